@@ -1,0 +1,123 @@
+// GlobalState: the one process-wide record of settings and state. Every
+// subsystem reads and writes its fields directly. Widths are as stored: a value
+// written into a field keeps the field's low bits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+// One paint layer (members in their declared order).
+struct Layer {
+  std::int32_t rowControl = 0;  // ControlNumber of its row in the layer panel: 500 + n
+  std::string name;             // "Layer" + n
+  std::int32_t imageNumber = 0;  // ImageNumber of its pixels: 500 + n
+  std::uint16_t position = 0;    // 1-based place of its row; the highest is the top row
+  std::int8_t blendMode = 0;     // always 0; saved, never used in compositing
+  std::uint8_t opacity = 255;    // constant alpha when composited
+  std::int8_t locked = 0;
+  std::int8_t visible = 1;
+};
+
+struct LayerImageEntry {
+  std::int32_t imageNumber = 0;
+};
+
+// The interface texts: table key (compared with regard to case) -> caption.
+using LanguageTable = std::unordered_map<std::string, std::string>;
+
+struct GlobalState {
+  // --- Shell (start-up values are given by ResetGlobalState) -------------------
+  std::string languageCode;
+  std::int32_t lastStatusTick = 0;
+  Color colorFG = 0;
+  Color colorBG = 0;
+  float mixFactor = 0.0f;
+  std::int32_t mixRate = 0;
+  std::string brushDirectory;
+  std::string brushListDirectory;
+  std::uint16_t zoomPercent = 0;
+  std::int16_t docWidth = 0;
+  std::int16_t docHeight = 0;
+  std::int16_t canvasLeft = 0;
+  std::int16_t canvasTop = 0;
+  std::int16_t viscosity = 0;
+  std::uint16_t brushSize = 0;
+  std::uint16_t brushScatter = 0;
+  std::int16_t brushIndex = 0;
+  std::uint16_t eraserSize = 0;
+  std::uint16_t activeLayerImage = 0;
+  std::int8_t previewSize = 0;
+  std::int8_t pickState = 0;
+  std::int8_t quitRequested = 0;
+  std::uint8_t leftPanelWidth = 0;
+  std::uint8_t rightPanelWidth = 0;
+  std::int8_t mixEnabled = 0;
+  std::uint8_t tool = 0;  // 0 circle eraser, 1 brush, 2 brush-shaped eraser
+  std::int8_t brushWidthPercent = 0;
+  std::int8_t brushHeightPercent = 0;
+  std::uint8_t brushAlpha = 0;
+  std::uint8_t eraserStrength = 0;
+  std::uint8_t animFrameCount = 0;
+  std::uint8_t animSpeed = 0;
+  std::int8_t sizeMinPercent = 0;
+  std::int8_t fixedSize = 0;
+  std::int8_t randomRotation = 0;
+  std::string versionText;  // 5 characters
+  std::string docName;      // at most 40 characters
+
+  // --- Layers -----------------------------------------------------------------
+  std::vector<Layer> layers;  // bottom first
+  std::vector<LayerImageEntry> layerImageList;
+  std::uint8_t activeLayerVisible = 0;
+  std::uint8_t activeLayerLocked = 0;
+  std::uint8_t layerCount = 0;
+  std::uint8_t newLayerNumber = 0;
+
+  LanguageTable languageTable;
+
+  // --- Layout -----------------------------------------------------------------
+  std::uint16_t canvasMargin = 0;
+
+  // --- Dispatcher -----------------------------------------------------------------
+  std::int32_t event = 0;
+  std::int32_t eventWindow = 0;
+  std::int32_t eventSource = 0;
+  std::int32_t eventType = 0;
+  std::int16_t mouseX = 0;
+  std::int16_t mouseY = 0;
+  std::int16_t canvasMouseX = 0;
+  std::int16_t canvasMouseY = 0;
+  std::uint8_t mouseInDocument = 0;
+  std::uint8_t painting = 0;
+  std::uint8_t canvasGuard = 0;
+  std::uint8_t dialogOpen = 0;
+  Color pickedColor = 0;
+  std::uint8_t pickedRed = 0;
+  std::uint8_t pickedGreen = 0;
+  std::uint8_t pickedBlue = 0;
+  // Set by every change of a layer's pixels (dab, erase, clear, import) and
+  // cleared by a successful export: the quit commands ask before throwing it away.
+  bool documentModified = false;
+
+  // --- Painting engine ------------------------------------------------------------
+  std::uint16_t brushCount = 0;
+  std::uint16_t brushRotation = 0;
+  Color mixedColor = 0;
+  std::int32_t viscosityCounter = 0;
+  Color sampledColor = 0;
+  std::uint8_t sampledRed = 0;
+  std::uint8_t sampledGreen = 0;
+  std::uint8_t sampledBlue = 0;
+};
+
+GlobalState& G();
+// Every field to zero, then the start values of start-up (step 2).
+void ResetGlobalState();
+
+}  // namespace colvaro

@@ -1,0 +1,16 @@
+// The interface language tables.
+#pragma once
+
+#include <string>
+
+namespace colvaro {
+
+// Fills G().languageTable from "txt\lang\" + languageCode + ".ini", every entry
+// falling back to its English default.
+void LoadLanguageTable();
+// The caption under `key` (case-exact); an absent key is added with "" and "" returned.
+std::string LookUpText(const std::string& key);
+// The Preferences dialog (command 146).
+void ShowPreferencesDialog();
+
+}  // namespace colvaro

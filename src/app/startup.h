@@ -1,0 +1,24 @@
+// Start-up, the main loop and shut-down.
+#pragma once
+
+#include <string>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+// The program: start-up in its fixed order, the main loop, shut-down. Returns
+// the process exit code (always 0). The toolkit must be installed first.
+int Main();
+
+// Loads a picture under `image`; on failure tells the user and puts a black
+// 24-bit width x height image under the number instead.
+void LoadUiImage(ImageNumber image, const std::string& path, int width, int height);
+
+// The main loop alone: wait, refresh the readouts at most every 17 ms, hand
+// events to HandleEvent, until quitRequested.
+void RunMainLoop();
+
+void ShutdownRuntime();
+
+}  // namespace colvaro

@@ -1,0 +1,50 @@
+// Picture decoders and encoders.
+//
+// Decoders take the whole file in memory and check every declared size, offset
+// and index before use; a picture past kMaxImageSide on a side or kMaxImageBytes
+// decoded is refused, as is a truncated or corrupt file. A picture with alpha
+// decodes to a 32-bit image, one without to a 24-bit image.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+struct DecodeResult {
+  bool ok = false;
+  std::string error;  // a short English reason when !ok
+};
+
+DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out);
+DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, Image& out);
+DecodeResult DecodeTiff(std::span<const std::uint8_t> bytes, Image& out);
+DecodeResult DecodeBmp(std::span<const std::uint8_t> bytes, Image& out);  // 1/4/8/16/24/32 bits, RLE4/RLE8
+DecodeResult DecodeTga(std::span<const std::uint8_t> bytes, Image& out);  // types 1, 2, 3, 9, 10, 11
+
+// Chooses the decoder by the file's content (TGA, which has no signature, last).
+DecodeResult DecodePicture(std::span<const std::uint8_t> bytes, Image& out);
+// Reads a file (a program path) and decodes it; files past the size limit are refused unread.
+DecodeResult LoadPicture(const std::string& path, Image& out);
+
+struct EncodeResult {
+  bool ok = false;
+  std::string error;
+};
+
+// PNG: 8 bits per channel, RGBA, not interlaced, filter "none" on every row,
+// zlib level 9, no chunks beyond IHDR, IDAT and IEND. A 24-bit image is
+// written opaque.
+EncodeResult EncodePng(const Image& image, std::string& bytesOut);
+// JPEG: three RGB components, the library's defaults, quality 0..100 (the
+// alpha byte is ignored: lay the picture over a ground first).
+EncodeResult EncodeJpeg(const Image& image, int quality, std::string& bytesOut);
+
+// Write the encoded picture to `path` (a program path) through WriteFileAtomically.
+EncodeResult SavePng(const Image& image, const std::string& path);
+EncodeResult SaveJpeg(const Image& image, int quality, const std::string& path);
+
+}  // namespace colvaro

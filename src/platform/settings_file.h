@@ -1,0 +1,51 @@
+// The settings-file facility: the text form of options.ini and the language files.
+//
+// Read: an optional UTF-8 mark; CR LF, LF or CR line ends; blank lines ignored;
+// leading blanks skipped; ";" comments; "[group]" headers taken as written;
+// "key = value" lines. Groups and keys compare without regard to case.
+// Written back on Close only if something was written: every line in file
+// order, CR LF ends, blank lines dropped, keys respelt as the program wrote them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace colvaro {
+
+class SettingsFile {
+ public:
+  SettingsFile();
+  ~SettingsFile();  // closes (and so writes back) if still open
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+
+  // How a file that begins with the UTF-8 mark has its text brought into the
+  // program: through the Windows-1252 code page (options.ini), or through
+  // ISO 8859-1, every character past U+00FF becoming "?" (the language files).
+  enum class MarkedText { kCodePage, kLatin1 };
+
+  // Fails for a missing or unreadable file. `path` is a program path.
+  bool Open(const std::string& path, MarkedText marked = MarkedText::kCodePage);
+  bool IsOpen() const;
+  void SelectGroup(const std::string& group);
+
+  // Text values come back in UTF-8 (a file without the mark is Windows-1252;
+  // a marked file is UTF-8 brought through the code page chosen at Open).
+  std::string ReadString(const std::string& key, const std::string& fallback);
+  std::int64_t ReadInteger(const std::string& key, std::int64_t fallback);
+  void WriteString(const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& key, std::int64_t value);
+
+  // Writes the file back (atomically, keeping its permission bits) when
+  // something was written. A read-only file (no write bit) stays as it was and
+  // the close fails silently; the result tells whether the file now holds what
+  // was written (true when nothing needed writing).
+  bool Close();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace colvaro

@@ -1,0 +1,167 @@
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+// The do-nothing toolkit.
+bool Toolkit::OpenWindow(WindowNumber, int, int, int, int, const std::string&, unsigned, WindowNumber) { return true; }
+bool Toolkit::InitKeyboard() { return true; }
+int Toolkit::DesktopWidth() { return 1920; }
+int Toolkit::DesktopHeight() { return 1080; }
+bool Toolkit::SetWindowTitle(WindowNumber, const std::string&) { return true; }
+std::string Toolkit::WindowTitle(WindowNumber) { return {}; }
+void Toolkit::CloseWindow(WindowNumber) { }
+bool Toolkit::IsWindow(WindowNumber) { return false; }
+int Toolkit::WindowInnerWidth(WindowNumber) { return 1920; }
+int Toolkit::WindowInnerHeight(WindowNumber) { return 1000; }
+int Toolkit::MenuBarHeight(WindowNumber) { return 0; }
+WindowNumber Toolkit::ActiveWindow() { return 0; }
+void Toolkit::SetActiveWindow(WindowNumber) { }
+void Toolkit::DisableWindow(WindowNumber, bool) { }
+int Toolkit::WindowMouseX(WindowNumber) { return -1; }
+int Toolkit::WindowMouseY(WindowNumber) { return -1; }
+Color Toolkit::WindowPixel(WindowNumber, int, int) { return 0; }
+void Toolkit::UseGadgetList(WindowNumber) { }
+bool Toolkit::CreateMenuBar(WindowNumber) { return true; }
+void Toolkit::MenuTitle(const std::string&) { }
+void Toolkit::MenuItem(MenuItemNumber, const std::string&) { }
+void Toolkit::MenuSeparator() { }
+void Toolkit::OpenSubMenu(const std::string&) { }
+void Toolkit::CloseSubMenu() { }
+void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) { }
+bool Toolkit::CreatePopupMenu(int) { return true; }
+void Toolkit::DisplayPopupMenu(int, int, int) { }
+void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) { }
+bool Toolkit::CreateToolBar(WindowNumber) { return true; }
+void Toolkit::ToolBarButton(MenuItemNumber, ToolbarIcon, const std::string&) { }
+void Toolkit::ToolBarSeparator() { }
+bool Toolkit::CreateStatusBar(WindowNumber) { return true; }
+void Toolkit::AddStatusBarField(int) { }
+void Toolkit::StatusBarText(int, const std::string&, StatusAppearance) { }
+std::string Toolkit::StatusBarFieldText(int) { return {}; }
+bool Toolkit::ContainerGadget(ControlNumber, int, int, int, int, unsigned) { return true; }
+bool Toolkit::PanelGadget(ControlNumber, int, int, int, int) { return true; }
+void Toolkit::AddPanelTab(ControlNumber, const std::string&) { }
+bool Toolkit::ScrollAreaGadget(ControlNumber, int, int, int, int, int, int, int, unsigned) { return true; }
+bool Toolkit::SplitterGadget(ControlNumber, int, int, int, int, ControlNumber, ControlNumber, unsigned) { return true; }
+bool Toolkit::TrackBarGadget(ControlNumber, int, int, int, int, int, int) { return true; }
+bool Toolkit::CheckBoxGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
+bool Toolkit::OptionGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
+bool Toolkit::StringGadget(ControlNumber, int, int, int, int, const std::string&, unsigned) { return true; }
+bool Toolkit::SpinGadget(ControlNumber, int, int, int, int, int, int, unsigned) { return true; }
+bool Toolkit::ComboBoxGadget(ControlNumber, int, int, int, int) { return true; }
+void Toolkit::AddComboItem(ControlNumber, const std::string&) { }
+bool Toolkit::TextGadget(ControlNumber, int, int, int, int, const std::string&, unsigned) { return true; }
+bool Toolkit::FrameGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
+bool Toolkit::ButtonGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
+bool Toolkit::ImageGadget(ControlNumber, int, int, int, int, const Image*, unsigned) { return true; }
+bool Toolkit::ButtonImageGadget(ControlNumber, int, int, int, int, const Image*) { return true; }
+void Toolkit::SetGadgetImage(ControlNumber, const Image*) { }
+bool Toolkit::CanvasGadget(ControlNumber, int, int, int, int, Image*, unsigned) { return true; }
+void Toolkit::CanvasChanged(ControlNumber, const Rect&) { }
+void Toolkit::OpenGadgetList(ControlNumber, int) { }
+void Toolkit::CloseGadgetList() { }
+bool Toolkit::IsGadget(ControlNumber) { return false; }
+void Toolkit::FreeGadget(ControlNumber) { }
+int Toolkit::GetGadgetState(ControlNumber) { return 0; }
+void Toolkit::SetGadgetState(ControlNumber, int) { }
+std::string Toolkit::GetGadgetText(ControlNumber) { return {}; }
+void Toolkit::SetGadgetText(ControlNumber, const std::string&) { }
+int Toolkit::GetGadgetAttribute(ControlNumber, Attribute) { return 0; }
+void Toolkit::SetGadgetAttribute(ControlNumber, Attribute, int) { }
+void Toolkit::SetGadgetBackColor(ControlNumber, Color) { }
+void Toolkit::GadgetToolTip(ControlNumber, const std::string&) { }
+void Toolkit::SetActiveGadget(ControlNumber) { }
+ControlNumber Toolkit::ActiveGadget() { return -1; }
+int Toolkit::GadgetX(ControlNumber) { return 0; }
+int Toolkit::GadgetY(ControlNumber) { return 0; }
+int Toolkit::GadgetWidth(ControlNumber) { return 0; }
+int Toolkit::GadgetHeight(ControlNumber) { return 0; }
+int Toolkit::GadgetInnerWindowX(ControlNumber) { return 0; }
+int Toolkit::GadgetInnerWindowY(ControlNumber) { return 0; }
+int Toolkit::WindowScreenX(WindowNumber) { return 0; }
+int Toolkit::WindowScreenY(WindowNumber) { return 0; }
+Event Toolkit::WaitEvent() { return {}; }
+Event Toolkit::PollEvent() { return {}; }
+bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
+ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
+
+ModalAnswer Toolkit::Ask(const ModalRequest& request) {
+  if (responder_) return responder_(request);
+  return RunModal(request);
+}
+
+void Toolkit::MessageRequester(const std::string& title, const std::string& text, MessageIcon icon) {
+  ModalRequest r;
+  r.kind = ModalRequest::Kind::kMessage;
+  r.title = title;
+  r.text = text;
+  r.icon = icon;
+  Ask(r);
+}
+
+bool Toolkit::YesNoRequester(const std::string& title, const std::string& text) {
+  ModalRequest r;
+  r.kind = ModalRequest::Kind::kYesNo;
+  r.title = title;
+  r.text = text;
+  r.icon = MessageIcon::kQuestion;
+  return Ask(r).accepted;
+}
+
+ModalAnswer Toolkit::InputRequester(const std::string& title, const std::string& prompt, const std::string& defaultText) {
+  ModalRequest r;
+  r.kind = ModalRequest::Kind::kInput;
+  r.title = title;
+  r.text = prompt;
+  r.defaultText = defaultText;
+  ModalAnswer a = Ask(r);
+  if (!a.accepted) a.text.clear();
+  return a;
+}
+
+std::int64_t Toolkit::ColorRequester(std::int64_t startColor) {
+  ModalRequest r;
+  r.kind = ModalRequest::Kind::kColor;
+  r.color = startColor;
+  ModalAnswer a = Ask(r);
+  return a.accepted ? (a.color & 0xFFFFFF) : -1;
+}
+
+std::string Toolkit::OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
+                                       int filterIndex) {
+  ModalRequest r;
+  r.kind = ModalRequest::Kind::kOpenFile;
+  r.title = title;
+  r.text = initialName;
+  r.filter = filter;
+  r.filterIndex = filterIndex;
+  ModalAnswer a = Ask(r);
+  return a.accepted ? a.text : std::string();
+}
+
+std::string Toolkit::SaveFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
+                                       int filterIndex) {
+  ModalRequest r;
+  r.kind = ModalRequest::Kind::kSaveFile;
+  r.title = title;
+  r.text = initialName;
+  r.filter = filter;
+  r.filterIndex = filterIndex;
+  ModalAnswer a = Ask(r);
+  return a.accepted ? a.text : std::string();
+}
+
+namespace {
+std::unique_ptr<Toolkit>& Installed() {
+  static std::unique_ptr<Toolkit> toolkit = std::make_unique<Toolkit>();
+  return toolkit;
+}
+}  // namespace
+
+Toolkit& Tk() { return *Installed(); }
+
+void InstallToolkit(std::unique_ptr<Toolkit> toolkit) {
+  Installed() = toolkit ? std::move(toolkit) : std::make_unique<Toolkit>();
+}
+
+}  // namespace colvaro

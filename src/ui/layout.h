@@ -1,0 +1,9 @@
+// The main window's layout.
+#pragma once
+
+namespace colvaro {
+
+void OnWindowResized();  // canvasMargin from the window and document sizes
+void BuildMainWindow();  // OnWindowResized, then menus, toolbar, panels, status bar, pop-up, shortcuts
+
+}  // namespace colvaro

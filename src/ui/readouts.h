@@ -1,0 +1,12 @@
+// The status bar and the live readouts.
+#pragma once
+
+#include <string>
+
+namespace colvaro {
+
+void UpdateReadouts();             // labels 64, 65, 66
+void UpdateCoordinateField();      // status field 0, from mouseX / mouseY
+std::string CoordinateText();      // the text of status field 0 now
+
+}  // namespace colvaro
