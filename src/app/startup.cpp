@@ -16,8 +16,6 @@
 
 namespace colvaro {
 
-bool SanitizeDocumentSize();  // options.h once the settings code has landed
-
 namespace {
 
 void ShowError(const std::string& text) { Tk().MessageRequester("Erreur", text, MessageIcon::kError); }
