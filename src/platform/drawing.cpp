@@ -74,11 +74,34 @@ Color Drawing::Point(int x, int y) const {
 void Drawing::Box(int x, int y, int w, int h, Color c) {
   const Rect area = Intersect({x, y, w, h}, target_.Bounds());
   if (area.Empty()) return;
-  for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    Color* row = target_.Row(ty);
-    for (int tx = area.x; tx < area.x + area.w; ++tx) row[tx] = Apply(tx, ty, c, row[tx]);
-  }
   Touch(area);
+  // The rules that do not depend on the pixel's position run as plain row loops.
+  const bool opaque = target_.depth == 24;
+  const Rule rule = RuleOf(mode_);
+  for (int ty = area.y; ty < area.y + area.h; ++ty) {
+    Color* row = target_.Row(ty) + area.x;
+    Color* const end = row + area.w;
+    switch (rule) {
+      case Rule::kDefault:
+        if (opaque) {
+          std::fill(row, end, (c & kColorBits) | kAlphaBits);
+        } else {
+          for (; row != end; ++row) *row = (c & kColorBits) | (*row & kAlphaBits);
+        }
+        break;
+      case Rule::kAlphaChannel:
+        if (!opaque) {
+          for (; row != end; ++row) *row = (*row & kColorBits) | (c & kAlphaBits);
+        }
+        break;
+      case Rule::kAlphaBlend:
+        for (; row != end; ++row) *row = opaque ? BlendPixelOpaque(c, Alpha(c), *row) : BlendPixel(c, Alpha(c), *row);
+        break;
+      case Rule::kCustom:
+        for (int tx = area.x; row != end; ++row, ++tx) *row = Apply(tx, ty, c, *row);
+        break;
+    }
+  }
 }
 
 void Drawing::Line(int x, int y, int w, int h, Color c) {
@@ -154,10 +177,20 @@ void Drawing::DrawImage(const Image& source, int x, int y) {
   const Rect area = Intersect({x, y, source.width, source.height}, target_.Bounds());
   if (area.Empty()) return;
   const Color forced = source.depth == 24 ? kAlphaBits : 0;
+  const bool opaque = target_.depth == 24;
+  const Rule rule = RuleOf(mode_);
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    const Color* from = source.Row(ty - y);
-    Color* row = target_.Row(ty);
-    for (int tx = area.x; tx < area.x + area.w; ++tx) row[tx] = Apply(tx, ty, from[tx - x] | forced, row[tx]);
+    const Color* from = source.Row(ty - y) + (area.x - x);
+    Color* row = target_.Row(ty) + area.x;
+    if (rule == Rule::kDefault) {
+      for (int i = 0; i < area.w; ++i) row[i] = (from[i] & kColorBits) | (opaque ? kAlphaBits : row[i] & kAlphaBits);
+    } else if (rule == Rule::kAlphaChannel) {
+      if (!opaque) {
+        for (int i = 0; i < area.w; ++i) row[i] = (row[i] & kColorBits) | ((from[i] | forced) & kAlphaBits);
+      }
+    } else {
+      for (int i = 0; i < area.w; ++i) row[i] = Apply(area.x + i, ty, from[i] | forced, row[i]);
+    }
   }
   Touch(area);
 }
