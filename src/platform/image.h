@@ -139,7 +139,8 @@ class Drawing {
 // pixel font serves.
 using TextRasterizer = std::function<Image(const std::string& utf8)>;
 void SetTextRasterizer(TextRasterizer rasterizer);
-// The built-in pixel font: printable ASCII (anything else shows as "?"), white
+// The built-in pixel font: printable ASCII, accented Latin letters as their
+// base letter ("é" as "e"), anything else as "?"; white
 // coverage in the alpha of a 32-bit image; an empty text gives a 1 x 1
 // transparent image.
 Image PixelFontText(const std::string& utf8);

@@ -212,7 +212,10 @@ TEST(TextTest, BuiltInFontDrawsWhiteOnTransparent) {
   EXPECT_GT(lit, 10);
   // Different characters draw differently; non-ASCII shows as "?".
   EXPECT_NE(PixelFontText("A").pixels, PixelFontText("B").pixels);
-  EXPECT_EQ(PixelFontText("\xC3\xA9").pixels, PixelFontText("?").pixels);
+  EXPECT_EQ(PixelFontText("Opacit\xC3\xA9").pixels, PixelFontText("Opacite").pixels);
+  EXPECT_EQ(PixelFontText("\xE2\x82\xAC\t").pixels, PixelFontText("??").pixels);  // euro sign, tab
+  EXPECT_EQ(PixelFontText("a\xC3").pixels, PixelFontText("a?").pixels);           // cut short
+  EXPECT_EQ(PixelFontText("\xA9x").pixels, PixelFontText("?x").pixels);           // stray continuation
   EXPECT_EQ(PixelFontText("").width, 1);
 
   Image layer = Filled(40, 12, 32, RGBA(0, 0, 0, 0));
