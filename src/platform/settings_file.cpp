@@ -15,8 +15,9 @@ namespace colvaro {
 namespace {
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
-// A settings file is a few hundred bytes; anything past this is not one.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+// A settings or language file is a few kilobytes; anything past this is not
+// one, and is refused rather than held line by line in memory.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

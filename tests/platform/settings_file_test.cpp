@@ -75,6 +75,15 @@ TEST_F(SettingsFileTest, OpenFailsForMissingFileOrFolder) {
   EXPECT_FALSE(fs::exists(path_));
 }
 
+TEST_F(SettingsFileTest, OversizedFileIsRefusedAndLeftAlone) {
+  const std::string big = "[g]\r\n" + std::string(std::size_t{1} << 20, 'x');
+  Put(big);
+  SettingsFile file;
+  EXPECT_FALSE(file.Open(path_));
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(Get(), big);
+}
+
 struct ReadCase {
   const char* name;
   std::string bytes;
