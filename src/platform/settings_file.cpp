@@ -163,6 +163,10 @@ struct SettingsFile::State {
       }
       out += "\r\n";
     }
+    // A file without the mark whose first line happens to begin with its bytes
+    // keeps an empty first line, so that it is not taken for a marked file
+    // when it is read again.
+    if (!marked && out.starts_with(kMark)) out.insert(0, "\r\n");
     return out;
   }
 
