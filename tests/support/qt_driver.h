@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,11 +78,13 @@ inline QWidget* GadgetWidget(ControlNumber n) {
   return tk ? tk->GadgetWidget(n) : nullptr;
 }
 
-// A click at the gadget's centre (or at a position inside it).
+// A click at the gadget's centre (or at a position inside it). Check boxes and
+// option buttons answer only on their mark and text: they are clicked near the left.
 inline void ClickGadget(ControlNumber n, Qt::MouseButton b = Qt::LeftButton) {
   QWidget* w = GadgetWidget(n);
   ASSERT_NE(w, nullptr) << "no gadget " << n;
-  MouseClick(w, w->rect().center(), b);
+  const bool marked = w->inherits("QCheckBox") || w->inherits("QRadioButton");
+  MouseClick(w, marked ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center(), b);
 }
 inline void ClickGadgetAt(ControlNumber n, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
   QWidget* w = GadgetWidget(n);

@@ -17,6 +17,7 @@ bool QtToolkit::CreateMenuBar(WindowNumber n) {
   if (!w) return false;
   menuBar_ = w->top->menuBar();
   menuBar_->setNativeMenuBar(false);
+  menuBar_->show();
   menuStack_.clear();
   inPopup_ = false;
   return true;
