@@ -44,7 +44,7 @@ constexpr std::uint64_t kMaxImageBytes = std::uint64_t{1} << 30;  // 1 GiB of 32
 struct Image {
   int width = 0;
   int height = 0;
-  int depth = 32;  // 24 or 32
+  int depth = 32;             // 24 or 32
   std::vector<Color> pixels;  // row by row from the top, width * height values
 
   Color* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
@@ -66,10 +66,10 @@ bool IsImage(ImageNumber n);
 void FreeImage(ImageNumber n);
 void FreeAllImages();
 bool CopyImage(ImageNumber source, ImageNumber target);
-Image* GetImage(ImageNumber n);  // nullptr when the number has no image
+Image* GetImage(ImageNumber n);                              // nullptr when the number has no image
 bool LoadImageFile(ImageNumber n, const std::string& path);  // any supported picture; see codecs/decode.h
 bool PutImage(ImageNumber n, Image image);                   // stores a ready image under n
-int ImageWidth(ImageNumber n);   // 0 without an image
+int ImageWidth(ImageNumber n);                               // 0 without an image
 int ImageHeight(ImageNumber n);
 int ImageDepth(ImageNumber n);
 
@@ -104,9 +104,12 @@ class Drawing {
   void Plot(int x, int y, Color c);
   Color Point(int x, int y) const;  // 0 outside; a 24-bit target gives alpha 0
   void Box(int x, int y, int w, int h, Color c);
-  void Line(int x, int y, int w, int h, Color c);  // extent form: (x, y) to (x + w - 1, y + h - 1)
+  // Extent form: (x, y) to (x + w - 1, y + h - 1); a negative extent runs left
+  // or up (to x + w + 1), a zero one draws nothing. Bresenham between the ends.
+  void Line(int x, int y, int w, int h, Color c);
   // Filled circle, midpoint fill: radius r covers exactly the pixels with
   // dx*dx + dy*dy < r*r + r around the centre (radius 20: 1313 pixels).
+  // Radius 0 is the centre pixel alone; a negative radius draws nothing.
   void Circle(int cx, int cy, int r, Color c);
   void DrawImage(const Image& source, int x, int y);
   // Constant alpha k: every source alpha A becomes floor(k * A / 255) (a 24-bit
@@ -116,9 +119,12 @@ class Drawing {
   // White (or the given colour) text on a transparent background, default font.
   void Text(int x, int y, const std::string& utf8, Color c = RGB(255, 255, 255));
 
+  // The union of every rectangle the pass has drawn on so far, clipped to the target.
   Rect Touched() const { return touched_; }
 
  private:
+  Color Apply(int x, int y, Color source, Color target) const;
+  void Span(int x0, int x1, int y, Color c);
   void Touch(const Rect& r);
   Image& target_;
   int mode_ = kModeDefault;
@@ -131,6 +137,10 @@ class Drawing {
 // pixel font serves.
 using TextRasterizer = std::function<Image(const std::string& utf8)>;
 void SetTextRasterizer(TextRasterizer rasterizer);
+// The built-in pixel font: printable ASCII (anything else shows as "?"), white
+// coverage in the alpha of a 32-bit image; an empty text gives a 1 x 1
+// transparent image.
+Image PixelFontText(const std::string& utf8);
 
 // The pixel formulas the drawing modes share, exposed for tests and kernels.
 // Alpha blend of source s (alpha a) over target d (alpha Ad), 32-bit target:

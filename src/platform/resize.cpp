@@ -1,0 +1,232 @@
+// Smooth resize with the separable Mitchell-Netravali cubic (B = C = 1/3).
+//
+// Conventions:
+// - Pixel centres: output pixel i of an axis samples the source at
+//   (i + 0.5) * scale - 0.5, scale = source size / output size.
+// - The kernel has radius 2; when shrinking (scale > 1) it is widened by the
+//   scale, so it spans 2 * scale source pixels on each side and still sums to 1.
+// - Edges are clamped: a tap that falls outside the source takes the weight to
+//   the nearest edge pixel. The weights of each output pixel are then
+//   normalised, so a constant image stays exactly constant.
+// - An axis whose size does not change is passed through untouched (resizing
+//   to the present size is an exact copy).
+// - Every channel, alpha included, is filtered on its own (colours are not
+//   premultiplied).
+//
+// Determinism: the weights of each output column and row are computed once in
+// double precision and stored as single-precision floats; both passes then
+// run in single precision in a fixed order (no fused multiply-add, no
+// reassociation), so every build gives the same pixels. The horizontal pass
+// keeps its sums unrounded; the vertical pass clamps each sum to 0..255 and
+// rounds it to the nearest whole number, halves up, once.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/image.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace colvaro {
+
+namespace {
+
+double Mitchell(double x) {
+  constexpr double B = 1.0 / 3.0, C = 1.0 / 3.0;
+  x = std::fabs(x);
+  if (x < 1.0) {
+    return ((12.0 - 9.0 * B - 6.0 * C) * x * x * x + (-18.0 + 12.0 * B + 6.0 * C) * x * x + (6.0 - 2.0 * B)) / 6.0;
+  }
+  if (x < 2.0) {
+    return ((-B - 6.0 * C) * x * x * x + (6.0 * B + 30.0 * C) * x * x + (-12.0 * B - 48.0 * C) * x +
+            (8.0 * B + 24.0 * C)) /
+           6.0;
+  }
+  return 0.0;
+}
+
+// The taps of one output pixel: source pixels first .. first + count - 1.
+struct Taps {
+  int first = 0;
+  int count = 0;
+  int offset = 0;  // into AxisWeights::weights
+};
+
+struct AxisWeights {
+  std::vector<Taps> taps;
+  std::vector<float> weights;
+};
+
+AxisWeights ComputeWeights(int sourceSize, int outSize) {
+  AxisWeights axis;
+  axis.taps.resize(outSize);
+  const double scale = static_cast<double>(sourceSize) / outSize;
+  const double widen = std::max(1.0, scale);
+  const double support = 2.0 * widen;
+  std::vector<double> w;
+  for (int i = 0; i < outSize; ++i) {
+    const double centre = (i + 0.5) * scale - 0.5;
+    const int lo = static_cast<int>(std::ceil(centre - support));
+    const int hi = static_cast<int>(std::floor(centre + support));
+    const int first = std::clamp(lo, 0, sourceSize - 1);
+    const int last = std::clamp(hi, 0, sourceSize - 1);
+    w.assign(last - first + 1, 0.0);
+    for (int j = lo; j <= hi; ++j) {
+      w[std::clamp(j, 0, sourceSize - 1) - first] += Mitchell((j - centre) / widen);
+    }
+    double sum = 0.0;
+    for (double v : w) sum += v;
+    Taps& t = axis.taps[i];
+    t.first = first;
+    t.count = last - first + 1;
+    t.offset = static_cast<int>(axis.weights.size());
+    for (int j = 0; j < t.count; ++j) axis.weights.push_back(static_cast<float>(w[j] / sum));
+  }
+  return axis;
+}
+
+bool SizeAllowed(int width, int height) {
+  return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         std::uint64_t(width) * std::uint64_t(height) * sizeof(Color) <= kMaxImageBytes;
+}
+
+// A filtered value clamped to 0..255 and rounded to the nearest, halves up
+// (after the clamp the value is not negative, so truncation is floor).
+std::uint32_t ToChannel(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+// One output pixel of the horizontal pass: the weighted sum of `count` source
+// pixels (four floats each), taken in tap order from 0.
+void FilterPixel(const float* w, const float* p, int count, float* out) {
+#if defined(__SSE2__)
+  __m128 acc = _mm_setzero_ps();
+  for (int j = 0; j < count; ++j) acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(w[j]), _mm_loadu_ps(p + j * 4)));
+  _mm_storeu_ps(out, acc);
+#else
+  float acc[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int j = 0; j < count; ++j) {
+    for (int ch = 0; ch < 4; ++ch) acc[ch] += w[j] * p[j * 4 + ch];
+  }
+  for (int ch = 0; ch < 4; ++ch) out[ch] = acc[ch];
+#endif
+}
+
+// One output row of the vertical pass: value i is the weighted sum of value i
+// of `count` consecutive rows of `n` values, taken in tap order from 0.
+void FilterRow(const float* w, const float* rows, std::size_t n, int count, float* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= n; i += 8) {
+    __m128 a0 = _mm_setzero_ps(), a1 = _mm_setzero_ps();
+    for (int j = 0; j < count; ++j) {
+      const __m128 wj = _mm_set1_ps(w[j]);
+      const float* r = rows + j * n + i;
+      a0 = _mm_add_ps(a0, _mm_mul_ps(wj, _mm_loadu_ps(r)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(wj, _mm_loadu_ps(r + 4)));
+    }
+    _mm_storeu_ps(out + i, a0);
+    _mm_storeu_ps(out + i + 4, a1);
+  }
+#endif
+  for (; i < n; ++i) {
+    float acc = 0.0f;
+    for (int j = 0; j < count; ++j) acc += w[j] * rows[j * n + i];
+    out[i] = acc;
+  }
+}
+
+// Four filtered values a pixel to `width` colours.
+void StoreRow(const float* values, int width, Color* row) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+  auto bytes = [&](const float* v) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_max_ps(_mm_min_ps(_mm_loadu_ps(v), top), zero), half));
+  };
+  for (; x + 4 <= width; x += 4) {
+    const float* v = values + x * 4;
+    const __m128i lo = _mm_packs_epi32(bytes(v), bytes(v + 4));
+    const __m128i hi = _mm_packs_epi32(bytes(v + 8), bytes(v + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < width; ++x) {
+    Color c = 0;
+    for (int ch = 0; ch < 4; ++ch) c |= ToChannel(values[x * 4 + ch]) << (8 * ch);
+    row[x] = c;
+  }
+}
+
+}  // namespace
+
+bool ResizeImageData(const Image& source, Image& out, int width, int height) {
+  if (!SizeAllowed(width, height) || source.width < 1 || source.height < 1 ||
+      source.pixels.size() != static_cast<std::size_t>(source.width) * source.height) {
+    return false;
+  }
+  if (width == source.width && height == source.height) {
+    out = source;
+    return true;
+  }
+  const int sw = source.width, sh = source.height;
+
+  // The source as floats, four channels a pixel.
+  std::vector<float> planes(static_cast<std::size_t>(sw) * sh * 4);
+  for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+    const Color c = source.pixels[i];
+    for (int ch = 0; ch < 4; ++ch) planes[i * 4 + ch] = static_cast<float>((c >> (8 * ch)) & 255u);
+  }
+
+  // Horizontal pass: source rows to `width` columns.
+  std::vector<float> mid;
+  if (width == sw) {
+    mid = std::move(planes);
+  } else {
+    mid.resize(static_cast<std::size_t>(width) * sh * 4);
+    const AxisWeights h = ComputeWeights(sw, width);
+    for (int y = 0; y < sh; ++y) {
+      const float* row = &planes[static_cast<std::size_t>(y) * sw * 4];
+      float* m = &mid[static_cast<std::size_t>(y) * width * 4];
+      for (int x = 0; x < width; ++x) {
+        const Taps& t = h.taps[x];
+        const float* w = &h.weights[t.offset];
+        const float* p = row + static_cast<std::size_t>(t.first) * 4;
+        FilterPixel(w, p, t.count, m + x * 4);
+      }
+    }
+  }
+
+  Image result;
+  result.width = width;
+  result.height = height;
+  result.depth = source.depth;
+  result.pixels.resize(static_cast<std::size_t>(width) * height);
+  const Color forced = source.depth == 24 ? 0xFF000000u : 0u;
+  auto store = [&](int y, const float* values) {
+    Color* row = result.Row(y);
+    StoreRow(values, width, row);
+    if (forced != 0) {
+      for (int x = 0; x < width; ++x) row[x] |= forced;
+    }
+  };
+
+  // Vertical pass: rows of `mid` to `height` rows.
+  const std::size_t rowValues = static_cast<std::size_t>(width) * 4;
+  if (height == sh) {
+    for (int y = 0; y < height; ++y) store(y, &mid[y * rowValues]);
+  } else {
+    const AxisWeights v = ComputeWeights(sh, height);
+    std::vector<float> acc(rowValues);
+    for (int y = 0; y < height; ++y) {
+      const Taps& t = v.taps[y];
+      FilterRow(&v.weights[t.offset], &mid[t.first * rowValues], rowValues, t.count, acc.data());
+      store(y, acc.data());
+    }
+  }
+  out = std::move(result);
+  return true;
+}
+
+}  // namespace colvaro

@@ -1,0 +1,189 @@
+// Shapes, clipping, the touched rectangle and text.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/image.h"
+
+namespace colvaro {
+namespace {
+
+Image Filled(int w, int h, int depth, Color c) {
+  Image image;
+  EXPECT_TRUE(MakeImage(image, w, h, depth));
+  for (Color& p : image.pixels) p = c;
+  return image;
+}
+
+int CountColor(const Image& image, Color c) {
+  int n = 0;
+  for (Color p : image.pixels) n += p == c;
+  return n;
+}
+
+TEST(CircleTest, RadiusTwentyCoversTheMidpointSetOnce) {
+  Image image = Filled(100, 100, 32, RGBA(0, 0, 0, 0));
+  Drawing d(image);
+  d.SetMode(kModeCustom);
+  std::map<std::pair<int, int>, int> visits;
+  d.SetCustomFilter([&](int x, int y, Color s, Color) {
+    ++visits[{x, y}];
+    return s;
+  });
+  d.Circle(50, 40, 20, RGBA(1, 1, 1, 255));
+  EXPECT_EQ(visits.size(), 1313u);
+  for (const auto& [p, n] : visits) {
+    EXPECT_EQ(n, 1);
+    const int dx = p.first - 50, dy = p.second - 40;
+    EXPECT_LT(dx * dx + dy * dy, 420);
+  }
+  EXPECT_EQ(CountColor(image, RGBA(1, 1, 1, 255)), 1313);
+  EXPECT_EQ(d.Touched(), (Rect{30, 20, 41, 41}));
+}
+
+TEST(CircleTest, SmallRadiiAndClipping) {
+  struct Case {
+    int r, pixels;
+  };
+  // r*r + r: r = 1 -> dx^2+dy^2 < 2: 5 pixels; r = 2 -> < 6: 21; r = 3 -> < 12: 37.
+  for (const Case& c : {Case{-1, 0}, Case{0, 1}, Case{1, 5}, Case{2, 21}, Case{3, 37}}) {
+    Image image = Filled(9, 9, 24, RGBA(0, 0, 0, 255));
+    Drawing d(image);
+    d.Circle(4, 4, c.r, RGB(255, 255, 255));
+    EXPECT_EQ(CountColor(image, RGBA(255, 255, 255, 255)), c.pixels) << c.r;
+  }
+  // Centred on a corner: the quarter inside is drawn, once each.
+  Image image = Filled(30, 30, 32, RGBA(0, 0, 0, 0));
+  Drawing d(image);
+  d.SetMode(kModeCustom);
+  int visits = 0;
+  d.SetCustomFilter([&](int x, int y, Color s, Color) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < 30 && y < 30);
+    ++visits;
+    return s;
+  });
+  d.Circle(0, 0, 20, RGBA(1, 1, 1, 1));
+  int expected = 0;
+  for (int y = 0; y <= 20; ++y)
+    for (int x = 0; x <= 20; ++x) expected += x * x + y * y < 420;
+  EXPECT_EQ(visits, expected);
+  EXPECT_EQ(d.Touched(), (Rect{0, 0, 21, 21}));
+  d.Circle(-100, 10, 20, RGBA(1, 1, 1, 1));  // wholly outside
+  d.Circle(1 << 30, 1 << 30, 1 << 20, RGBA(1, 1, 1, 1));
+  EXPECT_EQ(visits, expected);
+}
+
+TEST(ClippingTest, BoxAndImagesPartlyAndWhollyOutside) {
+  Image image = Filled(10, 10, 32, RGBA(0, 0, 0, 0));
+  Drawing d(image);
+  d.SetMode(kModeAlphaBlend);
+  d.Box(-5, -5, 7, 8, RGBA(255, 0, 0, 255));
+  EXPECT_EQ(CountColor(image, RGBA(255, 0, 0, 255)), 2 * 3);
+  EXPECT_EQ(d.Touched(), (Rect{0, 0, 2, 3}));
+  d.Box(10, 0, 5, 5, RGBA(0, 255, 0, 255));
+  d.Box(-20, -20, 5, 5, RGBA(0, 255, 0, 255));
+  d.Box(3, 3, -2, 4, RGBA(0, 255, 0, 255));
+  EXPECT_EQ(CountColor(image, RGBA(0, 255, 0, 255)), 0);
+  const Image stamp = Filled(4, 4, 32, RGBA(0, 0, 255, 255));
+  d.DrawImage(stamp, 8, -2);
+  EXPECT_EQ(CountColor(image, RGBA(0, 0, 255, 255)), 2 * 2);
+  d.DrawAlphaImage(stamp, -3, 9, 255);
+  EXPECT_EQ(CountColor(image, RGBA(0, 0, 255, 255)), 2 * 2 + 1);
+  d.DrawAlphaImage(stamp, 50, 50, 255);
+  d.DrawImage(stamp, -4, 0);
+  EXPECT_EQ(CountColor(image, RGBA(0, 0, 255, 255)), 5);
+  EXPECT_EQ(d.Touched(), (Rect{0, 0, 10, 10}));
+  d.Plot(-1, 0, 0);
+  d.Plot(0, 10, 0);
+  EXPECT_EQ(image.At(0, 0), RGBA(255, 0, 0, 255));
+}
+
+TEST(ClippingTest, UntouchedPassIsEmpty) {
+  Image image = Filled(5, 5, 32, 0);
+  Drawing d(image);
+  d.Box(7, 7, 3, 3, 0);
+  d.Line(-3, -3, -5, 1, 0);
+  EXPECT_TRUE(d.Touched().Empty());
+}
+
+TEST(LineTest, ExtentFormAndBresenham) {
+  Image image = Filled(8, 8, 24, RGBA(0, 0, 0, 255));
+  Drawing d(image);
+  const Color white = RGB(255, 255, 255);
+  d.Line(1, 2, 5, 1, white);  // horizontal, (1, 2) to (5, 2)
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(d.Point(x, 2), x >= 1 && x <= 5 ? white : 0u) << x;
+  d.Line(0, 0, 1, 1, white);  // one pixel
+  EXPECT_EQ(d.Point(0, 0), white);
+  d.Line(7, 7, -3, -8, white);  // up and left: (7, 7) to (5, 0)
+  EXPECT_EQ(d.Point(7, 7), white);
+  EXPECT_EQ(d.Point(5, 0), white);
+  d.Line(0, 0, 0, 5, white);  // no extent, nothing drawn
+  EXPECT_EQ(d.Point(0, 1), 0u);
+
+  // A diagonal from (0, 0) to (6, 3): one pixel per column, Bresenham's rows.
+  Image diag = Filled(7, 4, 24, RGBA(0, 0, 0, 255));
+  Drawing e(diag);
+  e.Line(0, 0, 7, 4, white);
+  const int rows[] = {0, 1, 1, 2, 2, 3, 3};  // ties at half steps go to the next row
+  for (int x = 0; x < 7; ++x) {
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(e.Point(x, y), y == rows[x] ? white : 0u) << x << "," << y;
+  }
+  EXPECT_EQ(e.Touched(), (Rect{0, 0, 7, 4}));
+
+  // A long line mostly outside is clipped and ends.
+  Image small = Filled(4, 4, 32, RGBA(0, 0, 0, 0));
+  Drawing f(small);
+  f.SetMode(kModeAlphaChannel);
+  f.Line(-1000000, 2, 2000000, 1, RGBA(0, 0, 0, 255));
+  EXPECT_EQ(CountColor(small, RGBA(0, 0, 0, 255)), 4);
+  EXPECT_EQ(f.Touched(), (Rect{0, 2, 4, 1}));
+}
+
+TEST(TextTest, BuiltInFontDrawsWhiteOnTransparent) {
+  const Image text = PixelFontText("Hi");
+  EXPECT_EQ(text.depth, 32);
+  EXPECT_EQ(text.width, 11);
+  EXPECT_EQ(text.height, 9);
+  int lit = 0;
+  for (Color c : text.pixels) {
+    EXPECT_TRUE(c == RGBA(255, 255, 255, 255) || c == RGBA(255, 255, 255, 0));
+    lit += Alpha(c) != 0;
+  }
+  EXPECT_GT(lit, 10);
+  // Different characters draw differently; non-ASCII shows as "?".
+  EXPECT_NE(PixelFontText("A").pixels, PixelFontText("B").pixels);
+  EXPECT_EQ(PixelFontText("\xC3\xA9").pixels, PixelFontText("?").pixels);
+  EXPECT_EQ(PixelFontText("").width, 1);
+
+  Image layer = Filled(40, 12, 32, RGBA(0, 0, 0, 0));
+  Drawing d(layer);
+  d.Text(2, 1, "Layer1");
+  int white = 0, clear = 0;
+  for (Color c : layer.pixels) {
+    white += c == RGBA(255, 255, 255, 255);
+    clear += c == RGBA(0, 0, 0, 0);
+  }
+  EXPECT_GT(white, 0);
+  EXPECT_EQ(white + clear, 40 * 12);
+  EXPECT_EQ(d.Touched(), (Rect{2, 1, 35, 9}));
+}
+
+TEST(TextTest, InstalledRasterizerIsUsedAndBlended) {
+  SetTextRasterizer([](const std::string& s) {
+    Image glyphs;
+    glyphs.width = static_cast<int>(s.size());
+    glyphs.height = 1;
+    glyphs.pixels.assign(s.size(), RGBA(255, 255, 255, 128));
+    return glyphs;
+  });
+  Image row = Filled(4, 1, 24, RGBA(0, 0, 0, 255));
+  Drawing d(row);
+  d.Text(1, 0, "abcdef", RGB(255, 0, 0));
+  SetTextRasterizer(nullptr);
+  EXPECT_EQ(row.pixels,
+            (std::vector<Color>{RGBA(0, 0, 0, 255), RGBA(128, 0, 0, 255), RGBA(128, 0, 0, 255), RGBA(128, 0, 0, 255)}));
+}
+
+}  // namespace
+}  // namespace colvaro
