@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/settings_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -459,6 +461,33 @@ TEST(DataFolderTest, HelpPageIsAnHtmlDocument) {
   const std::regex reference("(?:href|src)=\"([^\"#:]+)\"");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), reference); it != std::sregex_iterator(); ++it) {
     EXPECT_TRUE(fs::exists(DataFolder() / "help" / (*it)[1].str())) << (*it)[1].str();
+  }
+}
+
+// The program's own settings-file reader sees every entry of both language
+// files, and the French accents arrive as the letters they are.
+TEST(DataFolderTest, SettingsReaderFindsEveryLanguageEntry) {
+  for (const char* language : {"eng", "fr"}) {
+    SCOPED_TRACE(language);
+    colvaro::SettingsFile file;
+    ASSERT_TRUE(file.Open((DataFolder() / "txt/lang" / (std::string(language) + ".ini")).string(),
+                          colvaro::SettingsFile::MarkedText::kLatin1));
+    for (const auto& entry : LanguageEntries()) {
+      file.SelectGroup(entry.group);
+      EXPECT_NE(file.ReadString(entry.key,
+                                "\x01"
+                                "absent"),
+                "\x01"
+                "absent")
+          << "[" << entry.group << "] " << entry.key;
+    }
+    if (std::string(language) == "fr") {
+      file.SelectGroup("menutop");
+      EXPECT_EQ(file.ReadString("1", ""), "\u00c9dition");
+      file.SelectGroup("5");
+      EXPECT_EQ(file.ReadString("8_2", ""), "Pr\u00e9server la transparence");
+    }
+    file.Close();
   }
 }
 
