@@ -108,3 +108,47 @@ BENCHMARK(BM_Resize300To50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace colvaro
+
+namespace colvaro {
+namespace {
+
+// The white fill that starts every canvas composite, and a layer clear (alpha only).
+void BM_BoxFillCanvas(benchmark::State& state) {
+  Image canvas;
+  MakeImage(canvas, 2000, 2000, 24);
+  for (auto _ : state) {
+    Drawing d(canvas);
+    d.Box(0, 0, 2000, 2000, RGB(255, 255, 255));
+    benchmark::DoNotOptimize(canvas.pixels.data());
+  }
+}
+BENCHMARK(BM_BoxFillCanvas)->Unit(benchmark::kMillisecond);
+
+void BM_BoxClearLayerAlpha(benchmark::State& state) {
+  Image layer;
+  MakeImage(layer, 2000, 2000, 32);
+  for (auto _ : state) {
+    Drawing d(layer);
+    d.SetMode(kModeAlphaChannel);
+    d.Box(0, 0, 2000, 2000, RGBA(0, 0, 0, 0));
+    benchmark::DoNotOptimize(layer.pixels.data());
+  }
+}
+BENCHMARK(BM_BoxClearLayerAlpha)->Unit(benchmark::kMillisecond);
+
+// The circle eraser: radius 20 in custom mode.
+void BM_CircleCustom(benchmark::State& state) {
+  Image layer;
+  MakeImage(layer, 2000, 2000, 32);
+  Drawing d(layer);
+  d.SetMode(kModeCustom);
+  d.SetCustomFilter([](int, int, Color s, Color t) { return (t & 0xFFFFFFu) | ((Alpha(s) * Alpha(t) / 255) << 24); });
+  for (auto _ : state) {
+    d.Circle(1000, 1000, 20, RGBA(0, 0, 0, 200));
+    benchmark::DoNotOptimize(layer.pixels.data());
+  }
+}
+BENCHMARK(BM_CircleCustom)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace colvaro
