@@ -32,9 +32,9 @@ Color BlendPixelOpaque(Color source, std::uint32_t a, Color target) {
   return RGB(r, g, b) | (target & 0xFF000000u);
 }
 
-Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k) {
+Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
   k = std::clamp(k, 0, 255);
-  const Rect area = Intersect({x, y, source.width, source.height}, target.Bounds());
+  const Rect area = Intersect(Intersect({x, y, source.width, source.height}, target.Bounds()), clip);
   const bool opaqueSource = source.depth == 24;
   const bool opaqueTarget = target.depth == 24;
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
@@ -233,9 +233,9 @@ std::uint64_t DivideLanesBy255ForTest(std::uint64_t lanes) { return DivideLanesB
 namespace {
 
 template <bool kVector>
-Rect BlendAlphaImageWith(Image& target, const Image& source, int x, int y, int k) {
+Rect BlendAlphaImageWith(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
   k = std::clamp(k, 0, 255);
-  const Rect area = Intersect({x, y, source.width, source.height}, target.Bounds());
+  const Rect area = Intersect(Intersect({x, y, source.width, source.height}, target.Bounds()), clip);
   if (area.Empty() || k == 0) return area;
   const AlphaTable alphas(k);
   const bool opaqueSource = source.depth == 24;
@@ -263,12 +263,12 @@ Rect BlendAlphaImageWith(Image& target, const Image& source, int x, int y, int k
 
 }  // namespace
 
-Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k) {
-  return BlendAlphaImageWith<true>(target, source, x, y, k);
+Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
+  return BlendAlphaImageWith<true>(target, source, x, y, k, clip);
 }
 
-Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k) {
-  return BlendAlphaImageWith<false>(target, source, x, y, k);
+Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
+  return BlendAlphaImageWith<false>(target, source, x, y, k, clip);
 }
 
 }  // namespace colvaro

@@ -102,6 +102,10 @@ class Drawing {
   void SetMode(int mode) { mode_ = mode; }
   int Mode() const { return mode_; }
   void SetCustomFilter(CustomFilter filter) { filter_ = std::move(filter); }
+  // Limits every following drawing operation to `r` (as well as to the
+  // target), for redrawing only part of a picture; Point still reads anywhere.
+  void SetClip(const Rect& r);
+  void ResetClip();
 
   void Plot(int x, int y, Color c);
   Color Point(int x, int y) const;  // 0 outside; a 24-bit target gives alpha 0
@@ -128,10 +132,13 @@ class Drawing {
   Color Apply(int x, int y, Color source, Color target) const;
   void Span(int x0, int x1, int y, Color c);
   void Touch(const Rect& r);
+  Rect Area() const;  // the target's bounds within the clip
   Image& target_;
   int mode_ = kModeDefault;
   CustomFilter filter_;
   Rect touched_;
+  Rect clip_;
+  bool clipped_ = false;
 };
 
 // Text in the default font: the toolkit installs its own rasteriser (white
