@@ -170,6 +170,14 @@ void BlendRow32Sse2(Color* to, const Color* from, int n, int k, const AlphaTable
     if (_mm_movemask_epi8(none) == 0xFFFF) continue;
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
     const __m128i ad = _mm_srli_epi32(d, 24);
+    // Where every lane has Ad = 0 or a = 255, the result is the source colour with alpha a.
+    const __m128i direct = _mm_or_si128(_mm_cmpeq_epi32(ad, zero), _mm_cmpeq_epi32(a, c255));
+    if (_mm_movemask_epi8(_mm_or_si128(direct, none)) == 0xFFFF) {
+      const __m128i out = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0xFFFFFF)), _mm_slli_epi32(a, 24));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out)));
+      continue;
+    }
     const __m128i ws = _mm_mullo_epi16(a, c255);                     // <= 65025
     const __m128i wd = _mm_mullo_epi16(ad, _mm_sub_epi32(c255, a));  // <= 65025
     const __m128i den = _mm_add_epi32(ws, wd);                       // <= 65025
