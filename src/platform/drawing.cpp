@@ -36,17 +36,27 @@ void SetTextRasterizer(TextRasterizer rasterizer) { InstalledRasterizer() = std:
 // A 24-bit target keeps its alpha byte at 255 whatever is written; its custom
 // filter sees that 255 (the target counts as opaque).
 Color Drawing::Apply(int x, int y, Color s, Color d) const {
-  const bool opaque = target_.depth == 24;
+  if (target_.depth == 24) {
+    switch (RuleOf(mode_)) {
+      case Rule::kDefault:
+        return s | kAlphaBits;
+      case Rule::kAlphaChannel:
+        return d | kAlphaBits;
+      case Rule::kAlphaBlend:
+        return BlendPixelOpaque(s, Alpha(s), d) | kAlphaBits;
+      case Rule::kCustom:
+        return (filter_ ? filter_(x, y, s, d | kAlphaBits) : d) | kAlphaBits;
+    }
+  }
   switch (RuleOf(mode_)) {
     case Rule::kDefault:
       return (s & kColorBits) | (d & kAlphaBits);
     case Rule::kAlphaChannel:
-      return opaque ? d : (d & kColorBits) | (s & kAlphaBits);
+      return (d & kColorBits) | (s & kAlphaBits);
     case Rule::kAlphaBlend:
-      return opaque ? BlendPixelOpaque(s, Alpha(s), d) : BlendPixel(s, Alpha(s), d);
+      return BlendPixel(s, Alpha(s), d);
     case Rule::kCustom:
-      if (!filter_) return d;
-      return opaque ? filter_(x, y, s, d) | kAlphaBits : filter_(x, y, s, d);
+      return filter_ ? filter_(x, y, s, d) : d;
   }
   return d;
 }
