@@ -80,8 +80,7 @@ std::string Raw(std::initializer_list<int> bytes) {
 }
 
 constexpr Color kBlack = RGBA(0, 0, 0, 255);
-const Color P0 = RGBA(10, 10, 10, 255), P1 = RGBA(255, 0, 0, 255), P2 = RGBA(0, 255, 0, 255),
-            P3 = RGBA(0, 0, 255, 255);
+const Color P0 = RGBA(10, 10, 10, 255), P1 = RGBA(255, 0, 0, 255), P2 = RGBA(0, 255, 0, 255), P3 = RGBA(0, 0, 255, 255);
 
 struct GoodCase {
   const char* name;
@@ -94,7 +93,7 @@ std::vector<GoodCase> GoodCases() {
   std::vector<GoodCase> cases;
   {  // 24 bits, rows bottom-up, each padded to 4 bytes
     BmpSpec s;
-    s.pixels = Raw({0, 0, 255, 0, 255, 0, 0, 0,    // bottom row: red, green, padding
+    s.pixels = Raw({0, 0, 255, 0, 255, 0, 0, 0,     // bottom row: red, green, padding
                     255, 0, 0, 10, 20, 30, 0, 0});  // top row: blue, (30, 20, 10)
     cases.push_back({"bgr24BottomUp", s, 2, 2, {RGBA(0, 0, 255, 255), RGBA(30, 20, 10, 255), P1, P2}});
     s.height = -2;  // the same bytes read top-down

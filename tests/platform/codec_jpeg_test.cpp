@@ -78,7 +78,8 @@ std::vector<std::uint8_t> Squares(int w, int h, int components, const std::vecto
 
 int MaxDifference(Color a, Color b) {
   int d = 0;
-  for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+  for (int shift = 0; shift < 24; shift += 8)
+    d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
   return d;
 }
 
@@ -177,8 +178,8 @@ std::vector<int> FirstTable(const std::string& file) {
     const bool wide = (std::uint8_t(m.data[0]) >> 4) != 0;
     std::vector<int> natural(64);
     for (int k = 0; k < 64; ++k) {
-      const int v = wide ? (std::uint8_t(m.data[1 + 2 * k]) << 8) | std::uint8_t(m.data[2 + 2 * k])
-                         : std::uint8_t(m.data[1 + k]);
+      const int v =
+          wide ? (std::uint8_t(m.data[1 + 2 * k]) << 8) | std::uint8_t(m.data[2 + 2 * k]) : std::uint8_t(m.data[1 + k]);
       natural[kZigzagToNatural[k]] = v;
     }
     return natural;
@@ -226,7 +227,8 @@ TEST(JpegWriterTest, ThreeComponentsAndTheQualityTables) {
   ASSERT_TRUE(DecodeJpeg(Bytes(q100), back).ok);
   ASSERT_EQ(back.width, 64);
   int worst = 0;
-  for (std::size_t i = 0; i < back.pixels.size(); ++i) worst = std::max(worst, MaxDifference(back.pixels[i], image.pixels[i]));
+  for (std::size_t i = 0; i < back.pixels.size(); ++i)
+    worst = std::max(worst, MaxDifference(back.pixels[i], image.pixels[i]));
   EXPECT_LE(worst, 6);  // alpha ignored, colour close
 
   std::string bad;

@@ -25,7 +25,7 @@ struct PngSpec {
   int bitDepth = 8;
   bool interlaced = false;
   std::vector<png_color> palette;
-  std::vector<png_byte> paletteAlpha;     // tRNS of a palette picture
+  std::vector<png_byte> paletteAlpha;       // tRNS of a palette picture
   std::optional<png_color_16> transparent;  // tRNS of a grey or RGB picture
   std::vector<std::vector<png_byte>> rows;  // packed as the file stores them
 };
@@ -110,8 +110,8 @@ void BuildVariant(const Variant& v, PngSpec& spec, Image& expected) {
   if (v.colorType == PNG_COLOR_TYPE_PALETTE) {
     const int entries = std::min(1 << v.bitDepth, 40);
     for (int k = 0; k < entries; ++k) {
-      spec.palette.push_back({static_cast<png_byte>(k * 40), static_cast<png_byte>(k * 90 + 7),
-                              static_cast<png_byte>(255 - k * 6)});
+      spec.palette.push_back(
+          {static_cast<png_byte>(k * 40), static_cast<png_byte>(k * 90 + 7), static_cast<png_byte>(255 - k * 6)});
     }
     if (v.trns) spec.paletteAlpha = {0, 128, 77};
   }
@@ -199,9 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Variant{"gray8trns", PNG_COLOR_TYPE_GRAY, 8, false, true},
                       Variant{"gray16trns", PNG_COLOR_TYPE_GRAY, 16, false, true},
                       Variant{"grayAlpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
-                      Variant{"grayAlpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16},
-                      Variant{"rgb8", PNG_COLOR_TYPE_RGB, 8}, Variant{"rgb16", PNG_COLOR_TYPE_RGB, 16},
-                      Variant{"rgb8trns", PNG_COLOR_TYPE_RGB, 8, false, true},
+                      Variant{"grayAlpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16}, Variant{"rgb8", PNG_COLOR_TYPE_RGB, 8},
+                      Variant{"rgb16", PNG_COLOR_TYPE_RGB, 16}, Variant{"rgb8trns", PNG_COLOR_TYPE_RGB, 8, false, true},
                       Variant{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8}, Variant{"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
                       Variant{"palette1", PNG_COLOR_TYPE_PALETTE, 1}, Variant{"palette2", PNG_COLOR_TYPE_PALETTE, 2},
                       Variant{"palette4", PNG_COLOR_TYPE_PALETTE, 4}, Variant{"palette8", PNG_COLOR_TYPE_PALETTE, 8},

@@ -130,8 +130,8 @@ std::vector<GoodCase> GoodCases() {
   q.type = 11;
   q.bits = 8;
   q.data = Raw({0x81, 9, 0x01, 50, 60});  // bottom row first
-  cases.push_back({"greyRle", q, 24,
-                   {RGBA(50, 50, 50, 255), RGBA(60, 60, 60, 255), RGBA(9, 9, 9, 255), RGBA(9, 9, 9, 255)}});
+  cases.push_back(
+      {"greyRle", q, 24, {RGBA(50, 50, 50, 255), RGBA(60, 60, 60, 255), RGBA(9, 9, 9, 255), RGBA(9, 9, 9, 255)}});
   return cases;
 }
 
