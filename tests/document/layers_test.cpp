@@ -146,6 +146,16 @@ TEST_F(LayersTest, DeletingKeepsAnotherActiveLayerActive) {
   }
 }
 
+TEST_F(LayersTest, DeletingStopsWhenTheTopRowIsMissing) {
+  AddLayers(2);
+  fake->FreeGadget(502);
+  DeleteLayer();
+  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(G().layerCount, 2);
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_TRUE(fake->requests.empty());
+}
+
 TEST_F(LayersTest, DeletingRecomposesAtOnce) {
   AddLayers(2);
   FillLayer(502, {10, 10, 5, 5}, RGBA(0, 0, 0, 255));
