@@ -4,6 +4,8 @@
 // version the drawing pass uses, which gives the same bits for every input.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/image.h"
 
 namespace colvaro {
@@ -14,5 +16,15 @@ namespace colvaro {
 // `source` must not be `target`. Returns the rectangle covered.
 Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k);
 Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k);
+// The fast kernel without the vector instructions (what BlendAlphaImage runs
+// on a machine without SSE2), kept callable everywhere so it is tested everywhere.
+Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k);
+
+// The exact divisions of the fast kernel, exposed for their exhaustive tests:
+// the reciprocal of a blend denominator (509..65025; 0 outside) and its shift,
+// and floor(x / 255) in each of the three low 16-bit lanes of a word.
+std::uint32_t BlendReciprocal(std::uint32_t den);
+int BlendReciprocalShift();
+std::uint64_t DivideLanesBy255ForTest(std::uint64_t lanes);
 
 }  // namespace colvaro

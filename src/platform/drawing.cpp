@@ -74,37 +74,68 @@ Color Drawing::Point(int x, int y) const {
 void Drawing::Box(int x, int y, int w, int h, Color c) {
   const Rect area = Intersect({x, y, w, h}, target_.Bounds());
   if (area.Empty()) return;
-  for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    Color* row = target_.Row(ty);
-    for (int tx = area.x; tx < area.x + area.w; ++tx) row[tx] = Apply(tx, ty, c, row[tx]);
-  }
   Touch(area);
+  // The rules that do not depend on the pixel's position run as plain row loops.
+  const bool opaque = target_.depth == 24;
+  const Rule rule = RuleOf(mode_);
+  for (int ty = area.y; ty < area.y + area.h; ++ty) {
+    Color* row = target_.Row(ty) + area.x;
+    Color* const end = row + area.w;
+    switch (rule) {
+      case Rule::kDefault:
+        if (opaque) {
+          std::fill(row, end, (c & kColorBits) | kAlphaBits);
+        } else {
+          for (; row != end; ++row) *row = (c & kColorBits) | (*row & kAlphaBits);
+        }
+        break;
+      case Rule::kAlphaChannel:
+        if (!opaque) {
+          for (; row != end; ++row) *row = (*row & kColorBits) | (c & kAlphaBits);
+        }
+        break;
+      case Rule::kAlphaBlend:
+        for (; row != end; ++row) *row = opaque ? BlendPixelOpaque(c, Alpha(c), *row) : BlendPixel(c, Alpha(c), *row);
+        break;
+      case Rule::kCustom:
+        for (int tx = area.x; row != end; ++row, ++tx) *row = Apply(tx, ty, c, *row);
+        break;
+    }
+  }
 }
 
 void Drawing::Line(int x, int y, int w, int h, Color c) {
   if (w == 0 || h == 0) return;
   // The far end in the extent form; a negative extent runs left or up.
-  const long long x1 = static_cast<long long>(x) + (w > 0 ? w - 1 : w + 1);
-  const long long y1 = static_cast<long long>(y) + (h > 0 ? h - 1 : h + 1);
-  // Bresenham over 64-bit error terms: every step plots one pixel, clipped.
-  long long px = x, py = y;
-  const long long dx = std::llabs(x1 - px), dy = -std::llabs(y1 - py);
-  const int sx = px < x1 ? 1 : -1, sy = py < y1 ? 1 : -1;
-  long long err = dx + dy;
-  const long long w64 = target_.width, h64 = target_.height;
-  for (;;) {
-    if (px >= 0 && py >= 0 && px < w64 && py < h64) Plot(static_cast<int>(px), static_cast<int>(py), c);
-    if (px == x1 && py == y1) break;
-    // Once the line has left the target for good, stop walking.
-    if ((sx > 0 ? px >= w64 : px < 0) || (sy > 0 ? py >= h64 : py < 0)) break;
-    const long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      px += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      py += sy;
+  const long long x0 = x, y0 = y;
+  const long long x1 = x0 + (w > 0 ? w - 1 : w + 1);
+  const long long y1 = y0 + (h > 0 ? h - 1 : h + 1);
+  // Bresenham's line in closed form: one pixel per step along the major axis;
+  // after n steps the minor axis has moved round(n * minor / major), halves
+  // going on. Extents are below 2^31, so 2 * n * minor + major stays below 2^64.
+  // Only the steps whose major coordinate lies on the target are walked.
+  const bool steep = std::llabs(y1 - y0) > std::llabs(x1 - x0);
+  const long long major0 = steep ? y0 : x0, minor0 = steep ? x0 : y0;
+  const long long majorDelta = steep ? y1 - y0 : x1 - x0, minorDelta = steep ? x1 - x0 : y1 - y0;
+  const long long majorSize = steep ? target_.height : target_.width;
+  const long long minorSize = steep ? target_.width : target_.height;
+  const std::uint64_t major = static_cast<std::uint64_t>(std::llabs(majorDelta));
+  const std::uint64_t minor = static_cast<std::uint64_t>(std::llabs(minorDelta));
+  const long long majorStep = majorDelta < 0 ? -1 : 1, minorStep = minorDelta < 0 ? -1 : 1;
+  // Steps n in 0..major with major0 + majorStep * n inside 0..majorSize - 1.
+  long long first = majorStep > 0 ? -major0 : major0 - (majorSize - 1);
+  long long last = majorStep > 0 ? majorSize - 1 - major0 : major0;
+  first = std::max<long long>(first, 0);
+  last = std::min<long long>(last, static_cast<long long>(major));
+  for (long long n = first; n <= last; ++n) {
+    const std::uint64_t moved = major == 0 ? 0 : (2 * static_cast<std::uint64_t>(n) * minor + major) / (2 * major);
+    const long long m = minor0 + minorStep * static_cast<long long>(moved);
+    if (m < 0 || m >= minorSize) continue;
+    const long long along = major0 + majorStep * n;
+    if (steep) {
+      Plot(static_cast<int>(m), static_cast<int>(along), c);
+    } else {
+      Plot(static_cast<int>(along), static_cast<int>(m), c);
     }
   }
 }
@@ -138,13 +169,28 @@ void Drawing::DrawImage(const Image& source, int x, int y) {
     DrawImage(copy, x, y);
     return;
   }
+  if (RuleOf(mode_) == Rule::kAlphaBlend) {
+    // floor(255 * A / 255) = A: the constant-alpha kernel at k = 255 is this blend.
+    Touch(BlendAlphaImage(target_, source, x, y, 255));
+    return;
+  }
   const Rect area = Intersect({x, y, source.width, source.height}, target_.Bounds());
   if (area.Empty()) return;
   const Color forced = source.depth == 24 ? kAlphaBits : 0;
+  const bool opaque = target_.depth == 24;
+  const Rule rule = RuleOf(mode_);
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    const Color* from = source.Row(ty - y);
-    Color* row = target_.Row(ty);
-    for (int tx = area.x; tx < area.x + area.w; ++tx) row[tx] = Apply(tx, ty, from[tx - x] | forced, row[tx]);
+    const Color* from = source.Row(ty - y) + (area.x - x);
+    Color* row = target_.Row(ty) + area.x;
+    if (rule == Rule::kDefault) {
+      for (int i = 0; i < area.w; ++i) row[i] = (from[i] & kColorBits) | (opaque ? kAlphaBits : row[i] & kAlphaBits);
+    } else if (rule == Rule::kAlphaChannel) {
+      if (!opaque) {
+        for (int i = 0; i < area.w; ++i) row[i] = (row[i] & kColorBits) | ((from[i] | forced) & kAlphaBits);
+      }
+    } else {
+      for (int i = 0; i < area.w; ++i) row[i] = Apply(area.x + i, ty, from[i] | forced, row[i]);
+    }
   }
   Touch(area);
 }

@@ -67,7 +67,7 @@ void FreeImage(ImageNumber n);
 void FreeAllImages();
 bool CopyImage(ImageNumber source, ImageNumber target);
 Image* GetImage(ImageNumber n);                              // nullptr when the number has no image
-bool LoadImageFile(ImageNumber n, const std::string& path);  // any supported picture; see codecs/decode.h
+bool LoadImageFile(ImageNumber n, const std::string& path);  // any supported picture; see codecs/codecs.h
 bool PutImage(ImageNumber n, Image image);                   // stores a ready image under n
 int ImageWidth(ImageNumber n);                               // 0 without an image
 int ImageHeight(ImageNumber n);
@@ -87,6 +87,8 @@ enum DrawingMode : int {
 };
 
 // (x, y, source colour, target colour) -> new target colour, all four channels.
+// On a 24-bit target the filter sees the target's alpha as 255 (opaque) and
+// what it returns keeps alpha 255.
 using CustomFilter = std::function<Color(int x, int y, Color source, Color target)>;
 
 // A drawing pass on one image (a layer, a swatch) or on the canvas surface (a
@@ -137,7 +139,8 @@ class Drawing {
 // pixel font serves.
 using TextRasterizer = std::function<Image(const std::string& utf8)>;
 void SetTextRasterizer(TextRasterizer rasterizer);
-// The built-in pixel font: printable ASCII (anything else shows as "?"), white
+// The built-in pixel font: printable ASCII, accented Latin letters as their
+// base letter ("é" as "e"), anything else as "?"; white
 // coverage in the alpha of a 32-bit image; an empty text gives a 1 x 1
 // transparent image.
 Image PixelFontText(const std::string& utf8);

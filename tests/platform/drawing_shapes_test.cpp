@@ -1,6 +1,8 @@
 // Shapes, clipping, the touched rectangle and text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -140,6 +142,63 @@ TEST(LineTest, ExtentFormAndBresenham) {
   EXPECT_EQ(f.Touched(), (Rect{0, 2, 4, 1}));
 }
 
+// The textbook Bresenham walk, pixel by pixel from one end to the other.
+std::vector<std::pair<int, int>> WalkLine(int x0, int y0, int x1, int y1) {
+  std::vector<std::pair<int, int>> pixels;
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    pixels.emplace_back(x0, y0);
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  return pixels;
+}
+
+TEST(LineTest, MatchesTheStepByStepWalkAndClips) {
+  // Lines from inside and outside a 20 x 16 target, every direction; pixels
+  // drawn in custom mode are recorded in order of appearance.
+  for (int x0 = -6; x0 < 26; x0 += 5) {
+    for (int y0 = -5; y0 < 21; y0 += 4) {
+      for (int w : {-23, -9, -2, -1, 1, 2, 3, 8, 17, 30}) {
+        for (int h : {-19, -7, -1, 1, 2, 5, 12, 25}) {
+          Image image = Filled(20, 16, 32, 0);
+          Drawing d(image);
+          d.SetMode(kModeCustom);
+          std::vector<std::pair<int, int>> drawn;
+          d.SetCustomFilter([&](int x, int y, Color s, Color) {
+            drawn.emplace_back(x, y);
+            return s;
+          });
+          d.Line(x0, y0, w, h, RGBA(1, 1, 1, 1));
+          std::vector<std::pair<int, int>> want;
+          for (const auto& p : WalkLine(x0, y0, x0 + (w > 0 ? w - 1 : w + 1), y0 + (h > 0 ? h - 1 : h + 1))) {
+            if (p.first >= 0 && p.second >= 0 && p.first < 20 && p.second < 16) want.push_back(p);
+          }
+          ASSERT_EQ(drawn, want) << x0 << "," << y0 << " " << w << "x" << h;
+        }
+      }
+    }
+  }
+  // The widest lines the extent form allows end quickly and draw only their visible part.
+  Image image = Filled(8, 8, 32, RGBA(0, 0, 0, 0));
+  Drawing d(image);
+  d.SetMode(kModeAlphaChannel);
+  d.Line(std::numeric_limits<int>::min(), 3, std::numeric_limits<int>::max(), 1, RGBA(0, 0, 0, 255));
+  d.Line(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::min(), RGBA(0, 0, 0, 255));
+  EXPECT_GT(CountColor(image, RGBA(0, 0, 0, 255)), 0);
+}
+
 TEST(TextTest, BuiltInFontDrawsWhiteOnTransparent) {
   const Image text = PixelFontText("Hi");
   EXPECT_EQ(text.depth, 32);
@@ -153,7 +212,10 @@ TEST(TextTest, BuiltInFontDrawsWhiteOnTransparent) {
   EXPECT_GT(lit, 10);
   // Different characters draw differently; non-ASCII shows as "?".
   EXPECT_NE(PixelFontText("A").pixels, PixelFontText("B").pixels);
-  EXPECT_EQ(PixelFontText("\xC3\xA9").pixels, PixelFontText("?").pixels);
+  EXPECT_EQ(PixelFontText("Opacit\xC3\xA9").pixels, PixelFontText("Opacite").pixels);
+  EXPECT_EQ(PixelFontText("\xE2\x82\xAC\t").pixels, PixelFontText("??").pixels);  // euro sign, tab
+  EXPECT_EQ(PixelFontText("a\xC3").pixels, PixelFontText("a?").pixels);           // cut short
+  EXPECT_EQ(PixelFontText("\xA9x").pixels, PixelFontText("?x").pixels);           // stray continuation
   EXPECT_EQ(PixelFontText("").width, 1);
 
   Image layer = Filled(40, 12, 32, RGBA(0, 0, 0, 0));
