@@ -63,8 +63,11 @@ void LoadFirstBrush() {
     ShowError("Impossible d'ouvrir l'image (brush)");
   } else if (!IsImage(img::kBrushSource)) {
     ShowError("l'image (Brush) n'existe pas");
-  } else if (!ResizeImage(img::kBrushSource, g.previewSize, g.previewSize)) {
-    ShowError("Impossible de Redimensionner l'image (Brush)");
+  } else {
+    BrushAlphaFromLuminance(*GetImage(img::kBrushSource));  // a brush without alpha takes its shape from its luminance
+    if (!ResizeImage(img::kBrushSource, g.previewSize, g.previewSize)) {
+      ShowError("Impossible de Redimensionner l'image (Brush)");
+    }
   }
 }
 

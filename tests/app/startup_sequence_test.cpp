@@ -236,17 +236,16 @@ TEST_F(StartupTest, TitleFailureIsReportedAndStartUpGoesOn) {
 
 TEST_F(StartupTest, AbsurdDocumentSizeIsReplacedAndToldOnce) {
   ASSERT_TRUE(HaveShippedData());
-  {
-    std::ofstream out(Folder() / "options.ini", std::ios::binary | std::ios::app);
-    out << "\r\n[general]\r\ndoc_w = 0\r\ndoc_h = 20000\r\n";
-  }
-  // Whatever group the keys belong to, a size out of 1..8192 must not survive.
-  G().docWidth = 0;
+  std::string options = ReadFile("options.ini");
+  const std::size_t general = options.find("[general]\r\n");
+  ASSERT_NE(general, std::string::npos);
+  options.insert(general + 11, "doc_w = 0\r\ndoc_h = 20000\r\n");
+  std::ofstream(Folder() / "options.ini", std::ios::binary) << options;
   ASSERT_TRUE(StartUpProgram());
-  EXPECT_GE(G().docWidth, 1);
-  EXPECT_LE(G().docWidth, 8192);
-  EXPECT_GE(G().docHeight, 1);
-  EXPECT_LE(G().docHeight, 8192);
+  EXPECT_EQ(G().docWidth, 2000);
+  EXPECT_EQ(G().docHeight, 2000);
+  EXPECT_EQ(CanvasSurface().width, 2000);
+  EXPECT_EQ(ImageWidth(501), 2000);
   int told = 0;
   for (const ModalRequest& r : Messages()) {
     if (r.text.find("8192") != std::string::npos) {
@@ -255,9 +254,8 @@ TEST_F(StartupTest, AbsurdDocumentSizeIsReplacedAndToldOnce) {
       EXPECT_EQ(r.icon, MessageIcon::kError);
     }
   }
-  if (G().docWidth == 2000 && G().docHeight == 2000) {
-    EXPECT_EQ(told, 1);
-  }
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(StartupTest, QuitWritesTheSettingsAndEndsWithZero) {
