@@ -302,3 +302,12 @@ TEST_F(OptionsTest, DocumentSizeOutsideTheLimitsIsReplaced) {
 
 }  // namespace
 }  // namespace colvaro
+
+TEST_F(OptionsTest, ColoursAreWrittenInSignedDecimal) {
+  Put("[general]\r\nColor_FG = -1\r\nColor_BG = 16777215\r\n");
+  ReadOptions();
+  WriteOptions();
+  const std::string text = Get();
+  EXPECT_NE(text.find("Color_FG = -1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Color_BG = 16777215\r\n"), std::string::npos) << text;
+}
