@@ -13,25 +13,27 @@
 // - Every channel, alpha included, is filtered on its own (colours are not
 //   premultiplied).
 //
-// Exactness and determinism: the weights of each output column and row are
-// computed once in double precision and turned into 14-bit fixed-point integers
-// whose sum is exactly 1 << 14; everything after that is integer arithmetic, so
-// every build gives the same pixels. The horizontal pass keeps its sums
-// unrounded (scaled by 1 << 14); the vertical pass rounds once at the end
-// (halves up) and clamps to 0..255.
+// Determinism: the weights of each output column and row are computed once in
+// double precision and stored as single-precision floats; both passes then
+// run in single precision in a fixed order (no fused multiply-add, no
+// reassociation), so every build gives the same pixels. The horizontal pass
+// keeps its sums unrounded; the vertical pass clamps each sum to 0..255 and
+// rounds it to the nearest whole number, halves up, once.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/image.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace colvaro {
 
 namespace {
-
-constexpr int kWeightBits = 14;
-constexpr std::int32_t kWeightOne = 1 << kWeightBits;
 
 double Mitchell(double x) {
   constexpr double B = 1.0 / 3.0, C = 1.0 / 3.0;
@@ -56,7 +58,7 @@ struct Taps {
 
 struct AxisWeights {
   std::vector<Taps> taps;
-  std::vector<std::int32_t> weights;
+  std::vector<float> weights;
 };
 
 AxisWeights ComputeWeights(int sourceSize, int outSize) {
@@ -82,15 +84,7 @@ AxisWeights ComputeWeights(int sourceSize, int outSize) {
     t.first = first;
     t.count = last - first + 1;
     t.offset = static_cast<int>(axis.weights.size());
-    std::int32_t total = 0;
-    int largest = 0;
-    for (int j = 0; j < t.count; ++j) {
-      const auto q = static_cast<std::int32_t>(std::lround(w[j] / sum * kWeightOne));
-      axis.weights.push_back(q);
-      total += q;
-      if (q > axis.weights[t.offset + largest]) largest = j;
-    }
-    axis.weights[t.offset + largest] += kWeightOne - total;
+    for (int j = 0; j < t.count; ++j) axis.weights.push_back(static_cast<float>(w[j] / sum));
   }
   return axis;
 }
@@ -100,11 +94,73 @@ bool SizeAllowed(int width, int height) {
          std::uint64_t(width) * std::uint64_t(height) * sizeof(Color) <= kMaxImageBytes;
 }
 
-std::uint32_t ClampChannel(std::int64_t v) { return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 255)); }
+// A filtered value clamped to 0..255 and rounded to the nearest, halves up
+// (after the clamp the value is not negative, so truncation is floor).
+std::uint32_t ToChannel(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
-}  // namespace
+// One output pixel of the horizontal pass: the weighted sum of `count` source
+// pixels (four floats each), taken in tap order from 0.
+void FilterPixel(const float* w, const float* p, int count, float* out) {
+#if defined(__SSE2__)
+  __m128 acc = _mm_setzero_ps();
+  for (int j = 0; j < count; ++j) acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(w[j]), _mm_loadu_ps(p + j * 4)));
+  _mm_storeu_ps(out, acc);
+#else
+  float acc[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int j = 0; j < count; ++j) {
+    for (int ch = 0; ch < 4; ++ch) acc[ch] += w[j] * p[j * 4 + ch];
+  }
+  for (int ch = 0; ch < 4; ++ch) out[ch] = acc[ch];
+#endif
+}
 
-bool ResizeImageData(const Image& source, Image& out, int width, int height) {
+// One output row of the vertical pass: value i is the weighted sum of value i
+// of `count` consecutive rows of `n` values, taken in tap order from 0.
+void FilterRow(const float* w, const float* rows, std::size_t n, int count, float* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= n; i += 8) {
+    __m128 a0 = _mm_setzero_ps(), a1 = _mm_setzero_ps();
+    for (int j = 0; j < count; ++j) {
+      const __m128 wj = _mm_set1_ps(w[j]);
+      const float* r = rows + j * n + i;
+      a0 = _mm_add_ps(a0, _mm_mul_ps(wj, _mm_loadu_ps(r)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(wj, _mm_loadu_ps(r + 4)));
+    }
+    _mm_storeu_ps(out + i, a0);
+    _mm_storeu_ps(out + i + 4, a1);
+  }
+#endif
+  for (; i < n; ++i) {
+    float acc = 0.0f;
+    for (int j = 0; j < count; ++j) acc += w[j] * rows[j * n + i];
+    out[i] = acc;
+  }
+}
+
+// Four filtered values a pixel to `width` colours.
+void StoreRow(const float* values, int width, Color* row) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+  auto bytes = [&](const float* v) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_max_ps(_mm_min_ps(_mm_loadu_ps(v), top), zero), half));
+  };
+  for (; x + 4 <= width; x += 4) {
+    const float* v = values + x * 4;
+    const __m128i lo = _mm_packs_epi32(bytes(v), bytes(v + 4));
+    const __m128i hi = _mm_packs_epi32(bytes(v + 8), bytes(v + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < width; ++x) {
+    Color c = 0;
+    for (int ch = 0; ch < 4; ++ch) c |= ToChannel(values[x * 4 + ch]) << (8 * ch);
+    row[x] = c;
+  }
+}
+
+bool Resize(const Image& source, Image& out, int width, int height) {
   if (!SizeAllowed(width, height) || source.width < 1 || source.height < 1 ||
       source.pixels.size() != static_cast<std::size_t>(source.width) * source.height) {
     return false;
@@ -115,32 +171,28 @@ bool ResizeImageData(const Image& source, Image& out, int width, int height) {
   }
   const int sw = source.width, sh = source.height;
 
-  // Horizontal pass: source rows to `width` columns, four channels each, sums
-  // scaled by kWeightOne.
-  std::vector<std::int32_t> mid(static_cast<std::size_t>(width) * sh * 4);
+  // The source as floats, four channels a pixel.
+  std::vector<float> planes(static_cast<std::size_t>(sw) * sh * 4);
+  for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+    const Color c = source.pixels[i];
+    for (int ch = 0; ch < 4; ++ch) planes[i * 4 + ch] = static_cast<float>((c >> (8 * ch)) & 255u);
+  }
+
+  // Horizontal pass: source rows to `width` columns.
+  std::vector<float> mid;
   if (width == sw) {
-    for (int y = 0; y < sh; ++y) {
-      const Color* row = source.Row(y);
-      std::int32_t* m = &mid[static_cast<std::size_t>(y) * width * 4];
-      for (int x = 0; x < width; ++x) {
-        const Color c = row[x];
-        for (int ch = 0; ch < 4; ++ch) m[x * 4 + ch] = static_cast<std::int32_t>((c >> (8 * ch)) & 255u) << kWeightBits;
-      }
-    }
+    mid = std::move(planes);
   } else {
+    mid.resize(static_cast<std::size_t>(width) * sh * 4);
     const AxisWeights h = ComputeWeights(sw, width);
     for (int y = 0; y < sh; ++y) {
-      const Color* row = source.Row(y);
-      std::int32_t* m = &mid[static_cast<std::size_t>(y) * width * 4];
+      const float* row = &planes[static_cast<std::size_t>(y) * sw * 4];
+      float* m = &mid[static_cast<std::size_t>(y) * width * 4];
       for (int x = 0; x < width; ++x) {
         const Taps& t = h.taps[x];
-        const std::int32_t* w = &h.weights[t.offset];
-        std::int32_t acc[4] = {0, 0, 0, 0};
-        for (int j = 0; j < t.count; ++j) {
-          const Color c = row[t.first + j];
-          for (int ch = 0; ch < 4; ++ch) acc[ch] += w[j] * static_cast<std::int32_t>((c >> (8 * ch)) & 255u);
-        }
-        for (int ch = 0; ch < 4; ++ch) m[x * 4 + ch] = acc[ch];
+        const float* w = &h.weights[t.offset];
+        const float* p = row + static_cast<std::size_t>(t.first) * 4;
+        FilterPixel(w, p, t.count, m + x * 4);
       }
     }
   }
@@ -151,41 +203,39 @@ bool ResizeImageData(const Image& source, Image& out, int width, int height) {
   result.depth = source.depth;
   result.pixels.resize(static_cast<std::size_t>(width) * height);
   const Color forced = source.depth == 24 ? 0xFF000000u : 0u;
-
-  // Vertical pass: rows of `mid` to `height` rows, rounded once and clamped.
-  std::vector<std::int64_t> acc(static_cast<std::size_t>(width) * 4);
-  if (height == sh) {
-    constexpr std::int32_t kHalf = kWeightOne / 2;
-    for (int y = 0; y < height; ++y) {
-      const std::int32_t* m = &mid[static_cast<std::size_t>(y) * width * 4];
-      Color* row = result.Row(y);
-      for (int x = 0; x < width; ++x) {
-        Color c = 0;
-        for (int ch = 0; ch < 4; ++ch) c |= ClampChannel((m[x * 4 + ch] + kHalf) >> kWeightBits) << (8 * ch);
-        row[x] = c | forced;
-      }
+  auto store = [&](int y, const float* values) {
+    Color* row = result.Row(y);
+    StoreRow(values, width, row);
+    if (forced != 0) {
+      for (int x = 0; x < width; ++x) row[x] |= forced;
     }
+  };
+
+  // Vertical pass: rows of `mid` to `height` rows.
+  const std::size_t rowValues = static_cast<std::size_t>(width) * 4;
+  if (height == sh) {
+    for (int y = 0; y < height; ++y) store(y, &mid[y * rowValues]);
   } else {
     const AxisWeights v = ComputeWeights(sh, height);
-    constexpr std::int64_t kHalf = std::int64_t{1} << (2 * kWeightBits - 1);
+    std::vector<float> acc(rowValues);
     for (int y = 0; y < height; ++y) {
       const Taps& t = v.taps[y];
-      std::fill(acc.begin(), acc.end(), 0);
-      for (int j = 0; j < t.count; ++j) {
-        const std::int64_t w = v.weights[t.offset + j];
-        const std::int32_t* m = &mid[static_cast<std::size_t>(t.first + j) * width * 4];
-        for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += w * m[i];
-      }
-      Color* row = result.Row(y);
-      for (int x = 0; x < width; ++x) {
-        Color c = 0;
-        for (int ch = 0; ch < 4; ++ch) c |= ClampChannel((acc[x * 4 + ch] + kHalf) >> (2 * kWeightBits)) << (8 * ch);
-        row[x] = c | forced;
-      }
+      FilterRow(&v.weights[t.offset], &mid[t.first * rowValues], rowValues, t.count, acc.data());
+      store(y, acc.data());
     }
   }
   out = std::move(result);
   return true;
+}
+
+}  // namespace
+
+bool ResizeImageData(const Image& source, Image& out, int width, int height) {
+  try {
+    return Resize(source, out, width, height);
+  } catch (const std::bad_alloc&) {
+    return false;  // the passes' buffers did not fit in memory
+  }
 }
 
 }  // namespace colvaro

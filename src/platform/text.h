@@ -15,8 +15,10 @@ std::string Utf8ToCp1252(const std::string& utf8);
 // UTF-8 to ISO 8859-1 single bytes: up to U+00FF the byte of the same value,
 // anything else "?", stray bytes dropped (the language files' BOM rule).
 std::string Utf8ToLatin1(const std::string& utf8);
+// ISO 8859-1 single bytes to UTF-8 (every byte the character of the same value).
+std::string Latin1ToUtf8(const std::string& bytes);
 
 std::string ToLowerAscii(std::string s);
-bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EqualsNoCase(const std::string& a, const std::string& b);  // ASCII letters fold; other bytes compare as they are
 
 }  // namespace colvaro

@@ -1,0 +1,87 @@
+#include "app/options.h"
+
+#include <cstdint>
+
+#include "app/global_state.h"
+#include "platform/settings_file.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+namespace {
+
+constexpr const char* kOptionsPath = "options.ini";
+constexpr std::int16_t kFallbackDocumentSide = 2000;
+
+}  // namespace
+
+void ReadOptions() {
+  SettingsFile file;
+  if (!file.Open(kOptionsPath)) {
+    Tk().MessageRequester("Erreur", "Impossible de charger le fichier Préférence", MessageIcon::kError);
+    return;
+  }
+  GlobalState& g = G();
+  // Every integer keeps the low bits that fit its field.
+  file.SelectGroup("general");
+  g.languageCode = file.ReadString("lang", "fr");
+  g.colorFG = static_cast<Color>(file.ReadInteger("Color_FG", 0));
+  g.colorBG = static_cast<Color>(file.ReadInteger("Color_BG", 16777215));
+  g.docWidth = static_cast<std::int16_t>(file.ReadInteger("doc_w", 2000));
+  g.docHeight = static_cast<std::int16_t>(file.ReadInteger("doc_h", 2000));
+
+  file.SelectGroup("brush");
+  g.brushDirectory = file.ReadString("brush_directory", "brush\\quillmor");
+  g.brushIndex = static_cast<std::int16_t>(file.ReadInteger("brush", 1));
+  g.brushSize = static_cast<std::uint16_t>(file.ReadInteger("size", 1));
+  g.brushAlpha = static_cast<std::uint8_t>(file.ReadInteger("transparence", 255));
+  g.tool = static_cast<std::uint8_t>(file.ReadInteger("tool", 1));
+  g.sizeMinPercent = static_cast<std::int8_t>(file.ReadInteger("size_mini", 50));
+  g.viscosity = static_cast<std::int16_t>(file.ReadInteger("viscosity", 1));
+  g.mixRate = static_cast<std::int32_t>(file.ReadInteger("mix", 15));
+  g.mixFactor = static_cast<float>(g.mixRate) / 100.0f;
+  g.mixEnabled = static_cast<std::int8_t>(file.ReadInteger("mix_ok", 1));
+  g.brushWidthPercent = static_cast<std::int8_t>(file.ReadInteger("sizeW", 100));
+  g.brushHeightPercent = static_cast<std::int8_t>(file.ReadInteger("sizeH", 100));
+  file.Close();
+}
+
+void WriteOptions() {
+  SettingsFile file;
+  if (!file.Open(kOptionsPath)) {
+    Tk().MessageRequester("Erreur", "Impossible d'enregistrer le fichier Préférence", MessageIcon::kError);
+    return;
+  }
+  const GlobalState& g = G();
+  file.SelectGroup("general");
+  file.WriteString("lang", g.languageCode);
+  file.WriteString("version", g.versionText.substr(0, 5));
+  file.WriteInteger("Color_FG", g.colorFG);
+  file.WriteInteger("Color_BG", g.colorBG);
+
+  file.SelectGroup("brush");
+  file.WriteString("brush_directory", g.brushDirectory);
+  file.WriteInteger("brush", g.brushIndex);
+  file.WriteInteger("space", 0);
+  file.WriteInteger("size", g.brushSize);
+  file.WriteInteger("sizeW", g.brushWidthPercent);
+  file.WriteInteger("sizeH", g.brushHeightPercent);
+  file.WriteInteger("transparence", g.brushAlpha);
+  file.WriteInteger("tool", g.tool);
+  file.WriteInteger("size_mini", g.sizeMinPercent);
+  file.WriteInteger("viscosity", g.viscosity);
+  file.WriteInteger("mix_ok", g.mixEnabled);
+  file.WriteInteger("mix", g.mixRate);
+  // A read-only file stays as it is, without a word.
+  file.Close();
+}
+
+bool SanitizeDocumentSize() {
+  GlobalState& g = G();
+  const auto valid = [](int side) { return side >= 1 && side <= kMaxDocumentSide; };
+  if (valid(g.docWidth) && valid(g.docHeight)) return false;
+  g.docWidth = kFallbackDocumentSide;
+  g.docHeight = kFallbackDocumentSide;
+  return true;
+}
+
+}  // namespace colvaro

@@ -1,0 +1,76 @@
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace colvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The name of the entry of `folder` that equals `name` without regard to case
+// (the smallest one if several do), or "" when there is none.
+std::string FindNoCase(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return {};
+  std::string best;
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::string entry = it->path().filename().string();
+    if (EqualsNoCase(entry, name) && (best.empty() || entry < best)) best = std::move(entry);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& programPath) {
+  // A path from a file chooser is already this system's own.
+  if (!programPath.empty() && programPath.front() == '/') return programPath;
+
+  std::string path = programPath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+
+  std::string result;
+  fs::path here;       // the folder reached so far
+  bool lookUp = true;  // false once a component is found neither way
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (!part.empty() && part != "." && part != ".." && lookUp) {
+      if (!Exists(here / part)) {
+        std::string found = FindNoCase(here, part);
+        if (found.empty()) {
+          lookUp = false;
+        } else {
+          part = std::move(found);
+        }
+      }
+    }
+    if (i == 0 && part.empty()) here = "/";  // a leading "\" starts at the root
+    if (!part.empty()) here /= part;
+    result += part;
+    if (!last) result += '/';
+  }
+  return result;
+}
+
+}  // namespace colvaro

@@ -1,0 +1,118 @@
+#include "platform/qt/qt_canvas.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/qt/qt_convert.h"
+
+namespace colvaro::qt {
+
+namespace {
+constexpr int kFocusInset = 2;
+}
+
+CanvasWidget::CanvasWidget(QWidget* parent, Image* surface, unsigned flags) : QWidget(parent), surface_(surface) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy((flags & kCanvasKeyboard) ? Qt::StrongFocus : Qt::NoFocus);
+  if (surface_ && surface_->width > 0 && surface_->height > 0) {
+    mirror_ = QImage(surface_->width, surface_->height, QImage::Format_RGB32);
+    mirror_.fill(Qt::black);
+    CopyToMirror(*surface_, mirror_, surface_->Bounds());
+  }
+}
+
+void CanvasWidget::SurfaceChanged(const Rect& r) {
+  if (!surface_) return;
+  if (mirror_.width() != surface_->width || mirror_.height() != surface_->height) {
+    // The surface was remade at another size: take all of it.
+    if (surface_->width <= 0 || surface_->height <= 0) {
+      mirror_ = QImage();
+      update();
+      return;
+    }
+    mirror_ = QImage(surface_->width, surface_->height, QImage::Format_RGB32);
+    mirror_.fill(Qt::black);
+    CopyToMirror(*surface_, mirror_, surface_->Bounds());
+    update();
+    return;
+  }
+  const QRect changed = QRect(r.x, r.y, std::max(r.w, 0), std::max(r.h, 0)).intersected(mirror_.rect());
+  if (changed.isEmpty()) return;
+  CopyToMirror(*surface_, mirror_, {changed.x(), changed.y(), changed.width(), changed.height()});
+  update(changed);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+  lastPainted_ = event->region();
+  QPainter painter(this);
+  for (const QRect& r : event->region()) {
+    const QRect inside = r.intersected(mirror_.rect());
+    if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), mirror_, inside);
+    // Beyond the surface (a canvas larger than its surface): black.
+    const QRegion rest = QRegion(r).subtracted(QRegion(inside));
+    for (const QRect& o : rest) painter.fillRect(o, Qt::black);
+  }
+  if (hasFocus() && width() > 2 * kFocusInset && height() > 2 * kFocusInset) {
+    QPen pen(Qt::black, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(kFocusInset, kFocusInset, width() - 2 * kFocusInset - 1, height() - 2 * kFocusInset - 1);
+  }
+}
+
+void CanvasWidget::Report(int type, const QMouseEvent* event) {
+  if (!onEvent) return;
+  const QPointF p = event->position();
+  onEvent(type, static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())), 0);
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) { Report(kEventCanvasMouseMove, event); }
+
+// A double click's second press comes as a double-click event, whose default
+// handling calls this again: each press is reported once.
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
+  if (event->button() == Qt::LeftButton) Report(kEventCanvasLeftButtonDown, event);
+  if (event->button() == Qt::RightButton) Report(kEventCanvasRightButtonDown, event);
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Report(kEventCanvasLeftButtonUp, event);
+  if (event->button() == Qt::RightButton) Report(kEventCanvasRightButtonUp, event);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+  if (onEvent) onEvent(kEventCanvasKeyDown, 0, 0, VirtualKey(event->key(), event->modifiers()));
+}
+
+// Key repeat gives repeated presses only, as on the program's home platform.
+void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  if (onEvent) onEvent(kEventCanvasKeyUp, 0, 0, VirtualKey(event->key(), event->modifiers()));
+}
+
+void CanvasWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  UpdateFocusFrame();
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  UpdateFocusFrame();
+}
+
+// Only the frame's four edges are repainted.
+void CanvasWidget::UpdateFocusFrame() {
+  const int w = width(), h = height();
+  const int i = kFocusInset;
+  update(QRect(i, i, w - 2 * i, 1));
+  update(QRect(i, h - i - 1, w - 2 * i, 1));
+  update(QRect(i, i, 1, h - 2 * i));
+  update(QRect(w - i - 1, i, 1, h - 2 * i));
+}
+
+}  // namespace colvaro::qt

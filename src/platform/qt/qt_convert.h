@@ -1,0 +1,39 @@
+// Conversions between the program's values and Qt's.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+#include "platform/image.h"
+
+namespace colvaro::qt {
+
+inline QString ToQ(const std::string& utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+inline std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
+
+// A message text: carriage returns (alone or before a line feed) become line breaks.
+QString MessageText(const std::string& utf8);
+
+// The Windows virtual-key code of a Qt key (0 when there is none).
+int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// A copy of an image as a Qt image: 24-bit images opaque, 32-bit with their alpha.
+QImage ToQImage(const Image& image);
+
+// Copies the rectangle r (clipped) of a 24-bit surface into a Format_RGB32 mirror
+// of the same size.
+void CopyToMirror(const Image& surface, QImage& mirror, Rect r);
+
+// "Label|*.a;*.b|Label2|*.c" to Qt name filters "Label (*.a *.b)", "Label2 (*.c)".
+QStringList NameFilters(const std::string& filter);
+
+// Whether a name can stand in a file chooser's name field: no character that
+// file names cannot hold on the program's home platform (\ / : * ? " < > | and
+// control characters).
+bool IsPlainFileName(const std::string& name);
+
+}  // namespace colvaro::qt

@@ -1,0 +1,128 @@
+// The event queue: raw messages translated once at the top-level window, the
+// widgets' own events, and a hand-written loop that turns Qt until the queue
+// holds something.
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_widgets.h"
+
+namespace colvaro::qt {
+
+namespace {
+
+EventKind ButtonKind(Qt::MouseButton button, bool down) {
+  switch (button) {
+    case Qt::LeftButton:
+      return down ? EventKind::kLeftButtonDown : EventKind::kLeftButtonUp;
+    case Qt::RightButton:
+      return down ? EventKind::kRightButtonDown : EventKind::kRightButtonUp;
+    case Qt::MiddleButton:
+      return down ? EventKind::kMiddleButtonDown : EventKind::kMiddleButtonUp;
+    default:
+      return EventKind::kNone;
+  }
+}
+
+}  // namespace
+
+// Every Qt event passes here before it reaches its receiver. A mouse or key
+// event is seen once at its window (QWindow) and again at every widget it
+// propagates to: only the first sighting counts.
+void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const bool mouse = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+                     type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+  const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  if (!target->isWindowType()) return;
+  auto* handle = static_cast<QWindow*>(target);
+  if (mouse) {
+    const auto* me = static_cast<QMouseEvent*>(event);
+    pointer_ = {true, me->globalPosition()};
+    const WindowNumber n = WindowOfHandle(handle);
+    // A pop-up menu owns the pointer while it is open; the second press of a
+    // double click was already reported as a press.
+    if (n < 0 || QApplication::activePopupWidget() || type == QEvent::MouseButtonDblClick) return;
+    // The menu bar is not part of the client area: pointing and clicking
+    // there is no message for the program (unless a button held elsewhere
+    // drags across it).
+    const Window* w = FindWindow(n);
+    QWidget* bar = w ? w->top->menuWidget() : nullptr;
+    if (bar && bar->isVisible() && type != QEvent::MouseButtonRelease &&
+        bar->rect().contains(bar->mapFromGlobal(me->globalPosition()).toPoint())) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? me->buttons() & ~me->button() : me->buttons();
+      if (held == Qt::NoButton) return;
+    }
+    Event e;
+    e.window = n;
+    e.kind =
+        type == QEvent::MouseMove ? EventKind::kMouseMove : ButtonKind(me->button(), type == QEvent::MouseButtonPress);
+    if (e.kind == EventKind::kNone) return;
+    Push(e);
+    return;
+  }
+  if (type == QEvent::Leave) {
+    // Off every window of the program (unless a held button keeps reporting).
+    if (WindowOfHandle(handle) >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton) pointer_.known = false;
+    return;
+  }
+  if (key) {
+    const WindowNumber n = WindowOfHandle(handle);
+    if (n < 0 || QApplication::activePopupWidget()) return;
+    const auto* ke = static_cast<QKeyEvent*>(event);
+    // Key repeat gives repeated presses only, as on the program's home platform.
+    if (type == QEvent::KeyRelease && ke->isAutoRepeat()) return;
+    Event e;
+    e.window = n;
+    e.kind = type == QEvent::KeyPress ? EventKind::kKeyDown : EventKind::kKeyUp;
+    e.key = VirtualKey(ke->key(), ke->modifiers());
+    Push(e);
+  }
+}
+
+// While a modal box of the program runs, nothing reaches the queue.
+// Each event remembers where the pointer was when it came, for WindowMouseX/Y
+// while it is handled.
+void QtToolkit::Push(const Event& e) {
+  if (modalDepth_ > 0) return;
+  Pointer at = pointer_;
+  if (!at.known && liveCursor_) at = {true, QPointF(QCursor::pos())};
+  queue_.push_back({e, at});
+}
+
+Event QtToolkit::Take() {
+  Queued q = queue_.front();
+  queue_.pop_front();
+  eventPointer_ = q.pointer;
+  return q.event;
+}
+
+void QtToolkit::Pump(bool wait) {
+  QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+  // No exec() runs, so the widgets freed with deleteLater go here.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Event QtToolkit::WaitEvent() {
+  for (;;) {
+    if (!queue_.empty()) return Take();
+    if (windows_.empty()) {
+      // Nothing could ever arrive: do not block.
+      Pump(false);
+      return queue_.empty() ? Event{} : Take();
+    }
+    Pump(true);
+  }
+}
+
+Event QtToolkit::PollEvent() {
+  if (queue_.empty()) Pump(false);
+  return queue_.empty() ? Event{} : Take();
+}
+
+}  // namespace colvaro::qt

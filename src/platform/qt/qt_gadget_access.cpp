@@ -1,0 +1,370 @@
+// Reading and changing gadgets: states, texts, attributes, colours, focus and
+// positions. Changes made by the program raise no events.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_toolkit_impl.h"
+
+namespace colvaro::qt {
+
+namespace {
+
+int SplitterPosition(const QSplitter* s) {
+  const QList<int> sizes = s->sizes();
+  return sizes.isEmpty() ? 0 : sizes.front();
+}
+
+int SplitterLength(const QSplitter* s) {
+  return (s->orientation() == Qt::Horizontal ? s->width() : s->height()) - s->handleWidth();
+}
+
+void SetSplitterPosition(QSplitter* s, int position) {
+  const int total = std::max(SplitterLength(s), 0);
+  position = std::clamp(position, 0, total);
+  s->setSizes({position, total - position});
+}
+
+void SetPartMinimum(QSplitter* s, int index, int minimum) {
+  QWidget* part = s->widget(index);
+  if (!part) return;
+  minimum = std::max(minimum, 0);
+  if (s->orientation() == Qt::Horizontal) {
+    part->setMinimumWidth(minimum);
+  } else {
+    part->setMinimumHeight(minimum);
+  }
+  // The separator moves at once to respect the new minimum.
+  s->setSizes(s->sizes());
+}
+
+int PartMinimum(const QSplitter* s, int index) {
+  const QWidget* part = s->widget(index);
+  if (!part) return 0;
+  return s->orientation() == Qt::Horizontal ? part->minimumWidth() : part->minimumHeight();
+}
+
+}  // namespace
+
+int QtToolkit::GetGadgetState(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return 0;
+  QWidget* w = g->widget;
+  switch (g->kind) {
+    case GadgetKind::kPanel:
+      return static_cast<QTabWidget*>(w)->currentIndex();
+    case GadgetKind::kTrackBar:
+      return static_cast<QSlider*>(w)->value();
+    case GadgetKind::kCheckBox:
+    case GadgetKind::kOption:
+    case GadgetKind::kButton:
+      return static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0;
+    case GadgetKind::kSpin:
+      return static_cast<QSpinBox*>(w)->value();
+    case GadgetKind::kComboBox:
+      return static_cast<QComboBox*>(w)->currentIndex();
+    case GadgetKind::kSplitter:
+      return SplitterPosition(static_cast<QSplitter*>(w));
+    default:
+      return 0;
+  }
+}
+
+void QtToolkit::SetGadgetState(ControlNumber n, int state) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return;
+  QWidget* w = g->widget;
+  const QSignalBlocker quiet(w);
+  switch (g->kind) {
+    case GadgetKind::kPanel:
+      static_cast<QTabWidget*>(w)->setCurrentIndex(state);
+      break;
+    case GadgetKind::kTrackBar:
+      static_cast<QSlider*>(w)->setValue(state);
+      break;
+    case GadgetKind::kCheckBox:
+    case GadgetKind::kOption:
+      static_cast<QAbstractButton*>(w)->setChecked(state != 0);
+      break;
+    case GadgetKind::kSpin:
+      static_cast<QSpinBox*>(w)->setValue(state);
+      break;
+    case GadgetKind::kComboBox: {
+      auto* combo = static_cast<QComboBox*>(w);
+      combo->setCurrentIndex(state >= 0 && state < combo->count() ? state : -1);
+      break;
+    }
+    case GadgetKind::kSplitter:
+      SetSplitterPosition(static_cast<QSplitter*>(w), state);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string QtToolkit::GetGadgetText(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return {};
+  QWidget* w = g->widget;
+  switch (g->kind) {
+    case GadgetKind::kString:
+      return FromQ(static_cast<QLineEdit*>(w)->text());
+    case GadgetKind::kText:
+      return FromQ(static_cast<QLabel*>(w)->text());
+    case GadgetKind::kCheckBox:
+    case GadgetKind::kOption:
+    case GadgetKind::kButton:
+      return FromQ(static_cast<QAbstractButton*>(w)->text());
+    case GadgetKind::kFrame:
+      return FromQ(static_cast<QGroupBox*>(w)->title());
+    case GadgetKind::kComboBox:
+      return FromQ(static_cast<QComboBox*>(w)->currentText());
+    case GadgetKind::kSpin:
+      return FromQ(static_cast<QSpinBox*>(w)->text());
+    case GadgetKind::kPanel: {
+      auto* tabs = static_cast<QTabWidget*>(w);
+      return FromQ(tabs->tabText(tabs->currentIndex()));
+    }
+    default:
+      return {};
+  }
+}
+
+void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return;
+  QWidget* w = g->widget;
+  const QSignalBlocker quiet(w);
+  const QString t = ToQ(text);
+  switch (g->kind) {
+    case GadgetKind::kString:
+      static_cast<QLineEdit*>(w)->setText(t);
+      break;
+    case GadgetKind::kText:
+      static_cast<QLabel*>(w)->setText(t);
+      break;
+    case GadgetKind::kCheckBox:
+    case GadgetKind::kOption:
+    case GadgetKind::kButton:
+      static_cast<QAbstractButton*>(w)->setText(t);
+      break;
+    case GadgetKind::kFrame:
+      static_cast<QGroupBox*>(w)->setTitle(t);
+      break;
+    case GadgetKind::kComboBox: {
+      auto* combo = static_cast<QComboBox*>(w);
+      const int i = combo->findText(t);
+      if (i >= 0) combo->setCurrentIndex(i);
+      break;
+    }
+    case GadgetKind::kSpin: {
+      bool ok = false;
+      const int v = t.trimmed().toInt(&ok);
+      if (ok) static_cast<QSpinBox*>(w)->setValue(v);
+      break;
+    }
+    case GadgetKind::kPanel: {
+      auto* tabs = static_cast<QTabWidget*>(w);
+      tabs->setTabText(tabs->currentIndex(), t);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int QtToolkit::GetGadgetAttribute(ControlNumber n, Attribute a) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return 0;
+  QWidget* w = g->widget;
+  if (g->kind == GadgetKind::kScrollArea) {
+    auto* area = static_cast<QScrollArea*>(w);
+    switch (a) {
+      case Attribute::kScrollX:
+        return area->horizontalScrollBar()->value();
+      case Attribute::kScrollY:
+        return area->verticalScrollBar()->value();
+      case Attribute::kInnerWidth:
+        return area->widget()->width();
+      case Attribute::kInnerHeight:
+        return area->widget()->height();
+      default:
+        return 0;
+    }
+  }
+  if (g->kind == GadgetKind::kSplitter) {
+    auto* s = static_cast<QSplitter*>(w);
+    switch (a) {
+      case Attribute::kSplitterPosition:
+        return SplitterPosition(s);
+      case Attribute::kSplitterFirstMinimum:
+        return PartMinimum(s, 0);
+      case Attribute::kSplitterSecondMinimum:
+        return PartMinimum(s, 1);
+      case Attribute::kSplitterSeparatorSize:
+        return s->handleWidth();
+      default:
+        return 0;
+    }
+  }
+  if (g->kind == GadgetKind::kTrackBar || g->kind == GadgetKind::kSpin) {
+    auto* range = g->kind == GadgetKind::kTrackBar ? static_cast<QAbstractSlider*>(w) : nullptr;
+    auto* spin = g->kind == GadgetKind::kSpin ? static_cast<QSpinBox*>(w) : nullptr;
+    if (a == Attribute::kMinimum) return range ? range->minimum() : spin->minimum();
+    if (a == Attribute::kMaximum) return range ? range->maximum() : spin->maximum();
+  }
+  return 0;
+}
+
+void QtToolkit::SetGadgetAttribute(ControlNumber n, Attribute a, int value) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return;
+  QWidget* w = g->widget;
+  const QSignalBlocker quiet(w);
+  if (g->kind == GadgetKind::kScrollArea) {
+    auto* area = static_cast<QScrollArea*>(w);
+    switch (a) {
+      case Attribute::kScrollX:
+        area->horizontalScrollBar()->setValue(value);
+        break;
+      case Attribute::kScrollY:
+        area->verticalScrollBar()->setValue(value);
+        break;
+      case Attribute::kInnerWidth:
+        area->widget()->resize(std::max(value, 0), area->widget()->height());
+        break;
+      case Attribute::kInnerHeight:
+        area->widget()->resize(area->widget()->width(), std::max(value, 0));
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (g->kind == GadgetKind::kSplitter) {
+    auto* s = static_cast<QSplitter*>(w);
+    switch (a) {
+      case Attribute::kSplitterPosition:
+        SetSplitterPosition(s, value);
+        break;
+      case Attribute::kSplitterFirstMinimum:
+        SetPartMinimum(s, 0, value);
+        break;
+      case Attribute::kSplitterSecondMinimum:
+        SetPartMinimum(s, 1, value);
+        break;
+      case Attribute::kSplitterSeparatorSize: {
+        const int position = SplitterPosition(s);
+        s->setHandleWidth(std::max(value, 0));
+        SetSplitterPosition(s, position);
+        break;
+      }
+      default:
+        break;
+    }
+    return;
+  }
+  if (g->kind == GadgetKind::kTrackBar) {
+    auto* slider = static_cast<QSlider*>(w);
+    if (a == Attribute::kMinimum) slider->setMinimum(value);
+    if (a == Attribute::kMaximum) slider->setMaximum(value);
+  } else if (g->kind == GadgetKind::kSpin) {
+    auto* spin = static_cast<QSpinBox*>(w);
+    if (a == Attribute::kMinimum) spin->setMinimum(value);
+    if (a == Attribute::kMaximum) spin->setMaximum(value);
+  }
+}
+
+void QtToolkit::SetGadgetBackColor(ControlNumber n, Color c) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return;
+  const QColor color(static_cast<int>(Red(c)), static_cast<int>(Green(c)), static_cast<int>(Blue(c)));
+  auto paint = [&color](QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::Base, color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+  };
+  if (g->kind == GadgetKind::kScrollArea) {
+    auto* area = static_cast<QScrollArea*>(g->widget.data());
+    paint(area->viewport());
+    paint(area->widget());
+  } else {
+    paint(g->widget);
+  }
+}
+
+void QtToolkit::GadgetToolTip(ControlNumber n, const std::string& text) {
+  if (const Gadget* g = FindGadget(n)) g->widget->setToolTip(ToQ(text));
+}
+
+void QtToolkit::SetActiveGadget(ControlNumber n) {
+  if (const Gadget* g = FindGadget(n)) g->widget->setFocus(Qt::OtherFocusReason);
+}
+
+ControlNumber QtToolkit::ActiveGadget() {
+  for (const QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    for (const auto& [n, g] : gadgets_) {
+      if (g.widget == w) return n;
+    }
+  }
+  return -1;
+}
+
+int QtToolkit::GadgetX(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  return g ? g->widget->x() : 0;
+}
+
+int QtToolkit::GadgetY(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  return g ? g->widget->y() : 0;
+}
+
+int QtToolkit::GadgetWidth(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  return g ? g->widget->width() : 0;
+}
+
+int QtToolkit::GadgetHeight(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  return g ? g->widget->height() : 0;
+}
+
+namespace {
+// The origin of a gadget's inner surface in the client area: a scroll area's
+// viewport (where its content sits at scroll position 0), any other gadget's
+// own top-left.
+QPoint InnerOrigin(const QWidget* w, bool scrollArea, const QWidget* client) {
+  QPoint local(0, 0);
+  if (scrollArea) local = static_cast<const QScrollArea*>(w)->contentsRect().topLeft();
+  return client && client->isAncestorOf(w) ? w->mapTo(client, local) : local;
+}
+}  // namespace
+
+int QtToolkit::GadgetInnerWindowX(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return 0;
+  return InnerOrigin(g->widget, g->kind == GadgetKind::kScrollArea, ClientWidget(g->window)).x();
+}
+
+int QtToolkit::GadgetInnerWindowY(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  if (!g) return 0;
+  return InnerOrigin(g->widget, g->kind == GadgetKind::kScrollArea, ClientWidget(g->window)).y();
+}
+
+}  // namespace colvaro::qt

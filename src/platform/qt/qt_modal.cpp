@@ -1,0 +1,156 @@
+// The modal boxes: message, yes/no, the numeric input box, the colour chooser
+// and the file choosers. Each runs Qt's own modal loop; afterwards the window
+// that was active gets the activation back (nobody else would give it back
+// without a window manager).
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_widgets.h"
+
+namespace colvaro::qt {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+    case MessageIcon::kInfo:
+      return QMessageBox::Information;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+    case MessageIcon::kNone:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+ModalAnswer RunMessage(const ModalRequest& r, QWidget* parent) {
+  const bool yesNo = r.kind == ModalRequest::Kind::kYesNo;
+  QMessageBox box(BoxIcon(r.icon), ToQ(r.title), MessageText(r.text),
+                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  const int result = box.exec();
+  ModalAnswer a;
+  a.accepted = yesNo ? result == QMessageBox::Yes : true;
+  return a;
+}
+
+// Title, the prompt on one line, the field with the caret at the end of its
+// text, an OK button. Enter confirms; Esc and the close box cancel.
+ModalAnswer RunInput(const ModalRequest& r, QWidget* parent) {
+  QDialog box(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  box.setObjectName(QStringLiteral("colvaroInputBox"));
+  box.setWindowTitle(ToQ(r.title));
+  auto* layout = new QVBoxLayout(&box);
+  auto* prompt = new QLabel(MessageText(r.text), &box);
+  prompt->setTextFormat(Qt::PlainText);
+  layout->addWidget(prompt);
+  auto* field = new QLineEdit(ToQ(r.defaultText), &box);
+  field->setCursorPosition(static_cast<int>(field->text().size()));
+  field->setMinimumWidth(240);
+  layout->addWidget(field);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+  ok->setDefault(true);
+  row->addWidget(ok);
+  layout->addLayout(row);
+  QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+  field->setFocus();
+  ModalAnswer a;
+  if (box.exec() == QDialog::Accepted) {
+    a.accepted = true;
+    a.text = FromQ(field->text());
+  }
+  return a;
+}
+
+// Colours: red in the low byte; a start colour of -1 shows black.
+ModalAnswer RunColor(const ModalRequest& r, QWidget* parent) {
+  const std::int64_t c = r.color;
+  const QColor start =
+      c < 0 ? QColor(0, 0, 0)
+            : QColor(static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255), static_cast<int>((c >> 16) & 255));
+  QColorDialog box(start, parent);
+  box.setOption(QColorDialog::DontUseNativeDialog);
+  ModalAnswer a;
+  if (box.exec() == QDialog::Accepted) {
+    const QColor chosen = box.selectedColor();
+    a.accepted = true;
+    a.color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  }
+  return a;
+}
+
+// The chooser starts in the working folder and leaves it as it is; it adds no
+// extension and does not ask before a file is replaced.
+ModalAnswer RunFile(const ModalRequest& r, QWidget* parent) {
+  const bool save = r.kind == ModalRequest::Kind::kSaveFile;
+  QFileDialog box(parent, ToQ(r.title), QDir::currentPath());
+  box.setOption(QFileDialog::DontUseNativeDialog);
+  box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (save) box.setOption(QFileDialog::DontConfirmOverwrite);
+  const QStringList filters = NameFilters(r.filter);
+  if (!filters.isEmpty()) {
+    box.setNameFilters(filters);
+    if (r.filterIndex >= 0 && r.filterIndex < filters.size()) box.selectNameFilter(filters[r.filterIndex]);
+  }
+  if (!r.text.empty() && IsPlainFileName(r.text)) box.selectFile(ToQ(r.text));
+  ModalAnswer a;
+  if (box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty()) {
+    a.accepted = true;
+    a.text = FromQ(QDir::toNativeSeparators(QFileInfo(box.selectedFiles().front()).absoluteFilePath()));
+  }
+  return a;
+}
+
+}  // namespace
+
+QWidget* QtToolkit::ModalParent() {
+  if (QWidget* active = WindowWidget(ActiveWindow())) return active;
+  return WindowWidget(MainWindowNumber());
+}
+
+ModalAnswer QtToolkit::RunModal(const ModalRequest& request) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+  const WindowNumber before = ActiveWindow();
+  QWidget* parent = ModalParent();
+  ++modalDepth_;
+  ModalAnswer a;
+  switch (request.kind) {
+    case ModalRequest::Kind::kMessage:
+    case ModalRequest::Kind::kYesNo:
+      a = RunMessage(request, parent);
+      break;
+    case ModalRequest::Kind::kInput:
+      a = RunInput(request, parent);
+      break;
+    case ModalRequest::Kind::kColor:
+      a = RunColor(request, parent);
+      break;
+    case ModalRequest::Kind::kOpenFile:
+    case ModalRequest::Kind::kSaveFile:
+      a = RunFile(request, parent);
+      break;
+  }
+  --modalDepth_;
+  Reactivate(before >= 0 ? before : MainWindowNumber());
+  return a;
+}
+
+}  // namespace colvaro::qt

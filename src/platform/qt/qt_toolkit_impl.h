@@ -1,0 +1,255 @@
+// The Qt 6 Widgets toolkit. Windows are QMainWindow subclasses whose central
+// widget is the client area; gadgets are plain widgets placed at fixed
+// positions in the client area, a container, a panel tab or a scroll area's
+// inner surface. Input is translated once, at the top-level window, into the
+// raw messages of the event queue; the widgets add their own control events.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QShortcut;
+class QToolBar;
+class QWidget;
+class QWindow;
+
+namespace colvaro::qt {
+
+class CanvasWidget;
+class ClientArea;
+class StatusBarWidget;
+class TopWindow;
+
+enum class GadgetKind {
+  kContainer,
+  kPanel,
+  kScrollArea,
+  kSplitter,
+  kTrackBar,
+  kCheckBox,
+  kOption,
+  kString,
+  kSpin,
+  kComboBox,
+  kText,
+  kFrame,
+  kButton,
+  kImage,
+  kButtonImage,
+  kCanvas,
+};
+
+// Set when the process ends (from an exit handler): the toolkit then leaves its
+// widgets to the end of the process instead of deleting them.
+void MarkProcessEnding();
+bool ProcessEnding();
+
+class QtToolkit : public Toolkit {
+ public:
+  QtToolkit();
+  ~QtToolkit() override;
+  QtToolkit(const QtToolkit&) = delete;
+  QtToolkit& operator=(const QtToolkit&) = delete;
+
+  bool InitKeyboard() override;
+  int DesktopWidth() override;
+  int DesktopHeight() override;
+
+  bool OpenWindow(WindowNumber n, int x, int y, int w, int h, const std::string& title, unsigned flags,
+                  WindowNumber parent = -1) override;
+  bool SetWindowTitle(WindowNumber n, const std::string& title) override;
+  std::string WindowTitle(WindowNumber n) override;
+  void CloseWindow(WindowNumber n) override;
+  bool IsWindow(WindowNumber n) override;
+  int WindowInnerWidth(WindowNumber n) override;
+  int WindowInnerHeight(WindowNumber n) override;
+  int MenuBarHeight(WindowNumber n) override;
+  WindowNumber ActiveWindow() override;
+  void SetActiveWindow(WindowNumber n) override;
+  void DisableWindow(WindowNumber n, bool disabled) override;
+  int WindowMouseX(WindowNumber n) override;
+  int WindowMouseY(WindowNumber n) override;
+  Color WindowPixel(WindowNumber n, int x, int y) override;
+  void UseGadgetList(WindowNumber n) override;
+
+  bool CreateMenuBar(WindowNumber n) override;
+  void MenuTitle(const std::string& text) override;
+  void MenuItem(MenuItemNumber n, const std::string& text) override;
+  void MenuSeparator() override;
+  void OpenSubMenu(const std::string& text) override;
+  void CloseSubMenu() override;
+  void SetMenuItemChecked(MenuItemNumber n, bool checked) override;
+  bool CreatePopupMenu(int n) override;
+  void DisplayPopupMenu(int n, int screenX, int screenY) override;
+  void AddKeyboardShortcut(WindowNumber n, const std::string& keys, MenuItemNumber command) override;
+
+  bool CreateToolBar(WindowNumber n) override;
+  void ToolBarButton(MenuItemNumber n, ToolbarIcon icon, const std::string& tooltip) override;
+  void ToolBarSeparator() override;
+  bool CreateStatusBar(WindowNumber n) override;
+  void AddStatusBarField(int width) override;
+  void StatusBarText(int field, const std::string& text, StatusAppearance a = StatusAppearance::kPlain) override;
+  std::string StatusBarFieldText(int field) override;
+
+  bool ContainerGadget(ControlNumber n, int x, int y, int w, int h, unsigned flags) override;
+  bool PanelGadget(ControlNumber n, int x, int y, int w, int h) override;
+  void AddPanelTab(ControlNumber panel, const std::string& text) override;
+  bool ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, int innerW, int innerH, int step,
+                        unsigned flags) override;
+  bool SplitterGadget(ControlNumber n, int x, int y, int w, int h, ControlNumber first, ControlNumber second,
+                      unsigned flags) override;
+  bool TrackBarGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum) override;
+  bool CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
+  bool OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
+  bool StringGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) override;
+  bool SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned flags) override;
+  bool ComboBoxGadget(ControlNumber n, int x, int y, int w, int h) override;
+  void AddComboItem(ControlNumber n, const std::string& text) override;
+  bool TextGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) override;
+  bool FrameGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
+  bool ButtonGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
+  bool ImageGadget(ControlNumber n, int x, int y, int w, int h, const Image* image, unsigned flags) override;
+  bool ButtonImageGadget(ControlNumber n, int x, int y, int w, int h, const Image* image) override;
+  void SetGadgetImage(ControlNumber n, const Image* image) override;
+  bool CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags) override;
+  void CanvasChanged(ControlNumber n, const Rect& changed) override;
+  void OpenGadgetList(ControlNumber n, int tab = -1) override;
+  void CloseGadgetList() override;
+
+  bool IsGadget(ControlNumber n) override;
+  void FreeGadget(ControlNumber n) override;
+  int GetGadgetState(ControlNumber n) override;
+  void SetGadgetState(ControlNumber n, int state) override;
+  std::string GetGadgetText(ControlNumber n) override;
+  void SetGadgetText(ControlNumber n, const std::string& text) override;
+  int GetGadgetAttribute(ControlNumber n, Attribute a) override;
+  void SetGadgetAttribute(ControlNumber n, Attribute a, int value) override;
+  void SetGadgetBackColor(ControlNumber n, Color c) override;
+  void GadgetToolTip(ControlNumber n, const std::string& text) override;
+  void SetActiveGadget(ControlNumber n) override;
+  ControlNumber ActiveGadget() override;
+  int GadgetX(ControlNumber n) override;
+  int GadgetY(ControlNumber n) override;
+  int GadgetWidth(ControlNumber n) override;
+  int GadgetHeight(ControlNumber n) override;
+  int GadgetInnerWindowX(ControlNumber n) override;
+  int GadgetInnerWindowY(ControlNumber n) override;
+  int WindowScreenX(WindowNumber n) override;
+  int WindowScreenY(WindowNumber n) override;
+
+  Event WaitEvent() override;
+  Event PollEvent() override;
+
+  bool OpenWithDesktop(const std::string& path) override;
+
+  // --- For tests and test drivers -------------------------------------------
+  QWidget* WindowWidget(WindowNumber n) const;  // the top-level widget
+  QWidget* ClientWidget(WindowNumber n) const;  // the client area
+  QWidget* GadgetWidget(ControlNumber n) const;
+  QToolBar* ToolBarOf(WindowNumber n) const;
+  QMenuBar* MenuBarOf(WindowNumber n) const;
+  QMenu* PopupMenu(int n) const;
+  std::vector<QAction*> MenuActions(MenuItemNumber n) const;  // menu bar entries carrying the command
+  QAction* ToolBarAction(MenuItemNumber n) const;
+  const QImage* CanvasMirror(ControlNumber n) const;
+  CanvasWidget* Canvas(ControlNumber n) const;
+  std::size_t QueuedEvents() const { return queue_.size(); }
+  // Window of a Qt window handle, -1 when it is none of the program's.
+  WindowNumber WindowOfHandle(const QWindow* handle) const;
+
+  // Called by the application-wide input filter.
+  void TranslateInput(QObject* target, QEvent* event);
+
+ protected:
+  ModalAnswer RunModal(const ModalRequest& request) override;
+
+ private:
+  struct Window {
+    std::unique_ptr<TopWindow> top;
+    ClientArea* client = nullptr;
+    QToolBar* toolBar = nullptr;
+    StatusBarWidget* statusBar = nullptr;
+    std::map<std::string, QShortcut*> shortcuts;
+    WindowNumber parent = -1;
+    std::uint64_t order = 0;  // opening order
+  };
+  struct Gadget {
+    GadgetKind kind = GadgetKind::kContainer;
+    WindowNumber window = -1;
+    QPointer<QWidget> widget;
+  };
+  struct ListLevel {
+    ControlNumber gadget = -1;
+    int tab = -1;
+  };
+  struct Pointer {
+    bool known = false;
+    QPointF global;
+  };
+  struct Queued {
+    Event event;
+    Pointer pointer;
+  };
+
+  // Windows and menus.
+  Window* FindWindow(WindowNumber n);
+  const Window* FindWindow(WindowNumber n) const;
+  WindowNumber WindowOfWidget(const QWidget* w) const;
+  void LayoutBars(Window& w);
+  QWidget* ModalParent();
+  void Reactivate(WindowNumber n);
+  bool ActiveWindowWidgetIsOurs() const;
+  WindowNumber MainWindowNumber() const;
+
+  // Gadgets.
+  const Gadget* FindGadget(ControlNumber n) const;
+  QWidget* CurrentParent();
+  void Place(ControlNumber n, GadgetKind kind, QWidget* w, int x, int y, int width, int height);
+  void ForgetWidgetTree(QWidget* w);
+  bool Alive(ControlNumber n, const QWidget* w) const;
+
+  // The queue.
+  void Push(const Event& e);
+  void PushGadget(ControlNumber n, const QWidget* w, int type);
+  Event Take();
+  void Pump(bool wait);
+
+  std::map<WindowNumber, Window> windows_;
+  std::uint64_t windowOrder_ = 0;
+  std::map<ControlNumber, Gadget> gadgets_;
+  WindowNumber listWindow_ = -1;
+  std::vector<ListLevel> lists_;
+
+  QMenuBar* menuBar_ = nullptr;  // the one menus are being added to
+  std::vector<QMenu*> menuStack_;
+  bool inPopup_ = false;
+  struct MenuEntry {
+    QPointer<QAction> action;
+    WindowNumber window = -1;
+  };
+  std::multimap<MenuItemNumber, MenuEntry> menuActions_;
+  std::map<int, std::unique_ptr<QMenu>> popups_;
+  WindowNumber toolBarWindow_ = -1;
+  WindowNumber statusWindow_ = -1;
+
+  std::deque<Queued> queue_;
+  Pointer pointer_;       // the latest pointer position seen
+  Pointer eventPointer_;  // the pointer position when the current event was queued
+  int modalDepth_ = 0;
+  bool liveCursor_ = false;  // the platform can tell where the pointer is
+  std::unique_ptr<QObject> inputFilter_;
+};
+
+}  // namespace colvaro::qt

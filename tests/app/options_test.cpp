@@ -1,0 +1,291 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "app/global_state.h"
+#include "support/fake_toolkit.h"
+
+namespace colvaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeToolkit;
+
+// A fresh working folder, the start values, and a toolkit that records the boxes.
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("colvaro_options_" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+    cwd_ = fs::current_path();
+    fs::current_path(dir_);
+    auto toolkit = std::make_unique<FakeToolkit>();
+    tk_ = toolkit.get();
+    InstallToolkit(std::move(toolkit));
+    ResetGlobalState();
+  }
+  void TearDown() override {
+    InstallToolkit(nullptr);
+    fs::current_path(cwd_);
+    std::error_code ec;
+    fs::permissions(dir_ / "options.ini", fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+    ResetGlobalState();
+  }
+
+  static void Put(const std::string& bytes) { std::ofstream("options.ini", std::ios::binary) << bytes; }
+  static std::string Get() {
+    std::ifstream in("options.ini", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // What start-up does: read, then write back at once.
+  static void StartUp() {
+    ReadOptions();
+    WriteOptions();
+  }
+
+  fs::path dir_, cwd_;
+  FakeToolkit* tk_ = nullptr;
+};
+
+TEST_F(OptionsTest, EmptyFileIsFilledWithTheDefaults) {
+  Put("");
+  StartUp();
+  EXPECT_TRUE(tk_->requests.empty());
+  EXPECT_EQ(Get(),
+            "[general]\r\n"
+            "lang = fr\r\n"
+            "version = 0.156\r\n"
+            "Color_FG = 0\r\n"
+            "Color_BG = 16777215\r\n"
+            "[brush]\r\n"
+            "brush_directory = brush\\quillmor\r\n"
+            "brush = 1\r\n"
+            "space = 0\r\n"
+            "size = 1\r\n"
+            "sizeW = 100\r\n"
+            "sizeH = 100\r\n"
+            "transparence = 255\r\n"
+            "tool = 1\r\n"
+            "size_mini = 50\r\n"
+            "viscosity = 1\r\n"
+            "mix_ok = 1\r\n"
+            "mix = 15\r\n");
+  const GlobalState& g = G();
+  EXPECT_EQ(g.mixRate, 15);
+  EXPECT_EQ(g.mixFactor, 0.15f);
+  EXPECT_EQ(g.brushSize, 1);
+  EXPECT_EQ(g.brushIndex, 1);
+  EXPECT_EQ(g.docWidth, 2000);
+  EXPECT_EQ(g.docHeight, 2000);
+  EXPECT_EQ(g.sizeMinPercent, 50);
+  // Fields the file does not hold keep their start values.
+  EXPECT_EQ(g.brushListDirectory, "brush\\quillmor");
+  EXPECT_EQ(g.previewSize, 50);
+}
+
+TEST_F(OptionsTest, HandWrittenFileIsReadAndNormalised) {
+  Put("; Colvaro settings\n"
+      "[General]\n"
+      "  LANG = eng\n"
+      "unknown = keep me\n"
+      "\n"
+      "COLOR_FG=255\n"
+      "doc_w = 800\n"
+      "doc_h = 600\n"
+      ";brush part\n"
+      "\n"
+      "[Brush] old\n"
+      "Transparence = 300\n"
+      "mix = abc\n"
+      "mix_ok = 0\n"
+      "extra=1\n"
+      "size = 70000\n");
+  ReadOptions();
+  const GlobalState& g = G();
+  EXPECT_EQ(g.languageCode, "eng");
+  EXPECT_EQ(g.colorFG, 255u);
+  EXPECT_EQ(g.colorBG, 16777215u);
+  EXPECT_EQ(g.docWidth, 800);
+  EXPECT_EQ(g.docHeight, 600);
+  EXPECT_EQ(g.brushAlpha, 44);  // the low 8 bits of 300
+  EXPECT_EQ(g.mixRate, 0);
+  EXPECT_EQ(g.mixFactor, 0.0f);
+  EXPECT_EQ(g.mixEnabled, 0);
+  EXPECT_EQ(g.brushSize, 4464);  // the low 16 bits of 70000
+  EXPECT_EQ(g.brushDirectory, "brush\\quillmor");
+
+  WriteOptions();
+  EXPECT_TRUE(tk_->requests.empty());
+  EXPECT_EQ(Get(),
+            "; Colvaro settings\r\n"
+            "[General]\r\n"
+            "lang = eng\r\n"
+            "unknown = keep me\r\n"
+            "Color_FG = 255\r\n"
+            "doc_w = 800\r\n"
+            "doc_h = 600\r\n"
+            "; brush part\r\n"
+            "version = 0.156\r\n"
+            "Color_BG = 16777215\r\n"
+            "[Brush]\r\n"
+            "transparence = 44\r\n"
+            "mix = 0\r\n"
+            "mix_ok = 0\r\n"
+            "extra = 1\r\n"
+            "size = 4464\r\n"
+            "brush_directory = brush\\quillmor\r\n"
+            "brush = 1\r\n"
+            "space = 0\r\n"
+            "sizeW = 100\r\n"
+            "sizeH = 100\r\n"
+            "tool = 1\r\n"
+            "size_mini = 50\r\n"
+            "viscosity = 1\r\n");
+}
+
+TEST_F(OptionsTest, IntegersKeepTheLowBitsOfTheirField) {
+  Put("[general]\r\nColor_FG = -1\r\nColor_BG = 4311744512\r\ndoc_w = 65537\r\ndoc_h = -3\r\n"
+      "[brush]\r\nbrush = 32768\r\ntool = 257\r\nsize_mini = 200\r\nviscosity = -70000\r\n"
+      "mix = 4294967311\r\nsizeW = 255\r\nsizeH = -129\r\n");
+  ReadOptions();
+  const GlobalState& g = G();
+  EXPECT_EQ(g.colorFG, 0xFFFFFFFFu);
+  EXPECT_EQ(g.colorBG, 16777216u);  // 2^32 + 2^24 keeps 2^24
+  EXPECT_EQ(g.docWidth, 1);
+  EXPECT_EQ(g.docHeight, -3);
+  EXPECT_EQ(g.brushIndex, -32768);
+  EXPECT_EQ(g.tool, 1);
+  EXPECT_EQ(g.sizeMinPercent, -56);
+  EXPECT_EQ(g.viscosity, -4464);
+  EXPECT_EQ(g.mixRate, 15);
+  EXPECT_EQ(g.mixFactor, 0.15f);
+  EXPECT_EQ(g.brushWidthPercent, -1);
+  EXPECT_EQ(g.brushHeightPercent, 127);
+}
+
+TEST_F(OptionsTest, WritesWhatTheRunChanged) {
+  Put("[general]\r\n[brush]\r\nmix_ok = 0\r\n");
+  StartUp();
+  EXPECT_EQ(G().mixEnabled, 0);
+  GlobalState& g = G();
+  g.languageCode = "eng";
+  g.colorFG = RGB(1, 2, 3);
+  g.brushDirectory = "brush\\brushAnim1";
+  g.brushIndex = -2;
+  g.mixRate = 40;
+  g.mixEnabled = 1;
+  g.docWidth = 123;  // never written
+  WriteOptions();
+  const std::string text = Get();
+  EXPECT_NE(text.find("lang = eng\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Color_FG = 197121\r\n"), std::string::npos);
+  EXPECT_NE(text.find("brush_directory = brush\\brushAnim1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("brush = -2\r\n"), std::string::npos);
+  EXPECT_NE(text.find("mix_ok = 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("mix = 40\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("doc_"), std::string::npos);
+}
+
+TEST_F(OptionsTest, DocumentSizeIsOnlyRead) {
+  Put("[general]\r\ndoc_w = 800\r\ndoc_h = 600\r\n");
+  ReadOptions();
+  G().docWidth = 1000;
+  WriteOptions();
+  const std::string text = Get();
+  EXPECT_EQ(text.rfind("[general]\r\ndoc_w = 800\r\ndoc_h = 600\r\nlang = fr\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.find("doc_w", text.find("doc_w") + 1), std::string::npos);
+}
+
+TEST_F(OptionsTest, MissingFileIsReportedAndNeverCreated) {
+  StartUp();
+  ASSERT_EQ(tk_->requests.size(), 2u);
+  EXPECT_EQ(tk_->requests[0].title, "Erreur");
+  EXPECT_EQ(tk_->requests[0].text, "Impossible de charger le fichier Préférence");
+  EXPECT_EQ(tk_->requests[0].icon, MessageIcon::kError);
+  EXPECT_EQ(tk_->requests[1].title, "Erreur");
+  EXPECT_EQ(tk_->requests[1].text, "Impossible d'enregistrer le fichier Préférence");
+  EXPECT_EQ(tk_->requests[1].icon, MessageIcon::kError);
+  EXPECT_FALSE(fs::exists("options.ini"));
+  // The start values stand.
+  const GlobalState& g = G();
+  EXPECT_EQ(g.languageCode, "");
+  EXPECT_EQ(g.colorFG, 0u);
+  EXPECT_EQ(g.colorBG, 0u);
+  EXPECT_EQ(g.tool, 0);
+  EXPECT_EQ(g.brushSize, 300);
+  EXPECT_EQ(g.brushIndex, 4);
+  EXPECT_EQ(g.mixRate, 0);
+  EXPECT_EQ(g.docWidth, 2000);
+  WriteOptions();  // the end of the run
+  EXPECT_EQ(tk_->requests.size(), 3u);
+  EXPECT_FALSE(fs::exists("options.ini"));
+}
+
+TEST_F(OptionsTest, ReadOnlyFileIsReadAndLeftAlone) {
+  const std::string before = "[general]\nlang = eng\n\n[brush]\nsize = 42\n";
+  Put(before);
+  const auto old = fs::last_write_time("options.ini") - std::chrono::hours(48);
+  fs::last_write_time("options.ini", old);
+  fs::permissions("options.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  StartUp();
+  WriteOptions();
+  EXPECT_TRUE(tk_->requests.empty());
+  EXPECT_EQ(G().languageCode, "eng");
+  EXPECT_EQ(G().brushSize, 42);
+  EXPECT_EQ(Get(), before);
+  EXPECT_EQ(fs::last_write_time("options.ini"), old);
+}
+
+TEST_F(OptionsTest, MarkedFileKeepsItsMarkAndUtf8) {
+  Put("\xEF\xBB\xBF[general]\nlang = fr\n[brush]\nbrush_directory = brush\\pinceau \xC3\xA9t\xC3\xA9\n");
+  StartUp();
+  EXPECT_EQ(G().brushDirectory, "brush\\pinceau \xC3\xA9t\xC3\xA9");
+  const std::string text = Get();
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBF\r\n[general]\r\nlang = fr\r\nversion = 0.156\r\n", 0), 0u);
+  EXPECT_NE(text.find("brush_directory = brush\\pinceau \xC3\xA9t\xC3\xA9\r\n"), std::string::npos);
+}
+
+TEST_F(OptionsTest, UnmarkedFileStaysInTheCodePage) {
+  Put("[brush]\r\nbrush_directory = brush\\pinceau \xE9t\xE9\r\n");
+  StartUp();
+  EXPECT_EQ(G().brushDirectory, "brush\\pinceau \xC3\xA9t\xC3\xA9");
+  EXPECT_NE(Get().find("brush_directory = brush\\pinceau \xE9t\xE9\r\n"), std::string::npos);
+}
+
+TEST_F(OptionsTest, DocumentSizeOutsideTheLimitsIsReplaced) {
+  struct Case {
+    int w, h;
+    bool replaced;
+  };
+  const Case cases[] = {{800, 600, false}, {1, 1, false},     {8192, 8192, false}, {0, 600, true},     {800, 0, true},
+                        {-5, 10, true},    {8193, 100, true}, {100, 32767, true},  {2000, 2000, false}};
+  for (const Case& c : cases) {
+    G().docWidth = static_cast<std::int16_t>(c.w);
+    G().docHeight = static_cast<std::int16_t>(c.h);
+    EXPECT_EQ(SanitizeDocumentSize(), c.replaced) << c.w << " x " << c.h;
+    EXPECT_EQ(G().docWidth, c.replaced ? 2000 : c.w);
+    EXPECT_EQ(G().docHeight, c.replaced ? 2000 : c.h);
+  }
+  // As the file gives it: 65536 keeps the low bits 0.
+  Put("[general]\r\ndoc_w = 65536\r\ndoc_h = 70000\r\n");
+  ReadOptions();
+  EXPECT_EQ(G().docWidth, 0);
+  EXPECT_EQ(G().docHeight, 4464);
+  EXPECT_TRUE(SanitizeDocumentSize());
+  EXPECT_EQ(G().docWidth, 2000);
+  EXPECT_EQ(G().docHeight, 2000);
+}
+
+}  // namespace
+}  // namespace colvaro
