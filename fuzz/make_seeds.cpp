@@ -192,7 +192,9 @@ int main(int argc, char** argv) {
   Save(settings, "options.ini",
        "[general]\r\nLanguage = fr\r\nDoc_width = 1024\r\n; comment\r\n\r\n[brush]\r\nP_size = 12\r\nColor_FG = "
        "255\r\nBrush_dir = brush\\quillmor\r\n");
-  Save(settings, "marked.ini", "\xEF\xBB\xBF[Menu]\nFile = Fichier\nEdit = \xC3\x89" "dition\n[brush]\r\nP_size=5");
+  Save(settings, "marked.ini",
+       "\xEF\xBB\xBF[Menu]\nFile = Fichier\nEdit = \xC3\x89"
+       "dition\n[brush]\r\nP_size=5");
   Save(settings, "cr.ini", "[general]\rLanguage=eng\r  [brush]\r P_size = -7\r");
   return 0;
 }

@@ -12,9 +12,9 @@
 namespace {
 
 const std::string& FilePath() {
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("colvaro_settings_fuzz_" + std::to_string(::getpid()) + ".ini"))
-                                      .string();
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("colvaro_settings_fuzz_" + std::to_string(::getpid()) + ".ini"))
+          .string();
   return path;
 }
 

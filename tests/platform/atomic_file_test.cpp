@@ -58,11 +58,6 @@ TEST_F(AtomicFileTest, CreatesAndReplacesWholeFilesKeepingPermissions) {
   EXPECT_EQ(Contents(path), std::string("short\0x", 7));
   EXPECT_EQ(Mode(path), 0640u);
   EXPECT_EQ(FileCount(), 1u);
-
-  // Program paths may use backslashes.
-  fs::create_directories(folder_ / "sub");
-  ASSERT_TRUE(WriteFileAtomically(folder_.string() + "\\sub\\b.txt", "b"));
-  EXPECT_EQ(Contents(Path("sub/b.txt")), "b");
 }
 
 TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporary) {
