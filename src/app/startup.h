@@ -11,6 +11,14 @@ namespace colvaro {
 // the process exit code (always 0). The toolkit must be installed first.
 int Main();
 
+// Start-up alone, up to the first layer (the steps before the main loop).
+// False when the program must end at once (codecs, keyboard, main window); the
+// settings are then not written again.
+bool StartUp();
+
+// Image 12: the white grid picture of the swatch tab.
+void DrawGridPicture();
+
 // Loads a picture under `image`; on failure tells the user and puts a black
 // 24-bit width x height image under the number instead.
 void LoadUiImage(ImageNumber image, const std::string& path, int width, int height);

@@ -5,19 +5,27 @@
 
 namespace colvaro {
 
-// The canvas control's pixel surface (24-bit, docWidth x docHeight).
+// The canvas control's pixel surface (24-bit, docWidth x docHeight). The
+// object lives for the whole run; RedrawCanvas gives it the document's size
+// when it has another.
 Image& CanvasSurface();
-void ResetCanvasSurface(int width, int height);  // white
+void ResetCanvasSurface(int width, int height);  // white; the next RedrawCanvas recomposes everything
 
-// What changed since the last RedrawCanvas: a dab's rectangle, or everything.
+// What changed since the last RedrawCanvas. Whoever changes a layer's pixels
+// says so: a dab or an erase marks its rectangle (taken as a change of the
+// active layer's image), an operation on a whole layer (clear, import, ...)
+// marks everything. Changes of the stack itself (visibility, opacity, order,
+// the active layer, layers added or removed) are seen without a mark.
 void MarkCanvasDirty(const Rect& documentRect);
 void MarkCanvasAll();
 
-// Brings the canvas up to date with the layers (only what was marked) and
+// Brings the canvas up to date with the layers (only what changed) and
 // repaints the changed rectangle on screen.
 void RedrawCanvas();
 
-// The straightforward full recomposition, kept as the reference.
+// The straightforward full recomposition, kept as the reference: `canvas`
+// becomes a docWidth x docHeight 24-bit image holding white with every visible
+// layer of opacity above 0 blended over it, bottom first.
 void ComposeReference(Image& canvas);
 
 }  // namespace colvaro

@@ -1,6 +1,7 @@
 // The document's layer stack and the layer panel.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/global_state.h"
@@ -8,6 +9,12 @@
 namespace colvaro {
 
 constexpr int kMaxLayers = 255;
+
+// Row pictures and rows of the layer panel.
+constexpr int kLayerRowWidth = 180;
+constexpr int kLayerRowHeight = 25;
+constexpr int kLayerRowStep = 26;
+constexpr int kEyeColumnWidth = 16;
 
 void AddLayer();
 void DeleteLayer();
@@ -22,5 +29,13 @@ void OnLayerRowRightClick(std::int32_t rowControl);
 Layer* ActiveLayer();
 // The active layer's pixels, or nullptr when there is no such image.
 Image* ActiveLayerImage();
+
+// floor(percent * 2.55 + 0.5) = floor((255 * percent + 50) / 100), exactly; percent is taken within 0..100.
+constexpr std::uint8_t OpacityFromPercent(std::int32_t percent) {
+  const std::int32_t p = std::clamp(percent, 0, 100);
+  return static_cast<std::uint8_t>((255 * p + 50) / 100);
+}
+// floor(opacity / 2.55 + 0.5) = floor((200 * opacity + 255) / 510), exactly.
+constexpr std::int32_t PercentFromOpacity(std::uint8_t opacity) { return (200 * opacity + 255) / 510; }
 
 }  // namespace colvaro

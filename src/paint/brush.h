@@ -1,4 +1,8 @@
 // The brush and the brush library.
+//
+// Image chain: the brush source (image 1) -> the prepared brush (image 7:
+// sized, in the brush colour, faded by the brush opacity) -> the dab image
+// (image 5, at the size of one stamp) -> the rotated dab of one stamp.
 #pragma once
 
 #include <string>
@@ -11,9 +15,26 @@ void CountBrushes();
 std::string BrushFilePath(int n);  // brushDirectory + "\brush" + n + ".png"
 void SelectPreviousBrush();
 void SelectNextBrush();
-void PrepareBrush();   // image 7 from image 1: sized, coloured, faded
-void ResizeBrush();    // image 5 at the next stamp's size
+void PrepareBrush();                                      // image 7 from image 1: sized, coloured, faded
+void ResizeBrush();                                       // image 5 at the next stamp's size
 ImageNumber RotateBrush(ImageNumber image, float angle);  // 0 on failure
 void UpdateBrushPreview();
+
+// A brush picture without alpha (24-bit) gets its shape from its luminance:
+// dark is opaque (alpha = 255 - luminance, colours kept) and becomes 32-bit.
+// A 32-bit image is left alone. Start-up calls it after loading image 1.
+void BrushAlphaFromLuminance(Image& image);
+
+// The sizes of the brush: round(size * percent / 100) in single precision,
+// halves away from zero; and the smallest random stamp size
+// ceil(brushSize * sizeMinPercent / 100).
+int BrushSide(int size, int percent);
+int SmallestStampSize();
+
+// The straightforward versions of the operations above, step by step as
+// defined; the fast ones give the same images.
+void PrepareBrushReference();
+void ResizeBrushReference();
+ImageNumber RotateBrushReference(ImageNumber image, float angle);
 
 }  // namespace colvaro

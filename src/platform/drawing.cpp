@@ -36,27 +36,47 @@ void SetTextRasterizer(TextRasterizer rasterizer) { InstalledRasterizer() = std:
 // A 24-bit target keeps its alpha byte at 255 whatever is written; its custom
 // filter sees that 255 (the target counts as opaque).
 Color Drawing::Apply(int x, int y, Color s, Color d) const {
-  const bool opaque = target_.depth == 24;
+  if (target_.depth == 24) {
+    switch (RuleOf(mode_)) {
+      case Rule::kDefault:
+        return s | kAlphaBits;
+      case Rule::kAlphaChannel:
+        return d | kAlphaBits;
+      case Rule::kAlphaBlend:
+        return BlendPixelOpaque(s, Alpha(s), d) | kAlphaBits;
+      case Rule::kCustom:
+        return (filter_ ? filter_(x, y, s, d | kAlphaBits) : d) | kAlphaBits;
+    }
+  }
   switch (RuleOf(mode_)) {
     case Rule::kDefault:
       return (s & kColorBits) | (d & kAlphaBits);
     case Rule::kAlphaChannel:
-      return opaque ? d : (d & kColorBits) | (s & kAlphaBits);
+      return (d & kColorBits) | (s & kAlphaBits);
     case Rule::kAlphaBlend:
-      return opaque ? BlendPixelOpaque(s, Alpha(s), d) : BlendPixel(s, Alpha(s), d);
+      return BlendPixel(s, Alpha(s), d);
     case Rule::kCustom:
-      if (!filter_) return d;
-      return opaque ? filter_(x, y, s, d) | kAlphaBits : filter_(x, y, s, d);
+      return filter_ ? filter_(x, y, s, d) : d;
   }
   return d;
 }
 
 void Drawing::Touch(const Rect& r) { touched_ = Unite(touched_, r); }
 
+void Drawing::SetClip(const Rect& r) {
+  clip_ = r;
+  clipped_ = true;
+}
+
+void Drawing::ResetClip() { clipped_ = false; }
+
+Rect Drawing::Area() const { return clipped_ ? Intersect(clip_, target_.Bounds()) : target_.Bounds(); }
+
 void Drawing::Span(int x0, int x1, int y, Color c) {
-  if (y < 0 || y >= target_.height) return;
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, target_.width - 1);
+  const Rect area = Area();
+  if (y < area.y || y >= area.y + area.h) return;
+  x0 = std::max(x0, area.x);
+  x1 = std::min(x1, area.x + area.w - 1);
   if (x0 > x1) return;
   Color* row = target_.Row(y);
   for (int x = x0; x <= x1; ++x) row[x] = Apply(x, y, c, row[x]);
@@ -72,39 +92,72 @@ Color Drawing::Point(int x, int y) const {
 }
 
 void Drawing::Box(int x, int y, int w, int h, Color c) {
-  const Rect area = Intersect({x, y, w, h}, target_.Bounds());
+  const Rect area = Intersect({x, y, w, h}, Area());
   if (area.Empty()) return;
-  for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    Color* row = target_.Row(ty);
-    for (int tx = area.x; tx < area.x + area.w; ++tx) row[tx] = Apply(tx, ty, c, row[tx]);
-  }
   Touch(area);
+  // The rules that do not depend on the pixel's position run as plain row loops.
+  const bool opaque = target_.depth == 24;
+  const Rule rule = RuleOf(mode_);
+  for (int ty = area.y; ty < area.y + area.h; ++ty) {
+    Color* row = target_.Row(ty) + area.x;
+    Color* const end = row + area.w;
+    switch (rule) {
+      case Rule::kDefault:
+        if (opaque) {
+          std::fill(row, end, (c & kColorBits) | kAlphaBits);
+        } else {
+          for (; row != end; ++row) *row = (c & kColorBits) | (*row & kAlphaBits);
+        }
+        break;
+      case Rule::kAlphaChannel:
+        if (!opaque) {
+          for (; row != end; ++row) *row = (*row & kColorBits) | (c & kAlphaBits);
+        }
+        break;
+      case Rule::kAlphaBlend:
+        for (; row != end; ++row) *row = opaque ? BlendPixelOpaque(c, Alpha(c), *row) : BlendPixel(c, Alpha(c), *row);
+        break;
+      case Rule::kCustom:
+        for (int tx = area.x; row != end; ++row, ++tx) *row = Apply(tx, ty, c, *row);
+        break;
+    }
+  }
 }
 
 void Drawing::Line(int x, int y, int w, int h, Color c) {
   if (w == 0 || h == 0) return;
   // The far end in the extent form; a negative extent runs left or up.
-  const long long x1 = static_cast<long long>(x) + (w > 0 ? w - 1 : w + 1);
-  const long long y1 = static_cast<long long>(y) + (h > 0 ? h - 1 : h + 1);
-  // Bresenham over 64-bit error terms: every step plots one pixel, clipped.
-  long long px = x, py = y;
-  const long long dx = std::llabs(x1 - px), dy = -std::llabs(y1 - py);
-  const int sx = px < x1 ? 1 : -1, sy = py < y1 ? 1 : -1;
-  long long err = dx + dy;
-  const long long w64 = target_.width, h64 = target_.height;
-  for (;;) {
-    if (px >= 0 && py >= 0 && px < w64 && py < h64) Plot(static_cast<int>(px), static_cast<int>(py), c);
-    if (px == x1 && py == y1) break;
-    // Once the line has left the target for good, stop walking.
-    if ((sx > 0 ? px >= w64 : px < 0) || (sy > 0 ? py >= h64 : py < 0)) break;
-    const long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      px += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      py += sy;
+  const long long x0 = x, y0 = y;
+  const long long x1 = x0 + (w > 0 ? w - 1 : w + 1);
+  const long long y1 = y0 + (h > 0 ? h - 1 : h + 1);
+  // Bresenham's line in closed form: one pixel per step along the major axis;
+  // after n steps the minor axis has moved round(n * minor / major), halves
+  // going on. Extents are below 2^31, so 2 * n * minor + major stays below 2^64.
+  // Only the steps whose major coordinate lies on the target are walked.
+  const bool steep = std::llabs(y1 - y0) > std::llabs(x1 - x0);
+  const long long major0 = steep ? y0 : x0, minor0 = steep ? x0 : y0;
+  const long long majorDelta = steep ? y1 - y0 : x1 - x0, minorDelta = steep ? x1 - x0 : y1 - y0;
+  const Rect area = Area();
+  if (area.Empty()) return;
+  const long long majorLow = steep ? area.y : area.x, majorHigh = majorLow + (steep ? area.h : area.w) - 1;
+  const long long minorLow = steep ? area.x : area.y, minorHigh = minorLow + (steep ? area.w : area.h) - 1;
+  const std::uint64_t major = static_cast<std::uint64_t>(std::llabs(majorDelta));
+  const std::uint64_t minor = static_cast<std::uint64_t>(std::llabs(minorDelta));
+  const long long majorStep = majorDelta < 0 ? -1 : 1, minorStep = minorDelta < 0 ? -1 : 1;
+  // Steps n in 0..major with major0 + majorStep * n inside majorLow..majorHigh.
+  long long first = majorStep > 0 ? majorLow - major0 : major0 - majorHigh;
+  long long last = majorStep > 0 ? majorHigh - major0 : major0 - majorLow;
+  first = std::max<long long>(first, 0);
+  last = std::min<long long>(last, static_cast<long long>(major));
+  for (long long n = first; n <= last; ++n) {
+    const std::uint64_t moved = major == 0 ? 0 : (2 * static_cast<std::uint64_t>(n) * minor + major) / (2 * major);
+    const long long m = minor0 + minorStep * static_cast<long long>(moved);
+    if (m < minorLow || m > minorHigh) continue;
+    const long long along = major0 + majorStep * n;
+    if (steep) {
+      Plot(static_cast<int>(m), static_cast<int>(along), c);
+    } else {
+      Plot(static_cast<int>(along), static_cast<int>(m), c);
     }
   }
 }
@@ -117,16 +170,19 @@ void Drawing::Circle(int cx, int cy, int r, Color c) {
   }
   // Row by row, the span of the pixels with dx*dx + dy*dy < r*r + r: each
   // covered pixel is visited exactly once.
+  const Rect area = Area();
   const long long limit = static_cast<long long>(r) * r + r;
   long long half = r;  // largest dx on the current row, shrinking as |dy| grows
   for (long long dy = 0; dy <= r; ++dy) {
     while (half >= 0 && half * half + dy * dy >= limit) --half;
     if (half < 0) break;
-    const long long x0 = std::max<long long>(cx - half, 0);
-    const long long x1 = std::min<long long>(cx + half, target_.width - 1);
+    const long long x0 = std::max<long long>(cx - half, area.x);
+    const long long x1 = std::min<long long>(cx + half, static_cast<long long>(area.x) + area.w - 1);
     if (x0 > x1) continue;
     for (const long long yy : {cy - dy, cy + dy}) {
-      if (yy >= 0 && yy < target_.height) Span(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(yy), c);
+      if (yy >= area.y && yy < static_cast<long long>(area.y) + area.h) {
+        Span(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(yy), c);
+      }
       if (dy == 0) break;
     }
   }
@@ -138,13 +194,28 @@ void Drawing::DrawImage(const Image& source, int x, int y) {
     DrawImage(copy, x, y);
     return;
   }
-  const Rect area = Intersect({x, y, source.width, source.height}, target_.Bounds());
+  if (RuleOf(mode_) == Rule::kAlphaBlend) {
+    // floor(255 * A / 255) = A: the constant-alpha kernel at k = 255 is this blend.
+    Touch(BlendAlphaImage(target_, source, x, y, 255, Area()));
+    return;
+  }
+  const Rect area = Intersect({x, y, source.width, source.height}, Area());
   if (area.Empty()) return;
   const Color forced = source.depth == 24 ? kAlphaBits : 0;
+  const bool opaque = target_.depth == 24;
+  const Rule rule = RuleOf(mode_);
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    const Color* from = source.Row(ty - y);
-    Color* row = target_.Row(ty);
-    for (int tx = area.x; tx < area.x + area.w; ++tx) row[tx] = Apply(tx, ty, from[tx - x] | forced, row[tx]);
+    const Color* from = source.Row(ty - y) + (area.x - x);
+    Color* row = target_.Row(ty) + area.x;
+    if (rule == Rule::kDefault) {
+      for (int i = 0; i < area.w; ++i) row[i] = (from[i] & kColorBits) | (opaque ? kAlphaBits : row[i] & kAlphaBits);
+    } else if (rule == Rule::kAlphaChannel) {
+      if (!opaque) {
+        for (int i = 0; i < area.w; ++i) row[i] = (row[i] & kColorBits) | ((from[i] | forced) & kAlphaBits);
+      }
+    } else {
+      for (int i = 0; i < area.w; ++i) row[i] = Apply(area.x + i, ty, from[i] | forced, row[i]);
+    }
   }
   Touch(area);
 }
@@ -157,11 +228,11 @@ void Drawing::DrawAlphaImage(const Image& source, int x, int y, int k) {
   }
   k = std::clamp(k, 0, 255);
   if (RuleOf(mode_) != Rule::kCustom) {
-    Touch(BlendAlphaImage(target_, source, x, y, k));
+    Touch(BlendAlphaImage(target_, source, x, y, k, Area()));
     return;
   }
   // The custom filter gets the source colour with its reduced alpha.
-  const Rect area = Intersect({x, y, source.width, source.height}, target_.Bounds());
+  const Rect area = Intersect({x, y, source.width, source.height}, Area());
   if (area.Empty()) return;
   const bool opaqueSource = source.depth == 24;
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
@@ -179,7 +250,7 @@ void Drawing::DrawAlphaImage(const Image& source, int x, int y, int k) {
 void Drawing::Text(int x, int y, const std::string& utf8, Color c) {
   const TextRasterizer& rasterizer = InstalledRasterizer();
   const Image glyphs = rasterizer ? rasterizer(utf8) : PixelFontText(utf8);
-  const Rect area = Intersect({x, y, glyphs.width, glyphs.height}, target_.Bounds());
+  const Rect area = Intersect({x, y, glyphs.width, glyphs.height}, Area());
   if (area.Empty() || glyphs.pixels.size() != static_cast<std::size_t>(glyphs.width) * glyphs.height) return;
   // The glyph coverage is the alpha of the text colour, blended over the target
   // (or handed to the custom filter) whatever the mode.

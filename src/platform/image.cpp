@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <new>
 #include <utility>
 
 namespace colvaro {
@@ -55,7 +56,11 @@ bool MakeImage(Image& out, int width, int height, int depth) {
   image.depth = depth;
   // Black; the alpha byte is 255 both for the opaque black of a 32-bit image and
   // for the colour-only 24-bit image, which keeps it at 255.
-  image.pixels.assign(static_cast<std::size_t>(width) * height, RGBA(0, 0, 0, 255));
+  try {
+    image.pixels.assign(static_cast<std::size_t>(width) * height, RGBA(0, 0, 0, 255));
+  } catch (const std::bad_alloc&) {
+    return false;  // a size within the limits that the machine cannot hold: refused like an absurd one
+  }
   out = std::move(image);
   return true;
 }
@@ -90,8 +95,12 @@ bool CopyImage(ImageNumber source, ImageNumber target) {
   const Image* from = GetImage(source);
   if (from == nullptr) return false;
   if (source == target) return true;
-  Image copy = *from;
-  Store(target, std::move(copy));
+  try {
+    Image copy = *from;
+    Store(target, std::move(copy));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }
 

@@ -117,14 +117,37 @@ constexpr std::array<std::array<std::uint8_t, kGlyphHeight>, 95> kGlyphs = {{
     {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00, 0x00, 0x00},  // '~'
 }};
 
+// The Latin-1 letters U+00C0..U+00FF drawn as their base letter ("é" as "e"),
+// so that French names stay readable; the signs among them show as "?".
+constexpr char kLatinBase[] = "AAAAAAACEEEEIIIIDNOOOOO?OUUUUYTsaaaaaaaceeeeiiiidnooooo?ouuuuyty";
+
 // The characters of a UTF-8 text as glyph indices: printable ASCII as itself,
-// every other character (a multi-byte sequence or a control) as "?".
+// accented Latin letters as their base letter, every other character (a
+// control, a malformed sequence, anything past U+00FF) as "?".
 std::vector<int> GlyphIndices(const std::string& utf8) {
   std::vector<int> indices;
-  for (const char ch : utf8) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if ((byte & 0xC0) == 0x80) continue;  // continuation byte of a character already counted
-    indices.push_back(byte >= 32 && byte < 127 ? byte - 32 : '?' - 32);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int j = 1; j < length; ++j) {
+      const auto next = i + j < utf8.size() ? static_cast<unsigned char>(utf8[i + j]) : 0;
+      if ((next & 0xC0) != 0x80) {  // cut short: the lead byte alone stands for one bad character
+        length = 1;
+        code = 0xFFFD;
+        break;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (lead >= 0x80 && length == 1) code = 0xFFFD;
+    i += length;
+    char shown = '?';
+    if (code >= 32 && code < 127) {
+      shown = static_cast<char>(code);
+    } else if (code >= 0xC0 && code <= 0xFF) {
+      shown = kLatinBase[code - 0xC0];
+    }
+    indices.push_back(shown - 32);
   }
   return indices;
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/image.h"
@@ -159,9 +160,7 @@ void StoreRow(const float* values, int width, Color* row) {
   }
 }
 
-}  // namespace
-
-bool ResizeImageData(const Image& source, Image& out, int width, int height) {
+bool Resize(const Image& source, Image& out, int width, int height) {
   if (!SizeAllowed(width, height) || source.width < 1 || source.height < 1 ||
       source.pixels.size() != static_cast<std::size_t>(source.width) * source.height) {
     return false;
@@ -227,6 +226,16 @@ bool ResizeImageData(const Image& source, Image& out, int width, int height) {
   }
   out = std::move(result);
   return true;
+}
+
+}  // namespace
+
+bool ResizeImageData(const Image& source, Image& out, int width, int height) {
+  try {
+    return Resize(source, out, width, height);
+  } catch (const std::bad_alloc&) {
+    return false;  // the passes' buffers did not fit in memory
+  }
 }
 
 }  // namespace colvaro

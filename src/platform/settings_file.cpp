@@ -15,8 +15,9 @@ namespace colvaro {
 namespace {
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
-// A settings file is a few hundred bytes; anything past this is not one.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+// A settings or language file is a few kilobytes; anything past this is not
+// one, and is refused rather than held line by line in memory.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -77,13 +78,15 @@ struct SettingsFile::State {
     Kind kind = Kind::kKey;
     std::string text;  // group name or comment text, or the key
     std::string value;
+    std::string folded;  // group name or key as the program sees it, lower case: what lookups compare
   };
 
   std::string path;  // native path of the open file
   MarkedText markedText = MarkedText::kCodePage;
   bool marked = false;
   std::vector<Line> lines;
-  std::optional<std::string> group;  // the selected group, as the program names it
+  std::string groupName;             // the selected group, as the program names it
+  std::optional<std::string> group;  // the same, lower case; empty before a group is selected
   bool written = false;
 
   // The file's text as the program sees it (UTF-8).
@@ -97,6 +100,11 @@ struct SettingsFile::State {
   std::string ToFile(const std::string& text) const {
     if (!marked) return Utf8ToCp1252(text);
     return ToProgram(text);
+  }
+
+  Line MakeLine(Kind kind, std::string text, std::string value) const {
+    std::string folded = kind == Kind::kComment ? std::string() : ToLowerAscii(ToProgram(text));
+    return {kind, std::move(text), std::move(value), std::move(folded)};
   }
 
   void Parse(std::string_view bytes) {
@@ -122,16 +130,16 @@ struct SettingsFile::State {
     if (line.front() == ';') {
       line.remove_prefix(1);
       if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-      lines.push_back({Kind::kComment, std::string(line), {}});
+      lines.push_back(MakeLine(Kind::kComment, std::string(line), {}));
     } else if (line.front() == '[') {
       line.remove_prefix(1);
-      lines.push_back({Kind::kGroup, std::string(line.substr(0, line.find(']'))), {}});
+      lines.push_back(MakeLine(Kind::kGroup, std::string(line.substr(0, line.find(']'))), {}));
     } else {
       const std::size_t eq = line.find('=');
       std::string_view key = DropTrailingBlanks(line.substr(0, eq));
       std::string_view value =
           eq == std::string_view::npos ? std::string_view{} : SkipLeadingBlanks(line.substr(eq + 1));
-      lines.push_back({Kind::kKey, std::string(key), std::string(value)});
+      lines.push_back(MakeLine(Kind::kKey, std::string(key), std::string(value)));
     }
   }
 
@@ -155,6 +163,10 @@ struct SettingsFile::State {
       }
       out += "\r\n";
     }
+    // A file without the mark whose first line happens to begin with its bytes
+    // keeps an empty first line, so that it is not taken for a marked file
+    // when it is read again.
+    if (!marked && out.starts_with(kMark)) out.insert(0, "\r\n");
     return out;
   }
 
@@ -162,7 +174,7 @@ struct SettingsFile::State {
   std::size_t GroupHeader() const {
     if (!group) return std::string::npos;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].kind == Kind::kGroup && EqualsNoCase(ToProgram(lines[i].text), *group)) return i;
+      if (lines[i].kind == Kind::kGroup && lines[i].folded == *group) return i;
     }
     return std::string::npos;
   }
@@ -178,8 +190,9 @@ struct SettingsFile::State {
     const std::size_t header = GroupHeader();
     if (header == std::string::npos) return nullptr;
     const std::size_t end = GroupEnd(header);
+    const std::string folded = ToLowerAscii(key);
     for (std::size_t i = header + 1; i < end; ++i) {
-      if (lines[i].kind == Kind::kKey && EqualsNoCase(ToProgram(lines[i].text), key)) return &lines[i];
+      if (lines[i].kind == Kind::kKey && lines[i].folded == folded) return &lines[i];
     }
     return nullptr;
   }
@@ -190,18 +203,17 @@ struct SettingsFile::State {
     const std::string fileValue = ToFile(OneLine(value));
     written = true;
     if (Line* line = FindKey(key)) {
-      line->text = fileKey;
-      line->value = fileValue;
+      *line = MakeLine(Kind::kKey, fileKey, fileValue);
       return;
     }
     const std::size_t header = GroupHeader();
     if (header == std::string::npos) {
-      lines.push_back({Kind::kGroup, ToFile(OneLine(*group)), {}});
-      lines.push_back({Kind::kKey, fileKey, fileValue});
+      lines.push_back(MakeLine(Kind::kGroup, ToFile(OneLine(groupName)), {}));
+      lines.push_back(MakeLine(Kind::kKey, fileKey, fileValue));
       return;
     }
     const auto at = lines.begin() + static_cast<std::ptrdiff_t>(GroupEnd(header));
-    lines.insert(at, {Kind::kKey, fileKey, fileValue});
+    lines.insert(at, MakeLine(Kind::kKey, fileKey, fileValue));
   }
 };
 
@@ -224,7 +236,9 @@ bool SettingsFile::Open(const std::string& path, MarkedText marked) {
 bool SettingsFile::IsOpen() const { return state_ != nullptr; }
 
 void SettingsFile::SelectGroup(const std::string& group) {
-  if (state_) state_->group = group;
+  if (!state_) return;
+  state_->groupName = group;
+  state_->group = ToLowerAscii(group);
 }
 
 std::string SettingsFile::ReadString(const std::string& key, const std::string& fallback) {

@@ -25,7 +25,8 @@ class SettingsFile {
   // ISO 8859-1, every character past U+00FF becoming "?" (the language files).
   enum class MarkedText { kCodePage, kLatin1 };
 
-  // Fails for a missing or unreadable file. `path` is a program path.
+  // Fails for a missing or unreadable file, and for one larger than 1 MiB (no
+  // settings file is; such a file is left alone). `path` is a program path.
   bool Open(const std::string& path, MarkedText marked = MarkedText::kCodePage);
   bool IsOpen() const;
   void SelectGroup(const std::string& group);

@@ -96,6 +96,65 @@ TEST(DrawingModeTest, PlotAndBoxInEachMode) {
   EXPECT_EQ(d.Touched(), (Rect{0, 0, 3, 3}));
 }
 
+TEST(DrawingModeTest, BoxEqualsPlottingEachPixel) {
+  for (int depth : {24, 32}) {
+    for (int mode : {kModeDefault, kModeAlphaChannel, kModeAlphaBlend, kModeCustom}) {
+      for (Color c : {RGBA(200, 100, 50, 0), RGBA(200, 100, 50, 90), RGBA(1, 2, 3, 255)}) {
+        Image boxed;
+        ASSERT_TRUE(MakeImage(boxed, 6, 5, depth));
+        for (std::size_t i = 0; i < boxed.pixels.size(); ++i) {
+          boxed.pixels[i] = RGBA(i * 9, 255 - i * 7, i * 3, depth == 24 ? 255 : i * 8);
+        }
+        Image plotted = boxed;
+        Drawing b(boxed), p(plotted);
+        for (Drawing* d : {&b, &p}) {
+          d->SetMode(mode);
+          d->SetCustomFilter([](int x, int y, Color s, Color t) { return s ^ t ^ RGBA(x, y, x * y, x + y); });
+        }
+        b.Box(1, 1, 4, 3, c);
+        for (int y = 1; y < 4; ++y)
+          for (int x = 1; x < 5; ++x) p.Plot(x, y, c);
+        EXPECT_EQ(boxed.pixels, plotted.pixels) << depth << " " << mode << " " << std::hex << c;
+        EXPECT_EQ(b.Touched(), (Rect{1, 1, 4, 3}));
+      }
+    }
+  }
+}
+
+TEST(DrawingModeTest, DrawImageEqualsPlottingEachPixel) {
+  for (int targetDepth : {24, 32}) {
+    for (int sourceDepth : {24, 32}) {
+      for (int mode : {kModeDefault, kModeAlphaChannel, kModeAlphaBlend, kModeCustom}) {
+        Image source, drawn;
+        ASSERT_TRUE(MakeImage(source, 5, 4, sourceDepth));
+        ASSERT_TRUE(MakeImage(drawn, 7, 6, targetDepth));
+        for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+          // A 24-bit source with stray alpha bytes still counts as opaque.
+          source.pixels[i] = RGBA(i * 13, 255 - i * 5, i * 11, i * 13);
+        }
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
+          drawn.pixels[i] = RGBA(i * 9, 255 - i * 7, i * 3, targetDepth == 24 ? 255 : i * 6);
+        }
+        Image plotted = drawn;
+        Drawing d(drawn), p(plotted);
+        for (Drawing* e : {&d, &p}) {
+          e->SetMode(mode);
+          e->SetCustomFilter([](int x, int y, Color s, Color t) { return s ^ t ^ RGBA(x, y, x * y, x + y); });
+        }
+        d.DrawImage(source, 3, -1);
+        for (int y = 0; y < 4; ++y) {
+          for (int x = 0; x < 5; ++x) {
+            const Color s = source.At(x, y) | (sourceDepth == 24 ? 0xFF000000u : 0u);
+            p.Plot(3 + x, y - 1, s);
+          }
+        }
+        EXPECT_EQ(drawn.pixels, plotted.pixels) << targetDepth << " " << sourceDepth << " " << mode;
+        EXPECT_EQ(d.Touched(), (Rect{3, 0, 4, 3}));
+      }
+    }
+  }
+}
+
 TEST(DrawingModeTest, TwentyFourBitTargetStaysOpaque) {
   Image image = Filled(3, 1, 24, RGBA(255, 255, 255, 255));
   Drawing d(image);

@@ -1,6 +1,8 @@
 // Shapes, clipping, the touched rectangle and text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -140,6 +142,63 @@ TEST(LineTest, ExtentFormAndBresenham) {
   EXPECT_EQ(f.Touched(), (Rect{0, 2, 4, 1}));
 }
 
+// The textbook Bresenham walk, pixel by pixel from one end to the other.
+std::vector<std::pair<int, int>> WalkLine(int x0, int y0, int x1, int y1) {
+  std::vector<std::pair<int, int>> pixels;
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    pixels.emplace_back(x0, y0);
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  return pixels;
+}
+
+TEST(LineTest, MatchesTheStepByStepWalkAndClips) {
+  // Lines from inside and outside a 20 x 16 target, every direction; pixels
+  // drawn in custom mode are recorded in order of appearance.
+  for (int x0 = -6; x0 < 26; x0 += 5) {
+    for (int y0 = -5; y0 < 21; y0 += 4) {
+      for (int w : {-23, -9, -2, -1, 1, 2, 3, 8, 17, 30}) {
+        for (int h : {-19, -7, -1, 1, 2, 5, 12, 25}) {
+          Image image = Filled(20, 16, 32, 0);
+          Drawing d(image);
+          d.SetMode(kModeCustom);
+          std::vector<std::pair<int, int>> drawn;
+          d.SetCustomFilter([&](int x, int y, Color s, Color) {
+            drawn.emplace_back(x, y);
+            return s;
+          });
+          d.Line(x0, y0, w, h, RGBA(1, 1, 1, 1));
+          std::vector<std::pair<int, int>> want;
+          for (const auto& p : WalkLine(x0, y0, x0 + (w > 0 ? w - 1 : w + 1), y0 + (h > 0 ? h - 1 : h + 1))) {
+            if (p.first >= 0 && p.second >= 0 && p.first < 20 && p.second < 16) want.push_back(p);
+          }
+          ASSERT_EQ(drawn, want) << x0 << "," << y0 << " " << w << "x" << h;
+        }
+      }
+    }
+  }
+  // The widest lines the extent form allows end quickly and draw only their visible part.
+  Image image = Filled(8, 8, 32, RGBA(0, 0, 0, 0));
+  Drawing d(image);
+  d.SetMode(kModeAlphaChannel);
+  d.Line(std::numeric_limits<int>::min(), 3, std::numeric_limits<int>::max(), 1, RGBA(0, 0, 0, 255));
+  d.Line(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::min(), RGBA(0, 0, 0, 255));
+  EXPECT_GT(CountColor(image, RGBA(0, 0, 0, 255)), 0);
+}
+
 TEST(TextTest, BuiltInFontDrawsWhiteOnTransparent) {
   const Image text = PixelFontText("Hi");
   EXPECT_EQ(text.depth, 32);
@@ -153,7 +212,10 @@ TEST(TextTest, BuiltInFontDrawsWhiteOnTransparent) {
   EXPECT_GT(lit, 10);
   // Different characters draw differently; non-ASCII shows as "?".
   EXPECT_NE(PixelFontText("A").pixels, PixelFontText("B").pixels);
-  EXPECT_EQ(PixelFontText("\xC3\xA9").pixels, PixelFontText("?").pixels);
+  EXPECT_EQ(PixelFontText("Opacit\xC3\xA9").pixels, PixelFontText("Opacite").pixels);
+  EXPECT_EQ(PixelFontText("\xE2\x82\xAC\t").pixels, PixelFontText("??").pixels);  // euro sign, tab
+  EXPECT_EQ(PixelFontText("a\xC3").pixels, PixelFontText("a?").pixels);           // cut short
+  EXPECT_EQ(PixelFontText("\xA9x").pixels, PixelFontText("?x").pixels);           // stray continuation
   EXPECT_EQ(PixelFontText("").width, 1);
 
   Image layer = Filled(40, 12, 32, RGBA(0, 0, 0, 0));
@@ -183,6 +245,57 @@ TEST(TextTest, InstalledRasterizerIsUsedAndBlended) {
   SetTextRasterizer(nullptr);
   EXPECT_EQ(row.pixels,
             (std::vector<Color>{RGBA(0, 0, 0, 255), RGBA(128, 0, 0, 255), RGBA(128, 0, 0, 255), RGBA(128, 0, 0, 255)}));
+}
+
+}  // namespace
+}  // namespace colvaro
+
+namespace colvaro {
+namespace {
+
+TEST(ClipTest, EveryOperationInsideTheClipEqualsTheUnclippedOneThere) {
+  Image stamp;
+  ASSERT_TRUE(MakeImage(stamp, 9, 7, 32));
+  for (std::size_t i = 0; i < stamp.pixels.size(); ++i) stamp.pixels[i] = RGBA(i * 5, 200 - i, i * 3, i * 4);
+  const Rect clip{4, 3, 11, 8};
+  for (int depth : {24, 32}) {
+    for (int mode : {kModeDefault, kModeAlphaChannel, kModeAlphaBlend, kModeCustom}) {
+      Image original;
+      ASSERT_TRUE(MakeImage(original, 20, 16, depth));
+      for (std::size_t i = 0; i < original.pixels.size(); ++i) {
+        original.pixels[i] = RGBA(i * 7, i * 3, 255 - i, depth == 24 ? 255 : i * 11);
+      }
+      Image clipped = original, full = original;
+      Drawing c(clipped), f(full);
+      for (Drawing* d : {&c, &f}) {
+        d->SetMode(mode);
+        d->SetCustomFilter([](int x, int y, Color s, Color t) { return (s + t) ^ RGBA(x, y, 0, 0); });
+      }
+      c.SetClip(clip);
+      for (Drawing* d : {&c, &f}) {
+        d->Box(2, 2, 6, 5, RGBA(10, 20, 30, 140));
+        d->Line(0, 15, 20, -16, RGBA(250, 0, 0, 200));
+        d->Line(13, 0, 1, 16, RGBA(0, 250, 0, 255));
+        d->Circle(12, 9, 4, RGBA(0, 0, 250, 100));
+        d->Plot(4, 3, RGBA(1, 2, 3, 4));
+        d->Plot(3, 3, RGBA(1, 2, 3, 4));
+        d->DrawImage(stamp, 9, 6);
+        d->DrawAlphaImage(stamp, 1, 1, 180);
+        d->Text(5, 8, "Ab");
+      }
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 20; ++x) {
+          const bool inside = x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
+          ASSERT_EQ(clipped.At(x, y), inside ? full.At(x, y) : original.At(x, y))
+              << depth << " " << mode << " at " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(c.Touched(), clip);
+      c.ResetClip();
+      c.Plot(0, 0, RGBA(9, 9, 9, 9));
+      EXPECT_EQ(c.Touched(), (Rect{0, 0, 15, 11}));
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace colvaro {
 namespace {
@@ -73,6 +74,55 @@ TEST_F(SettingsFileTest, OpenFailsForMissingFileOrFolder) {
   file.WriteString("lang", "eng");
   EXPECT_TRUE(file.Close());
   EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(SettingsFileTest, OversizedFileIsRefusedAndLeftAlone) {
+  const std::string big = "[g]\r\n" + std::string(std::size_t{1} << 20, 'x');
+  Put(big);
+  SettingsFile file;
+  EXPECT_FALSE(file.Open(path_));
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(Get(), big);
+}
+
+// Random files built from the characters that matter to the text form: a
+// rewrite changes no value the program can read, and a second rewrite changes
+// no byte.
+TEST_F(SettingsFileTest, RewriteKeepsEveryValueAndIsStable) {
+  const std::vector<std::string> pieces = {"[", "]", "=", ";", " ", "\t",   "\r",       "\n",           "\r\n", "g",
+                                           "G", "k", "K", "v", "x", "\xE9", "\xC3\xA9", "\xEF\xBB\xBF", "\x80", "0"};
+  const std::vector<std::string> groups = {"g", "x", "", "G]"};
+  const std::vector<std::string> keys = {"k", "kv", "v", "", "x", "g"};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes = random() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) bytes += pieces[random() % pieces.size()];
+
+    auto readAll = [&](SettingsFile& file) {
+      std::vector<std::string> values;
+      for (const std::string& group : groups) {
+        file.SelectGroup(group);
+        for (const std::string& key : keys) values.push_back(file.ReadString(key, "<none>"));
+      }
+      return values;
+    };
+    Put(bytes);
+    ASSERT_TRUE(file_.Open(path_));
+    const std::vector<std::string> before = readAll(file_);
+    file_.SelectGroup("probe");
+    file_.WriteInteger("n", 1);
+    ASSERT_TRUE(file_.Close());
+    const std::string once = Get();
+
+    ASSERT_TRUE(file_.Open(path_));
+    EXPECT_EQ(readAll(file_), before) << "file: " << ::testing::PrintToString(bytes);
+    file_.SelectGroup("probe");
+    EXPECT_EQ(file_.ReadInteger("n", 0), 1);
+    file_.WriteInteger("n", 1);
+    ASSERT_TRUE(file_.Close());
+    EXPECT_EQ(Get(), once) << "file: " << ::testing::PrintToString(bytes);
+  }
 }
 
 struct ReadCase {
@@ -169,6 +219,16 @@ TEST_F(SettingsFileTest, RewriteNormalisesEveryLine) {
       "  stray=1\n\n;plain\n;  two spaces\n;\n  [Brush] tail\r\n\r\n\tsize=3   \rname\n[other]\nk = v";
   EXPECT_EQ(AfterWrite(before, "other", "k", "w"),
             "stray = 1\r\n; plain\r\n;  two spaces\r\n; \r\n[Brush]\r\nsize = 3   \r\nname = \r\n[other]\r\nk = w\r\n");
+}
+
+TEST_F(SettingsFileTest, UnmarkedFileIsNotRewrittenAsMarked) {
+  // The first line of this Windows-1252 file starts with the bytes of the mark.
+  EXPECT_EQ(AfterWrite("\n\xEF\xBB\xBFk=1\n", "g", "n", "2"), "\r\n\xEF\xBB\xBFk = 1\r\n[g]\r\nn = 2\r\n");
+  ASSERT_TRUE(file_.Open(path_));
+  file_.SelectGroup("g");
+  file_.WriteString("n", "3");
+  EXPECT_TRUE(file_.Close());
+  EXPECT_EQ(Get(), "\r\n\xEF\xBB\xBFk = 1\r\n[g]\r\nn = 3\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenTextStaysOnOneLine) {

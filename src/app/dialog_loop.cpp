@@ -1,0 +1,43 @@
+#include "app/dialog_loop.h"
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+
+namespace colvaro {
+
+void BeginDialog() { G().canvasGuard = 2; }
+
+void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
+  bool done = false;
+  while (!done) {
+    const Event e = Tk().WaitEvent();
+    if (Tk().IsWindow(dialog)) Tk().SetActiveWindow(dialog);
+    switch (e.kind) {
+      case EventKind::kCloseWindow:
+        // Whichever window asked (the dialog's close box, or the main window's
+        // while the dialog is up), the dialog closes: it never stays on screen
+        // without its loop.
+        done = true;
+        break;
+      case EventKind::kGadget:
+        if (e.source == ctl::kDialogOk || e.source == ctl::kDialogCancel) {
+          done = true;
+        } else if (onControl) {
+          done = onControl(e) == DialogStep::kDone;
+        }
+        break;
+      default:
+        break;
+    }
+    // A dialog window that went away by other means ends its loop too.
+    if (!Tk().IsWindow(dialog)) done = true;
+  }
+  if (Tk().IsWindow(dialog)) Tk().CloseWindow(dialog);
+  GlobalState& g = G();
+  g.dialogOpen = 0;
+  g.canvasGuard = 1;
+  Tk().SetActiveWindow(win::kMain);
+  Tk().UseGadgetList(win::kMain);
+}
+
+}  // namespace colvaro

@@ -1,0 +1,44 @@
+#include <cstdint>
+
+#include "app/global_state.h"
+#include "app/startup.h"
+#include "platform/clock.h"
+#include "platform/toolkit.h"
+#include "ui/dispatch.h"
+#include "ui/readouts.h"
+
+namespace colvaro {
+
+namespace {
+
+// The tick count as the 32-bit signed value the refresh rule compares.
+std::int32_t Ticks() { return static_cast<std::int32_t>(ElapsedMilliseconds()); }
+
+// More than 16 ms since the last refresh, in 32-bit wrapping arithmetic.
+bool RefreshDue(std::int32_t now, std::int32_t last) {
+  const auto limit = static_cast<std::int32_t>(static_cast<std::uint32_t>(last) + 16u);
+  return now > limit;
+}
+
+}  // namespace
+
+void RunMainLoop() {
+  GlobalState& g = G();
+  do {
+    const Event e = Tk().WaitEvent();
+    g.event = static_cast<std::int32_t>(e.kind);
+    if (RefreshDue(Ticks(), g.lastStatusTick)) {
+      g.lastStatusTick = Ticks();
+      UpdateReadouts();
+    } else {
+      Delay(2);
+    }
+    if (g.event != 0) {
+      HandleEvent(e);
+    } else {
+      Delay(2);
+    }
+  } while (g.quitRequested != 1);
+}
+
+}  // namespace colvaro

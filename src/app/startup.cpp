@@ -1,0 +1,186 @@
+#include "app/startup.h"
+
+#include <string>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "app/options.h"
+#include "document/canvas.h"
+#include "document/layers.h"
+#include "paint/brush.h"
+#include "paint/dab.h"
+#include "platform/image.h"
+#include "platform/toolkit.h"
+#include "ui/layout.h"
+
+namespace colvaro {
+
+namespace {
+
+void ShowError(const std::string& text) { Tk().MessageRequester("Erreur", text, MessageIcon::kError); }
+void ShowPlain(const std::string& text) { Tk().MessageRequester("Erreur", text, MessageIcon::kNone); }
+
+// The picture codecs are linked in: every decoder and encoder is there from the
+// start, so registering them cannot fail.
+bool RegisterPictureCodecs() { return true; }
+
+void CheckDocumentSize() {
+  if (SanitizeDocumentSize()) {
+    ShowError(
+        "La taille du document lue dans options.ini n'est pas valable : chaque côté doit être compris entre 1 et "
+        "8192 pixels. Le document fait donc 2000 x 2000 pixels.");
+  }
+}
+
+void LoadInterfaceBitmaps() {
+  LoadUiImage(img::kRowBackground, "ui\\layer.jpg", 254, 25);
+  LoadUiImage(img::kEye, "ui\\layereye.jpg", 11, 9);
+  LoadUiImage(img::kLockMark, "ui\\layerlocked.jpg", 25, 25);
+  LoadUiImage(img::kSelectedRowBackground, "ui\\layersel.jpg", 254, 25);
+  LoadUiImage(img::kButtonNewLayer, "ui\\layerbtn1.jpg", 25, 25);
+  LoadUiImage(img::kButtonDeleteLayer, "ui\\layerbtn2.jpg", 25, 25);
+  LoadUiImage(img::kButtonMask, "ui\\layerbtn3.jpg", 25, 25);
+  LoadUiImage(img::kButtonAdjust, "ui\\layerbtn4.jpg", 25, 25);
+}
+
+void LoadRoughboard() {
+  LoadImageFile(img::kRoughboard, "swatches\\rb.png");
+  if (IsImage(img::kRoughboard)) return;
+  ShowPlain(
+      "Le fichier rb.png ne semble pas présent dans le dossier Swatches.\rUne roughboard avec une superbe couleur Rose "
+      "est donc créée :).");
+  if (CreateImage(img::kRoughboard, 140, 250, 24)) {
+    Drawing d(*GetImage(img::kRoughboard));
+    d.Box(0, 0, 140, 250, RGB(230, 157, 248));
+  }
+}
+
+void LoadFirstBrush() {
+  GlobalState& g = G();
+  const std::string path = g.brushDirectory + "\\brush" + std::to_string(g.brushIndex) + ".png";
+  if (!LoadImageFile(img::kBrushSource, path)) {
+    ShowError("Impossible d'ouvrir l'image (brush)");
+  } else if (!IsImage(img::kBrushSource)) {
+    ShowError("l'image (Brush) n'existe pas");
+  } else {
+    BrushAlphaFromLuminance(*GetImage(img::kBrushSource));  // a brush without alpha takes its shape from its luminance
+    if (!ResizeImage(img::kBrushSource, g.previewSize, g.previewSize)) {
+      ShowError("Impossible de Redimensionner l'image (Brush)");
+    }
+  }
+}
+
+void CreateWorkingBrushImages() {
+  if (CreateImage(img::kDab, 32, 32, 32)) {
+    if (!CopyImage(img::kBrushSource, img::kPreparedBrush)) ShowError("Impossible de copier l'image (brush_copy)");
+  } else {
+    ShowError("Impossible de créer l'image (brush_copy)");
+  }
+}
+
+void CreatePreviewImages() {
+  const int side = G().previewSize;
+  if (!CreateImage(img::kBrushPreview, side, side, 32)) {
+    ShowError("Impossible de créer l'image (brush preview)");
+    return;
+  }
+  if (GetImage(img::kBrushPreview) == nullptr) {
+    ShowError("Impossible de dessiner sur l'image (brush preview)");
+    return;
+  }
+  if (!CreateImage(img::kBackSwatch, 30, 30, 24)) {
+    ShowError("Impossible de créer l'image (preview color BG)");
+  } else if (!CreateImage(img::kFrontSwatch, 30, 30, 24)) {
+    ShowError("Impossible de créer l'image (preview color FG)");
+  }
+  if (GetImage(img::kBackSwatch) == nullptr) ShowError("Impossible de dessiner sur l'image (Color BG preview)");
+  if (GetImage(img::kFrontSwatch) == nullptr) ShowError("Impossible de dessiner sur l'image (Color FG preview)");
+}
+
+// A fixed-length text of the record, up to its first zero byte.
+std::string UpToZero(const std::string& s) { return std::string(s.c_str()); }
+
+bool OpenMainWindow() {
+  constexpr unsigned kFlags = kWindowTitleBar | kWindowSystemMenu | kWindowSizeGadget | kWindowMinimizeGadget |
+                              kWindowMaximizeGadget | kWindowMaximize | kWindowScreenCentered;
+  if (!Tk().OpenWindow(win::kMain, 0, 0, Tk().DesktopWidth(), Tk().DesktopHeight(), "Colvaro", kFlags)) {
+    ShowError("Impossible d'ouvrir une fenêtre");
+    return false;
+  }
+  const GlobalState& g = G();
+  const std::string title = "Colvaro " + UpToZero(g.versionText) + " - [" + UpToZero(g.docName) + "]";
+  if (!Tk().SetWindowTitle(win::kMain, title)) ShowError("Impossible d'afficher le titre");
+  return true;
+}
+
+}  // namespace
+
+void DrawGridPicture() {
+  if (!CreateImage(img::kGrid, 200, 200, 24)) return;
+  Drawing d(*GetImage(img::kGrid));
+  d.Box(0, 0, 200, 200, RGB(255, 255, 255));
+  for (int i = 0; i <= 20; ++i) d.Line(0, 12 * i, 200, 1, RGB(120, 120, 120));
+  for (int i = 0; i <= 20; ++i) d.Line(12 * i, 0, 1, 200, 0);
+}
+
+void LoadUiImage(ImageNumber image, const std::string& path, int width, int height) {
+  if (LoadImageFile(image, path)) return;
+  Tk().MessageRequester("Erreur", "Impossible d'ouvrir l'image " + path, MessageIcon::kNone);
+  CreateImage(image, width, height, 24);
+}
+
+bool StartUp() {
+  ResetGlobalState();
+  ReadOptions();
+  CheckDocumentSize();
+  WriteOptions();
+  LoadLanguageTable();
+  G().layers.clear();
+  G().layerImageList.clear();
+
+  if (!RegisterPictureCodecs()) {
+    Tk().MessageRequester("Error", "Erreur de chargement des decoder images", MessageIcon::kError);
+    return false;
+  }
+  if (!Tk().InitKeyboard()) {
+    ShowPlain("Erreur de chargement du clavier");
+    return false;
+  }
+
+  if (!LoadImageFile(img::kBackgroundTile, "bg\\bg1.jpg")) ShowError("Impossible de charger l'image (bg\\bg1.jpg)");
+  LoadInterfaceBitmaps();
+  CreateImage(img::kActiveRow, 350, 25, 24);
+  CreateImage(img::kOtherRow, 350, 25, 24);
+  DrawGridPicture();
+  LoadRoughboard();
+  LoadFirstBrush();
+  CreateWorkingBrushImages();
+  CreatePreviewImages();
+
+  if (!OpenMainWindow()) return false;
+  ResetCanvasSurface(G().docWidth, G().docHeight);
+  BuildMainWindow();
+  UpdateColorPreviews();
+  UpdateBrushPreview();
+  AddLayer();
+  return true;
+}
+
+void ShutdownRuntime() {
+  for (WindowNumber n : {win::kNewDocument, win::kBrushAnim, win::kPreferences, win::kMain}) {
+    if (Tk().IsWindow(n)) Tk().CloseWindow(n);
+  }
+  FreeAllImages();
+}
+
+int Main() {
+  if (StartUp()) {
+    RunMainLoop();
+    WriteOptions();
+  }
+  ShutdownRuntime();
+  return 0;
+}
+
+}  // namespace colvaro

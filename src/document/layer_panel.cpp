@@ -1,0 +1,68 @@
+// The rows of the layer panel: one image control per layer in the layer
+// scroll area, the top layer's row first, each showing a picture composed for it.
+#include <algorithm>
+
+#include "app/numbers.h"
+#include "document/layers.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+constexpr Color kRowShade = RGBA(100, 100, 100, 50);
+constexpr int kShadeWidth = 200;
+constexpr int kShadeHeight = 42;
+constexpr int kLayerListInnerHeight = 632;  // 24 rows
+
+void DrawIfPresent(Drawing& drawing, ImageNumber source, int x, int y) {
+  if (const Image* image = GetImage(source)) drawing.DrawImage(*image, x, y);
+}
+
+// Composes the row picture of `layer` (picture 6 when active, 11 otherwise)
+// and returns it, or nullptr when that picture does not exist.
+const Image* ComposeRowPicture(const Layer& layer, bool active) {
+  GlobalState& g = G();
+  Image* picture = GetImage(active ? img::kActiveRow : img::kOtherRow);
+  if (active) {
+    g.activeLayerVisible = layer.visible == 1 ? 1 : 0;
+    g.activeLayerLocked = layer.locked == 1 ? 1 : 0;
+    Tk().SetGadgetState(ctl::kLayerOpacitySlider, PercentFromOpacity(layer.opacity));
+  }
+  if (picture == nullptr) return nullptr;
+  Drawing drawing(*picture);
+  if (active) {
+    DrawIfPresent(drawing, img::kSelectedRowBackground, 0, 0);
+  } else {
+    DrawIfPresent(drawing, img::kRowBackground, 0, 0);
+    drawing.SetMode(kModeAlphaBlend);
+    drawing.Box(0, 0, kShadeWidth, kShadeHeight, kRowShade);
+    drawing.SetMode(kModeDefault);
+  }
+  if (layer.visible == 1) DrawIfPresent(drawing, img::kEye, 5, 8);
+  if (layer.locked == 1) DrawIfPresent(drawing, img::kLockMark, 120, 6);
+  drawing.Text(60, 4, layer.name, RGB(255, 255, 255));
+  return picture;
+}
+
+}  // namespace
+
+void RefreshLayerPanel() {
+  const GlobalState& g = G();
+  const int count = static_cast<int>(g.layers.size());
+  Tk().OpenGadgetList(ctl::kLayerList);
+  bool activeSeen = false;
+  for (const Layer& layer : g.layers) {
+    const bool active = !activeSeen && layer.imageNumber == g.activeLayerImage;
+    activeSeen = activeSeen || active;
+    const Image* picture = ComposeRowPicture(layer, active);
+    const int y = (count - layer.position) * kLayerRowStep + 1;
+    Tk().ImageGadget(layer.rowControl, 0, y, kLayerRowWidth, kLayerRowHeight, picture, 0);
+  }
+  Tk().CloseGadgetList();
+  // Past 24 layers the scroll area grows so that the lowest rows can be reached.
+  Tk().SetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight,
+                          std::max(kLayerListInnerHeight, count * kLayerRowStep));
+}
+
+}  // namespace colvaro

@@ -1,0 +1,179 @@
+// The layer stack: adding, deleting, moving and clearing layers, and the
+// clicks on their rows.
+//
+// Layer n is always image 500 + n and row 500 + n at position n, bottom first:
+// layers are appended and removed at the top only, and moving a layer moves
+// its content (pixels and attributes) rather than its numbers.
+#include "document/layers.h"
+
+#include <string>
+#include <utility>
+
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+Layer* FindLayer(std::int32_t number) {
+  for (Layer& layer : G().layers) {
+    if (layer.imageNumber == number) return &layer;
+  }
+  return nullptr;
+}
+
+void Recompose() {
+  MarkCanvasAll();
+  RedrawCanvas();
+}
+
+// Is the window's pointer in the eye column of the row? Where the toolkit
+// places the row, its own x in the window counts; otherwise the row is taken
+// to start where the right panel does.
+bool PointerInEyeColumn(std::int32_t rowControl) {
+  const int rowX = Tk().IsGadget(rowControl) ? Tk().GadgetInnerWindowX(rowControl)
+                                             : G().rightPanelWidth + Tk().GadgetWidth(ctl::kCanvasArea);
+  const int mouseX = Tk().WindowMouseX(win::kMain);
+  if (mouseX < 0) return false;
+  const int x = mouseX - rowX;
+  return x > 0 && x < kEyeColumnWidth;
+}
+
+}  // namespace
+
+Layer* ActiveLayer() { return FindLayer(G().activeLayerImage); }
+
+Image* ActiveLayerImage() {
+  const Layer* layer = ActiveLayer();
+  return layer ? GetImage(layer->imageNumber) : nullptr;
+}
+
+void AddLayer() {
+  GlobalState& g = G();
+  if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) {
+    Tk().MessageRequester("Erreur", "Impossible d'ajouter un calque : 255 calques au maximum.");
+    return;
+  }
+  g.layers.push_back(Layer{});
+  g.layerImageList.push_back(LayerImageEntry{});
+  g.newLayerNumber = static_cast<std::uint8_t>(g.layers.size() % 256);
+  g.layerCount = static_cast<std::uint8_t>(g.layerCount + 1);
+  const std::int32_t n = g.newLayerNumber;
+
+  Layer& layer = g.layers.back();
+  layer.imageNumber = img::kFirstLayer + n;
+  g.activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + n);
+  layer.blendMode = 0;
+  layer.locked = 0;
+  layer.visible = 1;
+  layer.opacity = 255;
+  Tk().SetGadgetState(ctl::kLayerOpacitySlider, PercentFromOpacity(255));
+  layer.position = g.layerCount;
+  layer.rowControl = ctl::kFirstLayerRow + n;
+  layer.name = "Layer" + std::to_string(n);
+
+  LayerImageEntry& entry = g.layerImageList.back();
+  entry.imageNumber = img::kFirstLayer + n;
+  if (CreateImage(entry.imageNumber, g.docWidth, g.docHeight, 32)) {
+    Image* image = GetImage(entry.imageNumber);
+    std::fill(image->pixels.begin(), image->pixels.end(), RGBA(0, 0, 0, 0));
+  }
+  RefreshLayerPanel();
+  // The new layer is fully transparent: the picture is unchanged.
+}
+
+void DeleteLayer() {
+  GlobalState& g = G();
+  if (g.layers.size() < 2) {
+    Tk().MessageRequester("Erreur", "Vous devez avoir plus d'un calque pour effectuer cette action.");
+    return;
+  }
+  const Layer top = g.layers.back();
+  if (!Tk().IsGadget(top.rowControl)) return;
+  g.layerCount = static_cast<std::uint8_t>(g.layerCount - 1);
+  // Another active layer stays active; when the top one goes, the one below it takes over.
+  if (g.activeLayerImage == top.imageNumber) g.activeLayerImage = static_cast<std::uint16_t>(top.imageNumber - 1);
+  Tk().FreeGadget(top.rowControl);
+  g.layers.pop_back();
+  g.layerImageList.pop_back();
+  g.documentModified = true;
+  RefreshLayerPanel();
+  Recompose();
+}
+
+void MoveLayer(std::int32_t delta) {
+  GlobalState& g = G();
+  if (delta != 1 && delta != -1) return;
+  std::size_t from = g.layers.size();
+  for (std::size_t i = 0; i < g.layers.size(); ++i) {
+    if (g.layers[i].imageNumber == g.activeLayerImage) {
+      from = i;
+      break;
+    }
+  }
+  if (from == g.layers.size()) return;
+  // +1 goes down the stack (towards the first, bottom layer), -1 up.
+  if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == g.layers.size())) return;
+  const std::size_t to = delta == 1 ? from - 1 : from + 1;
+  Layer& a = g.layers[from];
+  Layer& b = g.layers[to];
+  Image* pixelsA = GetImage(a.imageNumber);
+  Image* pixelsB = GetImage(b.imageNumber);
+  if (pixelsA == nullptr || pixelsB == nullptr) return;
+
+  std::swap(*pixelsA, *pixelsB);
+  std::swap(a.name, b.name);
+  std::swap(a.blendMode, b.blendMode);
+  std::swap(a.opacity, b.opacity);
+  std::swap(a.locked, b.locked);
+  std::swap(a.visible, b.visible);
+  g.activeLayerImage = static_cast<std::uint16_t>(b.imageNumber);
+  g.documentModified = true;
+  RefreshLayerPanel();
+  Recompose();
+}
+
+void ClearLayer() {
+  GlobalState& g = G();
+  Image* image = ActiveLayerImage();
+  if (image == nullptr) return;
+  Drawing drawing(*image);
+  drawing.SetMode(kModeAlphaChannel);
+  drawing.Box(0, 0, g.docWidth + 5, g.docHeight + 5, RGBA(0, 0, 0, 0));
+  g.documentModified = true;
+  Recompose();
+}
+
+void SetActiveLayerOpacity(std::int32_t percent) {
+  Layer* layer = ActiveLayer();
+  if (layer == nullptr) return;
+  const std::uint8_t opacity = OpacityFromPercent(percent);
+  if (layer->opacity == opacity) return;
+  layer->opacity = opacity;
+  Recompose();
+}
+
+void OnLayerRowLeftClick(std::int32_t rowControl) {
+  // Only a row that names a layer can become active.
+  if (FindLayer(rowControl) == nullptr) return;
+  G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
+  if (PointerInEyeColumn(rowControl)) {
+    Layer* layer = ActiveLayer();
+    layer->visible = static_cast<std::int8_t>(1 - layer->visible);
+    Recompose();
+  }
+  RefreshLayerPanel();
+}
+
+void OnLayerRowRightClick(std::int32_t rowControl) {
+  if (FindLayer(rowControl) == nullptr) return;
+  G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
+  Layer* layer = ActiveLayer();
+  layer->locked = static_cast<std::int8_t>(1 - layer->locked);
+  Recompose();
+  RefreshLayerPanel();
+}
+
+}  // namespace colvaro

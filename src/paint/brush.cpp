@@ -1,0 +1,244 @@
+// The prepared brush, the dab image, the rotated dab and the brush preview.
+#include "paint/brush.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "paint/rotate.h"
+#include "platform/random.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+bool SideAllowed(int w, int h) {
+  return w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide &&
+         std::uint64_t(w) * std::uint64_t(h) * sizeof(Color) <= kMaxImageBytes;
+}
+
+// The prepared brush's colour and alpha: every pixel takes the brush colour and
+// the alpha a + brushAlpha - 255, or 0 below that. The alpha is held shifted
+// into the top byte, where the subtraction cannot borrow from the colour.
+void Recolour(Color* pixels, const Color* shape, std::size_t n, Color colour, std::uint32_t brushAlpha) {
+  const Color rgb = colour & 0xFFFFFFu;
+  const std::uint32_t drop = (255u - std::min(brushAlpha, 255u)) << 24;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t a = shape[i] & 0xFF000000u;
+    pixels[i] = rgb | (a > drop ? a - drop : 0u);
+  }
+}
+
+// The shape of the prepared brush (the alpha of the source scaled to the
+// brush's sides) depends only on the source's alpha and those sides; the
+// colour and opacity are laid on afresh each time.
+struct PreparedShape {
+  bool valid = false;
+  int sourceWidth = 0, sourceHeight = 0, sourceDepth = 0;
+  std::vector<std::uint8_t> sourceAlpha;
+  int width = 0, height = 0;
+  std::vector<Color> alpha;  // the scaled alpha in the top byte, the rest 0
+};
+
+PreparedShape& Shape() {
+  static PreparedShape shape;
+  return shape;
+}
+
+bool SameSource(const PreparedShape& shape, const Image& source) {
+  if (!shape.valid || shape.sourceWidth != source.width || shape.sourceHeight != source.height ||
+      shape.sourceDepth != source.depth || shape.sourceAlpha.size() != source.pixels.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+    if (shape.sourceAlpha[i] != Alpha(source.pixels[i])) return false;
+  }
+  return true;
+}
+
+bool RebuildShape(PreparedShape& shape, const Image& source, int w, int h) {
+  shape.valid = false;
+  Image scaled;
+  if (!ResizeImageData(source, scaled, w, h)) return false;
+  shape.sourceWidth = source.width;
+  shape.sourceHeight = source.height;
+  shape.sourceDepth = source.depth;
+  shape.sourceAlpha.resize(source.pixels.size());
+  for (std::size_t i = 0; i < source.pixels.size(); ++i) shape.sourceAlpha[i] = Alpha(source.pixels[i]);
+  shape.width = w;
+  shape.height = h;
+  shape.alpha.resize(scaled.pixels.size());
+  for (std::size_t i = 0; i < scaled.pixels.size(); ++i) shape.alpha[i] = scaled.pixels[i] & 0xFF000000u;
+  shape.valid = true;
+  return true;
+}
+
+// Image n made w x h, 32-bit, reusing its pixel buffer; its content is left to the caller.
+Image* Reshape(ImageNumber n, int w, int h) {
+  Image* image = GetImage(n);
+  if (image == nullptr) {
+    if (!CreateImage(n, w, h, 32)) return nullptr;
+    return GetImage(n);
+  }
+  image->width = w;
+  image->height = h;
+  image->depth = 32;
+  image->pixels.resize(static_cast<std::size_t>(w) * h);
+  return image;
+}
+
+// The stamp size d of ResizeBrush, with its random draw.
+int DrawStampSize() {
+  const GlobalState& g = G();
+  const int m = SmallestStampSize();
+  const int r = Random(static_cast<int>(g.brushSize) - m);
+  return g.fixedSize == 1 ? g.brushSize : m + r;
+}
+
+ImageNumber StoreRotated(Image&& rotated) {
+  const ImageNumber n = CreateImageAnyNumber(rotated.width, rotated.height, 32);
+  if (n == 0) return 0;
+  *GetImage(n) = std::move(rotated);
+  return n;
+}
+
+}  // namespace
+
+int BrushSide(int size, int percent) {
+  const float q = static_cast<float>(size) * static_cast<float>(percent) / 100.0f;
+  return Round(q, kRoundNearest);
+}
+
+int SmallestStampSize() {
+  const GlobalState& g = G();
+  const float q = static_cast<float>(g.brushSize) * static_cast<float>(g.sizeMinPercent) / 100.0f;
+  return Round(q, kRoundUp);
+}
+
+void BrushAlphaFromLuminance(Image& image) {
+  if (image.depth != 24) return;
+  for (Color& c : image.pixels) {
+    const std::uint32_t luminance = (299 * Red(c) + 587 * Green(c) + 114 * Blue(c) + 500) / 1000;
+    c = (c & 0xFFFFFFu) | ((255u - luminance) << 24);
+  }
+  image.depth = 32;
+}
+
+// --- PrepareBrush ---------------------------------------------------------------
+
+void PrepareBrushReference() {
+  const GlobalState& g = G();
+  CopyImage(img::kBrushSource, img::kPreparedBrush);  // without a source the last prepared brush stays
+  if (!IsImage(img::kPreparedBrush)) return;
+  const int w = BrushSide(g.brushSize, g.brushWidthPercent);
+  const int h = BrushSide(g.brushSize, g.brushHeightPercent);
+  if (!ResizeImage(img::kPreparedBrush, w, h)) return;
+  Image& prepared = *GetImage(img::kPreparedBrush);
+  const std::vector<Color> shape = prepared.pixels;
+  Recolour(prepared.pixels.data(), shape.data(), shape.size(), g.mixedColor, g.brushAlpha);
+  prepared.depth = 32;  // it now carries an alpha of its own
+}
+
+void PrepareBrush() {
+  const GlobalState& g = G();
+  const Image* source = GetImage(img::kBrushSource);
+  const int w = BrushSide(g.brushSize, g.brushWidthPercent);
+  const int h = BrushSide(g.brushSize, g.brushHeightPercent);
+  if (source == nullptr || !SideAllowed(w, h) || source->width < 1 || source->height < 1) {
+    PrepareBrushReference();
+    return;
+  }
+  PreparedShape& shape = Shape();
+  if (!SameSource(shape, *source) || shape.width != w || shape.height != h) {
+    if (!RebuildShape(shape, *source, w, h)) {
+      PrepareBrushReference();
+      return;
+    }
+  }
+  Image* prepared = Reshape(img::kPreparedBrush, w, h);
+  if (prepared == nullptr) return;
+  Recolour(prepared->pixels.data(), shape.alpha.data(), shape.alpha.size(), g.mixedColor, g.brushAlpha);
+}
+
+// --- ResizeBrush ------------------------------------------------------------------
+
+void ResizeBrushReference() {
+  const GlobalState& g = G();
+  const int d = DrawStampSize();
+  // No dab without a prepared brush (an old dab image must not be stamped).
+  if (!CopyImage(img::kPreparedBrush, img::kDab)) {
+    FreeImage(img::kDab);
+    return;
+  }
+  ResizeImage(img::kDab, BrushSide(d, g.brushWidthPercent), BrushSide(d, g.brushHeightPercent));
+}
+
+void ResizeBrush() {
+  const GlobalState& g = G();
+  const int d = DrawStampSize();
+  const Image* prepared = GetImage(img::kPreparedBrush);
+  if (prepared == nullptr) {
+    FreeImage(img::kDab);
+    return;
+  }
+  const int w = BrushSide(d, g.brushWidthPercent), h = BrushSide(d, g.brushHeightPercent);
+  if (w == prepared->width && h == prepared->height) {
+    // Resizing to the present size changes nothing: the dab is a copy.
+    Image* dab = GetImage(img::kDab);
+    if (dab == nullptr) {
+      CopyImage(img::kPreparedBrush, img::kDab);
+      return;
+    }
+    dab->width = prepared->width;
+    dab->height = prepared->height;
+    dab->depth = prepared->depth;
+    dab->pixels.assign(prepared->pixels.begin(), prepared->pixels.end());
+    return;
+  }
+  CopyImage(img::kPreparedBrush, img::kDab);
+  ResizeImage(img::kDab, w, h);
+}
+
+// --- RotateBrush ---------------------------------------------------------------------
+
+ImageNumber RotateBrushReference(ImageNumber image, float angle) {
+  const Image* source = GetImage(image);
+  Image rotated;
+  if (source == nullptr || !RotateImageReference(*source, angle, rotated)) return 0;
+  return StoreRotated(std::move(rotated));
+}
+
+ImageNumber RotateBrush(ImageNumber image, float angle) {
+  const Image* source = GetImage(image);
+  Image rotated;
+  if (source == nullptr || !RotateImage(*source, angle, rotated)) return 0;
+  return StoreRotated(std::move(rotated));
+}
+
+// --- UpdateBrushPreview ----------------------------------------------------------------
+
+void UpdateBrushPreview() {
+  const int side = G().previewSize;
+  CopyImage(img::kBrushSource, img::kBrushPreview);
+  CopyImage(img::kBrushSource, img::kPreviewScratch);
+  if (IsImage(img::kBrushPreview)) ResizeImage(img::kBrushPreview, side, side);
+  if (IsImage(img::kPreviewScratch)) ResizeImage(img::kPreviewScratch, side, side);
+  Image* preview = GetImage(img::kBrushPreview);
+  if (preview == nullptr) return;
+  Drawing drawing(*preview);
+  drawing.SetMode(kModeAlphaChannel);
+  drawing.Box(0, 0, preview->width, preview->height, RGBA(0, 0, 0, 255));
+  drawing.SetMode(kModeDefault);
+  drawing.Box(0, 0, preview->width, preview->height, RGB(125, 125, 125));
+  if (const Image* scratch = GetImage(img::kPreviewScratch)) {
+    drawing.SetMode(kModeAlphaBlend);
+    drawing.DrawImage(*scratch, 0, 0);
+  }
+  Tk().SetGadgetImage(ctl::kBrushPreview, preview);
+}
+
+}  // namespace colvaro

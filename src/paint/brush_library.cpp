@@ -1,0 +1,59 @@
+// The brush library: the numbered brush files of a folder and the browsing
+// through them.
+#include <string>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "paint/brush.h"
+#include "platform/folder.h"
+
+namespace colvaro {
+
+namespace {
+
+// Loads image 1 from the current brush file, silently; a picture without alpha
+// takes its shape from its luminance. A failed load leaves no brush source.
+void LoadBrushSource() {
+  if (!LoadImageFile(img::kBrushSource, BrushFilePath(G().brushIndex))) return;
+  if (Image* source = GetImage(img::kBrushSource)) BrushAlphaFromLuminance(*source);
+}
+
+}  // namespace
+
+void CountBrushes() {
+  GlobalState& g = G();
+  g.brushCount = 0;
+  const auto entries = ListFolder(g.brushListDirectory, "*.png");
+  if (!entries) return;
+  int count = 0;
+  for (const FolderEntry& entry : *entries) {
+    if (!entry.isDirectory) ++count;
+  }
+  g.brushCount = static_cast<std::uint16_t>(count);
+}
+
+std::string BrushFilePath(int n) { return G().brushDirectory + "\\brush" + std::to_string(n) + ".png"; }
+
+void SelectPreviousBrush() {
+  CountBrushes();
+  GlobalState& g = G();
+  if (g.brushIndex <= 1) {
+    g.brushIndex = static_cast<std::int16_t>(g.brushCount == 0 ? 1 : g.brushCount);
+  } else {
+    g.brushIndex = static_cast<std::int16_t>(g.brushIndex - 1);
+  }
+  LoadBrushSource();
+  PrepareBrush();
+  UpdateBrushPreview();
+}
+
+void SelectNextBrush() {
+  CountBrushes();
+  GlobalState& g = G();
+  g.brushIndex = static_cast<std::int16_t>(g.brushIndex < g.brushCount ? g.brushIndex + 1 : 1);
+  LoadBrushSource();
+  PrepareBrush();
+  UpdateBrushPreview();
+}
+
+}  // namespace colvaro

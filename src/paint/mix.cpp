@@ -1,0 +1,59 @@
+// Colour mixing, the viscosity countdown and the colour swatches.
+#include <algorithm>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "paint/dab.h"
+#include "platform/random.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+void DrawSwatch(ImageNumber n, Color colour) {
+  Image* swatch = GetImage(n);
+  if (swatch == nullptr) {
+    Tk().MessageRequester("Erreur", "Impossible de dessiner sur l'image pour le preview color.", MessageIcon::kError);
+    return;
+  }
+  Drawing drawing(*swatch);
+  drawing.Box(0, 0, 30, 30, RGB(255, 255, 255));
+  drawing.Box(1, 1, 28, 28, colour);
+}
+
+void ShowSwatch(ControlNumber control, ImageNumber n) {
+  if (const Image* swatch = GetImage(n)) Tk().SetGadgetImage(control, swatch);
+}
+
+}  // namespace
+
+void TickViscosity() {
+  GlobalState& g = G();
+  if (g.viscosity <= 0) return;
+  if (g.viscosityCounter < 0) {
+    g.viscosityCounter = g.viscosity;
+  } else {
+    --g.viscosityCounter;
+  }
+}
+
+Color MixColor(Color a, Color b, float f) {
+  const float g = 1.0f - f;
+  Color mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const float value = static_cast<float>((a >> shift) & 255u) * f + static_cast<float>((b >> shift) & 255u) * g;
+    mixed |= static_cast<Color>(std::clamp(RoundHalfEven(value), 0, 255)) << shift;
+  }
+  return mixed;
+}
+
+void UpdateColorPreviews() {
+  const GlobalState& g = G();
+  DrawSwatch(img::kFrontSwatch, g.colorFG);
+  DrawSwatch(img::kBackSwatch, g.mixedColor);
+  ShowSwatch(ctl::kBackSwatch, img::kBackSwatch);
+  ShowSwatch(ctl::kFrontSwatch, img::kFrontSwatch);
+}
+
+}  // namespace colvaro

@@ -1,0 +1,78 @@
+// Turning a brush image about its centre into the square that holds it at any
+// angle, with the bilinear sampling in single precision of the dab rotation.
+//
+// Per result pixel (u, v) of the D x D square, D = ceil(sqrt(W*W + H*H)):
+//   du = u - (D-1)/2, dv = v - (D-1)/2
+//   sx = (W-1)/2 + du*c + dv*s,  sy = (H-1)/2 - du*s + dv*c
+//   ix = floor(sx), iy = floor(sy), fx = sx - ix, fy = sy - iy
+//   weights (1-fx)(1-fy), (1-fx)fy, fx(1-fy), fx*fy for the neighbours
+//   (ix, iy), (ix, iy+1), (ix+1, iy), (ix+1, iy+1), each channel summed in
+//   that order and rounded to the nearest, halves to even. A neighbour outside
+//   the source counts as 0. Every step is a 32-bit float operation.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+// The constants of one turn.
+struct RotationGeometry {
+  int sourceWidth = 0, sourceHeight = 0;
+  int side = 0;  // D
+  float cosine = 0, sine = 0;
+  float sourceCentreX = 0, sourceCentreY = 0;  // (W-1)/2, (H-1)/2
+  float resultCentre = 0;                      // (D-1)/2
+};
+// False when the source is empty or the square would be larger than an image may be.
+bool RotationFor(int width, int height, float angle, RotationGeometry& out);
+
+// The straightforward per-pixel arithmetic, kept as the reference.
+bool RotateImageReference(const Image& source, float angle, Image& out);
+
+// The same turn computed row by row over the part of the square that can be
+// non-zero; gives the same bits as the reference.
+bool RotateImage(const Image& source, float angle, Image& out);
+
+// The row engine samples eight pixels at a time with the vector instructions
+// where the processor has them; off, it runs the scalar loop (for the tests,
+// which check one against the other).
+void UseVectorRotation(bool on);
+
+// The row-by-row engine behind RotateImage and the fused dab stamps. Holds the
+// source with a one-pixel border of zeros so that every neighbour of a sample
+// inside [-1, W) x [-1, H) can be read without a test.
+class Rotator {
+ public:
+  bool Prepare(const Image& source, float angle);
+  const RotationGeometry& Geometry() const { return geometry_; }
+  int Side() const { return geometry_.side; }
+
+  // The columns [first, last) of row v outside of which the sample point lies
+  // so far from the box of source pixels [x0, x1) x [y0, y1) that no neighbour
+  // falls inside it. Empty (first >= last) when the row misses the box.
+  std::pair<int, int> RowSpan(int v, int x0, int y0, int x1, int y1) const;
+  // The columns outside of which the result alpha is 0 (the box of the source's
+  // non-zero alpha), and outside of which the whole result pixel is 0.
+  std::pair<int, int> AlphaSpan(int v) const;
+  std::pair<int, int> SourceSpan(int v) const;
+
+  // Result alpha of the pixels [first, last) of row v into out[0 .. last-first).
+  void AlphaRow(int v, int first, int last, std::uint8_t* out) const;
+  // The whole result pixel (u, v), given its alpha from AlphaRow.
+  Color Pixel(int u, int v, std::uint32_t alpha) const;
+
+ private:
+  RotationGeometry geometry_;
+  int paddedWidth_ = 0;
+  std::vector<float> alpha_;   // (W+2) x (H+2), zero border
+  std::vector<Color> colour_;  // (W+2) x (H+2), zero border
+  bool flat_ = false;          // every source pixel has the colour flatColour_
+  Color flatColour_ = 0;
+  int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
+};
+
+}  // namespace colvaro

@@ -1,0 +1,22 @@
+// Stamps of a turned dab drawn row by row straight from the rotation engine,
+// without making the turned image: each row of the square is sampled only
+// where the brush can be non-zero, and only pixels whose stamped alpha is
+// above 0 are touched (the others are left as they are by both operations).
+#pragma once
+
+#include "paint/rotate.h"
+#include "platform/image.h"
+
+namespace colvaro {
+
+// As drawing the turned image at (x, y) with constant alpha k in the
+// alpha-blend mode. Returns the rectangle of the layer pixels it changed
+// (within the layer; empty when none).
+Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
+
+// As the brush eraser with the turned image at (x, y) and constant alpha k:
+// A <- A - floor(k * t / 255), or 0 below. 32-bit layers only. Returns the
+// rectangle it may have changed.
+Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
+
+}  // namespace colvaro

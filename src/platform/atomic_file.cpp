@@ -1,0 +1,153 @@
+// Whole-file reads and atomic replacement of files.
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace colvaro {
+
+namespace {
+
+// Program paths may use "\" as the separator.
+std::string SystemPath(const std::string& programPath) {
+  std::string path = programPath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string Reason(const char* what, const std::string& path, int error) {
+  return std::string(what) + " " + path + ": " + std::strerror(error);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the result (a write error may show only here).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The permission bits a new file gets: 0666 less the process's umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  const auto fail = [error](std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+  };
+  const std::string target = SystemPath(path);
+  if (target.empty() || target.back() == '/') return fail("not a file path: " + path);
+
+  // A read-only target stays as it is, as it would with a plain overwrite.
+  mode_t mode = NewFileMode();
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) return fail("not a regular file: " + path);
+    if (IsReadOnlyFile(path) || ::access(target.c_str(), W_OK) != 0) return fail("the file is read-only: " + path);
+    mode = existing.st_mode & 07777;
+  }
+
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = folder + "/." + name + ".XXXXXX";
+  std::vector<char> buffer(temp.begin(), temp.end());
+  buffer.push_back('\0');
+  FileDescriptor fd(::mkstemp(buffer.data()));
+  if (fd.get() < 0) return fail(Reason("cannot create a file in", folder, errno));
+  temp.assign(buffer.data());
+
+  const auto abandon = [&](const char* what) {
+    const int e = errno;
+    if (fd.get() >= 0) fd.Close();
+    ::unlink(temp.c_str());
+    return fail(Reason(what, path, e));
+  };
+  if (::fchmod(fd.get(), mode) != 0) return abandon("cannot set the permissions of");
+  if (!WriteAll(fd.get(), bytes)) return abandon("cannot write");
+  if (::fsync(fd.get()) != 0) return abandon("cannot flush");
+  if (!fd.Close()) return abandon("cannot write");
+  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+
+  // Make the rename itself durable.
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+  const std::string file = SystemPath(path);
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return false;
+
+  const std::size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t have = 0;
+  for (;;) {
+    // Read one byte past the stated size to notice a file that grew meanwhile.
+    if (have == bytes.size()) {
+      if (bytes.size() >= cap) return false;
+      bytes.resize(std::min(cap, std::max<std::size_t>(bytes.size() * 2, 4096)));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+    if (have > maxBytes) return false;
+  }
+  bytes.resize(have);
+  out = std::move(bytes);
+  return true;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(SystemPath(path).c_str(), &info) != 0) return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace colvaro

@@ -1,0 +1,224 @@
+// PNG through libpng. libpng reports errors by a long jump back to the
+// setjmp in png_jmpbuf: every setjmp here sits in a small function whose frame
+// holds no object with a destructor, and the library handles are owned by RAII
+// holders in the callers' frames, which the jump never crosses.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "platform/codecs/codec_common.h"
+
+namespace colvaro {
+
+namespace {
+
+// Bound on any one ancillary chunk kept in memory (text, ICC profiles, ...).
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{8} << 20;
+
+constexpr std::uint64_t kMaxDeflateRatio = 1040;
+
+struct MemoryInput {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+};
+
+struct ErrorText {
+  char text[128] = {};
+};
+
+void OnError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<ErrorText*>(png_get_error_ptr(png));
+  if (error) {
+    std::strncpy(error->text, message ? message : "libpng error", sizeof(error->text) - 1);
+  }
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (count > in->size - in->at) png_error(png, "file is truncated");
+  std::memcpy(out, in->data + in->at, count);
+  in->at += count;
+}
+
+class ReadHandle {
+ public:
+  ReadHandle() {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+  }
+  ~ReadHandle() {
+    if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+  }
+  ReadHandle(const ReadHandle&) = delete;
+  ReadHandle& operator=(const ReadHandle&) = delete;
+
+  bool Valid() const { return png_ && info_; }
+  png_structp png() const { return png_; }
+  png_infop info() const { return info_; }
+  const char* Error() const { return error_.text[0] ? error_.text : "corrupt PNG file"; }
+
+ private:
+  ErrorText error_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+struct Header {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  bool alpha = false;
+};
+
+// Reads the chunks up to the image data and sets up the conversion of every
+// colour type and bit depth to 8-bit RGBA rows.
+bool ReadHeader(png_structp png, png_infop info, MemoryInput* in, Header* header) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, in, ReadFromMemory);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_cache_max(png, 1000);
+  png_read_info(png, info);
+
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colorType = 0;
+  png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  header->width = width;
+  header->height = height;
+  header->alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (trns) png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) png_set_scale_16(png);
+  if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  if (!header->alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return png_get_rowbytes(png, info) == std::size_t{width} * 4;
+}
+
+bool ReadRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  return true;
+}
+
+// --- Writing ----------------------------------------------------------------------
+
+struct MemoryOutput {
+  std::string* bytes = nullptr;
+};
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<MemoryOutput*>(png_get_io_ptr(png));
+  bool grown = true;
+  try {
+    out->bytes->append(reinterpret_cast<const char*>(data), count);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) png_error(png, "out of memory");
+}
+
+void FlushMemory(png_structp) {}
+
+class WriteHandle {
+ public:
+  WriteHandle() {
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+  }
+  ~WriteHandle() {
+    if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
+  }
+  WriteHandle(const WriteHandle&) = delete;
+  WriteHandle& operator=(const WriteHandle&) = delete;
+
+  bool Valid() const { return png_ && info_; }
+  png_structp png() const { return png_; }
+  png_infop info() const { return info_; }
+  const char* Error() const { return error_.text[0] ? error_.text : "PNG encoding failed"; }
+
+ private:
+  ErrorText error_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+// `opaqueRow` is a width-pixel scratch row used for 24-bit images, whose
+// pixels are written with alpha 255.
+bool WriteRows(png_structp png, png_infop info, MemoryOutput* out, const Image* image, Color* opaqueRow) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, WriteToMemory, FlushMemory);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  for (int y = 0; y < image->height; ++y) {
+    const Color* row = image->Row(y);
+    if (image->depth != 32) {
+      for (int x = 0; x < image->width; ++x) opaqueRow[x] = row[x] | 0xFF000000u;
+      row = opaqueRow;
+    }
+    png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+DecodeResult DecodePngUnguarded(std::span<const std::uint8_t> bytes, Image& out) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return codec::Fail("not a PNG file");
+  ReadHandle handle;
+  if (!handle.Valid()) return codec::Fail("out of memory");
+  MemoryInput in{bytes.data(), bytes.size(), 0};
+  Header header;
+  if (!ReadHeader(handle.png(), handle.info(), &in, &header)) return codec::Fail(handle.Error());
+  if (!codec::DecodedSizeAllowed(header.width, header.height)) return codec::Fail("picture too large");
+  // Deflate packs at most about 1032 bytes into one: a file too short to hold
+  // the rows even at one bit a pixel is refused before the picture is allocated.
+  const std::uint64_t leastRaw = std::uint64_t{header.height} * (1 + (std::uint64_t{header.width} + 7) / 8);
+  if (leastRaw > std::uint64_t{bytes.size()} * kMaxDeflateRatio + 4096) return codec::Fail("file is truncated");
+
+  Image image;
+  codec::PrepareImage(image, static_cast<int>(header.width), static_cast<int>(header.height), header.alpha ? 32 : 24);
+  std::vector<png_bytep> rows(image.height);
+  for (int y = 0; y < image.height; ++y) rows[y] = reinterpret_cast<png_bytep>(image.Row(y));
+  if (!ReadRows(handle.png(), rows.data())) return codec::Fail(handle.Error());
+  out = std::move(image);
+  return codec::Ok();
+}
+
+}  // namespace
+
+DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out) {
+  try {
+    return DecodePngUnguarded(bytes, out);
+  } catch (const std::bad_alloc&) {
+    return codec::Fail("out of memory");
+  }
+}
+
+EncodeResult EncodePng(const Image& image, std::string& bytesOut) {
+  if (image.width < 1 || image.height < 1 || image.pixels.size() != std::size_t(image.width) * image.height) {
+    return {false, "empty image"};
+  }
+  WriteHandle handle;
+  if (!handle.Valid()) return {false, "out of memory"};
+  std::string bytes;
+  MemoryOutput out{&bytes};
+  std::vector<Color> opaqueRow(image.depth == 32 ? 0 : image.width);
+  if (!WriteRows(handle.png(), handle.info(), &out, &image, opaqueRow.data())) return {false, handle.Error()};
+  bytesOut = std::move(bytes);
+  return {true, {}};
+}
+
+}  // namespace colvaro

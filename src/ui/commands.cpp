@@ -1,0 +1,299 @@
+#include "ui/commands.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "document/layers.h"
+#include "io/document_file.h"
+#include "io/picture_io.h"
+#include "paint/brush.h"
+#include "paint/dab.h"
+#include "platform/paths.h"
+#include "ui/dialogs.h"
+#include "ui/dispatch.h"
+
+namespace colvaro {
+
+namespace {
+
+// The numeric input box: the answer as a number, or nothing when cancelled (the
+// field then keeps its value). A confirmed empty or non-numeric answer is 0.
+std::optional<std::int64_t> AskNumber(const std::string& title, const std::string& prompt, long long current) {
+  const ModalAnswer a = Tk().InputRequester(title, prompt, std::to_string(current));
+  if (!a.accepted) return std::nullopt;
+  return ParseNumber(a.text);
+}
+
+template <typename Field>
+Field LowBits(std::int64_t v) {
+  return static_cast<Field>(static_cast<std::uint64_t>(v));
+}
+
+template <typename Field>
+Field Clamp(Field v, Field low, Field high) {
+  return v < low ? low : (v > high ? high : v);
+}
+
+bool PromptBrushAlpha() {
+  GlobalState& g = G();
+  const auto v = AskNumber("transparence", "transparence of the brush", g.brushAlpha);
+  if (!v) return false;
+  g.brushAlpha = LowBits<std::uint8_t>(*v);
+  if (g.brushAlpha == 0) g.brushAlpha = 1;
+  return true;
+}
+
+bool PromptBrushSize() {
+  GlobalState& g = G();
+  const auto v = AskNumber("Size", "Size of the brush", g.brushSize);
+  if (!v) return false;
+  g.brushSize = Clamp<std::uint16_t>(LowBits<std::uint16_t>(*v), 1, 1000);
+  return true;
+}
+
+bool PromptMixRate() {
+  GlobalState& g = G();
+  const auto v = AskNumber("Mix", "Taux de mélange (max 100)", g.mixRate);
+  if (!v) return false;
+  g.mixRate = Clamp<std::int32_t>(LowBits<std::int32_t>(*v), 0, 100);
+  g.mixFactor = static_cast<float>(g.mixRate) / 100.0f;
+  return true;
+}
+
+bool PromptPercent(const char* title, const char* prompt, std::int8_t& field) {
+  const auto v = AskNumber(title, prompt, field);
+  if (!v) return false;
+  field = Clamp<std::int8_t>(LowBits<std::int8_t>(*v), 1, 100);
+  return true;
+}
+
+bool PromptViscosity() {
+  GlobalState& g = G();
+  const auto v = AskNumber("Viscosité", "Taux de viscosité", g.viscosity);
+  if (!v) return false;
+  g.viscosity = Clamp<std::int16_t>(LowBits<std::int16_t>(*v), 0, 1000);
+  return true;
+}
+
+void ChooseForegroundColor() {
+  GlobalState& g = G();
+  const std::int64_t chosen = Tk().ColorRequester(g.colorFG);
+  if (chosen >= 0) g.colorFG = static_cast<Color>(chosen);  // cancelled: the colour stays
+  PrepareBrush();
+  UpdateColorPreviews();
+}
+
+void StepSize(bool up) {
+  GlobalState& g = G();
+  g.brushSize = up ? SizeStepUp(g.brushSize) : SizeStepDown(g.brushSize);
+  PrepareBrush();
+  Tk().SetGadgetText(ctl::kSizeLabel, "Size(" + std::to_string(g.brushSize) + ")");
+  Tk().SetGadgetState(ctl::kSizeSlider, g.brushSize);
+}
+
+void EraseLayer() {
+  const GlobalState& g = G();
+  if (g.activeLayerVisible == 1 && g.activeLayerLocked == 0) {
+    ClearLayer();
+  } else {
+    Tk().MessageRequester("Layer Error", "Impossible to erase the colors, your layer is  not visible or locked ",
+                          MessageIcon::kNone);
+    G().canvasGuard = 3;
+  }
+}
+
+void OpenHelp() {
+  std::error_code ec;
+  std::filesystem::path page = std::filesystem::absolute(NativePath("help\\colvaro.html"), ec);
+  Tk().OpenWithDesktop(ec ? NativePath("help\\colvaro.html") : page.string());
+}
+
+void FileCommand(void (*operation)()) {
+  G().canvasGuard = 3;
+  operation();
+}
+
+}  // namespace
+
+std::int64_t ParseNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  unsigned base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i < text.size() && text[i] == '%') {
+    base = 2;
+    ++i;
+  }
+  std::uint64_t value = 0;  // wraps in 64 bits, as the field keeps only its low bits
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    value = value * base + digit;
+  }
+  if (negative) value = ~value + 1;
+  return static_cast<std::int64_t>(value);
+}
+
+std::uint16_t SizeStepUp(std::uint16_t s) {
+  if (s == 0) return 0;
+  if (s == 1) return 2;
+  if (s <= 5) return s + 1;
+  if (s <= 50) return s + 5;
+  if (s <= 100) return s + 10;
+  if (s <= 1000) return s + 50 > 1000 ? 1000 : s + 50;
+  return 1000;
+}
+
+std::uint16_t SizeStepDown(std::uint16_t s) {
+  if (s == 0) return 1;
+  if (s == 1) return 1;
+  if (s <= 5) return s - 1;
+  if (s <= 50) return s - 5;
+  if (s <= 100) return s - 10;
+  return s - 50;
+}
+
+bool ConfirmQuit() {
+  if (!G().documentModified) return true;
+  const bool quit =
+      Tk().YesNoRequester("Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?");
+  G().canvasGuard = 3;
+  return quit;
+}
+
+void RunCommand(MenuItemNumber command) {
+  GlobalState& g = G();
+  switch (command) {
+    case 9:
+      g.tool = 1;
+      break;
+    case 16:
+      g.tool = 0;
+      break;
+    case 17:
+      g.tool = 2;
+      break;
+    case 20:
+      g.dialogOpen = 1;
+      ShowNewDocumentDialog();
+      break;
+    case 21:
+      FileCommand(OpenDocument);
+      break;
+    case 22:
+      FileCommand(SaveDocument);
+      break;
+    case 23:
+      if (ConfirmQuit()) g.quitRequested = 1;
+      break;
+    case 24:
+      FileCommand(ImportImage);
+      break;
+    case 25:
+      FileCommand(ExportJpeg);
+      break;
+    case 26:
+      FileCommand(ExportPng);
+      break;
+    case 32:
+      FileCommand(ExportLayerPng);
+      break;
+    case 44:
+      EraseLayer();
+      break;
+    case 100:
+      g.fixedSize = static_cast<std::int8_t>(1 - g.fixedSize);
+      break;
+    case 101:
+      g.randomRotation = static_cast<std::int8_t>(1 - g.randomRotation);
+      break;
+    case 105:
+      PromptBrushAlpha();
+      break;
+    case 106:
+      ChooseForegroundColor();
+      break;
+    case 107:
+      if (PromptBrushSize()) PrepareBrush();
+      break;
+    case 108:
+      SelectNextBrush();
+      break;  // "Next Brush", key C
+    case 109:
+      SelectPreviousBrush();
+      break;  // "Previous Brush", key X
+    case 111:
+      PromptMixRate();
+      break;
+    case 112:
+      PromptPercent("Taille minimum", "Taille minimum du pinceau (en%)", g.sizeMinPercent);
+      break;
+    case 113:
+      PromptViscosity();
+      break;
+    case 114:
+      StepSize(true);
+      break;
+    case 115:
+      StepSize(false);
+      break;
+    case 116:
+      if (PromptPercent("Largeur", "Définir la largeur de la brosse", g.brushWidthPercent)) PrepareBrush();
+      break;
+    case 117:
+      if (PromptPercent("Hauteur", "Définir la Hauteur de la brosse", g.brushHeightPercent)) PrepareBrush();
+      break;
+    case 118:
+      ShowBrushAnimDialog();
+      break;
+    case 146:
+      ShowPreferencesDialog();
+      break;
+    case 160:
+      ShowAboutBox();
+      break;
+    case 161:
+      ShowVersionBox();
+      break;
+    case 162:
+      OpenHelp();
+      break;
+    case 180:
+      AddLayer();
+      break;
+    case 181:
+      DeleteLayer();
+      break;
+    case 189:
+      MoveLayer(+1);
+      break;
+    case 190:
+      MoveLayer(-1);
+      break;
+    default:
+      break;  // the entries that do nothing yet
+  }
+}
+
+}  // namespace colvaro

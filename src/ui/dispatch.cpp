@@ -1,0 +1,326 @@
+#include "ui/dispatch.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "document/layers.h"
+#include "paint/brush.h"
+#include "paint/dab.h"
+#include "paint/eraser.h"
+#include "ui/commands.h"
+#include "ui/readouts.h"
+
+namespace colvaro {
+
+namespace {
+
+std::string U(unsigned v) { return std::to_string(v); }
+
+void FocusCanvas() { Tk().SetActiveGadget(ctl::kCanvas); }
+
+bool ActiveLayerPaintable() {
+  const GlobalState& g = G();
+  return g.activeLayerVisible == 1 && g.activeLayerLocked == 0;
+}
+
+// --- Prologue ---------------------------------------------------------------
+
+// canvasLeft/canvasTop follow the real origin of the canvas scroll area's
+// inner surface, wherever the splitters have put it: mouseX, mouseY then name
+// the point of the inner surface under the pointer.
+void UpdatePointer() {
+  GlobalState& g = G();
+  if (Tk().IsGadget(ctl::kCanvasArea)) {
+    g.canvasLeft = static_cast<std::int16_t>(Tk().GadgetInnerWindowX(ctl::kCanvasArea));
+    g.canvasTop = static_cast<std::int16_t>(Tk().GadgetInnerWindowY(ctl::kCanvasArea));
+  }
+  const int sx = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX);
+  const int sy = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY);
+  g.mouseX = static_cast<std::int16_t>(Tk().WindowMouseX(win::kMain) + sx - g.canvasLeft);
+  g.mouseY = static_cast<std::int16_t>(Tk().WindowMouseY(win::kMain) + sy - g.canvasTop);
+}
+
+// True when the pointer is over the canvas scroll area's visible surface (the
+// canvas or its grey surround) of the main window.
+bool PointerOverCanvasArea() {
+  const GlobalState& g = G();
+  const int wx = Tk().WindowMouseX(win::kMain);
+  const int wy = Tk().WindowMouseY(win::kMain);
+  if (wx < 0 || wy < 0) return false;
+  const int dx = wx - g.canvasLeft;
+  const int dy = wy - g.canvasTop;
+  if (dx < 0 || dy < 0 || dx >= Tk().GadgetWidth(ctl::kCanvasArea) || dy >= Tk().GadgetHeight(ctl::kCanvasArea)) {
+    return false;
+  }
+  const int innerW = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth);
+  const int innerH = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight);
+  return g.mouseX >= 0 && g.mouseY >= 0 && g.mouseX < innerW && g.mouseY < innerH;
+}
+
+// --- Colour pick --------------------------------------------------------------
+
+void Pick() {
+  GlobalState& g = G();
+  const Image& surface = CanvasSurface();
+  Color c = 0;
+  if (g.canvasMouseX >= 0 && g.canvasMouseY >= 0 && g.canvasMouseX < surface.width && g.canvasMouseY < surface.height) {
+    c = surface.At(g.canvasMouseX, g.canvasMouseY) & 0xFFFFFFu;
+  }
+  g.pickedColor = c;
+  g.pickedRed = static_cast<std::uint8_t>(Red(c));
+  g.pickedGreen = static_cast<std::uint8_t>(Green(c));
+  g.pickedBlue = static_cast<std::uint8_t>(Blue(c));
+}
+
+void TakePickedColor() {
+  G().colorFG = G().pickedColor;
+  UpdateColorPreviews();
+  PrepareBrush();
+}
+
+// --- Raw messages ---------------------------------------------------------------
+
+void OnCloseRequest() {
+  GlobalState& g = G();
+  const WindowNumber active = Tk().ActiveWindow();
+  if (active == win::kMain) {
+    if (ConfirmQuit()) g.quitRequested = 1;
+    return;
+  }
+  if (active >= 0) Tk().CloseWindow(active);
+  g.dialogOpen = 0;
+  g.canvasGuard = 1;
+  Tk().SetActiveWindow(win::kMain);
+}
+
+void OnLeftPress(const Event& e) {
+  GlobalState& g = G();
+  if (g.pickState == 1) {
+    g.pickState = 2;
+  } else if (g.pickState == 0 && e.window == win::kMain && PointerOverCanvasArea()) {
+    if (ActiveLayerPaintable()) {
+      g.painting = 1;
+    } else {
+      Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
+                            MessageIcon::kNone);
+      g.canvasGuard = 3;
+    }
+  }
+  if (g.canvasGuard == 3) g.canvasGuard = 0;
+}
+
+void OnMouseMove() {
+  const GlobalState& g = G();
+  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != 0 || g.painting != 1) return;
+  if (g.tool == 1) {
+    PaintDab(g.mouseX, g.mouseY);
+  } else {
+    EraseDab(g.mouseX, g.mouseY);
+  }
+}
+
+// --- The canvas control -----------------------------------------------------------
+
+void OnCanvasEvent(const Event& e) {
+  GlobalState& g = G();
+  switch (e.type) {
+    case kEventCanvasMouseMove:
+      g.canvasMouseX = static_cast<std::int16_t>(e.canvasX);
+      g.canvasMouseY = static_cast<std::int16_t>(e.canvasY);
+      if (g.canvasMouseX >= 1 && g.canvasMouseX <= g.docWidth && g.canvasMouseY >= 1 && g.canvasMouseY <= g.docHeight) {
+        if (g.canvasGuard == 0) g.mouseInDocument = 1;
+      } else {
+        g.mouseInDocument = 0;
+      }
+      if (g.pickState == 2) {
+        Pick();
+        TakePickedColor();
+        UpdateReadouts();
+      }
+      break;
+    case kEventCanvasKeyDown:
+      if (e.key == 66) g.tool = 1;
+      if (e.key == 69) g.tool = 2;
+      break;
+    case kEventCanvasLeftButtonDown:
+      Pick();
+      if (g.pickState == 2) TakePickedColor();
+      UpdateReadouts();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Other controls ------------------------------------------------------------------
+
+void OnSlider(ControlNumber n) {
+  GlobalState& g = G();
+  const int position = Tk().GetGadgetState(n);
+  switch (n) {
+    case ctl::kSizeSlider:
+      g.brushSize = static_cast<std::uint16_t>(position);
+      Tk().SetGadgetText(ctl::kSizeLabel, "Size(" + U(g.brushSize) + ")");
+      PrepareBrush();
+      break;
+    case ctl::kOpacitySlider:
+      g.brushAlpha = static_cast<std::uint8_t>(position);
+      Tk().SetGadgetText(ctl::kOpacityLabel, "Opac(" + U(g.brushAlpha) + ")");
+      PrepareBrush();
+      break;
+    case ctl::kScatterSlider:
+      g.brushScatter = static_cast<std::uint16_t>(position);
+      Tk().SetGadgetText(ctl::kScatterLabel, "Diff(" + U(g.brushScatter) + ")");
+      PrepareBrush();
+      break;
+    case ctl::kMixSlider:
+      g.mixRate = position;
+      Tk().SetGadgetText(ctl::kMixLabel, "Mix(" + std::to_string(g.mixRate) + ")");
+      g.mixFactor = static_cast<float>(g.mixRate) / 100.0f;
+      break;
+    case ctl::kRotationSlider:
+      g.brushRotation = static_cast<std::uint16_t>(position);
+      Tk().SetGadgetText(ctl::kRotationLabel, "Rot(" + U(g.brushRotation) + ")");
+      PrepareBrush();
+      break;
+    default:
+      break;
+  }
+}
+
+// A cancelled chooser keeps the colour it started on.
+void ChooseColor(Color& color) {
+  const std::int64_t chosen = Tk().ColorRequester(color);
+  if (chosen >= 0) color = static_cast<Color>(chosen);
+}
+
+bool IsLayerRow(ControlNumber n) {
+  return n >= ctl::kFirstLayerRow && n <= ctl::kFirstLayerRow + static_cast<int>(G().layerCount);
+}
+
+void OnControl(const Event& e) {
+  GlobalState& g = G();
+  const ControlNumber n = e.source;
+  const bool leftClick = e.type == kEventLeftClick;
+  switch (n) {
+    case ctl::kCanvas:
+      OnCanvasEvent(e);
+      return;
+    case ctl::kInfoPanel:
+      return;
+    case ctl::kLayerOpacitySlider:
+      SetActiveLayerOpacity(Tk().GetGadgetState(ctl::kLayerOpacitySlider));
+      return;
+    case ctl::kSizeSlider:
+    case ctl::kOpacitySlider:
+    case ctl::kScatterSlider:
+    case ctl::kMixSlider:
+    case ctl::kRotationSlider:
+      OnSlider(n);
+      break;
+    case ctl::kRandomSizeBox:
+      g.fixedSize = static_cast<std::int8_t>(1 - Tk().GetGadgetState(ctl::kRandomSizeBox));
+      break;
+    case ctl::kRandomRotationBox:
+      g.randomRotation = static_cast<std::int8_t>(Tk().GetGadgetState(ctl::kRandomRotationBox));
+      break;
+    case ctl::kMixBox:
+      // The box shows the setting (it starts in its state), so its state is the setting.
+      g.mixEnabled = Tk().GetGadgetState(ctl::kMixBox) != 0 ? 1 : 0;
+      break;
+    case ctl::kBackSwatch:
+      if (leftClick) {
+        ChooseColor(g.colorBG);
+        UpdateColorPreviews();
+      }
+      break;
+    case ctl::kFrontSwatch:
+      if (leftClick) {
+        ChooseColor(g.colorFG);
+        UpdateColorPreviews();
+      }
+      break;
+    case ctl::kRoughboard:
+      g.colorFG =
+          Tk().WindowPixel(win::kMain, Tk().WindowMouseX(win::kMain), Tk().WindowMouseY(win::kMain)) & 0xFFFFFFu;
+      UpdateColorPreviews();
+      PrepareBrush();
+      break;
+    case ctl::kBlendButton:
+      Tk().DisplayPopupMenu(
+          kBlendPopupMenu,
+          Tk().GadgetX(ctl::kRightContainer) + Tk().GadgetX(ctl::kLayerPanel) + Tk().GadgetX(ctl::kBlendLabel) + 2,
+          Tk().GadgetY(ctl::kRightContainer) + Tk().GadgetY(ctl::kLayerPanel) + Tk().GadgetY(ctl::kBlendLabel) + 120);
+      break;
+    case ctl::kNewLayerButton:
+      if (leftClick) AddLayer();
+      break;
+    case ctl::kDeleteLayerButton:
+      if (leftClick) DeleteLayer();
+      break;
+    case ctl::kMaskButton:
+    case ctl::kAdjustButton:
+      if (leftClick) Tk().MessageRequester("Infos", LookUpText("msg_notImplemented"), MessageIcon::kNone);
+      break;
+    default:
+      if (IsLayerRow(n)) {
+        if (e.type == kEventLeftClick) OnLayerRowLeftClick(n);
+        if (e.type == kEventRightClick) OnLayerRowRightClick(n);
+      }
+      break;
+  }
+  g.canvasGuard = 3;
+  FocusCanvas();
+}
+
+}  // namespace
+
+void HandleEvent(const Event& e) {
+  GlobalState& g = G();
+  g.eventWindow = e.window;
+  g.eventSource = e.source;
+  g.eventType = e.type;
+  TickViscosity();
+  UpdatePointer();
+  UpdateCoordinateField();
+
+  switch (e.kind) {
+    case EventKind::kCloseWindow:
+      OnCloseRequest();
+      break;
+    case EventKind::kKeyDown:
+      if (e.key == kVkControl && g.pickState == 0) g.pickState = 1;
+      break;
+    case EventKind::kKeyUp:
+      if (e.key == kVkControl) g.pickState = 0;
+      break;
+    case EventKind::kMouseMove:
+      OnMouseMove();
+      break;
+    case EventKind::kLeftButtonDown:
+      OnLeftPress(e);
+      break;
+    case EventKind::kLeftButtonUp:
+      g.painting = 0;
+      g.canvasGuard = 3;
+      if (g.pickState == 2) g.pickState = 1;
+      break;
+    case EventKind::kRightButtonUp:
+      if (g.mouseInDocument == 1) g.painting = 0;
+      break;
+    case EventKind::kGadget:
+      OnControl(e);
+      break;
+    case EventKind::kMenu:
+      RunCommand(e.source);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace colvaro

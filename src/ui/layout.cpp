@@ -1,0 +1,440 @@
+#include "ui/layout.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "platform/random.h"
+#include "platform/toolkit.h"
+#include "ui/readouts.h"
+
+namespace colvaro {
+
+namespace {
+
+std::string T(const char* key) { return LookUpText(key); }
+std::string U(unsigned v) { return std::to_string(v); }
+
+// The main window's inner height as the layout counts it: the client area
+// plus the menu bar.
+int LayoutHeight() { return Tk().WindowInnerHeight(win::kMain) + Tk().MenuBarHeight(win::kMain); }
+
+void Item(MenuItemNumber n, const char* key, const char* hint = "") { Tk().MenuItem(n, T(key) + hint); }
+
+void BuildFileMenu() {
+  Tk().MenuTitle(T("File"));
+  Item(20, "New", "\tCtrl+N");
+  Item(21, "Open", "\tCtrl+O");
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("Recent"));
+  Tk().MenuItem(31, "");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("Import"));
+  Item(24, "Imp_img_layer", "\tCtrl+Shift+I");
+  Item(28, "Imp_preset", "\tCtrl+Shift+P");
+  Item(29, "Imp_swatch", "\tCtrl+Shift+N");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("Export"));
+  Item(25, "Exp_img_jpg", "\tCtrl+Shift+s");
+  Item(26, "Exp_img_png", "\tCtrl+Alt+S");
+  Item(32, "Exp_lay_png");
+  Tk().CloseSubMenu();
+  Item(22, "Save", "\tCtrl+S");
+  Item(30, "SaveAs", "\tCtrl+shift+alt+S");
+  Tk().MenuSeparator();
+  Item(23, "Quit", "\tEsc");
+}
+
+void BuildEditMenu() {
+  Tk().MenuTitle(T("Edit"));
+  Item(40, "Undo", "\tCtrl+Z");
+  Item(41, "Redo", "\tCtrl+Y");
+  Tk().MenuSeparator();
+  Item(42, "Copy", "\tCtrl+C");
+  Item(43, "Past", "\tCtrl+V");
+  Item(44, "Cut", "\tCtrl+X");
+  Tk().MenuSeparator();
+}
+
+void BuildViewMenu() {
+  Tk().MenuTitle(T("View"));
+  Item(60, "Reset", "\t(0)");
+  Item(61, "CenterView", "\t(9)");
+  Tk().MenuSeparator();
+  Item(62, "Zoom+", "\t(+)");
+  Item(63, "Zoom-", "\t(-)");
+  Tk().MenuSeparator();
+  Tk().MenuItem(64, "Zoom 50%");
+  Tk().MenuItem(65, "Zoom 100%");
+  Tk().MenuItem(66, "Zoom 200%");
+  Tk().MenuItem(67, "Zoom 400%");
+  Tk().MenuItem(68, "Zoom 800%");
+  Tk().MenuItem(69, "Zoom 1600%");
+  Tk().MenuSeparator();
+  Item(70, "Grid", "\tCtrl+G");
+  Tk().MenuSeparator();
+  Item(71, "Mark", "\tAlt+R");
+  Tk().MenuSeparator();
+  Item(72, "Measure", "\tCtrl+R");
+}
+
+void BuildImagesMenu() {
+  Tk().MenuTitle(T("Images"));
+  Tk().OpenSubMenu(T("Mode"));
+  Item(80, "RGB");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Item(81, "ImageSize");
+  Item(82, "CanvasSize");
+  Tk().MenuSeparator();
+  Item(83, "ResizeImage");
+}
+
+void BuildLayersMenu() {
+  Tk().MenuTitle(T("Layers"));
+  Item(180, "Newlayer");
+  Item(181, "Suplayer");
+  Item(189, "Layerdown", "\tCtrl+Fléche bas");
+  Item(190, "Layerup", "\tCtrl+Fléche Haut");
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("Adjustlayer"));
+  Item(182, "AdL_level");
+  Item(183, "AdL_light");
+  Tk().MenuSeparator();
+  Item(184, "AdL_satur");
+  Item(185, "AdL_balcol");
+  Tk().MenuSeparator();
+  Item(186, "AdL_blur");
+  Item(187, "AdL_neg");
+  Item(188, "AdL_pixeliz");
+  Tk().CloseSubMenu();
+}
+
+void BuildToolsMenu() {
+  Tk().MenuTitle(T("Tools"));
+  Tk().OpenSubMenu(T("Line"));
+  Item(1, "SimpleLine");
+  Item(2, "ThickLine");
+  Item(14, "SpeedLine");
+  Item(15, "RadialLine");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("GeomShape"));
+  Item(3, "Sh_circle");
+  Item(4, "Sh_circle_outline");
+  Item(5, "Sh_box");
+  Item(10, "Sh_boxround");
+  Item(11, "Sh_boxoutline");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("CustomShape"));
+  Item(12, "CSh_no");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("Brush"));
+  Item(12, "BrushCircle");
+  Item(9, "BrushCustom");
+  Item(13, "BrushLine");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Item(16, "T_eraserCircle");
+  Item(17, "T_eraserBrush");
+}
+
+void BuildParametersMenu() {
+  const GlobalState& g = G();
+  Tk().MenuTitle(T("Parameters"));
+  Tk().OpenSubMenu(T("P_random"));
+  Item(100, "P_r_size", "\tD");
+  Item(101, "P_r_rot");
+  Item(102, "P_r_dif");
+  Tk().CloseSubMenu();
+  Tk().SetMenuItemChecked(100, g.fixedSize == 0);
+  Tk().SetMenuItemChecked(101, g.randomRotation == 1);
+  Tk().SetMenuItemChecked(102, false);
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("P_brush"));
+  Item(103, "P_b_dif");
+  Item(104, "P_b_space");
+  Item(105, "P_b_alpha", "\tT");
+  Item(106, "P_b_color", "\tR");
+  Item(118, "P_b_anim");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Tk().OpenSubMenu(T("P_size"));
+  Item(107, "P_s_size", "\tS");
+  Item(116, "P_s_w");
+  Item(117, "P_s_h");
+  Item(112, "P_s_min", "\t");
+  Tk().CloseSubMenu();
+  Tk().MenuSeparator();
+  Item(108, "P_Nextb", "\tC");
+  Item(109, "P_prevb", "\tX");
+  Tk().MenuSeparator();
+  Item(111, "P_wc_Mix", "\tY");
+  Item(113, "P_wc_visco", "\t");
+}
+
+void BuildMenus() {
+  if (!Tk().CreateMenuBar(win::kMain)) {
+    Tk().MessageRequester("Erreur", "Impossible de créer les menus", MessageIcon::kError);
+    return;
+  }
+  BuildFileMenu();
+  BuildEditMenu();
+  BuildViewMenu();
+  BuildImagesMenu();
+  BuildLayersMenu();
+  BuildToolsMenu();
+  BuildParametersMenu();
+  Tk().MenuTitle(T("Interface"));
+  Tk().MenuTitle(T("Window"));
+  Item(146, "Pref");
+  Tk().MenuTitle(T("Help"));
+  Item(160, "About");
+  Item(161, "Maj");
+  Tk().MenuSeparator();
+  Item(162, "HelpChm");
+  Item(163, "HelpTxt");
+  Tk().MenuSeparator();
+}
+
+void BuildToolBar() {
+  if (!Tk().CreateToolBar(win::kMain)) return;
+  Tk().ToolBarButton(0, ToolbarIcon::kNew, "Nouveau");
+  Tk().ToolBarButton(1, ToolbarIcon::kOpen, "Ouvrir");
+  Tk().ToolBarButton(2, ToolbarIcon::kSave, "Enregistrer");
+  Tk().ToolBarSeparator();
+  Tk().ToolBarButton(10, ToolbarIcon::kDelete, "");
+  Tk().ToolBarSeparator();
+  Tk().ToolBarButton(11, ToolbarIcon::kUndo, "");
+  Tk().ToolBarButton(12, ToolbarIcon::kRedo, "");
+  Tk().ToolBarSeparator();
+}
+
+void Slider(ControlNumber n, int y, int maximum, int position) {
+  Tk().TrackBarGadget(n, 50, y, 100, 20, 0, maximum);
+  Tk().SetGadgetState(n, position);
+}
+
+void Label(ControlNumber n, int x, int y, int w, const std::string& text) { Tk().TextGadget(n, x, y, w, 20, text, 0); }
+
+void CheckBox(ControlNumber n, int y, const char* key, bool checked) {
+  Tk().CheckBoxGadget(n, 8, y, 200, 20, T(key));
+  Tk().SetGadgetState(n, checked ? 1 : 0);
+}
+
+void BuildToolSettings() {
+  const GlobalState& g = G();
+  Label(ctl::kSizeLabel, 2, 20, 50, "Size(" + U(g.brushSize) + ")");
+  Slider(ctl::kSizeSlider, 20, 1000, g.brushSize);
+  Slider(ctl::kOpacitySlider, 40, 255, g.brushAlpha);
+  Label(ctl::kOpacityLabel, 2, 40, 50, "Opac(" + U(g.brushAlpha) + ")");
+  Label(ctl::kScatterLabel, 2, 60, 50, "Diff(" + U(g.brushScatter) + ")");
+  Slider(ctl::kScatterSlider, 60, 100, g.brushScatter);
+  Label(ctl::kRotationLabel, 2, 80, 50, "Rot(" + U(g.brushRotation) + ")");
+  Slider(ctl::kRotationSlider, 80, 360, g.brushRotation);
+  Label(ctl::kMixLabel, 2, 100, 50, "Mix(" + std::to_string(g.mixRate) + ")");
+  Slider(ctl::kMixSlider, 100, 100, g.mixRate);
+  Label(ctl::kRandomLabel, 8, 120, 100, T("Ed_rand"));
+  CheckBox(ctl::kRandomSizeBox, 140, "Ed_r_siz", g.fixedSize == 0);
+  CheckBox(ctl::kRandomRotationBox, 160, "Ed_r_rot", g.randomRotation != 0);
+  CheckBox(ctl::kRandomScatterBox, 180, "Ed_r_dif", false);
+  CheckBox(ctl::kRandomColorBox, 200, "Ed_r_col", false);
+  CheckBox(ctl::kRandomOpacityBox, 220, "Ed_r_tra", false);
+  // The mix box shows the setting it toggles.
+  CheckBox(ctl::kMixBox, 240, "Ed_r_mix", g.mixEnabled != 0);
+}
+
+void BuildLeftPanel(int W, int H) {
+  if (!Tk().ContainerGadget(ctl::kLeftContainer, 0, 30, 130, H - 132, kBorderNone)) {
+    Tk().MessageRequester("Erreur", "Impossible de Créer les interfaces (container et panel gadget)",
+                          MessageIcon::kError);
+    return;
+  }
+  Tk().PanelGadget(ctl::kToolPanel, 0, 0, W - 600, H - 162);
+  Tk().AddPanelTab(ctl::kToolPanel, "Gen");
+  BuildToolSettings();
+  Tk().AddPanelTab(ctl::kToolPanel, "Dyn");
+  Tk().AddPanelTab(ctl::kToolPanel, "Coul");
+  Tk().CloseGadgetList();
+  Tk().ImageGadget(ctl::kBrushPreview, 10, H - 150, 50, 50, GetImage(img::kBrushPreview), kBorderSunken);
+  Tk().ImageGadget(ctl::kBackSwatch, 100, H - 130, 30, 30, GetImage(img::kBackSwatch), kBorderSunken);
+  Tk().ImageGadget(ctl::kFrontSwatch, 80, H - 150, 30, 30, GetImage(img::kFrontSwatch), kBorderSunken);
+  Tk().CloseGadgetList();
+}
+
+void BuildCanvasArea(int W, int H) {
+  GlobalState& g = G();
+  const int margin = g.canvasMargin;
+  Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
+                        H - 76, g.docWidth + margin, g.docHeight + margin, 30, kBorderSunken);
+  Tk().CanvasGadget(ctl::kCanvas, margin / 2, margin / 2, g.docWidth, g.docHeight, &CanvasSurface(),
+                    kCanvasKeyboard | kCanvasClipMouse);
+  Tk().CloseGadgetList();
+  Tk().SetGadgetBackColor(ctl::kCanvasArea, RGB(128, 128, 128));
+}
+
+void Splitter(ControlNumber n, int x, int y, int w, int h, ControlNumber first, ControlNumber second, int position,
+              int firstMinimum, int secondMinimum) {
+  Tk().SplitterGadget(n, x, y, w, h, first, second, kSplitterVertical | kSplitterFirstFixed | kSplitterSeparator);
+  Tk().SetGadgetAttribute(n, Attribute::kSplitterSeparatorSize, 4);
+  Tk().SetGadgetAttribute(n, Attribute::kSplitterPosition, position);
+  Tk().SetGadgetAttribute(n, Attribute::kSplitterFirstMinimum, firstMinimum);
+  Tk().SetGadgetAttribute(n, Attribute::kSplitterSecondMinimum, secondMinimum);
+}
+
+void BuildInfoPanel() {
+  const GlobalState& g = G();
+  Tk().PanelGadget(ctl::kInfoPanel, 0, 0, 200, 120);
+  Tk().AddPanelTab(ctl::kInfoPanel, T("Infos"));
+  Tk().TextGadget(ctl::kCoordsLabel, 5, 10, 120, 15,
+                  "Coords: " + std::to_string(g.mouseX) + "," + std::to_string(g.mouseY), 0);
+  Tk().TextGadget(ctl::kSampledLabel, 5, 30, 160, 15,
+                  " R : " + U(g.sampledRed) + " / G : " + U(g.sampledGreen) + " / B : " + U(g.sampledBlue), 0);
+  Tk().TextGadget(ctl::kPickedLabel, 5, 50, 160, 15, PickedColorText(), 0);
+  Tk().AddPanelTab(ctl::kInfoPanel, T("Options"));
+  Tk().AddPanelTab(ctl::kInfoPanel, T("Swatch"));
+  Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 130, 150, 10, kBorderFlat);
+  Tk().ImageGadget(ctl::kSwatchGrid, 0, 0, 160, 160, GetImage(img::kGrid), 0);
+  Tk().CloseGadgetList();
+  Tk().CloseGadgetList();
+}
+
+void BuildBrushPanel() {
+  Tk().PanelGadget(ctl::kBrushPanel, 0, 120, 200, 180);
+  Tk().AddPanelTab(ctl::kBrushPanel, T("Brush"));
+  Tk().ScrollAreaGadget(ctl::kBrushArea, 5, 5, 165, 145, 130, 200, 10, kBorderSunken);
+  Tk().CloseGadgetList();
+  Tk().AddPanelTab(ctl::kBrushPanel, T("Preset"));
+  Tk().ScrollAreaGadget(ctl::kPresetArea, 5, 5, 165, 145, 130, 200, 10, kBorderSunken);
+  Tk().CloseGadgetList();
+  Tk().AddPanelTab(ctl::kBrushPanel, T("Roughboard"));
+  Tk().ScrollAreaGadget(ctl::kRoughboardArea, 5, 5, 165, 145, ImageWidth(img::kRoughboard),
+                        ImageHeight(img::kRoughboard), 10, kBorderSunken);
+  Tk().ImageGadget(ctl::kRoughboard, 2, 2, 140, 180, GetImage(img::kRoughboard), 0);
+  Tk().CloseGadgetList();
+  Tk().CloseGadgetList();
+}
+
+void LayerButton(ControlNumber n, int x, int H, ImageNumber image, const char* tooltipKey) {
+  Tk().ButtonImageGadget(n, x, H - 425, 20, 20, GetImage(image));
+  Tk().GadgetToolTip(n, T(tooltipKey));
+}
+
+void BuildLayerPanel(int H) {
+  Tk().PanelGadget(ctl::kLayerPanel, 0, 300, 200, H - 330);
+  Tk().AddPanelTab(ctl::kLayerPanel, T("Layers"));
+  Tk().TextGadget(ctl::kLayerOpacityLabel, 5, 42, 46, 20, T("P_l_opac"), kTextCenter | kTextVCenter);
+  Tk().TrackBarGadget(ctl::kLayerOpacitySlider, 52, 45, 115, 16, 0, 100);
+  Tk().SetGadgetState(ctl::kLayerOpacitySlider, 100);
+  Tk().StringGadget(ctl::kLayerOpacityField, 124, 18, 26, 20, "100", kStringNumeric | kBorderSunken);
+  Tk().GadgetToolTip(ctl::kLayerOpacityField, "Opacité");
+  Tk().TextGadget(ctl::kBlendLabel, 5, 17, 90, 20, "Normal", kTextVCenter | kBorderSunken);
+  Tk().GadgetToolTip(ctl::kBlendLabel, "Layer Blend mode");
+  Tk().ButtonImageGadget(ctl::kBlendButton, 95, 16, 15, 20, nullptr);
+  Tk().CheckBoxGadget(ctl::kPreserveTransparency, 5, 62, 150, 15, T("P_l_preservTra"));
+  Tk().ButtonImageGadget(ctl::kLayerSmallButton, 153, 18, 10, 20, nullptr);
+  Tk().ScrollAreaGadget(ctl::kLayerList, 5, 82, 165, H - 510, 146, 632, 10, kBorderFlat);
+  Tk().CloseGadgetList();
+  LayerButton(ctl::kDeleteLayerButton, 120, H, img::kButtonDeleteLayer, "Suplayer");
+  LayerButton(ctl::kNewLayerButton, 100, H, img::kButtonNewLayer, "Newlayer");
+  LayerButton(ctl::kMaskButton, 80, H, img::kButtonMask, "Masklayer");
+  LayerButton(ctl::kAdjustButton, 60, H, img::kButtonAdjust, "Reglayer");
+  Tk().AddPanelTab(ctl::kLayerPanel, "Channels");
+  Tk().ScrollAreaGadget(ctl::kChannelsArea, 5, 5, 150, 290, 130, 600, 10, kBorderFlat);
+  Tk().CloseGadgetList();
+  Tk().CloseGadgetList();
+}
+
+void BuildRightPanel(int H) {
+  if (!Tk().ContainerGadget(ctl::kRightContainer, 0, 0, 0, 0, kBorderFlat)) return;
+  BuildInfoPanel();
+  BuildBrushPanel();
+  BuildLayerPanel(H);
+  Tk().CloseGadgetList();
+}
+
+void BuildStatusBar() {
+  const GlobalState& g = G();
+  if (!Tk().CreateStatusBar(win::kMain)) return;
+  Tk().AddStatusBarField(120);
+  Tk().AddStatusBarField(110);
+  Tk().AddStatusBarField(250);
+  Tk().AddStatusBarField(-1);
+  Tk().StatusBarText(1, "Zoom : " + U(g.zoomPercent) + "%", StatusAppearance::kCenter);
+  Tk().StatusBarText(2, T("SizeDoc") + " : " + std::to_string(g.docWidth) + " / " + std::to_string(g.docHeight),
+                     StatusAppearance::kRaised);
+}
+
+void BuildBlendPopup() {
+  if (!Tk().CreatePopupMenu(kBlendPopupMenu)) return;
+  Tk().MenuItem(0, "Normal");
+  Tk().MenuSeparator();
+  Tk().MenuItem(0, "Multiply");
+  Tk().MenuItem(0, "Color Burn");
+  Tk().MenuSeparator();
+  Tk().MenuItem(0, "Screen");
+  Tk().MenuItem(0, "Add");
+  Tk().MenuItem(0, "Linear Light");
+  Tk().MenuItem(0, "Vivid Light");
+  Tk().MenuSeparator();
+  Tk().MenuItem(0, "Overlay");
+  Tk().MenuSeparator();
+  Tk().MenuItem(0, "Negatif");
+  Tk().MenuItem(0, "Saturation");
+  Tk().MenuItem(0, "Color");
+  Tk().MenuSeparator();
+}
+
+}  // namespace
+
+void AddMainShortcuts() {
+  // The keys do what the menu hints say: C is the next brush (108), X the
+  // previous one (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190).
+  static constexpr struct {
+    const char* keys;
+    MenuItemNumber command;
+  } kShortcuts[] = {
+      {"Esc", 23}, {"Ctrl+X", 44}, {"Ctrl+Shift+H", 50}, {"Ctrl+N", 20},   {"Ctrl+O", 21}, {"D", 100},
+      {"T", 105},  {"R", 106},     {"S", 107},           {"C", 108},       {"X", 109},     {"Y", 111},
+      {"Z", 114},  {"A", 115},     {"Ctrl+Down", 189},   {"Ctrl+Up", 190},
+  };
+  for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
+}
+
+void OnWindowResized() {
+  GlobalState& g = G();
+  const int W = Tk().WindowInnerWidth(win::kMain);
+  const int H = Tk().WindowInnerHeight(win::kMain);
+  const double difference = g.docWidth >= g.docHeight ? W - g.docWidth + 0.0 : H - g.docHeight + 0.0;
+  g.canvasMargin = static_cast<std::uint16_t>(RoundHalfEven(std::fabs(difference) / 2.0));
+}
+
+void BuildMainWindow() {
+  GlobalState& g = G();
+  OnWindowResized();
+  BuildMenus();
+  BuildToolBar();
+  const int W = Tk().WindowInnerWidth(win::kMain);
+  const int H = LayoutHeight();
+  Tk().UseGadgetList(win::kMain);
+  BuildLeftPanel(W, H);
+  BuildCanvasArea(W, H);
+  Splitter(ctl::kLeftSplitter, 0, 0, W - g.leftPanelWidth, H - 72, ctl::kLeftContainer, ctl::kCanvasArea,
+           g.leftPanelWidth, 80, 300);
+  Tk().SetActiveGadget(ctl::kCanvas);
+  BuildRightPanel(H);
+  Splitter(ctl::kRightSplitter, 0, 30, W, H - 72, ctl::kLeftSplitter, ctl::kRightContainer, W - g.rightPanelWidth, 600,
+           50);
+  BuildStatusBar();
+  BuildBlendPopup();
+  AddMainShortcuts();
+}
+
+}  // namespace colvaro

@@ -1,0 +1,51 @@
+#include "ui/readouts.h"
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+std::string U(unsigned v) { return std::to_string(v); }
+}  // namespace
+
+std::string CanvasPointerText() {
+  const GlobalState& g = G();
+  return "Coords: " + std::to_string(g.canvasMouseX) + "," + std::to_string(g.canvasMouseY);
+}
+
+std::string SampledColorText() {
+  const GlobalState& g = G();
+  return " R : " + U(g.sampledRed) + " - G : " + U(g.sampledGreen) + " - B : " + U(g.sampledBlue);
+}
+
+std::string PickedColorText() {
+  const GlobalState& g = G();
+  return " R : " + U(g.pickedRed) + " / G : " + U(g.pickedGreen) + " / B : " + U(g.pickedBlue);
+}
+
+void UpdateReadouts() {
+  Tk().SetGadgetText(ctl::kCoordsLabel, CanvasPointerText());
+  Tk().SetGadgetText(ctl::kSampledLabel, SampledColorText());
+  Tk().SetGadgetText(ctl::kPickedLabel, PickedColorText());
+}
+
+std::string CoordinateText() {
+  const GlobalState& g = G();
+  const int W = Tk().WindowInnerWidth(win::kMain);
+  const int H = Tk().WindowInnerHeight(win::kMain) + Tk().MenuBarHeight(win::kMain);
+  const int sx = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX);
+  const int sy = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY);
+  const int m = g.canvasMargin / 2;
+  const int x = g.mouseX;
+  const int y = g.mouseY;
+  if (x > 2 && x < W + m + sx - g.rightPanelWidth - g.leftPanelWidth - 20 && y > 0 && y < H + m + sy - 96) {
+    return "Coords: " + std::to_string(x) + "," + std::to_string(y);
+  }
+  return "Coords: xxx,xxx";
+}
+
+void UpdateCoordinateField() { Tk().StatusBarText(0, CoordinateText(), StatusAppearance::kPlain); }
+
+}  // namespace colvaro

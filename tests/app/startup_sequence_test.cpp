@@ -1,0 +1,301 @@
+// Start-up in its fixed order, with the shipped data and with pieces of it missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/global_state.h"
+#include "app/startup.h"
+#include "document/canvas.h"
+#include "platform/codecs/codecs.h"
+#include "ui/shell_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ShellTest {
+ protected:
+  std::vector<ModalRequest> Messages() const {
+    std::vector<ModalRequest> out;
+    for (const ModalRequest& r : tk->requests) {
+      if (r.kind == ModalRequest::Kind::kMessage) out.push_back(r);
+    }
+    return out;
+  }
+  bool Shown(const std::string& text) const {
+    for (const ModalRequest& r : Messages()) {
+      if (r.text == text) return true;
+    }
+    return false;
+  }
+  std::string ReadFile(const std::string& relative) const {
+    std::ifstream in(Folder() / relative, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST_F(StartupTest, ShippedDataStartsWithoutAMessage) {
+  ASSERT_TRUE(HaveShippedData());
+  ASSERT_TRUE(StartUpProgram());
+  EXPECT_TRUE(Messages().empty()) << Messages().front().text;
+  EXPECT_EQ(tk->windowTitles[win::kMain], "Colvaro 0.156 - [Untitled]");
+  // The brush is scaled to the preview side, the working copies exist.
+  EXPECT_EQ(ImageWidth(img::kBrushSource), 50);
+  EXPECT_EQ(ImageHeight(img::kBrushSource), 50);
+  EXPECT_TRUE(IsImage(img::kPreparedBrush));
+  EXPECT_TRUE(IsImage(img::kDab));
+  EXPECT_EQ(ImageWidth(img::kBrushPreview), 50);
+  EXPECT_EQ(ImageDepth(img::kBrushPreview), 32);
+  for (ImageNumber n : {img::kBackSwatch, img::kFrontSwatch}) {
+    EXPECT_EQ(ImageWidth(n), 30);
+    EXPECT_EQ(ImageDepth(n), 24);
+  }
+  for (ImageNumber n : {img::kActiveRow, img::kOtherRow}) {
+    EXPECT_EQ(ImageWidth(n), 350);
+    EXPECT_EQ(ImageHeight(n), 25);
+  }
+  EXPECT_TRUE(IsImage(img::kBackgroundTile));
+  // The first layer.
+  EXPECT_EQ(G().activeLayerImage, 501);
+  ASSERT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(ImageWidth(501), G().docWidth);
+  EXPECT_EQ(ImageHeight(501), G().docHeight);
+  // The canvas gadget shows the canvas surface at the document size.
+  const FakeGadget* canvas = tk->Find(ctl::kCanvas);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(tk->canvasSurface, &CanvasSurface());
+  EXPECT_EQ(CanvasSurface().width, G().docWidth);
+  EXPECT_EQ(CanvasSurface().height, G().docHeight);
+}
+
+TEST_F(StartupTest, AnyBrushPictureIsFiftyByFiftyAfterStartUp) {
+  ASSERT_TRUE(HaveShippedData());
+  // The shipped brush4 replaced by a picture of another size.
+  Image big;
+  ASSERT_TRUE(MakeImage(big, 173, 91, 32));
+  ASSERT_TRUE(SavePng(big, "brush\\quillmor\\brush4.png").ok);
+  ASSERT_TRUE(StartUpProgram());
+  EXPECT_EQ(ImageWidth(img::kBrushSource), 50);
+  EXPECT_EQ(ImageHeight(img::kBrushSource), 50);
+}
+
+TEST_F(StartupTest, GridPicture) {
+  DrawGridPicture();
+  const Image* grid = GetImage(img::kGrid);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->width, 200);
+  EXPECT_EQ(grid->height, 200);
+  EXPECT_EQ(grid->depth, 24);
+  Drawing d(*GetImage(img::kGrid));
+  EXPECT_EQ(d.Point(0, 0), RGB(0, 0, 0));        // black vertical over grey horizontal
+  EXPECT_EQ(d.Point(5, 0), RGB(120, 120, 120));  // horizontal line y = 0
+  EXPECT_EQ(d.Point(5, 192), RGB(120, 120, 120));
+  EXPECT_EQ(d.Point(192, 5), RGB(0, 0, 0));
+  EXPECT_EQ(d.Point(5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(d.Point(199, 199), RGB(255, 255, 255));  // lines at 204 and beyond are clipped
+  EXPECT_EQ(d.Point(12, 13), RGB(0, 0, 0));
+}
+
+TEST_F(StartupTest, WithoutOptionsFileTheStartValuesStandAndNoFileIsMade) {
+  RemoveDataFile("options.ini");
+  ASSERT_TRUE(StartUpProgram());
+  EXPECT_FALSE(fs::exists(Folder() / "options.ini"));
+  const GlobalState& g = G();
+  EXPECT_EQ(g.languageCode, "");
+  EXPECT_EQ(g.colorFG, 0u);
+  EXPECT_EQ(g.colorBG, 0u);
+  EXPECT_EQ(g.tool, 0);
+  EXPECT_EQ(g.docWidth, 2000);
+  EXPECT_EQ(g.docHeight, 2000);
+  EXPECT_EQ(g.brushDirectory, "brush\\quillmor");
+  EXPECT_EQ(g.brushListDirectory, "brush\\quillmor");
+  EXPECT_EQ(g.brushIndex, 4);
+  // Built-in English captions (the language file txt\lang\.ini does not exist).
+  ASSERT_FALSE(tk->menuTitles.empty());
+  EXPECT_EQ(tk->menuTitles.front(), "File");
+}
+
+TEST_F(StartupTest, WithoutTheLanguageFileEveryCaptionIsItsEnglishDefault) {
+  std::error_code ec;
+  fs::remove_all(Folder() / "txt", ec);
+  ASSERT_TRUE(StartUpProgram());
+  ASSERT_GE(tk->menuTitles.size(), 9u);
+  EXPECT_EQ(tk->menuTitles[0], "File");
+  EXPECT_EQ(tk->menuTitles[1], "Edit");
+  bool sawErase = false;
+  for (const FakeMenuItem& item : tk->menuItems) sawErase |= item.command == 44 && item.text == "Erase\tCtrl+X";
+  EXPECT_TRUE(sawErase);
+  ASSERT_NE(tk->Find(ctl::kBrushPanel), nullptr);
+  EXPECT_EQ(tk->Find(ctl::kBrushPanel)->items.at(2), "RoughBooard");
+}
+
+TEST_F(StartupTest, MissingBackgroundTileIsReportedAndStartUpGoesOn) {
+  RemoveDataFile("bg/bg1.jpg");
+  ASSERT_TRUE(StartUpProgram());
+  ASSERT_TRUE(Shown("Impossible de charger l'image (bg\\bg1.jpg)"));
+  for (const ModalRequest& r : Messages()) {
+    if (r.text == "Impossible de charger l'image (bg\\bg1.jpg)") {
+      EXPECT_EQ(r.title, "Erreur");
+      EXPECT_EQ(r.icon, MessageIcon::kError);
+    }
+  }
+  EXPECT_FALSE(IsImage(img::kBackgroundTile));
+  EXPECT_EQ(G().activeLayerImage, 501);
+}
+
+TEST_F(StartupTest, MissingInterfaceBitmapGetsABlackStandIn) {
+  RemoveDataFile("ui/layereye.jpg");
+  ASSERT_TRUE(StartUpProgram());
+  ASSERT_TRUE(Shown("Impossible d'ouvrir l'image ui\\layereye.jpg"));
+  for (const ModalRequest& r : Messages()) {
+    if (r.text == "Impossible d'ouvrir l'image ui\\layereye.jpg") {
+      EXPECT_EQ(r.title, "Erreur");
+      EXPECT_EQ(r.icon, MessageIcon::kNone);
+    }
+  }
+  const Image* eye = GetImage(img::kEye);
+  ASSERT_NE(eye, nullptr);
+  EXPECT_EQ(eye->width, 11);
+  EXPECT_EQ(eye->height, 9);
+  EXPECT_EQ(eye->depth, 24);
+  for (Color c : eye->pixels) ASSERT_EQ(c & 0xFFFFFFu, 0u);
+}
+
+TEST_F(StartupTest, LoadUiImageStandsInWithTheListedSize) {
+  LoadUiImage(img::kLockMark, "ui\\no_such_file.jpg", 25, 25);
+  ASSERT_EQ(tk->MessageTexts().size(), 1u);
+  EXPECT_EQ(tk->MessageTexts()[0], "Impossible d'ouvrir l'image ui\\no_such_file.jpg");
+  EXPECT_EQ(ImageWidth(img::kLockMark), 25);
+  EXPECT_EQ(ImageHeight(img::kLockMark), 25);
+  EXPECT_EQ(ImageDepth(img::kLockMark), 24);
+}
+
+TEST_F(StartupTest, MissingRoughboardIsAPinkFallback) {
+  RemoveDataFile("swatches/rb.png");
+  ASSERT_TRUE(StartUpProgram());
+  EXPECT_TRUE(
+      Shown("Le fichier rb.png ne semble pas présent dans le dossier Swatches.\rUne roughboard avec une "
+            "superbe couleur Rose est donc créée :)."));
+  const Image* rb = GetImage(img::kRoughboard);
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->width, 140);
+  EXPECT_EQ(rb->height, 250);
+  for (Color c : rb->pixels) ASSERT_EQ(c & 0xFFFFFFu, RGB(230, 157, 248));
+  // The roughboard tab's scroll area takes the picture's size.
+  EXPECT_EQ(tk->GetGadgetAttribute(ctl::kRoughboardArea, Attribute::kInnerWidth), 140);
+  EXPECT_EQ(tk->GetGadgetAttribute(ctl::kRoughboardArea, Attribute::kInnerHeight), 250);
+}
+
+TEST_F(StartupTest, MissingBrushGivesTwoMessagesInOrder) {
+  RemoveDataFile("brush/quillmor/brush4.png");
+  ASSERT_TRUE(StartUpProgram());
+  std::vector<std::string> brushMessages;
+  for (const ModalRequest& r : Messages()) {
+    if (r.text.find("rush") != std::string::npos) brushMessages.push_back(r.text);
+  }
+  ASSERT_EQ(brushMessages.size(), 2u);
+  EXPECT_EQ(brushMessages[0], "Impossible d'ouvrir l'image (brush)");
+  EXPECT_EQ(brushMessages[1], "Impossible de copier l'image (brush_copy)");
+  EXPECT_FALSE(IsImage(img::kBrushSource));
+  EXPECT_FALSE(IsImage(img::kPreparedBrush));
+  EXPECT_EQ(G().activeLayerImage, 501);  // start-up went on to the first layer
+}
+
+TEST_F(StartupTest, KeyboardFailureEndsAtOnceWithoutWritingTheSettingsAgain) {
+  tk->keyboardOk = false;
+  EXPECT_EQ(Main(), 0);
+  ASSERT_FALSE(tk->requests.empty());
+  EXPECT_EQ(tk->requests.back().title, "Erreur");
+  EXPECT_EQ(tk->requests.back().text, "Erreur de chargement du clavier");
+  EXPECT_EQ(tk->requests.back().icon, MessageIcon::kNone);
+  EXPECT_TRUE(tk->openWindows.empty());
+  EXPECT_EQ(tk->emptyWaits, 0);  // no main loop
+}
+
+TEST_F(StartupTest, WindowFailureEndsAtOnce) {
+  tk->windowOk = false;
+  EXPECT_EQ(Main(), 0);
+  ASSERT_FALSE(tk->requests.empty());
+  EXPECT_EQ(tk->requests.back().text, "Impossible d'ouvrir une fenêtre");
+  EXPECT_EQ(tk->requests.back().icon, MessageIcon::kError);
+  EXPECT_EQ(tk->emptyWaits, 0);
+  EXPECT_TRUE(G().layers.empty());
+}
+
+TEST_F(StartupTest, TitleFailureIsReportedAndStartUpGoesOn) {
+  tk->titleOk = false;
+  ASSERT_TRUE(StartUpProgram());
+  EXPECT_TRUE(Shown("Impossible d'afficher le titre"));
+  EXPECT_EQ(G().activeLayerImage, 501);
+}
+
+TEST_F(StartupTest, AbsurdDocumentSizeIsReplacedAndToldOnce) {
+  ASSERT_TRUE(HaveShippedData());
+  std::string options = ReadFile("options.ini");
+  const std::size_t general = options.find("[general]\r\n");
+  ASSERT_NE(general, std::string::npos);
+  options.insert(general + 11, "doc_w = 0\r\ndoc_h = 20000\r\n");
+  std::ofstream(Folder() / "options.ini", std::ios::binary) << options;
+  ASSERT_TRUE(StartUpProgram());
+  EXPECT_EQ(G().docWidth, 2000);
+  EXPECT_EQ(G().docHeight, 2000);
+  EXPECT_EQ(CanvasSurface().width, 2000);
+  EXPECT_EQ(ImageWidth(501), 2000);
+  int told = 0;
+  for (const ModalRequest& r : Messages()) {
+    if (r.text.find("8192") != std::string::npos) {
+      ++told;
+      EXPECT_EQ(r.title, "Erreur");
+      EXPECT_EQ(r.icon, MessageIcon::kError);
+    }
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(StartupTest, QuitWritesTheSettingsAndEndsWithZero) {
+  ASSERT_TRUE(HaveShippedData());
+  // The Preferences dialog picks English, then Esc quits: the choice reaches
+  // the file only through the final write.
+  Event pref;
+  pref.kind = EventKind::kMenu;
+  pref.window = win::kMain;
+  pref.source = 146;
+  tk->events.push_back(pref);
+  bool chose = false;
+  tk->beforeWait = [&](GuardedToolkit& t) {
+    if (!chose && t.IsWindow(win::kPreferences)) {
+      chose = true;
+      t.SetGadgetState(1111, 0);
+      Event pick;
+      pick.kind = EventKind::kGadget;
+      pick.window = win::kPreferences;
+      pick.source = 1111;
+      pick.type = kEventChange;
+      t.events.push_back(pick);
+      Event ok = pick;
+      ok.source = ctl::kDialogOk;
+      ok.type = kEventLeftClick;
+      t.events.push_back(ok);
+      Event quit;
+      quit.kind = EventKind::kMenu;
+      quit.window = win::kMain;
+      quit.source = 23;
+      t.events.push_back(quit);
+    }
+  };
+  EXPECT_EQ(Main(), 0);
+  EXPECT_EQ(tk->emptyWaits, 0);
+  EXPECT_TRUE(chose);
+  const std::string options = ReadFile("options.ini");
+  EXPECT_NE(options.find("0.156"), std::string::npos);
+  EXPECT_NE(options.find("eng"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
