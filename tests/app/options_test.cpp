@@ -300,9 +300,6 @@ TEST_F(OptionsTest, DocumentSizeOutsideTheLimitsIsReplaced) {
   EXPECT_EQ(G().docHeight, 2000);
 }
 
-}  // namespace
-}  // namespace colvaro
-
 TEST_F(OptionsTest, ColoursAreWrittenInSignedDecimal) {
   Put("[general]\r\nColor_FG = -1\r\nColor_BG = 16777215\r\n");
   ReadOptions();
@@ -311,3 +308,6 @@ TEST_F(OptionsTest, ColoursAreWrittenInSignedDecimal) {
   EXPECT_NE(text.find("Color_FG = -1\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Color_BG = 16777215\r\n"), std::string::npos) << text;
 }
+
+}  // namespace
+}  // namespace colvaro
