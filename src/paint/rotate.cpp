@@ -269,19 +269,31 @@ __attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int f
   for (; u < last; ++u) out[u - first] = AlphaAt(r, u, v);
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
+bool& VectorRotationWanted() {
+  static bool wanted = true;
+  return wanted;
+}
+
+bool VectorRotation() {
+#if COLVARO_ROTATE_AVX2
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && VectorRotationWanted();
+#else
+  return false;
+#endif
+}
+
 }  // namespace
+
+void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
 
 void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
   if (first >= last) return;
   const RowArgs args{alpha_.data(), paddedWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
-  if (HasAvx2()) {
+  if (VectorRotation()) {
     AlphaRowAvx2(args, v, first, last, out);
     return;
   }

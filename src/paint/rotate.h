@@ -37,6 +37,11 @@ bool RotateImageReference(const Image& source, float angle, Image& out);
 // non-zero; gives the same bits as the reference.
 bool RotateImage(const Image& source, float angle, Image& out);
 
+// The row engine samples eight pixels at a time with the vector instructions
+// where the processor has them; off, it runs the scalar loop (for the tests,
+// which check one against the other).
+void UseVectorRotation(bool on);
+
 // The row-by-row engine behind RotateImage and the fused dab stamps. Holds the
 // source with a one-pixel border of zeros so that every neighbour of a sample
 // inside [-1, W) x [-1, H) can be read without a test.

@@ -372,3 +372,60 @@ TEST_F(QtEventsTest, APopupMenuEntryDeliversItsCommand) {
 
 }  // namespace
 }  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+TEST_F(QtEventsTest, AKeyBoundTwiceKeepsTheLastCommand) {
+  Tk().AddKeyboardShortcut(0, "D", 101);
+  Settle();
+  KeyClick(0, Qt::Key_D);
+  const auto events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 101);
+}
+
+TEST_F(QtEventsTest, ADisabledWindowTakesNoInput) {
+  Tk().DisableWindow(0, true);
+  ClickGadget(5);
+  KeyClick(0, Qt::Key_D);
+  for (const Event& e : TakeEvents()) EXPECT_NE(e.kind, EventKind::kGadget);
+  Tk().DisableWindow(0, false);
+  ClickGadget(5);
+  bool clicked = false;
+  for (const Event& e : TakeEvents()) clicked |= e.kind == EventKind::kGadget && e.source == 5;
+  EXPECT_TRUE(clicked);
+}
+
+TEST_F(QtEventsTest, AGadgetFreedWhileItsEventsWaitRaisesNoMore) {
+  ClickGadget(5);
+  Tk().FreeGadget(5);
+  ASSERT_TRUE(Tk().ButtonGadget(5, 460, 40, 80, 25, "Again"));
+  // The old button is gone at the next turn; the new one answers to the number.
+  Settle();
+  ClickGadget(5);
+  int clicks = 0;
+  for (const Event& e : TakeEvents()) clicks += e.kind == EventKind::kGadget && e.source == 5;
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(Tk().GetGadgetText(5), "Again");
+}
+
+TEST_F(QtEventsTest, AnImageButtonClicks) {
+  Image face;
+  face.width = 25;
+  face.height = 25;
+  face.depth = 24;
+  face.pixels.assign(25 * 25, RGBA(0, 128, 0, 255));
+  ASSERT_TRUE(Tk().ButtonImageGadget(80, 460, 200, 20, 20, &face));
+  ASSERT_TRUE(Tk().ButtonImageGadget(79, 490, 200, 15, 20, nullptr));
+  ClickGadget(80);
+  ClickGadget(79);
+  std::vector<int> sources;
+  for (const Event& e : TakeEvents()) {
+    if (e.kind == EventKind::kGadget && e.type == kEventLeftClick) sources.push_back(e.source);
+  }
+  EXPECT_EQ(sources, (std::vector<int>{80, 79}));
+}
+
+}  // namespace
+}  // namespace colvaro::testing

@@ -124,6 +124,8 @@ TEST_F(QtLayoutTest, ToolBarAtTheTopStatusBarAtTheBottom) {
   auto* status = tk->ClientWidget(0)->findChild<qt::StatusBarWidget*>();
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->geometry().bottom(), 599);
+  EXPECT_GE(status->height(), 16);
+  EXPECT_LE(status->height(), 40);
   EXPECT_EQ(status->Field(0)->geometry(), QRect(0, 0, 120, status->height()));
   EXPECT_EQ(status->Field(2)->geometry().x(), 230);
   EXPECT_EQ(status->Field(3)->geometry().x(), 480);

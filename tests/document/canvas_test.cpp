@@ -1,0 +1,137 @@
+// The canvas composite on hand-made stacks.
+#include "document_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+constexpr Color kWhitePixel = 0xFFFFFFFFu;
+
+class CanvasTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    AddLayer();
+    AddLayer();
+    fake->canvasRepaints.clear();
+  }
+  Color At(int x, int y) { return CanvasSurface().At(x, y); }
+  void RedrawAll() {
+    MarkCanvasAll();
+    RedrawCanvas();
+  }
+};
+
+TEST_F(CanvasTest, BlackAtHalfAlphaOverWhite) {
+  FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 128));
+  RedrawAll();
+  EXPECT_EQ(At(0, 0), RGBA(127, 127, 127, 255));
+  G().layers[0].opacity = 128;
+  RedrawCanvas();  // an opacity change is seen without a mark
+  EXPECT_EQ(At(0, 0), RGBA(191, 191, 191, 255));
+  ExpectCanvasIsReference();
+}
+
+TEST_F(CanvasTest, HiddenAndZeroOpacityLayersAreSkipped) {
+  struct Case {
+    int visible;
+    int opacity;
+    bool shows;
+  };
+  const Case cases[] = {{1, 255, true}, {1, 0, false}, {0, 255, false}, {0, 0, false}, {1, 1, true}};
+  FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 255));
+  FillLayer(502, {0, 0, 40, 30}, RGBA(255, 0, 0, 255));
+  for (const Case& c : cases) {
+    for (Layer& layer : G().layers) {
+      layer.visible = static_cast<std::int8_t>(c.visible);
+      layer.opacity = static_cast<std::uint8_t>(c.opacity);
+    }
+    RedrawCanvas();
+    if (c.shows) {
+      EXPECT_NE(At(7, 7), kWhitePixel) << c.visible << " " << c.opacity;
+    } else {
+      for (Color p : CanvasSurface().pixels) ASSERT_EQ(p, kWhitePixel) << c.visible << " " << c.opacity;
+    }
+    ExpectCanvasIsReference();
+  }
+}
+
+TEST_F(CanvasTest, UpperLayerCoversTheLower) {
+  FillLayer(501, {0, 0, 20, 20}, RGBA(0, 0, 255, 255));
+  FillLayer(502, {10, 10, 20, 20}, RGBA(255, 0, 0, 255));
+  RedrawAll();
+  EXPECT_EQ(At(5, 5), RGBA(0, 0, 255, 255));
+  EXPECT_EQ(At(15, 15), RGBA(255, 0, 0, 255));
+  EXPECT_EQ(At(25, 25), RGBA(255, 0, 0, 255));
+  EXPECT_EQ(At(35, 5), kWhitePixel);
+}
+
+TEST_F(CanvasTest, TransparentNewLayerChangesNothing) {
+  FillLayer(501, {0, 0, 40, 30}, RGBA(30, 60, 90, 200));
+  FillLayer(502, {3, 3, 9, 9}, RGBA(90, 60, 30, 100));
+  RedrawAll();
+  const Image before = CanvasSurface();
+  AddLayer();
+  RedrawAll();
+  EXPECT_EQ(CanvasSurface().pixels, before.pixels);
+}
+
+TEST_F(CanvasTest, DabRepaintsOnlyItsRectangle) {
+  RedrawAll();
+  fake->canvasRepaints.clear();
+  FillLayer(502, {3, 4, 5, 6}, RGBA(1, 2, 3, 255));
+  MarkCanvasDirty({3, 4, 5, 6});
+  MarkCanvasDirty({30, 20, 50, 50});  // clipped to the document
+  RedrawCanvas();
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{3, 4, 37, 26}));
+  EXPECT_EQ(At(3, 4), RGBA(1, 2, 3, 255));
+  ExpectCanvasIsReference();
+
+  RedrawCanvas();  // nothing changed: nothing repainted
+  EXPECT_EQ(fake->canvasRepaints.size(), 1u);
+  MarkCanvasDirty({-10, -10, 5, 5});  // wholly outside
+  RedrawCanvas();
+  EXPECT_EQ(fake->canvasRepaints.size(), 1u);
+}
+
+TEST_F(CanvasTest, ChangeBelowTheActiveLayerIsComposedToo) {
+  // Between two redraws a layer under the active one changed in a rectangle
+  // (marked while it was active): the cached lower part is brought up to date there.
+  FillLayer(502, {0, 0, 40, 30}, RGBA(0, 255, 0, 100));
+  RedrawAll();
+  fake->canvasRepaints.clear();
+  G().activeLayerImage = 501;
+  FillLayer(501, {2, 2, 4, 4}, RGBA(255, 0, 0, 255));
+  MarkCanvasDirty({2, 2, 4, 4});
+  G().activeLayerImage = 502;
+  RedrawCanvas();
+  ExpectCanvasIsReference();
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{2, 2, 4, 4}));
+}
+
+TEST_F(CanvasTest, SurfaceFollowsTheDocumentSize) {
+  ResetCanvasSurface(3, 3);
+  FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 255));
+  RedrawCanvas();
+  EXPECT_EQ(CanvasSurface().width, 40);
+  EXPECT_EQ(CanvasSurface().height, 30);
+  EXPECT_EQ(CanvasSurface().depth, 24);
+  EXPECT_EQ(fake->canvasRepaints.back(), (Rect{0, 0, 40, 30}));
+  ExpectCanvasIsReference();
+}
+
+TEST_F(CanvasTest, LayerImageOfAnotherSizeIsClipped) {
+  ASSERT_TRUE(CreateImage(502, 17, 50, 32));
+  FillLayer(502, {0, 0, 17, 50}, RGBA(10, 20, 30, 140));
+  RedrawAll();
+  EXPECT_EQ(At(20, 5), kWhitePixel);
+  EXPECT_NE(At(16, 29), kWhitePixel);
+  ExpectCanvasIsReference();
+  MarkCanvasDirty({10, 10, 30, 10});
+  RedrawCanvas();
+  ExpectCanvasIsReference();
+}
+
+}  // namespace
+}  // namespace colvaro::testing

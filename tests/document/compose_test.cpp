@@ -1,0 +1,259 @@
+// The fast composite against the formula: the division, the row kernels over
+// every input, and RedrawCanvas against ComposeReference on random stacks and
+// random sequences of operations.
+#include <random>
+#include <vector>
+
+#include "document/compose_row.h"
+#include "document_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+TEST(Div255Test, ExactOverEverySixteenBitValue) {
+  for (std::uint32_t x = 0; x <= 65535; ++x) ASSERT_EQ(Div255(x), x / 255) << x;
+}
+
+std::vector<ComposeKernel> AvailableKernels() {
+  std::vector<ComposeKernel> kernels;
+  for (ComposeKernel k : {ComposeKernel::kScalar, ComposeKernel::kSse2, ComposeKernel::kAvx2}) {
+    if (ComposeKernelAvailable(k)) kernels.push_back(k);
+  }
+  return kernels;
+}
+
+// Each kernel on rows of 256 pixels, one per layer alpha A, checked against the
+// formula, out of place and in place.
+void ExpectKernelRowsMatch(ComposeKernel kernel, std::uint32_t k, std::uint32_t s, std::uint32_t d) {
+  Color layer[256], under[256], expected[256], out[256];
+  for (std::uint32_t a = 0; a < 256; ++a) {
+    // Each channel sees another pairing of the two values.
+    layer[a] = RGBA(s, 255 - s, s ^ 0x5A, a);
+    under[a] = RGBA(d, d ^ 0xA5, 255 - d, 255);
+  }
+  ComposeRowReference(layer, under, expected, 256, k);
+  ComposeRowWith(kernel, layer, under, out, 256, k);
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_EQ(out[i], expected[i]) << ComposeKernelName(kernel) << " k=" << k << " s=" << s << " d=" << d << " A=" << i;
+  }
+  ComposeRowWith(kernel, layer, under, under, 256, k);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(under[i], expected[i]) << ComposeKernelName(kernel) << " in place";
+}
+
+TEST(ComposeRowTest, EveryKernelMatchesTheFormulaAtFullOpacityForEveryInput) {
+  // k = 255: every (S, D, A) for every channel.
+  for (ComposeKernel kernel : AvailableKernels()) {
+    for (std::uint32_t s = 0; s < 256; ++s) {
+      for (std::uint32_t d = 0; d < 256; ++d) ExpectKernelRowsMatch(kernel, 255, s, d);
+    }
+  }
+}
+
+TEST(ComposeRowTest, EveryKernelMatchesTheFormulaAtEveryOpacity) {
+  // Every (k, A) pair, with colour values that hit the ends and the middle.
+  const std::uint32_t values[] = {0, 1, 2, 63, 127, 128, 129, 200, 253, 254, 255};
+  for (ComposeKernel kernel : AvailableKernels()) {
+    for (std::uint32_t k = 1; k < 256; ++k) {
+      for (std::uint32_t s : values) {
+        for (std::uint32_t d : values) ExpectKernelRowsMatch(kernel, k, s, d);
+      }
+    }
+  }
+}
+
+TEST(ComposeRowTest, MixedRunsLengthsAndOffsets) {
+  // Runs of transparent, opaque and partial pixels that do and do not fill a
+  // vector, at every length and start.
+  std::mt19937 rng(7);
+  std::vector<Color> layer(300), under(300);
+  for (std::size_t i = 0; i < layer.size(); ++i) {
+    const std::uint32_t kind = (i / 5) % 4;
+    const std::uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : rng() & 255;
+    layer[i] = (rng() & 0xFFFFFFu) | (alpha << 24);
+    under[i] = (rng() & 0xFFFFFFu) | 0xFF000000u;
+  }
+  for (ComposeKernel kernel : AvailableKernels()) {
+    for (std::uint32_t k : {255u, 254u, 128u, 1u}) {
+      for (int start = 0; start < 9; ++start) {
+        for (int n = 0; n <= 40; ++n) {
+          std::vector<Color> expected(n), out(n, 0x12345678u);
+          ComposeRowReference(layer.data() + start, under.data() + start, expected.data(), n, k);
+          ComposeRowWith(kernel, layer.data() + start, under.data() + start, out.data(), n, k);
+          ASSERT_EQ(out, expected) << ComposeKernelName(kernel) << " k=" << k << " start=" << start << " n=" << n;
+        }
+      }
+    }
+  }
+}
+
+// Random stacks and operations on a small document.
+class RandomCompositeTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    rng.seed(20240611);
+  }
+
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+  // A random alpha: often 0 or 255 (the skipped and copied runs), else any.
+  std::uint32_t RandomAlpha() {
+    switch (Uniform(0, 3)) {
+      case 0:
+        return 0;
+      case 1:
+        return 255;
+      default:
+        return static_cast<std::uint32_t>(Uniform(0, 255));
+    }
+  }
+
+  Rect RandomRect() {
+    const int w = G().docWidth, h = G().docHeight;
+    return {Uniform(-10, w), Uniform(-10, h), Uniform(0, w + 10), Uniform(0, h + 10)};
+  }
+
+  // Paints a rectangle of the image: one flat colour or noise.
+  void PaintRect(ImageNumber n, const Rect& r) {
+    Image* image = GetImage(n);
+    if (image == nullptr) return;
+    const Rect area = Intersect(r, image->Bounds());
+    const bool noise = Uniform(0, 1) == 1;
+    const Color flat = (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      for (int x = area.x; x < area.x + area.w; ++x) {
+        image->Row(y)[x] = noise ? (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24) : flat;
+      }
+    }
+  }
+
+  // A dab the way the brush lays one: an image blended with a constant alpha.
+  void Dab() {
+    Image* layer = ActiveLayerImage();
+    if (layer == nullptr) return;
+    Image stamp;
+    ASSERT_TRUE(MakeImage(stamp, Uniform(1, 25), Uniform(1, 25), 32));
+    for (Color& c : stamp.pixels) c = (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24);
+    Drawing drawing(*layer);
+    drawing.SetMode(kModeAlphaBlend);
+    drawing.DrawAlphaImage(stamp, Uniform(-20, G().docWidth), Uniform(-20, G().docHeight), Uniform(0, 255));
+    MarkCanvasDirty(drawing.Touched());
+  }
+
+  void RandomStack() {
+    const int count = Uniform(1, 6);
+    for (int i = 0; i < count; ++i) AddLayer();
+    for (Layer& layer : G().layers) {
+      for (int j = Uniform(0, 4); j > 0; --j) PaintRect(layer.imageNumber, RandomRect());
+      layer.visible = static_cast<std::int8_t>(Uniform(0, 4) > 0);
+      layer.opacity = Uniform(0, 3) == 0 ? OpacityFromPercent(Uniform(0, 100)) : 255;
+    }
+    G().activeLayerImage = static_cast<std::uint16_t>(500 + Uniform(1, count));
+  }
+
+  std::mt19937 rng;
+};
+
+TEST_F(RandomCompositeTest, FullRecompositionEqualsTheReference) {
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    G().layers.clear();
+    G().layerImageList.clear();
+    G().layerCount = 0;
+    G().docWidth = static_cast<std::int16_t>(Uniform(1, 90));
+    G().docHeight = static_cast<std::int16_t>(Uniform(1, 40));
+    RandomStack();
+    MarkCanvasAll();
+    RedrawCanvas();
+    ExpectCanvasIsReference();
+  }
+}
+
+TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    G().layers.clear();
+    G().layerImageList.clear();
+    G().layerCount = 0;
+    G().docWidth = static_cast<std::int16_t>(Uniform(8, 90));
+    G().docHeight = static_cast<std::int16_t>(Uniform(8, 40));
+    RandomStack();
+    MarkCanvasAll();
+    RedrawCanvas();
+    for (int step = 0; step < 10; ++step) {
+      // Some rectangles of the active layer change; a redraw follows.
+      for (int j = Uniform(1, 3); j > 0; --j) {
+        const Rect r = RandomRect();
+        if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
+        MarkCanvasDirty(r);
+      }
+      RedrawCanvas();
+      ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
+    }
+  }
+}
+
+TEST_F(RandomCompositeTest, OperationSequencesKeepTheCanvasEqualToTheReference) {
+  // After every operation the canvas shows the document: each one either
+  // leaves the picture as it is or recomposes.
+  G().docWidth = 53;
+  G().docHeight = 37;
+  ResetCanvasSurface(53, 37);
+  AddLayer();
+  const char* names[] = {"dab",   "dabs",    "add", "delete", "down", "up",
+                         "clear", "opacity", "eye", "select", "lock", "import"};
+  for (int step = 0; step < 1500; ++step) {
+    const int op = Uniform(0, 11);
+    SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
+    const int count = static_cast<int>(G().layers.size());
+    const int row = 500 + Uniform(1, count);
+    switch (op) {
+      case 0:
+        Dab();
+        RedrawCanvas();
+        break;
+      case 1:  // several dabs before one redraw
+        for (int j = Uniform(2, 5); j > 0; --j) Dab();
+        RedrawCanvas();
+        break;
+      case 2:
+        if (count < 7) AddLayer();
+        break;
+      case 3:
+        DeleteLayer();
+        break;
+      case 4:
+        MoveLayer(1);
+        break;
+      case 5:
+        MoveLayer(-1);
+        break;
+      case 6:
+        ClearLayer();
+        break;
+      case 7:
+        SetActiveLayerOpacity(Uniform(0, 100));
+        break;
+      case 8:
+        fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(1, 15);
+        OnLayerRowLeftClick(row);
+        break;
+      case 9:
+        fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(16, 170);
+        OnLayerRowLeftClick(row);
+        break;
+      case 10:
+        OnLayerRowRightClick(row);
+        break;
+      case 11:  // a picture laid over the whole active layer
+        if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, RandomRect());
+        MarkCanvasAll();
+        RedrawCanvas();
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing

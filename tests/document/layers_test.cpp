@@ -1,0 +1,452 @@
+// The layer stack: adding, deleting, moving, clearing, opacity, and the clicks
+// on the rows.
+#include <string>
+
+#include "document_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+class LayersTest : public DocumentTest {
+ protected:
+  void AddLayers(int n) {
+    for (int i = 0; i < n; ++i) AddLayer();
+  }
+  const FakeGadget& Row(int number) {
+    const FakeGadget* g = fake->Find(number);
+    EXPECT_NE(g, nullptr) << "row " << number;
+    static const FakeGadget none;
+    return g ? *g : none;
+  }
+  bool Highlighted(int number) {
+    return Row(number).image && Row(number).image->At(1, 1) == (kSelectedColor | 0xFF000000u);
+  }
+  int TrackBar() { return fake->GetGadgetState(ctl::kLayerOpacitySlider); }
+  void ClickRow(int number, int windowX) {
+    fake->mouseX = windowX;
+    OnLayerRowLeftClick(number);
+  }
+};
+
+TEST_F(LayersTest, FirstLayerStartsTheDocument) {
+  fake->SetGadgetState(ctl::kLayerOpacitySlider, 37);
+  AddLayer();
+  const GlobalState& g = G();
+  ASSERT_EQ(g.layers.size(), 1u);
+  const Layer& layer = g.layers[0];
+  EXPECT_EQ(layer.name, "Layer1");
+  EXPECT_EQ(layer.imageNumber, 501);
+  EXPECT_EQ(layer.rowControl, 501);
+  EXPECT_EQ(layer.position, 1);
+  EXPECT_EQ(layer.opacity, 255);
+  EXPECT_EQ(layer.visible, 1);
+  EXPECT_EQ(layer.locked, 0);
+  EXPECT_EQ(layer.blendMode, 0);
+  EXPECT_EQ(g.layerCount, 1);
+  EXPECT_EQ(g.newLayerNumber, 1);
+  EXPECT_EQ(g.activeLayerImage, 501);
+  EXPECT_EQ(g.activeLayerVisible, 1);
+  EXPECT_EQ(g.activeLayerLocked, 0);
+  ASSERT_EQ(g.layerImageList.size(), 1u);
+  EXPECT_EQ(g.layerImageList[0].imageNumber, 501);
+
+  const Image* pixels = GetImage(501);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->depth, 32);
+  EXPECT_EQ(pixels->width, 40);
+  EXPECT_EQ(pixels->height, 30);
+  for (Color c : pixels->pixels) ASSERT_EQ(c, 0u);
+
+  const FakeGadget& row = Row(501);
+  EXPECT_EQ(row.kind, "image");
+  EXPECT_EQ(row.parent, ctl::kLayerList);
+  EXPECT_EQ(row.x, 0);
+  EXPECT_EQ(row.y, 1);
+  EXPECT_EQ(row.w, 180);
+  EXPECT_EQ(row.h, 25);
+  EXPECT_TRUE(Highlighted(501));
+  EXPECT_EQ(TrackBar(), 100);
+  EXPECT_TRUE(fake->canvasRepaints.empty());  // nothing to recompose: the layer is transparent
+}
+
+TEST_F(LayersTest, AddingStacksNewRowsOnTop) {
+  AddLayers(3);
+  const GlobalState& g = G();
+  ASSERT_EQ(g.layers.size(), 3u);
+  EXPECT_EQ(g.layers[1].name, "Layer2");
+  EXPECT_EQ(g.layers[1].imageNumber, 502);
+  EXPECT_EQ(g.layers[2].name, "Layer3");
+  EXPECT_EQ(g.layers[2].imageNumber, 503);
+  EXPECT_EQ(g.activeLayerImage, 503);
+  EXPECT_EQ(g.layerCount, 3);
+  EXPECT_EQ(g.layerImageList.size(), 3u);
+  EXPECT_EQ(Row(501).y, 53);
+  EXPECT_EQ(Row(502).y, 27);
+  EXPECT_EQ(Row(503).y, 1);
+  EXPECT_TRUE(Highlighted(503));
+  EXPECT_FALSE(Highlighted(502));
+  EXPECT_FALSE(Highlighted(501));
+}
+
+TEST_F(LayersTest, DeletingTheOnlyLayerIsRefused) {
+  AddLayer();
+  FillLayer(501, {0, 0, 5, 5}, RGBA(1, 2, 3, 255));
+  const std::size_t gadgets = fake->gadgets.size();
+  DeleteLayer();
+  ASSERT_EQ(fake->requests.size(), 1u);
+  EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kMessage);
+  EXPECT_EQ(fake->requests[0].title, "Erreur");
+  EXPECT_EQ(fake->requests[0].text, "Vous devez avoir plus d'un calque pour effectuer cette action.");
+  EXPECT_EQ(fake->requests[0].icon, MessageIcon::kNone);
+  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(G().layerImageList.size(), 1u);
+  EXPECT_EQ(G().layerCount, 1);
+  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(fake->gadgets.size(), gadgets);
+  EXPECT_TRUE(fake->canvasRepaints.empty());
+}
+
+TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
+  AddLayers(3);
+  FillLayer(503, {0, 0, 40, 30}, RGBA(200, 0, 0, 255));
+  DeleteLayer();
+  const GlobalState& g = G();
+  ASSERT_EQ(g.layers.size(), 2u);
+  EXPECT_EQ(g.layerImageList.size(), 2u);
+  EXPECT_EQ(g.layerCount, 2);
+  EXPECT_EQ(g.activeLayerImage, 502);
+  EXPECT_EQ(fake->Find(503), nullptr);
+  EXPECT_TRUE(IsImage(503));  // kept until a new layer takes the number
+  EXPECT_TRUE(Highlighted(502));
+  EXPECT_EQ(Row(502).y, 1);
+  EXPECT_EQ(Row(501).y, 27);
+  EXPECT_EQ(g.dialogOpen, 0);
+
+  AddLayer();
+  EXPECT_EQ(g.layers.back().name, "Layer3");
+  EXPECT_EQ(g.activeLayerImage, 503);
+  for (Color c : GetImage(503)->pixels) ASSERT_EQ(c, 0u);
+}
+
+TEST_F(LayersTest, DeletingKeepsAnotherActiveLayerActive) {
+  for (int active : {502, 501}) {
+    SCOPED_TRACE(active);
+    G().layers.clear();
+    G().layerImageList.clear();
+    G().layerCount = 0;
+    AddLayers(3);
+    fake->mouseX = -1;
+    OnLayerRowLeftClick(active);
+    DeleteLayer();
+    ASSERT_EQ(G().layers.size(), 2u);
+    EXPECT_EQ(G().layers.back().imageNumber, 502);  // the top layer went
+    EXPECT_EQ(G().activeLayerImage, active);
+    EXPECT_NE(ActiveLayer(), nullptr);
+    EXPECT_TRUE(Highlighted(active));
+  }
+}
+
+TEST_F(LayersTest, DeletingStopsWhenTheTopRowIsMissing) {
+  AddLayers(2);
+  fake->FreeGadget(502);
+  DeleteLayer();
+  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(G().layerCount, 2);
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_TRUE(fake->requests.empty());
+}
+
+TEST_F(LayersTest, DeletingRecomposesAtOnce) {
+  AddLayers(2);
+  FillLayer(502, {10, 10, 5, 5}, RGBA(0, 0, 0, 255));
+  MarkCanvasDirty({10, 10, 5, 5});
+  RedrawCanvas();
+  EXPECT_EQ(CanvasSurface().At(12, 12), RGBA(0, 0, 0, 255));
+  fake->canvasRepaints.clear();
+  DeleteLayer();
+  EXPECT_EQ(CanvasSurface().At(12, 12), 0xFFFFFFFFu);
+  ExpectCanvasIsReference();
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
+}
+
+TEST_F(LayersTest, AtMost255Layers) {
+  // Tiny pictures: 255 panel rebuilds of up to 255 rows each.
+  G().docWidth = 2;
+  G().docHeight = 2;
+  MakeFilledImage(img::kActiveRow, 1, 1, 24, 0);
+  MakeFilledImage(img::kOtherRow, 1, 1, 24, 0);
+  AddLayers(255);
+  const GlobalState& g = G();
+  ASSERT_EQ(g.layers.size(), 255u);
+  EXPECT_EQ(g.layerCount, 255);
+  EXPECT_EQ(g.layers.back().name, "Layer255");
+  EXPECT_EQ(g.layers.back().imageNumber, 755);
+  EXPECT_EQ(g.activeLayerImage, 755);
+  EXPECT_EQ(Row(755).y, 1);
+  EXPECT_EQ(Row(501).y, 254 * 26 + 1);
+  EXPECT_TRUE(fake->requests.empty());
+
+  AddLayer();
+  ASSERT_EQ(fake->requests.size(), 1u);
+  EXPECT_EQ(fake->requests[0].title, "Erreur");
+  EXPECT_EQ(fake->requests[0].text, "Impossible d'ajouter un calque : 255 calques au maximum.");
+  EXPECT_EQ(g.layers.size(), 255u);
+  EXPECT_EQ(g.layerImageList.size(), 255u);
+  EXPECT_EQ(g.layerCount, 255);
+  EXPECT_EQ(g.newLayerNumber, 255);
+  EXPECT_EQ(g.activeLayerImage, 755);
+  EXPECT_FALSE(IsImage(500));
+  EXPECT_EQ(fake->Find(500), nullptr);
+}
+
+TEST_F(LayersTest, OpacityFromTheTrackBarIsRoundedExactly) {
+  struct Case {
+    int percent;
+    int opacity;
+  };
+  // The halves (10, 30, 50, 70, 90) round up: 10 * 2.55 is 25.5 exactly, not 25.4999...
+  const Case cases[] = {{0, 0},    {1, 3},    {10, 26},   {30, 77}, {50, 128}, {70, 179},
+                        {90, 230}, {99, 252}, {100, 255}, {-5, 0},  {250, 255}};
+  AddLayer();
+  for (const Case& c : cases) {
+    SetActiveLayerOpacity(c.percent);
+    EXPECT_EQ(ActiveLayer()->opacity, c.opacity) << c.percent;
+  }
+}
+
+TEST_F(LayersTest, OpacityRoundTripsThroughThePanelForEveryPercent) {
+  AddLayer();
+  int previous = -1;
+  for (int p = 0; p <= 100; ++p) {
+    SetActiveLayerOpacity(p);
+    const int opacity = ActiveLayer()->opacity;
+    EXPECT_GT(opacity, previous) << p;  // 101 different opacities
+    previous = opacity;
+    RefreshLayerPanel();
+    EXPECT_EQ(TrackBar(), p);
+  }
+  EXPECT_EQ(PercentFromOpacity(128), 50);
+  EXPECT_EQ(PercentFromOpacity(3), 1);
+  EXPECT_EQ(PercentFromOpacity(255), 100);
+}
+
+TEST_F(LayersTest, OpacityChangeRecomposesWithoutRebuildingThePanel) {
+  AddLayer();
+  FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 128));
+  MarkCanvasAll();
+  RedrawCanvas();
+  EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(127, 127, 127, 255));
+  const Image rowBefore = *Row(501).image;
+  fake->gadgets[501].image.reset();
+  SetActiveLayerOpacity(50);
+  EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(191, 191, 191, 255));
+  ExpectCanvasIsReference();
+  EXPECT_FALSE(Row(501).image.has_value());
+}
+
+TEST_F(LayersTest, LeftClickTogglesVisibilityOnlyInTheEyeColumn) {
+  struct Case {
+    int offset;  // from the row's left edge in the window
+    bool toggles;
+  };
+  const Case cases[] = {{-3, false}, {0, false}, {1, true}, {8, true}, {15, true}, {16, false}, {100, false}};
+  AddLayers(2);
+  FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 200, 255));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    ClickRow(502, RowWindowX(502));  // back to the top layer, nothing toggled
+    G().layers[0].visible = 1;
+    MarkCanvasAll();
+    RedrawCanvas();
+    fake->canvasRepaints.clear();
+
+    ClickRow(501, RowWindowX(501) + c.offset);
+    EXPECT_EQ(G().activeLayerImage, 501);
+    EXPECT_TRUE(Highlighted(501));
+    EXPECT_EQ(G().layers[0].visible, c.toggles ? 0 : 1);
+    EXPECT_EQ(G().activeLayerVisible, c.toggles ? 0 : 1);
+    EXPECT_EQ(CanvasSurface().At(5, 5), c.toggles ? 0xFFFFFFFFu : RGBA(0, 0, 200, 255));
+    EXPECT_EQ(fake->canvasRepaints.size(), c.toggles ? 1u : 0u);
+  }
+  EXPECT_EQ(RowWindowX(501), kRightPanelX + kLayerListX);
+}
+
+TEST_F(LayersTest, EyeColumnWithoutAPlacedRowFollowsThePanelWidths) {
+  AddLayers(2);
+  fake->ContainerGadget(ctl::kCanvasArea, 160, 0, 1500, 900, 0);
+  fake->CloseGadgetList();
+  fake->FreeGadget(501);  // the toolkit does not tell where the row is
+  ClickRow(501, 180 + 1500 + 4);
+  EXPECT_EQ(G().layers[0].visible, 0);
+  fake->FreeGadget(501);
+  ClickRow(501, 180 + 1500 + 20);
+  EXPECT_EQ(G().layers[0].visible, 0);
+}
+
+TEST_F(LayersTest, PointerOutsideTheWindowOnlySelects) {
+  AddLayers(2);
+  ClickRow(501, -1);
+  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(G().layers[0].visible, 1);
+}
+
+TEST_F(LayersTest, RightClickSelectsAndTogglesTheLock) {
+  AddLayers(2);
+  fake->canvasRepaints.clear();
+  OnLayerRowRightClick(501);
+  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(G().layers[0].locked, 1);
+  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(Row(501).image->At(125, 10), kLockColor | 0xFF000000u);
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);  // recomposed
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
+  OnLayerRowRightClick(501);
+  EXPECT_EQ(G().layers[0].locked, 0);
+  EXPECT_EQ(G().activeLayerLocked, 0);
+  EXPECT_EQ(Row(501).image->At(125, 10), kSelectedColor | 0xFF000000u);
+}
+
+TEST_F(LayersTest, ClicksOnANumberThatNamesNoLayerChangeNothing) {
+  AddLayers(2);
+  for (int number : {500, 503}) {
+    ClickRow(number, RowWindowX(502) + 5);
+    OnLayerRowRightClick(number);
+    EXPECT_EQ(G().activeLayerImage, 502);
+    EXPECT_EQ(G().layers[1].visible, 1);
+    EXPECT_EQ(G().layers[1].locked, 0);
+  }
+}
+
+TEST_F(LayersTest, ClearKeepsTheColoursAndShowsTheLayersBelow) {
+  AddLayers(2);
+  FillLayer(501, {0, 0, 40, 30}, RGBA(0, 90, 0, 255));
+  FillLayer(502, {5, 5, 10, 10}, RGBA(200, 100, 50, 255));
+  MarkCanvasAll();
+  RedrawCanvas();
+  EXPECT_EQ(CanvasSurface().At(6, 6), RGBA(200, 100, 50, 255));
+  G().documentModified = false;
+  ClearLayer();
+  const Image* cleared = GetImage(502);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(Alpha(cleared->At(x, y)), 0u);
+  }
+  EXPECT_EQ(cleared->At(6, 6), RGBA(200, 100, 50, 0));
+  EXPECT_EQ(CanvasSurface().At(6, 6), RGBA(0, 90, 0, 255));
+  EXPECT_TRUE(G().documentModified);
+  ExpectCanvasIsReference();
+}
+
+TEST_F(LayersTest, ClearOfTheOnlyPaintedLayerGivesWhite) {
+  AddLayer();
+  FillLayer(501, {0, 0, 20, 30}, RGBA(9, 9, 9, 200));
+  MarkCanvasAll();
+  RedrawCanvas();
+  ClearLayer();
+  for (Color c : CanvasSurface().pixels) ASSERT_EQ(c, 0xFFFFFFFFu);
+}
+
+TEST_F(LayersTest, NothingActsOnAMissingLayer) {
+  AddLayers(2);
+  G().activeLayerImage = 500;
+  EXPECT_EQ(ActiveLayer(), nullptr);
+  EXPECT_EQ(ActiveLayerImage(), nullptr);
+  ClearLayer();
+  SetActiveLayerOpacity(10);
+  MoveLayer(1);
+  EXPECT_EQ(G().layers[0].opacity, 255);
+  EXPECT_EQ(G().layers[1].opacity, 255);
+  EXPECT_FALSE(G().documentModified);
+
+  // A layer whose image is gone.
+  G().activeLayerImage = 502;
+  FreeImage(502);
+  EXPECT_NE(ActiveLayer(), nullptr);
+  EXPECT_EQ(ActiveLayerImage(), nullptr);
+  ClearLayer();
+  MoveLayer(1);
+  RedrawCanvas();
+  EXPECT_EQ(G().layers[1].name, "Layer2");
+}
+
+// Layers 1..3 each with a content of its own, overlapping at (10, 10).
+class MoveLayerTest : public LayersTest {
+ protected:
+  void SetUp() override {
+    LayersTest::SetUp();
+    AddLayers(3);
+    for (int i = 0; i < 3; ++i) {
+      FillLayer(501 + i, {i * 5, i * 5, 20, 20}, RGBA(50 * (i + 1), 0, 0, 255));
+      G().layers[i].opacity = static_cast<std::uint8_t>(100 + i);
+    }
+    G().layers[2].locked = 1;
+    MarkCanvasAll();
+    RedrawCanvas();
+  }
+  std::string Names() {
+    std::string names;
+    for (const Layer& l : G().layers) names += l.name + " ";
+    return names;
+  }
+  void ExpectNumberingHolds() {
+    for (std::size_t i = 0; i < G().layers.size(); ++i) {
+      const Layer& l = G().layers[i];
+      EXPECT_EQ(l.imageNumber, 501 + static_cast<int>(i));
+      EXPECT_EQ(l.rowControl, l.imageNumber);
+      EXPECT_EQ(l.position, i + 1);
+      EXPECT_EQ(Row(l.rowControl).y, static_cast<int>(G().layers.size() - 1 - i) * 26 + 1);
+    }
+  }
+};
+
+TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
+  G().documentModified = false;
+  MoveLayer(1);
+  EXPECT_EQ(Names(), "Layer1 Layer3 Layer2 ");
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(G().layers[1].opacity, 102);
+  EXPECT_EQ(G().layers[1].locked, 1);
+  EXPECT_EQ(G().layers[2].opacity, 101);
+  EXPECT_EQ(G().layers[2].locked, 0);
+  EXPECT_EQ(GetImage(502)->At(10, 10), RGBA(150, 0, 0, 255));
+  EXPECT_EQ(GetImage(503)->At(5, 5), RGBA(100, 0, 0, 255));
+  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_TRUE(Highlighted(502));
+  EXPECT_TRUE(G().documentModified);
+  ExpectNumberingHolds();
+  ExpectCanvasIsReference();
+
+  MoveLayer(1);
+  EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
+  EXPECT_EQ(G().activeLayerImage, 501);
+  MoveLayer(1);  // already at the bottom
+  EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
+  EXPECT_EQ(G().activeLayerImage, 501);
+  ExpectNumberingHolds();
+  ExpectCanvasIsReference();
+}
+
+TEST_F(MoveLayerTest, UpMovesOnePlaceUpAndStopsAtTheTop) {
+  OnLayerRowLeftClick(501);
+  MoveLayer(-1);
+  EXPECT_EQ(Names(), "Layer2 Layer1 Layer3 ");
+  EXPECT_EQ(G().activeLayerImage, 502);
+  ExpectCanvasIsReference();
+  MoveLayer(-1);
+  MoveLayer(-1);
+  EXPECT_EQ(Names(), "Layer2 Layer3 Layer1 ");
+  EXPECT_EQ(G().activeLayerImage, 503);
+  ExpectNumberingHolds();
+  ExpectCanvasIsReference();
+}
+
+TEST_F(MoveLayerTest, OtherDeltasChangeNothing) {
+  for (int delta : {0, 2, -2}) {
+    MoveLayer(delta);
+    EXPECT_EQ(Names(), "Layer1 Layer2 Layer3 ");
+    EXPECT_EQ(G().activeLayerImage, 503);
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing

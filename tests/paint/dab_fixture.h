@@ -1,0 +1,136 @@
+// A small document for the dab tests: transparent layers set up directly, a
+// brush as start-up leaves it, and the means to run the same strokes through
+// the fast and the straightforward dab and compare everything they leave.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "paint/dab.h"
+#include "paint_fixture.h"
+
+namespace colvaro::testing {
+
+class DabTest : public PaintTest {
+ protected:
+  void SetUp() override {
+    PaintTest::SetUp();
+    GlobalState& g = G();
+    g.docWidth = 120;
+    g.docHeight = 90;
+    g.canvasMargin = 20;
+    g.mouseInDocument = 1;
+    g.tool = 1;
+    g.brushSize = 31;
+    g.mixRate = 15;
+    g.mixFactor = 15 / 100.0f;
+    g.colorFG = RGB(200, 30, 60);
+    ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
+    ASSERT_TRUE(CopyImage(img::kBrushSource, img::kPreparedBrush));
+    ASSERT_TRUE(CreateImage(img::kDab, 32, 32, 32));
+    SetLayers(1, 0);
+  }
+  void TearDown() override {
+    ResetCanvasSurface(1, 1);
+    PaintTest::TearDown();
+  }
+
+  // `count` transparent layers 501.., the active one the `active`-th (0-based).
+  void SetLayers(int count, int active) {
+    GlobalState& g = G();
+    g.layers.clear();
+    for (int n = 1; n <= count; ++n) {
+      Layer layer;
+      layer.rowControl = 500 + n;
+      layer.name = "Layer" + std::to_string(n);
+      layer.imageNumber = 500 + n;
+      layer.position = static_cast<std::uint16_t>(n);
+      g.layers.push_back(layer);
+      ASSERT_TRUE(CreateImage(500 + n, g.docWidth, g.docHeight, 32));
+      for (Color& c : GetImage(500 + n)->pixels) c = 0;
+    }
+    g.activeLayerImage = static_cast<std::uint16_t>(501 + active);
+    ResetCanvasSurface(g.docWidth, g.docHeight);
+    MarkCanvasAll();
+    RedrawCanvas();
+  }
+
+  // Everything a dab may change.
+  struct Snapshot {
+    GlobalState state;
+    std::map<ImageNumber, Image> images;
+    Image canvas;
+    int nextDraw = 0;
+  };
+  Snapshot Take() {
+    Snapshot s;
+    s.state = G();
+    for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) {
+      if (const Image* image = GetImage(n)) s.images[n] = *image;
+    }
+    s.canvas = CanvasSurface();
+    return s;
+  }
+  void Restore(const Snapshot& s) {
+    G() = s.state;
+    for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) FreeImage(n);
+    for (const auto& [n, image] : s.images) PutImage(n, image);
+    MarkCanvasAll();
+    RedrawCanvas();
+  }
+
+  // Runs `stroke` from the present state once with `fast` and once with
+  // `reference`, from the same random seed, and expects the same layers,
+  // brush images, canvas, state and following random draw.
+  void ExpectSameAsReference(const std::function<void()>& fast, const std::function<void()>& reference,
+                             const std::string& what) {
+    const Snapshot start = Take();
+    RandomSeed(42);
+    fast();
+    Snapshot a = Take();
+    a.nextDraw = Random(1 << 30);
+    Restore(start);
+    RandomSeed(42);
+    reference();
+    Snapshot b = Take();
+    b.nextDraw = Random(1 << 30);
+    EXPECT_EQ(a.nextDraw, b.nextDraw) << what;
+    ASSERT_EQ(a.images.size(), b.images.size()) << what;
+    for (const auto& [n, image] : b.images) {
+      ASSERT_TRUE(a.images.count(n)) << what << " image " << n;
+      const Image& mine = a.images.at(n);
+      EXPECT_EQ(mine.width, image.width) << what << " image " << n;
+      EXPECT_EQ(mine.height, image.height) << what << " image " << n;
+      EXPECT_TRUE(mine.pixels == image.pixels) << what << " image " << n;
+    }
+    EXPECT_TRUE(a.canvas.pixels == b.canvas.pixels) << what << " canvas";
+    Image composed;
+    ComposeReference(composed);
+    EXPECT_TRUE(composed.pixels == b.canvas.pixels) << what << " composite";
+    EXPECT_EQ(a.state.mixedColor, b.state.mixedColor) << what;
+    EXPECT_EQ(a.state.sampledColor, b.state.sampledColor) << what;
+    EXPECT_EQ(a.state.sampledRed, b.state.sampledRed) << what;
+    EXPECT_EQ(a.state.documentModified, b.state.documentModified) << what;
+  }
+
+  // A stroke of `n` dabs across the document (partly outside it), ticking the
+  // viscosity before each as the dispatcher does, the pointer's canvas
+  // position following it.
+  static std::function<void()> Stroke(void (*dab)(std::int32_t, std::int32_t), int n) {
+    return [dab, n] {
+      GlobalState& g = G();
+      for (int i = 0; i < n; ++i) {
+        const int x = -20 + i * 157 / std::max(1, n - 1), y = 5 + (i * 37) % 95;
+        g.canvasMouseX = static_cast<std::int16_t>(x - g.canvasMargin / 2);
+        g.canvasMouseY = static_cast<std::int16_t>(y - g.canvasMargin / 2);
+        TickViscosity();
+        dab(x, y);
+      }
+    };
+  }
+};
+
+}  // namespace colvaro::testing

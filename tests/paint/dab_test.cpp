@@ -1,0 +1,191 @@
+// The paint dab.
+#include "paint/dab.h"
+
+#include <gtest/gtest.h>
+
+#include "dab_fixture.h"
+#include "paint/brush.h"
+
+namespace colvaro::testing {
+namespace {
+
+struct StrokeCase {
+  const char* name;
+  int layers, active;
+  int randomRotation, brushRotation, fixedSize, mix;
+  int size, widthPercent, heightPercent, alpha;
+  int viscosity;
+};
+
+TEST_F(DabTest, StrokesEqualTheStraightforwardDab) {
+  const StrokeCase cases[] = {
+      {"defaults", 1, 0, 1, 0, 1, 1, 31, 100, 100, 255, 100},
+      {"sampling often", 1, 0, 1, 0, 1, 1, 31, 100, 100, 255, 2},
+      {"three layers, active in the middle", 3, 1, 1, 0, 1, 1, 40, 100, 100, 255, 3},
+      {"fixed turn", 2, 1, 0, 33, 1, 1, 25, 70, 100, 200, 1},
+      {"upright", 2, 0, 0, 0, 1, 0, 25, 100, 40, 128, 1},
+      {"random size", 3, 2, 1, 0, 0, 1, 45, 100, 100, 255, 5},
+      {"faint, no mixing", 1, 0, 1, 0, 0, 0, 20, 50, 100, 30, 100},
+      {"large brush", 2, 0, 1, 0, 1, 1, 150, 100, 100, 255, 4},
+  };
+  for (const StrokeCase& c : cases) {
+    SetLayers(c.layers, c.active);
+    GlobalState& g = G();
+    g.randomRotation = static_cast<std::int8_t>(c.randomRotation);
+    g.brushRotation = static_cast<std::uint16_t>(c.brushRotation);
+    g.fixedSize = static_cast<std::int8_t>(c.fixedSize);
+    g.mixEnabled = static_cast<std::int8_t>(c.mix);
+    g.brushSize = static_cast<std::uint16_t>(c.size);
+    g.brushWidthPercent = static_cast<std::int8_t>(c.widthPercent);
+    g.brushHeightPercent = static_cast<std::int8_t>(c.heightPercent);
+    g.brushAlpha = static_cast<std::uint8_t>(c.alpha);
+    g.viscosity = static_cast<std::int16_t>(c.viscosity);
+    if (c.layers > 1) g.layers[0].opacity = 180;
+    // Something already on the layers, so the blend meets painted pixels.
+    RandomSeed(7);
+    Stroke(PaintDab, 6)();
+    ExpectSameAsReference(Stroke(PaintDab, 25), Stroke(PaintDabReference, 25), c.name);
+  }
+}
+
+TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
+  GlobalState& g = G();
+  g.randomRotation = 0;
+  g.mixEnabled = 0;
+  ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
+  g.mixedColor = RGB(12, 34, 56);
+  g.brushSize = 11;
+  PrepareBrush();
+  PaintDab(60, 50);  // document position (50, 40)
+  const Image& layer = *GetImage(501);
+  EXPECT_EQ(layer.At(50, 40), RGBA(12, 34, 56, 255));
+  EXPECT_EQ(layer.At(45, 35), RGBA(12, 34, 56, 255));  // the 11 x 11 stamp is centred
+  EXPECT_EQ(layer.At(44, 40), 0u);
+  EXPECT_EQ(layer.At(56, 40), 0u);
+  EXPECT_TRUE(g.documentModified);
+  g.brushAlpha = 128;  // prepared 128, stamped floor(128 * 128 / 255) = 64
+  PrepareBrush();
+  PaintDab(30, 30);
+  EXPECT_EQ(GetImage(501)->At(20, 20), RGBA(12, 34, 56, 64));
+}
+
+TEST_F(DabTest, TurnedStampIsTheLargerSquareStillCentred) {
+  GlobalState& g = G();
+  g.randomRotation = 0;
+  g.brushRotation = 45;
+  g.mixEnabled = 0;
+  ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
+  g.brushSize = 21;
+  PrepareBrush();
+  PaintDab(70, 55);  // document (60, 45)
+  const Image& layer = *GetImage(501);
+  Rect box;
+  for (int y = 0; y < layer.height; ++y) {
+    for (int x = 0; x < layer.width; ++x) {
+      if (Alpha(layer.At(x, y)) != 0) box = Unite(box, {x, y, 1, 1});
+    }
+  }
+  // A 21 x 21 square turned by 45 degrees spans about 21 * sqrt(2) = 29.7 pixels.
+  EXPECT_GE(box.w, 29);
+  EXPECT_LE(box.w, 31);
+  EXPECT_NEAR(box.x + box.w / 2.0, 60.5, 1.0);
+  EXPECT_NEAR(box.y + box.h / 2.0, 45.5, 1.0);
+  // Only the stamp's rectangle was repainted.
+  ASSERT_FALSE(tk->canvasRepaints.empty());
+  const Rect repainted = tk->canvasRepaints.back();
+  EXPECT_LE(repainted.w, 31);
+  EXPECT_EQ(Intersect(repainted, box), box);
+}
+
+TEST_F(DabTest, StampPartlyOutsideIsClipped) {
+  GlobalState& g = G();
+  g.randomRotation = 0;
+  g.mixEnabled = 0;
+  ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
+  g.brushSize = 11;
+  PrepareBrush();
+  PaintDab(10, 10);  // document (0, 0): only the lower right quarter lands
+  int painted = 0;
+  for (Color c : GetImage(501)->pixels) painted += Alpha(c) != 0;
+  EXPECT_EQ(painted, 36);
+  g.documentModified = false;
+  PaintDab(-100, -100);  // wholly outside
+  EXPECT_FALSE(g.documentModified);
+}
+
+TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
+  SetLayers(2, 1);
+  GlobalState& g = G();
+  // The lower layer is opaque red where the pointer is; the active layer is empty.
+  for (Color& c : GetImage(501)->pixels) c = RGBA(255, 0, 0, 255);
+  MarkCanvasAll();
+  RedrawCanvas();
+  g.colorFG = RGB(0, 0, 0);
+  g.mixRate = 50;
+  g.mixFactor = 0.5f;
+  g.canvasMouseX = 30;
+  g.canvasMouseY = 20;
+  g.viscosityCounter = 0;
+  PaintDab(100, 100);  // the stamp lands elsewhere; the sample is taken at the canvas position
+  EXPECT_EQ(g.sampledColor, RGB(255, 0, 0));
+  EXPECT_EQ(g.sampledRed, 255);
+  EXPECT_EQ(g.sampledGreen, 0);
+  EXPECT_EQ(g.mixedColor, RGB(128, 0, 0));
+  // The next prepared brush carries the mixed colour.
+  EXPECT_EQ(GetImage(img::kPreparedBrush)->pixels[25 * 31 + 15] & 0xFFFFFFu, RGB(128, 0, 0));
+  // The countdown above 0 or the pointer outside the canvas: no sample.
+  g.mixedColor = RGB(1, 2, 3);
+  g.viscosityCounter = 5;
+  PaintDab(100, 100);
+  EXPECT_EQ(g.mixedColor, RGB(1, 2, 3));
+  g.viscosityCounter = -1;
+  g.canvasMouseX = 120;
+  PaintDab(100, 100);
+  EXPECT_EQ(g.mixedColor, RGB(1, 2, 3));
+}
+
+TEST_F(DabTest, DrawsInOrderAndOnlyWhenPainting) {
+  GlobalState& g = G();
+  g.sizeMinPercent = 50;  // m = ceil(15.5) = 16
+  RandomSeed(3);
+  Random(31 - 16);  // the stamp size
+  Random(360);      // the turn
+  const int after = Random(1000);
+  RandomSeed(3);
+  PaintDab(50, 50);
+  EXPECT_EQ(Random(1000), after);
+  // Not the brush tool, or the pointer not in the document: nothing at all.
+  const std::vector<Color> before = GetImage(501)->pixels;
+  RandomSeed(3);
+  g.tool = 2;
+  PaintDab(50, 50);
+  g.tool = 1;
+  g.mouseInDocument = 0;
+  PaintDab(50, 50);
+  const int first = Random(1000);
+  RandomSeed(3);
+  EXPECT_EQ(first, Random(1000));
+  EXPECT_EQ(GetImage(501)->pixels, before);
+}
+
+TEST_F(DabTest, NothingActsOnAMissingImage) {
+  GlobalState& g = G();
+  g.activeLayerImage = 509;  // no such layer image
+  PaintDab(50, 50);
+  EXPECT_FALSE(g.documentModified);
+  EXPECT_TRUE(IsImage(img::kPreparedBrush));  // the rest of the call ran
+  g.activeLayerImage = 501;
+  g.brushSize = 0;  // the prepared brush and the dab disappear
+  PrepareBrush();
+  PaintDab(50, 50);
+  PaintDab(50, 50);
+  EXPECT_FALSE(IsImage(img::kDab));
+  EXPECT_FALSE(g.documentModified);
+  g.brushSize = 20;
+  PrepareBrush();
+  PaintDab(50, 50);
+  EXPECT_TRUE(g.documentModified);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
