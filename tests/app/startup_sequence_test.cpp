@@ -85,6 +85,18 @@ TEST_F(StartupTest, ShippedDataStartsWithoutAMessage) {
   EXPECT_EQ(CanvasSurface().height, G().docHeight);
 }
 
+TEST_F(StartupTest, AnOptionsFileLackingKeysHoldsThemAllOnceTheWindowIsUp) {
+  ASSERT_TRUE(HaveShippedData());
+  std::ofstream(Folder() / "options.ini", std::ios::binary) << "[general]\r\nlang = eng\r\nversion = 0.100\r\n";
+  ASSERT_TRUE(StartUpProgram());
+  const std::string options = ReadFile("options.ini");
+  EXPECT_NE(options.find("version = 0.156\r\n"), std::string::npos);
+  for (const char* key : {"Color_FG", "Color_BG", "brush_directory", "brush", "size", "transparence", "tool",
+                          "size_mini", "viscosity", "mix_ok", "mix"}) {
+    EXPECT_NE(options.find(std::string("\n") + key + " = "), std::string::npos) << key;
+  }
+}
+
 TEST_F(StartupTest, AnyBrushPictureIsFiftyByFiftyAfterStartUp) {
   ASSERT_TRUE(HaveShippedData());
   // The shipped brush4 replaced by a picture of another size.
