@@ -369,12 +369,6 @@ TEST_F(QtEventsTest, APopupMenuEntryDeliversItsCommand) {
   EXPECT_FALSE(tk->PopupMenu(1)->actions()[2]->isChecked());
 }
 
-}  // namespace
-}  // namespace colvaro::testing
-
-namespace colvaro::testing {
-namespace {
-
 TEST_F(QtEventsTest, AKeyBoundTwiceKeepsTheLastCommand) {
   Tk().AddKeyboardShortcut(0, "D", 101);
   Settle();
@@ -425,12 +419,6 @@ TEST_F(QtEventsTest, AnImageButtonClicks) {
   }
   EXPECT_EQ(sources, (std::vector<int>{80, 79}));
 }
-
-}  // namespace
-}  // namespace colvaro::testing
-
-namespace colvaro::testing {
-namespace {
 
 // Each press of a double click is one raw press and one canvas press; an
 // image control reports the second as a double click.
