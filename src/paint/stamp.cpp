@@ -28,80 +28,83 @@ std::pair<int, int> LayerSpan(const Rotator& rotator, const Image& layer, int x,
   return {first, std::max(first, last)};
 }
 
-// Row `i` of a band's scratch rows, `side` pixels wide.
-Color* RowStore(int i, int side) {
-  static thread_local std::vector<Color> rows;
-  const std::size_t need = static_cast<std::size_t>(16) * side;
-  if (rows.size() < need) rows.resize(need);
-  return rows.data() + static_cast<std::size_t>(i) * side;
-}
-
 }  // namespace
 
 Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   const std::array<std::uint8_t, 256> scaled = ScaledAlphas(k);
+  // The smallest turned alpha that stamps: floor(k * t / 255) > 0.
+  int least = 256;
+  for (int t = 255; t >= 0 && scaled[t] != 0; --t) least = t;
   const int side = rotator.Side();
   const bool flat = rotator.Flat();
   const Color flatColour = rotator.FlatColour();
-  static thread_local std::vector<std::uint8_t> alphas, inside;
-  static thread_local std::vector<std::pair<int, int>> spans;
-  static thread_local Image band;
-  alphas.resize(static_cast<std::size_t>(side));
-  inside.resize(static_cast<std::size_t>(side));
   // Bands of rows go to the blend together: each band is the box of its rows'
   // pixels with a stamped alpha above 0, the rest of the box passed as 0,
   // which the blend leaves alone.
   constexpr int kBandRows = 16;
+  struct RowPart {
+    int first = 0;     // the alphas are of [first, ...)
+    int a = 0, b = 0;  // the pixels that stamp lie in [a, b)
+  };
+  static thread_local std::vector<std::uint8_t> alphas, inside;
+  static thread_local Image band;
+  alphas.resize(static_cast<std::size_t>(kBandRows) * side);
+  inside.resize(static_cast<std::size_t>(kBandRows) * side);
   band.depth = 32;
+  RowPart parts[kBandRows];
   Rect changed;
   const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
   for (int bandTop = v0; bandTop < v1; bandTop += kBandRows) {
-    const int bandEnd = std::min(v1, bandTop + kBandRows);
-    spans.assign(static_cast<std::size_t>(bandEnd - bandTop), {0, 0});
-    int lo = side, hi = 0, top = bandEnd, bottom = bandTop;
-    for (int v = bandTop; v < bandEnd; ++v) {
+    const int rows = std::min(v1 - bandTop, kBandRows);
+    int lo = side, hi = 0, top = rows, bottom = 0;
+    for (int i = 0; i < rows; ++i) {
+      const int v = bandTop + i;
+      RowPart& part = parts[i];
+      part = {};
       const auto [first, last] = LayerSpan(rotator, layer, x, v);
       if (first >= last) continue;
-      rotator.AlphaRow(v, first, last, alphas.data(), inside.data());
+      std::uint8_t* t = &alphas[static_cast<std::size_t>(i) * side];
+      rotator.AlphaRow(v, first, last, t, &inside[static_cast<std::size_t>(i) * side]);
       int a = first, b = last;
-      while (a < b && scaled[alphas[a - first]] == 0) ++a;
-      while (a < b && scaled[alphas[b - 1 - first]] == 0) --b;
+      while (a < b && t[a - first] < least) ++a;
+      while (a < b && t[b - 1 - first] < least) --b;
       if (a == b) continue;
-      spans[v - bandTop] = {a, b};
+      part = {first, a, b};
       lo = std::min(lo, a);
       hi = std::max(hi, b);
-      top = std::min(top, v);
-      bottom = v + 1;
-      // Keep this row's pixels for the band, in the alphas' buffer's place.
-      Color* keep = RowStore(v - bandTop, side);
-      for (int u = a; u < b; ++u) {
-        const std::uint8_t t = alphas[u - first];
-        if (scaled[t] == 0) {
-          keep[u] = 0;
-        } else if (flat && inside[u - first]) {
-          keep[u] = flatColour | (Color{t} << 24);
-        } else {
-          keep[u] = rotator.Pixel(u, v, t);
-        }
-      }
+      top = std::min(top, i);
+      bottom = i + 1;
     }
     if (lo >= hi) continue;
     band.width = hi - lo;
     band.height = bottom - top;
     band.pixels.resize(static_cast<std::size_t>(band.width) * band.height);
-    for (int v = top; v < bottom; ++v) {
-      Color* to = band.Row(v - top);
-      const auto [a, b] = spans[v - bandTop];
-      if (a >= b) {
+    for (int i = top; i < bottom; ++i) {
+      Color* to = band.Row(i - top);  // pixel u at to[u - lo]
+      const RowPart& part = parts[i];
+      if (part.a >= part.b) {
         std::fill_n(to, band.width, 0u);
         continue;
       }
-      const Color* from = RowStore(v - bandTop, side);
-      std::fill(to, to + (a - lo), 0u);
-      std::copy(from + a, from + b, to + (a - lo));
-      std::fill(to + (b - lo), to + band.width, 0u);
+      std::fill(to, to + (part.a - lo), 0u);
+      std::fill(to + (part.b - lo), to + band.width, 0u);
+      const std::uint8_t* t = &alphas[static_cast<std::size_t>(i) * side];  // pixel u at t[u - first]
+      const std::uint8_t* in = &inside[static_cast<std::size_t>(i) * side];
+      const int v = bandTop + i, f = part.first;
+      const auto full = [&](int u) { return t[u - f] < least ? 0u : rotator.Pixel(u, v, t[u - f]); };
+      int u = part.a;
+      if (flat) {
+        // All four neighbours inside the source on an unbroken stretch (the
+        // sample moves monotonically along the row): there the colour is the
+        // source's; only the ends need the full sample.
+        for (; u < part.b && !in[u - f]; ++u) to[u - lo] = full(u);
+        int end = part.b;
+        while (end > u && !in[end - 1 - f]) --end;
+        for (; u < end; ++u) to[u - lo] = t[u - f] < least ? 0u : flatColour | (Color{t[u - f]} << 24);
+      }
+      for (; u < part.b; ++u) to[u - lo] = full(u);
     }
-    changed = Unite(changed, BlendAlphaImage(layer, band, x + lo, y + top, k));
+    changed = Unite(changed, BlendAlphaImage(layer, band, x + lo, y + bandTop + top, k));
   }
   return changed;
 }
