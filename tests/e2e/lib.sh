@@ -25,6 +25,7 @@ trap e2e_cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  [[ -n "${E2E_KEEP:-}" ]] && cp -r "$E2E_WORK" "$E2E_KEEP"
   if [[ -f "$E2E_WORK/program.log" ]]; then sed 's/^/  program: /' "$E2E_WORK/program.log" >&2; fi
   exit 1
 }
@@ -111,7 +112,7 @@ focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1
 key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
 
 # "r,g,b" of a pixel of a picture file.
-pixel() { "$CONVERT" "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' -crop "1x1+$2+$3" +repage info:; }
+pixel() { "$CONVERT" "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' -crop "1x1+$2+$3" +repage info:; echo; }
 
 screenshot() { import -window root "$1"; }
 
@@ -122,15 +123,31 @@ canvas_origin() {
   local shot=$1 row=$2
   local x
   x=$("$CONVERT" "$shot" -crop "1920x1+0+$row" +repage -depth 8 txt:- |
-    awk -F'[,: ]+' '/srgb|rgb/ { if ($0 ~ /#808080/) grey = 1; else if (grey && $0 ~ /#FFFFFF/) { print $1; exit } }')
+    awk -F'[,: ]+' '!/^#/ { if ($0 ~ /#808080/) grey = 1; else if (grey && $0 ~ /#FFFFFF/) { print $1; exit } }')
   [[ -n "$x" ]] || return 1
   local y
   y=$("$CONVERT" "$shot" -crop "1x$row+$((x + 5))+0" +repage -depth 8 txt:- |
-    awk -F'[,: ]+' '/srgb|rgb/ { if ($0 ~ /#808080/) last = $2 } END { print last + 1 }')
+    awk -F'[,: ]+' '!/^#/ { if ($0 ~ /#808080/) last = $2 } END { print last + 1 }')
   echo "$x $y"
 }
 
-# A drag with the left button from (x0, y0) to (x1, y1) in `steps` moves.
+# canvas_origin on fresh screenshots until the canvas shows (up to $2 seconds).
+find_canvas() {
+  local row=$1 limit=${2:-10} origin
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    screenshot "$E2E_WORK/screen.png"
+    if origin=$(canvas_origin "$E2E_WORK/screen.png" "$row"); then
+      echo "$origin"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# A drag with the left button from (x0, y0) to (x1, y1) in `steps` moves,
+# about 60 a second as a hand moves a mouse.
 drag() {
   local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-20}
   xdotool mousemove --sync "$x0" "$y0"
@@ -139,6 +156,7 @@ drag() {
   sleep 0.1
   for ((i = 1; i <= steps; i++)); do
     xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    sleep 0.015
   done
   sleep 0.1
   xdotool mouseup 1
