@@ -445,5 +445,26 @@ TEST_F(QtEventsTest, ADoubleClickIsTwoPressesOnce) {
   EXPECT_EQ(types, (std::vector<int>{kEventLeftClick, kEventLeftDoubleClick}));
 }
 
+// The menu bar is outside the client area: opening a menu with the mouse
+// raises no raw message, and nothing reaches the program while it is open.
+TEST_F(QtEventsTest, TheMenuBarAndItsMenusAreNoClientArea) {
+  QMenuBar* bar = tk->MenuBarOf(0);
+  ASSERT_NE(bar, nullptr);
+  const QRect title = bar->actionGeometry(bar->actions().front());
+  MouseMove(bar, title.center());
+  MousePress(bar, title.center());
+  MouseRelease(bar, title.center());
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  MouseMove(popup, QPoint(5, 5));
+  QTest::keyClick(HandleOf(popup), Qt::Key_Escape);
+  if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+  for (const Event& e : TakeEvents()) {
+    EXPECT_NE(e.kind, EventKind::kLeftButtonDown);
+    EXPECT_NE(e.kind, EventKind::kKeyDown);
+    EXPECT_NE(e.kind, EventKind::kMouseMove);
+  }
+}
+
 }  // namespace
 }  // namespace colvaro::testing
