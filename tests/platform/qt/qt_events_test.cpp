@@ -466,5 +466,31 @@ TEST_F(QtEventsTest, TheMenuBarAndItsMenusAreNoClientArea) {
   }
 }
 
+// Choosing an entry with the mouse in the real menu keeps the window active.
+TEST_F(QtEventsTest, AMenuEntryChosenWithTheMouseKeepsTheShortcutsAlive) {
+  QMenuBar* bar = tk->MenuBarOf(0);
+  ASSERT_NE(bar, nullptr);
+  const QRect title = bar->actionGeometry(bar->actions().front());
+  MouseMove(bar, title.center());
+  MouseClick(bar, title.center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* quit = menu->actions().back();
+  ASSERT_EQ(quit->text(), "Quit\tEsc");
+  const QPoint at = menu->actionGeometry(quit).center();
+  MouseMove(menu, at);
+  MouseClick(menu, at);
+  Settle();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  auto events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 23);
+  EXPECT_EQ(Tk().ActiveWindow(), 0);
+  KeyClick(0, Qt::Key_D);
+  events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 100);
+}
+
 }  // namespace
 }  // namespace colvaro::testing
