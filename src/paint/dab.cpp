@@ -93,8 +93,7 @@ void PaintDabReference(std::int32_t x, std::int32_t y) {
   }
   if (turned && stamp != 0) FreeImage(stamp);
   if (g.mixEnabled != 0) PrepareBrushReference();
-  MarkCanvasAll();
-  RedrawCanvas();
+  RecomposeWholeCanvas();
 }
 
 }  // namespace colvaro

@@ -76,8 +76,7 @@ void EraseDabReference(std::int32_t x, std::int32_t y) {
     covered = EraseCircleReference(*layer, px, py, g.eraserSize, 255u - g.eraserStrength);
   }
   if (!covered.Empty()) g.documentModified = true;
-  MarkCanvasAll();
-  RedrawCanvas();
+  RecomposeWholeCanvas();
   if (turned && stamp != 0) FreeImage(stamp);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/random.h"
@@ -120,33 +121,72 @@ bool Rotator::Prepare(const Image& source, float angle) {
     return false;
   }
   const int w = source.width, h = source.height;
-  paddedWidth_ = w + 2;
-  const std::size_t padded = static_cast<std::size_t>(w + 2) * (h + 2);
-  alpha_.assign(padded, 0.0f);
-  colour_.assign(padded, 0);
+  // The source's colour (one for all, or a padded copy) and whether its
+  // alphas are those the quads were built from, in one pass.
   flatColour_ = source.pixels[0] & 0xFFFFFFu;
-  flat_ = true;
-  int x0 = w, y0 = h, x1 = 0, y1 = 0;
-  for (int y = 0; y < h; ++y) {
-    const Color* row = source.Row(y);
-    float* a = &alpha_[static_cast<std::size_t>(y + 1) * paddedWidth_ + 1];
-    Color* c = &colour_[static_cast<std::size_t>(y + 1) * paddedWidth_ + 1];
-    int rowFirst = w, rowLast = -1;
-    for (int x = 0; x < w; ++x) {
-      const Color p = row[x];
-      c[x] = p;
-      a[x] = static_cast<float>(Alpha(p));
-      if ((p & 0xFFFFFFu) != flatColour_) flat_ = false;
-      if (Alpha(p) != 0) {
-        if (rowFirst == w) rowFirst = x;
-        rowLast = x;
-      }
+  const bool sameSize = w == shapeWidth_ && h == shapeHeight_ && shape_.size() == source.pixels.size();
+  Color differs = 0, reshaped = sameSize ? 0u : 1u;
+  const Color* pixels = source.pixels.data();
+  const std::size_t n = source.pixels.size();
+  if (sameSize) {
+    const Color* shape = shape_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+      differs |= (pixels[i] ^ flatColour_) & 0xFFFFFFu;
+      reshaped |= (pixels[i] & 0xFF000000u) ^ shape[i];
     }
-    if (rowLast >= 0) {
-      x0 = std::min(x0, rowFirst);
-      x1 = std::max(x1, rowLast + 1);
-      y0 = std::min(y0, y);
-      y1 = y + 1;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) differs |= (pixels[i] ^ flatColour_) & 0xFFFFFFu;
+  }
+  flat_ = differs == 0;
+  if (!flat_) {
+    colour_.assign(static_cast<std::size_t>(w + 2) * (h + 2), 0);
+    for (int y = 0; y < h; ++y) {
+      std::copy(source.Row(y), source.Row(y) + w, &colour_[static_cast<std::size_t>(y + 1) * (w + 2) + 1]);
+    }
+  }
+  if (reshaped == 0) return true;
+  shape_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) shape_[i] = pixels[i] & 0xFF000000u;
+  shapeWidth_ = w;
+  shapeHeight_ = h;
+  // Cell (ix, iy) at (iy + 1) * (W + 1) + (ix + 1). Row by row from two
+  // neighbouring source rows (0 above the top and below the bottom).
+  quadWidth_ = w + 1;
+  quads_.resize(static_cast<std::size_t>(w + 1) * (h + 1));
+  std::vector<std::uint32_t> upper(static_cast<std::size_t>(w + 2), 0), lower(static_cast<std::size_t>(w + 2), 0);
+  const auto load = [&](std::vector<std::uint32_t>& into, int y) {
+    if (y < 0 || y >= h) {
+      std::fill(into.begin(), into.end(), 0u);
+      return;
+    }
+    const Color* row = source.Row(y);
+    into[0] = 0;
+    for (int x = 0; x < w; ++x) into[x + 1] = row[x] >> 24;
+    into[w + 1] = 0;
+  };
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  load(lower, -1);
+  for (int iy = -1; iy < h; ++iy) {
+    std::swap(upper, lower);
+    load(lower, iy + 1);
+    std::uint32_t* cells = &quads_[static_cast<std::size_t>(iy + 1) * quadWidth_];
+    for (int c = 0; c <= w; ++c) {
+      cells[c] = upper[c] | (lower[c] << 8) | (upper[c + 1] << 16) | (lower[c + 1] << 24);
+    }
+    if (iy + 1 < h) {
+      int first = -1, last = -1;
+      for (int x = 0; x < w; ++x) {
+        if (lower[x + 1] != 0) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+      if (first >= 0) {
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, iy + 1);
+        y1 = iy + 2;
+      }
     }
   }
   alphaX0_ = x0;
@@ -192,30 +232,49 @@ std::pair<int, int> Rotator::SourceSpan(int v) const {
 namespace {
 
 struct RowArgs {
-  const float* alpha;
-  int paddedWidth;
+  const std::uint32_t* quads;
+  int quadWidth;
   int width, height;
   RotationGeometry g;
 };
 
-// One result alpha from the padded plane, scalar.
-std::uint8_t AlphaAt(const RowArgs& r, int u, int v) {
+float Byte(std::uint32_t q, int i) { return static_cast<float>((q >> (8 * i)) & 255u); }
+
+// One result alpha from the quad plane, scalar.
+std::uint8_t AlphaAt(const RowArgs& r, int u, int v, std::uint8_t& inside) {
   const Sample p = SampleAt(r.g, u, v);
+  inside = p.ix >= 0 && p.ix <= r.width - 2 && p.iy >= 0 && p.iy <= r.height - 2;
   if (p.ix < -1 || p.ix > r.width - 1 || p.iy < -1 || p.iy > r.height - 1) return 0;
-  const float* q = r.alpha + static_cast<std::ptrdiff_t>(p.iy + 1) * r.paddedWidth + (p.ix + 1);
-  const float sum = WeightedSum(p, q[0], q[r.paddedWidth], q[1], q[r.paddedWidth + 1]);
-  return static_cast<std::uint8_t>(RoundChannel(sum));
+  const std::uint32_t q = r.quads[static_cast<std::ptrdiff_t>(p.iy + 1) * r.quadWidth + (p.ix + 1)];
+  return static_cast<std::uint8_t>(RoundChannel(WeightedSum(p, Byte(q, 0), Byte(q, 1), Byte(q, 2), Byte(q, 3))));
 }
 
-void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* out) {
-  for (int u = first; u < last; ++u) out[u - first] = AlphaAt(r, u, v);
+void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* out, std::uint8_t* inside) {
+  std::uint8_t in = 0;
+  for (int u = first; u < last; ++u) {
+    out[u - first] = AlphaAt(r, u, v, in);
+    if (inside) inside[u - first] = in;
+  }
 }
 
 #if COLVARO_ROTATE_AVX2
+// The low byte of each of the eight lanes, packed by `pick` into bytes 0-3 of
+// each half, to out[0 .. count).
+__attribute__((target("avx2"))) inline void Store8(std::uint8_t* out, __m256i packed, int count) {
+  const __m256i joined = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0));
+  const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(joined)));
+  if (count == 8) {
+    std::memcpy(out, &bytes, 8);
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
+  }
+}
+
 // Eight samples at a time: the same float operations in the same order, lane
 // by lane (no fused multiply-add), floor and round-to-nearest-even as in the
 // scalar path.
-__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out) {
+__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out,
+                                                  std::uint8_t* inside) {
   const RotationGeometry& g = r.g;
   const float dv = static_cast<float>(v) - g.resultCentre;
   const float dvs = dv * g.sine;
@@ -226,49 +285,63 @@ __attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int f
   const __m256 vdvs = _mm256_set1_ps(dvs), vdvc = _mm256_set1_ps(dvc);
   const __m256 one = _mm256_set1_ps(1.0f);
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i minusTwo = _mm256_set1_epi32(-2);
+  const __m256i minusOne = _mm256_set1_epi32(-1), minusTwo = _mm256_set1_epi32(-2);
   const __m256i width = _mm256_set1_epi32(r.width), height = _mm256_set1_epi32(r.height);
-  const __m256i oneI = _mm256_set1_epi32(1), pw = _mm256_set1_epi32(r.paddedWidth);
-  const float* base = r.alpha;
-  const float* below = r.alpha + r.paddedWidth;
-  alignas(32) std::int32_t result[8];
+  const __m256i widthLess = _mm256_set1_epi32(r.width - 1), heightLess = _mm256_set1_epi32(r.height - 1);
+  const __m256i oneI = _mm256_set1_epi32(1), qw = _mm256_set1_epi32(r.quadWidth);
+  const __m256i byteMask = _mm256_set1_epi32(255);
+  // Bytes 0, 4, 8, 12 of each 128-bit half: the low byte of each 32-bit lane.
+  const __m256i pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const int* base = reinterpret_cast<const int*>(r.quads);
   int u = first;
-  for (; u + 8 <= last; u += 8) {
+  // Whole blocks of eight; the last block may reach past `last`: its extra
+  // lanes are computed (harmlessly, their reads are masked like any other)
+  // and not stored.
+  for (; u < last; u += 8) {
+    const int count = std::min(8, last - u);
     const __m256 uf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u), lanes));
     const __m256 du = _mm256_sub_ps(uf, half);
     const __m256 sx = _mm256_add_ps(_mm256_add_ps(cx, _mm256_mul_ps(du, cosine)), vdvs);
     const __m256 sy = _mm256_add_ps(_mm256_sub_ps(cy, _mm256_mul_ps(du, sine)), vdvc);
-    const __m256 flx = _mm256_floor_ps(sx), fly = _mm256_floor_ps(sy);
-    const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
+    const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
     const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
     const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
     const __m256i valid =
         _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, minusTwo), _mm256_cmpgt_epi32(width, ix)),
                          _mm256_and_si256(_mm256_cmpgt_epi32(iy, minusTwo), _mm256_cmpgt_epi32(height, iy)));
-    if (_mm256_testz_si256(valid, valid)) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(result), _mm256_setzero_si256());
-    } else {
+    __m256i alpha = _mm256_setzero_si256();
+    if (!_mm256_testz_si256(valid, valid)) {
       const __m256i index = _mm256_and_si256(
-          _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, oneI), pw), _mm256_add_epi32(ix, oneI)), valid);
-      const __m256 p00 = _mm256_i32gather_ps(base, index, 4);
-      const __m256 p10 = _mm256_i32gather_ps(base + 1, index, 4);
-      const __m256 p01 = _mm256_i32gather_ps(below, index, 4);
-      const __m256 p11 = _mm256_i32gather_ps(below + 1, index, 4);
-      const __m256 ofx = _mm256_sub_ps(one, fx), ofy = _mm256_sub_ps(one, fy);
-      const __m256 w00 = _mm256_mul_ps(ofx, ofy), w01 = _mm256_mul_ps(ofx, fy);
-      const __m256 w10 = _mm256_mul_ps(fx, ofy), w11 = _mm256_mul_ps(fx, fy);
-      __m256 sum = _mm256_add_ps(_mm256_mul_ps(w00, p00), _mm256_mul_ps(w01, p01));
-      sum = _mm256_add_ps(sum, _mm256_mul_ps(w10, p10));
-      sum = _mm256_add_ps(sum, _mm256_mul_ps(w11, p11));
-      __m256i rounded = _mm256_cvtps_epi32(sum);
-      rounded = _mm256_min_epi32(_mm256_max_epi32(rounded, _mm256_setzero_si256()), _mm256_set1_epi32(255));
-      _mm256_store_si256(reinterpret_cast<__m256i*>(result), _mm256_and_si256(rounded, valid));
+          _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, oneI), qw), _mm256_add_epi32(ix, oneI)), valid);
+      const __m256i q = _mm256_i32gather_epi32(base, index, 4);
+      const __m256i low = _mm256_and_si256(q, byteMask);
+      {
+        const __m256 p00 = _mm256_cvtepi32_ps(low);
+        const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), byteMask));
+        const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), byteMask));
+        const __m256 p11 = _mm256_cvtepi32_ps(_mm256_srli_epi32(q, 24));
+        const __m256 ofx = _mm256_sub_ps(one, fx), ofy = _mm256_sub_ps(one, fy);
+        const __m256 w00 = _mm256_mul_ps(ofx, ofy), w01 = _mm256_mul_ps(ofx, fy);
+        const __m256 w10 = _mm256_mul_ps(fx, ofy), w11 = _mm256_mul_ps(fx, fy);
+        __m256 sum = _mm256_add_ps(_mm256_mul_ps(w00, p00), _mm256_mul_ps(w01, p01));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w10, p10));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(w11, p11));
+        __m256i rounded = _mm256_cvtps_epi32(sum);
+        rounded = _mm256_min_epi32(_mm256_max_epi32(rounded, _mm256_setzero_si256()), byteMask);
+        alpha = _mm256_and_si256(rounded, valid);
+      }
     }
-    for (int i = 0; i < 8; ++i) out[u - first + i] = static_cast<std::uint8_t>(result[i]);
+    const __m256i packed = _mm256_shuffle_epi8(alpha, pick);
+    Store8(out + (u - first), packed, count);
+    if (inside) {
+      const __m256i in =
+          _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, minusOne), _mm256_cmpgt_epi32(widthLess, ix)),
+                           _mm256_and_si256(_mm256_cmpgt_epi32(iy, minusOne), _mm256_cmpgt_epi32(heightLess, iy)));
+      Store8(inside + (u - first), _mm256_shuffle_epi8(_mm256_and_si256(in, oneI), pick), count);
+    }
   }
-  for (; u < last; ++u) out[u - first] = AlphaAt(r, u, v);
 }
-
 #endif
 
 bool& VectorRotationWanted() {
@@ -289,27 +362,40 @@ bool VectorRotation() {
 
 void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
 
-void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
+void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out, std::uint8_t* inside) const {
   if (first >= last) return;
-  const RowArgs args{alpha_.data(), paddedWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
+  const RowArgs args{quads_.data(), quadWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
   if (VectorRotation()) {
-    AlphaRowAvx2(args, v, first, last, out);
+    AlphaRowAvx2(args, v, first, last, out, inside);
     return;
   }
 #endif
-  AlphaRowScalar(args, v, first, last, out);
+  AlphaRowScalar(args, v, first, last, out, inside);
 }
 
 Color Rotator::Pixel(int u, int v, std::uint32_t alpha) const {
   const int w = geometry_.sourceWidth, h = geometry_.sourceHeight;
   const Sample p = SampleAt(geometry_, u, v);
   if (p.ix < -1 || p.ix > w - 1 || p.iy < -1 || p.iy > h - 1) return 0;
-  // Four neighbours of one colour C inside the source: the weights sum to 1
-  // within a few units of 2^-24, so the sum is C within 2^-10 and rounds to C.
-  if (flat_ && p.ix >= 0 && p.ix <= w - 2 && p.iy >= 0 && p.iy <= h - 2) return flatColour_ | (alpha << 24);
-  const Color* q = colour_.data() + static_cast<std::ptrdiff_t>(p.iy + 1) * paddedWidth_ + (p.ix + 1);
-  const Color c00 = q[0], c01 = q[paddedWidth_], c10 = q[1], c11 = q[paddedWidth_ + 1];
+  Color c00, c01, c10, c11;
+  if (flat_) {
+    // Four neighbours of one colour C inside the source: the weights sum to 1
+    // within a few units of 2^-24, so the sum is C within 2^-10 and rounds to C.
+    const bool left = p.ix >= 0, right = p.ix <= w - 2, top = p.iy >= 0, bottom = p.iy <= h - 2;
+    if (left && right && top && bottom) return flatColour_ | (alpha << 24);
+    c00 = left && top ? flatColour_ : 0;
+    c01 = left && bottom ? flatColour_ : 0;
+    c10 = right && top ? flatColour_ : 0;
+    c11 = right && bottom ? flatColour_ : 0;
+  } else {
+    const int stride = w + 2;
+    const Color* q = colour_.data() + static_cast<std::ptrdiff_t>(p.iy + 1) * stride + (p.ix + 1);
+    c00 = q[0];
+    c01 = q[stride];
+    c10 = q[1];
+    c11 = q[stride + 1];
+  }
   Color result = alpha << 24;
   for (int ch = 0; ch < 3; ++ch) {
     const float sum = WeightedSum(p, static_cast<float>(ChannelOf(c00, ch)), static_cast<float>(ChannelOf(c01, ch)),

@@ -2,7 +2,10 @@
 #include "paint/stroke_steps.h"
 
 #include "app/global_state.h"
+#include "app/numbers.h"
+#include "document/canvas.h"
 #include "platform/random.h"
+#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -20,5 +23,12 @@ bool ChooseStampAngle(float& angle) {
 }
 
 int HalfCanvasMargin() { return G().canvasMargin / 2; }
+
+void RecomposeWholeCanvas() {
+  Image& canvas = CanvasSurface();
+  ComposeReference(canvas);
+  MarkCanvasAll();
+  if (!canvas.Bounds().Empty()) Tk().CanvasChanged(ctl::kCanvas, canvas.Bounds());
+}
 
 }  // namespace colvaro

@@ -13,4 +13,9 @@ bool ChooseStampAngle(float& angle);
 // Half the canvas margin: what turns a scroll-area position into a document one.
 int HalfCanvasMargin();
 
+// The straightforward recomposition of the references: the whole canvas
+// composed pixel by pixel by the formula, shown whole; the incremental
+// composite is told to start afresh at its next redraw.
+void RecomposeWholeCanvas();
+
 }  // namespace colvaro

@@ -166,8 +166,8 @@ TEST_F(LayersTest, DeletingRecomposesAtOnce) {
   DeleteLayer();
   EXPECT_EQ(CanvasSurface().At(12, 12), 0xFFFFFFFFu);
   ExpectCanvasIsReference();
-  ASSERT_FALSE(fake->canvasRepaints.empty());
-  EXPECT_EQ(fake->canvasRepaints.back(), (Rect{0, 0, 40, 30}));
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
 }
 
 TEST_F(LayersTest, AtMost255Layers) {
@@ -293,12 +293,14 @@ TEST_F(LayersTest, PointerOutsideTheWindowOnlySelects) {
 
 TEST_F(LayersTest, RightClickSelectsAndTogglesTheLock) {
   AddLayers(2);
+  fake->canvasRepaints.clear();
   OnLayerRowRightClick(501);
   EXPECT_EQ(G().activeLayerImage, 501);
   EXPECT_EQ(G().layers[0].locked, 1);
   EXPECT_EQ(G().activeLayerLocked, 1);
   EXPECT_EQ(Row(501).image->At(125, 10), kLockColor | 0xFF000000u);
-  EXPECT_FALSE(fake->canvasRepaints.empty());
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);  // recomposed
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
   OnLayerRowRightClick(501);
   EXPECT_EQ(G().layers[0].locked, 0);
   EXPECT_EQ(G().activeLayerLocked, 0);

@@ -1,0 +1,241 @@
+// The cost of one paint dab and one eraser dab with the start-up settings
+// (brush 300, random turn, mixing on so the brush is prepared after every
+// stamp, a 2000 x 2000 document), with 1, 3 and 5 visible layers: the whole
+// dab, fast and straightforward, and each of its steps.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "paint/brush.h"
+#include "paint/dab.h"
+#include "paint/eraser.h"
+#include "paint/rotate.h"
+#include "paint/stamp.h"
+#include "platform/blend_alpha.h"
+#include "platform/random.h"
+
+namespace colvaro {
+namespace {
+
+// The 50 x 50 start-up brush: a soft disc.
+Image StartBrush() {
+  Image image;
+  MakeImage(image, 50, 50, 32);
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 50; ++x) {
+      const double d = std::hypot((x - 24.5) / 25.0, (y - 24.5) / 25.0);
+      const int a = d >= 1.0 ? 0 : static_cast<int>(255 * (1.0 - d * d));
+      image.Row(y)[x] = RGB(0, 0, 0) | (static_cast<Color>(a) << 24);
+    }
+  }
+  return image;
+}
+
+// A fresh document of `layers` layers, the top one active; the layers under
+// it half covered with translucent paint so that the composite has work.
+void SetUpDocument(int layers) {
+  FreeAllImages();
+  ResetGlobalState();
+  RandomSeed(2024);
+  GlobalState& g = G();
+  g.mixRate = 15;
+  g.mixFactor = 15 / 100.0f;
+  g.colorFG = RGB(180, 40, 20);
+  g.canvasMargin = 0;
+  g.mouseInDocument = 1;
+  g.tool = 1;
+  for (int n = 1; n <= layers; ++n) {
+    Layer layer;
+    layer.rowControl = 500 + n;
+    layer.name = "Layer" + std::to_string(n);
+    layer.imageNumber = 500 + n;
+    layer.position = static_cast<std::uint16_t>(n);
+    g.layers.push_back(layer);
+    CreateImage(500 + n, g.docWidth, g.docHeight, 32);
+    Image& image = *GetImage(500 + n);
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const bool painted = n < layers && ((x / 100 + y / 100 + n) % 2 == 0);
+        image.Row(y)[x] = painted ? RGBA(20 * n, 200 - 30 * n, 90, 160) : 0;
+      }
+    }
+  }
+  g.activeLayerImage = static_cast<std::uint16_t>(500 + layers);
+  PutImage(img::kBrushSource, StartBrush());
+  CopyImage(img::kBrushSource, img::kPreparedBrush);
+  CreateImage(img::kDab, 32, 32, 32);
+  ResetCanvasSurface(g.docWidth, g.docHeight);
+  MarkCanvasAll();
+  RedrawCanvas();
+  PrepareBrush();
+}
+
+// The pointer of a stroke: 4 pixels per event along rows across the document.
+struct Pointer {
+  int i = 0;
+  void Next(int& x, int& y) {
+    ++i;
+    x = 200 + (i * 4) % 1600;
+    y = 200 + ((i * 4) / 1600 * 60) % 1600;
+    G().canvasMouseX = static_cast<std::int16_t>(x);
+    G().canvasMouseY = static_cast<std::int16_t>(y);
+  }
+};
+
+template <void (*Dab)(std::int32_t, std::int32_t)>
+void BM_Dab(benchmark::State& state, std::uint8_t tool) {
+  SetUpDocument(static_cast<int>(state.range(0)));
+  G().tool = tool;
+  Pointer pointer;
+  int x = 0, y = 0;
+  // Warm up: paint a while so that the stamps meet painted pixels.
+  for (int i = 0; i < 50; ++i) {
+    pointer.Next(x, y);
+    TickViscosity();
+    PaintDab(x, y);
+  }
+  for (auto _ : state) {
+    pointer.Next(x, y);
+    TickViscosity();
+    Dab(x, y);
+  }
+}
+
+void BM_PaintDab(benchmark::State& state) { BM_Dab<PaintDab>(state, 1); }
+void BM_PaintDabStraightforward(benchmark::State& state) { BM_Dab<PaintDabReference>(state, 1); }
+void BM_EraseDabCircle(benchmark::State& state) { BM_Dab<EraseDab>(state, 0); }
+void BM_EraseDabCircleStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 0); }
+void BM_EraseDabBrush(benchmark::State& state) { BM_Dab<EraseDab>(state, 2); }
+void BM_EraseDabBrushStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 2); }
+
+BENCHMARK(BM_PaintDab)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDabStraightforward)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabCircle)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabCircleStraightforward)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabBrush)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabBrushStraightforward)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// --- The steps ------------------------------------------------------------------------
+
+// PrepareBrush after a stamp (the shape unchanged, a new colour now and then).
+void BM_StepPrepare(benchmark::State& state) {
+  SetUpDocument(1);
+  int i = 0;
+  for (auto _ : state) {
+    G().mixedColor = RGB(i++ % 256, 10, 10);
+    PrepareBrush();
+  }
+}
+void BM_StepPrepareStraightforward(benchmark::State& state) {
+  SetUpDocument(1);
+  int i = 0;
+  for (auto _ : state) {
+    G().mixedColor = RGB(i++ % 256, 10, 10);
+    PrepareBrushReference();
+  }
+}
+BENCHMARK(BM_StepPrepare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPrepareStraightforward)->Unit(benchmark::kMicrosecond);
+
+void BM_StepResize(benchmark::State& state) {
+  SetUpDocument(1);
+  for (auto _ : state) ResizeBrush();
+}
+void BM_StepResizeStraightforward(benchmark::State& state) {
+  SetUpDocument(1);
+  for (auto _ : state) ResizeBrushReference();
+}
+BENCHMARK(BM_StepResize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepResizeStraightforward)->Unit(benchmark::kMicrosecond);
+
+// The turn and the stamp together, as the dab does them (fused), on the
+// active layer of a painted document.
+void BM_StepRotateAndStamp(benchmark::State& state) {
+  SetUpDocument(1);
+  ResizeBrush();
+  Image& layer = *GetImage(501);
+  Rotator rotator;
+  int i = 0;
+  for (auto _ : state) {
+    rotator.Prepare(*GetImage(img::kDab), static_cast<float>(i % 361));
+    const int x = 200 + (i * 4) % 1500;
+    ++i;
+    benchmark::DoNotOptimize(StampRotated(layer, rotator, x, 800, 255));
+  }
+}
+BENCHMARK(BM_StepRotateAndStamp)->Unit(benchmark::kMicrosecond);
+
+// The parts of the fused step: the source planes, the turned alphas alone.
+void BM_StepRotatePrepare(benchmark::State& state) {
+  SetUpDocument(1);
+  ResizeBrush();
+  Rotator rotator;
+  for (auto _ : state) benchmark::DoNotOptimize(rotator.Prepare(*GetImage(img::kDab), 37.0f));
+}
+void BM_StepRotateAlphaRows(benchmark::State& state) {
+  SetUpDocument(1);
+  ResizeBrush();
+  Rotator rotator;
+  rotator.Prepare(*GetImage(img::kDab), 37.0f);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(rotator.Side()));
+  UseVectorRotation(state.range(0) != 0);
+  for (auto _ : state) {
+    for (int v = 0; v < rotator.Side(); ++v) {
+      const auto [first, last] = rotator.AlphaSpan(v);
+      rotator.AlphaRow(v, first, last, row.data());
+    }
+    benchmark::DoNotOptimize(row.data());
+  }
+  UseVectorRotation(true);
+}
+BENCHMARK(BM_StepRotatePrepare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRotateAlphaRows)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_StepRotateStraightforward(benchmark::State& state) {
+  SetUpDocument(1);
+  ResizeBrush();
+  int i = 0;
+  for (auto _ : state) {
+    const ImageNumber n = RotateBrushReference(img::kDab, static_cast<float>(i++ % 361));
+    FreeImage(n);
+  }
+}
+void BM_StepStampStraightforward(benchmark::State& state) {
+  SetUpDocument(1);
+  ResizeBrush();
+  Image turned;
+  RotateImage(*GetImage(img::kDab), 37.0f, turned);
+  Image& layer = *GetImage(501);
+  int i = 0;
+  for (auto _ : state) {
+    const int x = 200 + (i++ * 4) % 1500;
+    benchmark::DoNotOptimize(BlendAlphaImageReference(layer, turned, x, 800, 255));
+  }
+}
+BENCHMARK(BM_StepRotateStraightforward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepStampStraightforward)->Unit(benchmark::kMicrosecond);
+
+// The composite after one stamp: its rectangle (a turned 300 brush, about
+// 330 x 330 of changed pixels), and the whole canvas by the formula.
+void BM_StepRecompose(benchmark::State& state) {
+  SetUpDocument(static_cast<int>(state.range(0)));
+  int i = 0;
+  for (auto _ : state) {
+    const int x = 200 + (i++ * 4) % 1500;
+    MarkCanvasDirty({x, 800, 330, 330});
+    RedrawCanvas();
+  }
+}
+void BM_StepRecomposeStraightforward(benchmark::State& state) {
+  SetUpDocument(static_cast<int>(state.range(0)));
+  for (auto _ : state) ComposeReference(CanvasSurface());
+}
+BENCHMARK(BM_StepRecompose)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRecomposeStraightforward)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace colvaro
