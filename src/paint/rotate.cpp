@@ -193,6 +193,18 @@ bool Rotator::Prepare(const Image& source, float angle) {
   alphaY0_ = y0;
   alphaX1_ = x1;
   alphaY1_ = y1;
+  // The blocks of kGridSide x kGridSide quads whose quads are all 0 or all 255.
+  gridWidth_ = (quadWidth_ + kGridSide - 1) / kGridSide;
+  const int gridHeight = (h + 1 + kGridSide - 1) / kGridSide;
+  grid_.assign(static_cast<std::size_t>(gridWidth_) * gridHeight, kGridZero | kGridFull);
+  for (int cy = 0; cy <= h; ++cy) {
+    const std::uint32_t* cells = &quads_[static_cast<std::size_t>(cy) * quadWidth_];
+    std::uint8_t* flags = &grid_[static_cast<std::size_t>(cy / kGridSide) * gridWidth_];
+    for (int c = 0; c <= w; ++c) {
+      if (cells[c] != 0) flags[c / kGridSide] &= static_cast<std::uint8_t>(~kGridZero);
+      if (cells[c] != 0xFFFFFFFFu) flags[c / kGridSide] &= static_cast<std::uint8_t>(~kGridFull);
+    }
+  }
   return true;
 }
 
@@ -223,7 +235,40 @@ std::pair<int, int> Rotator::RowSpan(int v, int x0, int y0, int x1, int y1) cons
   return {first, std::max(first, last)};
 }
 
-std::pair<int, int> Rotator::AlphaSpan(int v) const { return RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_); }
+bool Rotator::MayBeNonZero(int v, int u0, int u1) const {
+  // The float samples of the pixels u0..u1 differ from this line by far less
+  // than the half pixel of margin added on each side.
+  const RotationGeometry& g = geometry_;
+  const double dv = static_cast<double>(v) - g.resultCentre;
+  const double du0 = u0 - static_cast<double>(g.resultCentre), du1 = u1 - static_cast<double>(g.resultCentre);
+  const double x0 = g.sourceCentreX + du0 * g.cosine + dv * g.sine, x1 = g.sourceCentreX + du1 * g.cosine + dv * g.sine;
+  const double y0 = g.sourceCentreY - du0 * g.sine + dv * g.cosine, y1 = g.sourceCentreY - du1 * g.sine + dv * g.cosine;
+  // Cells (ix + 1, iy + 1) of the samples, widened by one on each side. The
+  // samples lie within the square's reach of the source, far above -2^20.
+  const auto cells = [](double a, double b, int limit) {
+    constexpr double kShift = 1 << 20;
+    const int lo = static_cast<int>(std::min(a, b) + kShift) - (1 << 20) - 1;
+    const int hi = static_cast<int>(std::max(a, b) + kShift) - (1 << 20) + 2;
+    return std::pair<int, int>{std::clamp(lo, 0, limit), std::clamp(hi, 0, limit)};
+  };
+  const auto [cx0, cx1] = cells(x0, x1, geometry_.sourceWidth);
+  const auto [cy0, cy1] = cells(y0, y1, geometry_.sourceHeight);
+  for (int gy = cy0 / kGridSide; gy <= cy1 / kGridSide; ++gy) {
+    for (int gx = cx0 / kGridSide; gx <= cx1 / kGridSide; ++gx) {
+      if (!(grid_[static_cast<std::size_t>(gy) * gridWidth_ + gx] & kGridZero)) return true;
+    }
+  }
+  return false;
+}
+
+std::pair<int, int> Rotator::AlphaSpan(int v) const {
+  auto [first, last] = RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_);
+  // Leave out the runs of eight at either end whose every neighbour is 0.
+  constexpr int kStep = 8;
+  while (first < last && !MayBeNonZero(v, first, std::min(first + kStep, last) - 1)) first += kStep;
+  while (first < last && !MayBeNonZero(v, std::max(first, last - kStep), last - 1)) last -= kStep;
+  return {first, std::max(first, last)};
+}
 
 std::pair<int, int> Rotator::SourceSpan(int v) const {
   return RowSpan(v, 0, 0, geometry_.sourceWidth, geometry_.sourceHeight);
@@ -234,6 +279,8 @@ namespace {
 struct RowArgs {
   const std::uint32_t* quads;
   int quadWidth;
+  const std::uint8_t* grid;
+  int gridWidth;
   int width, height;
   RotationGeometry g;
 };
@@ -258,88 +305,121 @@ void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* 
 }
 
 #if COLVARO_ROTATE_AVX2
-// The low byte of each of the eight lanes, packed by `pick` into bytes 0-3 of
-// each half, to out[0 .. count).
-__attribute__((target("avx2"))) inline void Store8(std::uint8_t* out, __m256i packed, int count) {
-  const __m256i joined = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0));
-  const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(joined)));
-  if (count == 8) {
-    std::memcpy(out, &bytes, 8);
-  } else {
-    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
-  }
-}
+// The constants of one row for the vector path.
+struct VectorRow {
+  __m256 half, cosine, sine, cx, cy, vdvs, vdvc, one;
+  __m256i lanes, minusOne, minusTwo, width, height, widthLess, heightLess, oneI, qw, byteMask, pick, join;
+  const int* base;
+};
 
-// Eight samples at a time: the same float operations in the same order, lane
-// by lane (no fused multiply-add), floor and round-to-nearest-even as in the
-// scalar path.
-__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out,
-                                                  std::uint8_t* inside) {
+__attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v) {
   const RotationGeometry& g = r.g;
   const float dv = static_cast<float>(v) - g.resultCentre;
   const float dvs = dv * g.sine;
   const float dvc = dv * g.cosine;
-  const __m256 half = _mm256_set1_ps(g.resultCentre);
-  const __m256 cosine = _mm256_set1_ps(g.cosine), sine = _mm256_set1_ps(g.sine);
-  const __m256 cx = _mm256_set1_ps(g.sourceCentreX), cy = _mm256_set1_ps(g.sourceCentreY);
-  const __m256 vdvs = _mm256_set1_ps(dvs), vdvc = _mm256_set1_ps(dvc);
-  const __m256 one = _mm256_set1_ps(1.0f);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i minusOne = _mm256_set1_epi32(-1), minusTwo = _mm256_set1_epi32(-2);
-  const __m256i width = _mm256_set1_epi32(r.width), height = _mm256_set1_epi32(r.height);
-  const __m256i widthLess = _mm256_set1_epi32(r.width - 1), heightLess = _mm256_set1_epi32(r.height - 1);
-  const __m256i oneI = _mm256_set1_epi32(1), qw = _mm256_set1_epi32(r.quadWidth);
-  const __m256i byteMask = _mm256_set1_epi32(255);
-  // Bytes 0, 4, 8, 12 of each 128-bit half: the low byte of each 32-bit lane.
-  const __m256i pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
-                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const int* base = reinterpret_cast<const int*>(r.quads);
+  VectorRow k;
+  k.half = _mm256_set1_ps(g.resultCentre);
+  k.cosine = _mm256_set1_ps(g.cosine);
+  k.sine = _mm256_set1_ps(g.sine);
+  k.cx = _mm256_set1_ps(g.sourceCentreX);
+  k.cy = _mm256_set1_ps(g.sourceCentreY);
+  k.vdvs = _mm256_set1_ps(dvs);
+  k.vdvc = _mm256_set1_ps(dvc);
+  k.one = _mm256_set1_ps(1.0f);
+  k.lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  k.minusOne = _mm256_set1_epi32(-1);
+  k.minusTwo = _mm256_set1_epi32(-2);
+  k.width = _mm256_set1_epi32(r.width);
+  k.height = _mm256_set1_epi32(r.height);
+  k.widthLess = _mm256_set1_epi32(r.width - 1);
+  k.heightLess = _mm256_set1_epi32(r.height - 1);
+  k.oneI = _mm256_set1_epi32(1);
+  k.qw = _mm256_set1_epi32(r.quadWidth);
+  k.byteMask = _mm256_set1_epi32(255);
+  // Bytes 0, 4, 8, 12 of each 128-bit half: the low byte of each 32-bit lane;
+  // then the two halves' first words side by side.
+  k.pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1,
+                            -1, -1, -1, -1, -1, -1, -1, -1);
+  k.join = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
+  k.base = reinterpret_cast<const int*>(r.quads);
+  return k;
+}
+
+// Eight samples from u: the same float operations in the same order as the
+// scalar path, lane by lane (no fused multiply-add), floor and
+// round-to-nearest-even alike. The alphas (and the inside flags) come back in
+// the low eight bytes.
+__attribute__((target("avx2"))) inline void Block8(const VectorRow& k, int u, __m128i& alphas, __m128i* flags) {
+  const __m256 uf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u), k.lanes));
+  const __m256 du = _mm256_sub_ps(uf, k.half);
+  const __m256 sx = _mm256_add_ps(_mm256_add_ps(k.cx, _mm256_mul_ps(du, k.cosine)), k.vdvs);
+  const __m256 sy = _mm256_add_ps(_mm256_sub_ps(k.cy, _mm256_mul_ps(du, k.sine)), k.vdvc);
+  const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
+  const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
+  const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
+  const __m256i valid =
+      _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, k.minusTwo), _mm256_cmpgt_epi32(k.width, ix)),
+                       _mm256_and_si256(_mm256_cmpgt_epi32(iy, k.minusTwo), _mm256_cmpgt_epi32(k.height, iy)));
+  // Lanes outside read cell 0 (a real cell) and are cleared at the end.
+  const __m256i index = _mm256_and_si256(
+      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, k.oneI), k.qw), _mm256_add_epi32(ix, k.oneI)), valid);
+  const __m256i q = _mm256_i32gather_epi32(k.base, index, 4);
+  const __m256 p00 = _mm256_cvtepi32_ps(_mm256_and_si256(q, k.byteMask));
+  const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), k.byteMask));
+  const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), k.byteMask));
+  const __m256 p11 = _mm256_cvtepi32_ps(_mm256_srli_epi32(q, 24));
+  const __m256 ofx = _mm256_sub_ps(k.one, fx), ofy = _mm256_sub_ps(k.one, fy);
+  const __m256 w00 = _mm256_mul_ps(ofx, ofy), w01 = _mm256_mul_ps(ofx, fy);
+  const __m256 w10 = _mm256_mul_ps(fx, ofy), w11 = _mm256_mul_ps(fx, fy);
+  __m256 sum = _mm256_add_ps(_mm256_mul_ps(w00, p00), _mm256_mul_ps(w01, p01));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(w10, p10));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(w11, p11));
+  // The weights are at least 0 and their float sum stays below 1 + 2^-20, so
+  // the sum lies in 0 .. 255.001 and rounds into 0 .. 255.
+  const __m256i alpha = _mm256_and_si256(_mm256_cvtps_epi32(sum), valid);
+  alphas = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(alpha, k.pick), k.join));
+  if (flags) {
+    const __m256i in =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, k.minusOne), _mm256_cmpgt_epi32(k.widthLess, ix)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(iy, k.minusOne), _mm256_cmpgt_epi32(k.heightLess, iy)));
+    *flags = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(_mm256_and_si256(in, k.oneI), k.pick), k.join));
+  }
+}
+
+__attribute__((target("avx2"))) inline void StoreBytes(std::uint8_t* to, __m128i bytes, int count) {
+  if (count >= 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+    return;
+  }
+  const auto packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
+  for (int i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(packed >> (8 * i));
+}
+
+__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out,
+                                                  std::uint8_t* inside) {
+  const VectorRow k = MakeVectorRow(r, v);
+  // Two blocks of eight at a time, for the processor to overlap; the last
+  // block may reach past `last`: its extra lanes are computed (harmlessly,
+  // their reads are masked like any other) and not stored.
+  __m128i a0, a1, f0 = _mm_setzero_si128(), f1 = _mm_setzero_si128();
+  __m128i* flags0 = inside ? &f0 : nullptr;
+  __m128i* flags1 = inside ? &f1 : nullptr;
   int u = first;
-  // Whole blocks of eight; the last block may reach past `last`: its extra
-  // lanes are computed (harmlessly, their reads are masked like any other)
-  // and not stored.
-  for (; u < last; u += 8) {
-    const int count = std::min(8, last - u);
-    const __m256 uf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u), lanes));
-    const __m256 du = _mm256_sub_ps(uf, half);
-    const __m256 sx = _mm256_add_ps(_mm256_add_ps(cx, _mm256_mul_ps(du, cosine)), vdvs);
-    const __m256 sy = _mm256_add_ps(_mm256_sub_ps(cy, _mm256_mul_ps(du, sine)), vdvc);
-    const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
-    const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
-    const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
-    const __m256i valid =
-        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, minusTwo), _mm256_cmpgt_epi32(width, ix)),
-                         _mm256_and_si256(_mm256_cmpgt_epi32(iy, minusTwo), _mm256_cmpgt_epi32(height, iy)));
-    __m256i alpha = _mm256_setzero_si256();
-    if (!_mm256_testz_si256(valid, valid)) {
-      const __m256i index = _mm256_and_si256(
-          _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, oneI), qw), _mm256_add_epi32(ix, oneI)), valid);
-      const __m256i q = _mm256_i32gather_epi32(base, index, 4);
-      const __m256i low = _mm256_and_si256(q, byteMask);
-      {
-        const __m256 p00 = _mm256_cvtepi32_ps(low);
-        const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), byteMask));
-        const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), byteMask));
-        const __m256 p11 = _mm256_cvtepi32_ps(_mm256_srli_epi32(q, 24));
-        const __m256 ofx = _mm256_sub_ps(one, fx), ofy = _mm256_sub_ps(one, fy);
-        const __m256 w00 = _mm256_mul_ps(ofx, ofy), w01 = _mm256_mul_ps(ofx, fy);
-        const __m256 w10 = _mm256_mul_ps(fx, ofy), w11 = _mm256_mul_ps(fx, fy);
-        __m256 sum = _mm256_add_ps(_mm256_mul_ps(w00, p00), _mm256_mul_ps(w01, p01));
-        sum = _mm256_add_ps(sum, _mm256_mul_ps(w10, p10));
-        sum = _mm256_add_ps(sum, _mm256_mul_ps(w11, p11));
-        __m256i rounded = _mm256_cvtps_epi32(sum);
-        rounded = _mm256_min_epi32(_mm256_max_epi32(rounded, _mm256_setzero_si256()), byteMask);
-        alpha = _mm256_and_si256(rounded, valid);
-      }
-    }
-    const __m256i packed = _mm256_shuffle_epi8(alpha, pick);
-    Store8(out + (u - first), packed, count);
+  for (; u + 8 < last; u += 16) {
+    Block8(k, u, a0, flags0);
+    Block8(k, u + 8, a1, flags1);
+    StoreBytes(out + (u - first), a0, 8);
+    StoreBytes(out + (u + 8 - first), a1, last - u - 8);
     if (inside) {
-      const __m256i in =
-          _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, minusOne), _mm256_cmpgt_epi32(widthLess, ix)),
-                           _mm256_and_si256(_mm256_cmpgt_epi32(iy, minusOne), _mm256_cmpgt_epi32(heightLess, iy)));
-      Store8(inside + (u - first), _mm256_shuffle_epi8(_mm256_and_si256(in, oneI), pick), count);
+      StoreBytes(inside + (u - first), f0, 8);
+      StoreBytes(inside + (u + 8 - first), f1, last - u - 8);
     }
+  }
+  if (u < last) {
+    Block8(k, u, a0, flags0);
+    StoreBytes(out + (u - first), a0, last - u);
+    if (inside) StoreBytes(inside + (u - first), f0, last - u);
   }
 }
 #endif
@@ -364,7 +444,8 @@ void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
 
 void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out, std::uint8_t* inside) const {
   if (first >= last) return;
-  const RowArgs args{quads_.data(), quadWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
+  const RowArgs args{quads_.data(),          quadWidth_, grid_.data(), gridWidth_, geometry_.sourceWidth,
+                     geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
   if (VectorRotation()) {
     AlphaRowAvx2(args, v, first, last, out, inside);
