@@ -120,6 +120,8 @@ bool Rotator::Prepare(const Image& source, float angle) {
     geometry_ = {};
     return false;
   }
+  inverseCosine_ = std::fabs(geometry_.cosine) < 1e-9f ? 0.0 : 1.0 / geometry_.cosine;
+  inverseMinusSine_ = std::fabs(geometry_.sine) < 1e-9f ? 0.0 : -1.0 / geometry_.sine;
   const int w = source.width, h = source.height;
   // The source's colour (one for all, or a padded copy) and whether its
   // alphas are those the quads were built from, in one pass.
@@ -208,54 +210,74 @@ bool Rotator::Prepare(const Image& source, float angle) {
   return true;
 }
 
-std::pair<int, int> Rotator::RowSpan(int v, int x0, int y0, int x1, int y1) const {
+bool Rotator::LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow,
+                           double& uHigh) const {
+  // The exact line through the samples of row v:
+  // sx = cx + (u - centre) * c + dv * s, sy = cy - (u - centre) * s + dv * c.
   const RotationGeometry& g = geometry_;
-  if (x0 >= x1 || y0 >= y1 || g.side == 0) return {0, 0};
-  // A neighbour of the sample lies in the box when sx is in [x0 - 1, x1) and sy
-  // in [y0 - 1, y1). The float sample differs from the exact line below by far
-  // less than a pixel, so one more pixel of margin on each side is safe.
-  double lo = 0.0, hi = static_cast<double>(g.side) - 1.0;
   const double dv = static_cast<double>(v) - g.resultCentre;
-  const auto narrow = [&](double slope, double offset, double low, double high) {
-    // low <= offset + slope * (u - centre) <= high
-    if (std::fabs(slope) < 1e-9) {
-      if (offset < low || offset > high) hi = -1.0;
+  uLow = 0.0;
+  uHigh = static_cast<double>(g.side) - 1.0;
+  const auto narrow = [&](double slope, double inverse, double offset, double low, double high) {
+    if (inverse == 0.0) {  // the coordinate does not move along the row
+      if (offset < low || offset > high) uHigh = -1.0;
       return;
     }
-    double a = (low - offset) / slope, b = (high - offset) / slope;
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, a + g.resultCentre);
-    hi = std::min(hi, b + g.resultCentre);
+    double a = (low - offset) * inverse, b = (high - offset) * inverse;
+    if (slope < 0) std::swap(a, b);
+    uLow = std::max(uLow, a + g.resultCentre);
+    uHigh = std::min(uHigh, b + g.resultCentre);
   };
-  narrow(g.cosine, g.sourceCentreX + dv * g.sine, x0 - 2.0, x1 + 1.0);
-  narrow(-static_cast<double>(g.sine), g.sourceCentreY + dv * g.cosine, y0 - 2.0, y1 + 1.0);
-  if (hi < lo) return {0, 0};
-  const int first = std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, g.side);
-  const int last = std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, g.side);
+  narrow(g.cosine, inverseCosine_, g.sourceCentreX + dv * g.sine, xLow, xHigh);
+  narrow(-static_cast<double>(g.sine), inverseMinusSine_, g.sourceCentreY + dv * g.cosine, yLow, yHigh);
+  return uLow <= uHigh;
+}
+
+std::pair<int, int> Rotator::RowSpan(int v, int x0, int y0, int x1, int y1) const {
+  if (x0 >= x1 || y0 >= y1 || geometry_.side == 0) return {0, 0};
+  // A neighbour of the sample lies in the box when sx is in [x0 - 1, x1) and sy
+  // in [y0 - 1, y1). The float sample differs from the exact line by far less
+  // than a pixel, so one more pixel of margin on each side is safe.
+  double lo = 0, hi = 0;
+  if (!LineInterval(v, x0 - 2.0, x1 + 1.0, y0 - 2.0, y1 + 1.0, lo, hi)) return {0, 0};
+  const int first = std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, geometry_.side);
+  const int last = std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, geometry_.side);
+  return {first, std::max(first, last)};
+}
+
+std::pair<int, int> Rotator::InsideSpan(int v) const {
+  // All four neighbours lie in the source when sx is in [0, W - 1) and sy in
+  // [0, H - 1); half a pixel inside those bounds the float sample is surely there.
+  const int w = geometry_.sourceWidth, h = geometry_.sourceHeight;
+  double lo = 0, hi = 0;
+  if (w < 2 || h < 2 || !LineInterval(v, 0.5, w - 1.5, 0.5, h - 1.5, lo, hi)) return {0, 0};
+  const int first = std::clamp(static_cast<int>(std::ceil(lo)), 0, geometry_.side);
+  const int last = std::clamp(static_cast<int>(std::floor(hi)) + 1, 0, geometry_.side);
   return {first, std::max(first, last)};
 }
 
 bool Rotator::MayBeNonZero(int v, int u0, int u1) const {
   // The float samples of the pixels u0..u1 differ from this line by far less
-  // than the half pixel of margin added on each side.
+  // than the pixel of margin added on each side.
   const RotationGeometry& g = geometry_;
-  const double dv = static_cast<double>(v) - g.resultCentre;
-  const double du0 = u0 - static_cast<double>(g.resultCentre), du1 = u1 - static_cast<double>(g.resultCentre);
-  const double x0 = g.sourceCentreX + du0 * g.cosine + dv * g.sine, x1 = g.sourceCentreX + du1 * g.cosine + dv * g.sine;
-  const double y0 = g.sourceCentreY - du0 * g.sine + dv * g.cosine, y1 = g.sourceCentreY - du1 * g.sine + dv * g.cosine;
-  // Cells (ix + 1, iy + 1) of the samples, widened by one on each side. The
-  // samples lie within the square's reach of the source, far above -2^20.
-  const auto cells = [](double a, double b, int limit) {
-    constexpr double kShift = 1 << 20;
-    const int lo = static_cast<int>(std::min(a, b) + kShift) - (1 << 20) - 1;
-    const int hi = static_cast<int>(std::max(a, b) + kShift) - (1 << 20) + 2;
-    return std::pair<int, int>{std::clamp(lo, 0, limit), std::clamp(hi, 0, limit)};
+  const float dv = static_cast<float>(v) - g.resultCentre;
+  const float du0 = static_cast<float>(u0) - g.resultCentre, du1 = static_cast<float>(u1) - g.resultCentre;
+  const float bx = g.sourceCentreX + dv * g.sine, by = g.sourceCentreY + dv * g.cosine;
+  const float x0 = bx + du0 * g.cosine, x1 = bx + du1 * g.cosine;
+  const float y0 = by - du0 * g.sine, y1 = by - du1 * g.sine;
+  // Cells (ix + 1, iy + 1) of the samples, widened by one on each side (the
+  // samples lie far above -2^16, where a float still holds eighths).
+  const auto cell = [](float a, int add, int limit) {
+    return std::clamp(static_cast<int>(a + 65536.0f) - 65536 + add, 0, limit);
   };
-  const auto [cx0, cx1] = cells(x0, x1, geometry_.sourceWidth);
-  const auto [cy0, cy1] = cells(y0, y1, geometry_.sourceHeight);
-  for (int gy = cy0 / kGridSide; gy <= cy1 / kGridSide; ++gy) {
-    for (int gx = cx0 / kGridSide; gx <= cx1 / kGridSide; ++gx) {
-      if (!(grid_[static_cast<std::size_t>(gy) * gridWidth_ + gx] & kGridZero)) return true;
+  const int gx0 = cell(std::min(x0, x1), -1, geometry_.sourceWidth) / kGridSide;
+  const int gx1 = cell(std::max(x0, x1), 2, geometry_.sourceWidth) / kGridSide;
+  const int gy0 = cell(std::min(y0, y1), -1, geometry_.sourceHeight) / kGridSide;
+  const int gy1 = cell(std::max(y0, y1), 2, geometry_.sourceHeight) / kGridSide;
+  for (int gy = gy0; gy <= gy1; ++gy) {
+    const std::uint8_t* row = &grid_[static_cast<std::size_t>(gy) * gridWidth_];
+    for (int gx = gx0; gx <= gx1; ++gx) {
+      if (!(row[gx] & kGridZero)) return true;
     }
   }
   return false;
@@ -288,20 +310,15 @@ struct RowArgs {
 float Byte(std::uint32_t q, int i) { return static_cast<float>((q >> (8 * i)) & 255u); }
 
 // One result alpha from the quad plane, scalar.
-std::uint8_t AlphaAt(const RowArgs& r, int u, int v, std::uint8_t& inside) {
+std::uint8_t AlphaAt(const RowArgs& r, int u, int v) {
   const Sample p = SampleAt(r.g, u, v);
-  inside = p.ix >= 0 && p.ix <= r.width - 2 && p.iy >= 0 && p.iy <= r.height - 2;
   if (p.ix < -1 || p.ix > r.width - 1 || p.iy < -1 || p.iy > r.height - 1) return 0;
   const std::uint32_t q = r.quads[static_cast<std::ptrdiff_t>(p.iy + 1) * r.quadWidth + (p.ix + 1)];
   return static_cast<std::uint8_t>(RoundChannel(WeightedSum(p, Byte(q, 0), Byte(q, 1), Byte(q, 2), Byte(q, 3))));
 }
 
-void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* out, std::uint8_t* inside) {
-  std::uint8_t in = 0;
-  for (int u = first; u < last; ++u) {
-    out[u - first] = AlphaAt(r, u, v, in);
-    if (inside) inside[u - first] = in;
-  }
+void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* out) {
+  for (int u = first; u < last; ++u) out[u - first] = AlphaAt(r, u, v);
 }
 
 #if COLVARO_ROTATE_AVX2
@@ -347,9 +364,8 @@ __attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v)
 
 // Eight samples from u: the same float operations in the same order as the
 // scalar path, lane by lane (no fused multiply-add), floor and
-// round-to-nearest-even alike. The alphas (and the inside flags) come back in
-// the low eight bytes.
-__attribute__((target("avx2"))) inline void Block8(const VectorRow& k, int u, __m128i& alphas, __m128i* flags) {
+// round-to-nearest-even alike. The alphas come back in the low eight bytes.
+__attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u) {
   const __m256 uf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u), k.lanes));
   const __m256 du = _mm256_sub_ps(uf, k.half);
   const __m256 sx = _mm256_add_ps(_mm256_add_ps(k.cx, _mm256_mul_ps(du, k.cosine)), k.vdvs);
@@ -377,14 +393,7 @@ __attribute__((target("avx2"))) inline void Block8(const VectorRow& k, int u, __
   // The weights are at least 0 and their float sum stays below 1 + 2^-20, so
   // the sum lies in 0 .. 255.001 and rounds into 0 .. 255.
   const __m256i alpha = _mm256_and_si256(_mm256_cvtps_epi32(sum), valid);
-  alphas = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(alpha, k.pick), k.join));
-  if (flags) {
-    const __m256i in =
-        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, k.minusOne), _mm256_cmpgt_epi32(k.widthLess, ix)),
-                         _mm256_and_si256(_mm256_cmpgt_epi32(iy, k.minusOne), _mm256_cmpgt_epi32(k.heightLess, iy)));
-    *flags = _mm256_castsi256_si128(
-        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(_mm256_and_si256(in, k.oneI), k.pick), k.join));
-  }
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(alpha, k.pick), k.join));
 }
 
 __attribute__((target("avx2"))) inline void StoreBytes(std::uint8_t* to, __m128i bytes, int count) {
@@ -396,31 +405,18 @@ __attribute__((target("avx2"))) inline void StoreBytes(std::uint8_t* to, __m128i
   for (int i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(packed >> (8 * i));
 }
 
-__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out,
-                                                  std::uint8_t* inside) {
+__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out) {
   const VectorRow k = MakeVectorRow(r, v);
   // Two blocks of eight at a time, for the processor to overlap; the last
   // block may reach past `last`: its extra lanes are computed (harmlessly,
   // their reads are masked like any other) and not stored.
-  __m128i a0, a1, f0 = _mm_setzero_si128(), f1 = _mm_setzero_si128();
-  __m128i* flags0 = inside ? &f0 : nullptr;
-  __m128i* flags1 = inside ? &f1 : nullptr;
   int u = first;
   for (; u + 8 < last; u += 16) {
-    Block8(k, u, a0, flags0);
-    Block8(k, u + 8, a1, flags1);
+    const __m128i a0 = Block8(k, u), a1 = Block8(k, u + 8);
     StoreBytes(out + (u - first), a0, 8);
     StoreBytes(out + (u + 8 - first), a1, last - u - 8);
-    if (inside) {
-      StoreBytes(inside + (u - first), f0, 8);
-      StoreBytes(inside + (u + 8 - first), f1, last - u - 8);
-    }
   }
-  if (u < last) {
-    Block8(k, u, a0, flags0);
-    StoreBytes(out + (u - first), a0, last - u);
-    if (inside) StoreBytes(inside + (u - first), f0, last - u);
-  }
+  if (u < last) StoreBytes(out + (u - first), Block8(k, u), last - u);
 }
 #endif
 
@@ -442,17 +438,17 @@ bool VectorRotation() {
 
 void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
 
-void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out, std::uint8_t* inside) const {
+void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
   if (first >= last) return;
   const RowArgs args{quads_.data(),          quadWidth_, grid_.data(), gridWidth_, geometry_.sourceWidth,
                      geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
   if (VectorRotation()) {
-    AlphaRowAvx2(args, v, first, last, out, inside);
+    AlphaRowAvx2(args, v, first, last, out);
     return;
   }
 #endif
-  AlphaRowScalar(args, v, first, last, out, inside);
+  AlphaRowScalar(args, v, first, last, out);
 }
 
 Color Rotator::Pixel(int u, int v, std::uint32_t alpha) const {
