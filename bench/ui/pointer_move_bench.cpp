@@ -79,7 +79,17 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit) {
   CreateImage(img::kFrontSwatch, 30, 30, 24);
   CreateImage(img::kActiveRow, 350, 25, 24);
   CreateImage(img::kOtherRow, 350, 25, 24);
-  G().colorFG = RGB(180, 40, 60);
+  // The settings of the shipped options.ini: the brush tool, size 300, opaque,
+  // mixing on at 15 %, viscosity 100.
+  GlobalState& g = G();
+  g.tool = 1;
+  g.brushSize = 300;
+  g.brushAlpha = 255;
+  g.mixEnabled = 1;
+  g.mixRate = 15;
+  g.mixFactor = 0.15f;
+  g.viscosity = 100;
+  g.colorFG = RGB(180, 40, 60);
   ResetCanvasSurface(G().docWidth, G().docHeight);
   BuildMainWindow();
   UpdateColorPreviews();
@@ -128,12 +138,14 @@ void BM_PointerMoveWhilePainting(benchmark::State& state) {
   int wx = 0, wy = 0;
   PointAt(i, wx, wy);
   Move(tk, wx, wy);  // the first canvas move puts the pointer in the document
+  tk->repaints = 0;
+  tk->repaintedPixels = 0;
   for (auto _ : state) {
     PointAt(++i, wx, wy);
     Move(tk, wx, wy);
   }
-  state.counters["repaints/move"] = static_cast<double>(tk->repaints) / static_cast<double>(i + 1);
-  state.counters["repainted px/move"] = static_cast<double>(tk->repaintedPixels) / static_cast<double>(i + 1);
+  state.counters["repaints/move"] = static_cast<double>(tk->repaints) / static_cast<double>(i);
+  state.counters["repainted px/move"] = static_cast<double>(tk->repaintedPixels) / static_cast<double>(i);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   InstallToolkit(nullptr);
   FreeAllImages();

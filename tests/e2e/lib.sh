@@ -111,8 +111,12 @@ wait_file() {
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.2; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
 
-# "r,g,b" of a pixel of a picture file.
-pixel() { "$CONVERT" "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' -crop "1x1+$2+$3" +repage info:; echo; }
+# "r,g,b,a" of a pixel of a picture file (a is 255 where the file has no alpha).
+pixel() {
+  "$CONVERT" "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)],%[fx:int(255*a+.5)]' \
+    -crop "1x1+$2+$3" +repage info:
+  echo
+}
 
 screenshot() { import -window root "$1"; }
 

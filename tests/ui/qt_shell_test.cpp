@@ -243,6 +243,27 @@ TEST_F(QtShellTest, TheLayerRowsRightClickLocks) {
   EXPECT_TRUE(Painted(140, 100));
 }
 
+TEST_F(QtShellTest, ALayerRowClickedInItsEyeColumnFlipsTheVisibility) {
+  ChooseMenu(180);
+  Dispatch();
+  ASSERT_EQ(G().activeLayerImage, 502);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12);  // outside the eye column: only becomes active
+  Dispatch();
+  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(G().layers[0].visible, 1);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);  // in the eye column
+  Dispatch();
+  EXPECT_EQ(G().layers[0].visible, 0);
+  EXPECT_EQ(G().activeLayerVisible, 0);
+  CanvasStroke(100, 140, 100);
+  EXPECT_EQ(Refusals(), 1);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);
+  Dispatch();
+  EXPECT_EQ(G().activeLayerVisible, 1);
+  CanvasStroke(100, 140, 100);
+  EXPECT_TRUE(Painted(140, 100));
+}
+
 TEST_F(QtShellTest, BAndEOnTheCanvas) {
   Tk().SetActiveGadget(ctl::kCanvas);
   Settle();
