@@ -90,6 +90,21 @@ void BM_RedrawFull(benchmark::State& state) {
   benchmark::DoNotOptimize(CanvasSurface().pixels.data());
 }
 
+// The first dab after another layer became active: the cached lower part is
+// rebuilt (the active layer alternates between the top and the middle).
+void BM_RedrawAfterSelectAndDab(benchmark::State& state) {
+  const int layers = static_cast<int>(state.range(0));
+  BuildDocument(layers, layers - 1, static_cast<Content>(state.range(2)));
+  bool top = true;
+  for (auto _ : state) {
+    top = !top;
+    G().activeLayerImage = static_cast<std::uint16_t>(501 + (top ? layers - 1 : layers / 2));
+    MarkCanvasDirty({700, 800, 425, 425});
+    RedrawCanvas();
+  }
+  state.SetLabel(std::to_string(layers) + " layers, active alternating top and middle");
+}
+
 void BM_ComposeReference(benchmark::State& state) {
   BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<Content>(state.range(2)));
@@ -111,6 +126,7 @@ void Stacks(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RedrawAfterDab)->Apply(Stacks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawFull)->Apply(Stacks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterSelectAndDab)->Args({3, 2, kDense})->Args({5, 4, kDense})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeReference)->Args({5, 4, kDense})->Args({1, 0, kDense})->Unit(benchmark::kMillisecond);
 
 }  // namespace

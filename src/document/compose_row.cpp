@@ -91,9 +91,7 @@ __attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i s, __m256i d, __m
 
 __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Color* under, Color* out, int n,
                                                     std::uint32_t k) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
-  const __m256i colorBits = _mm256_set1_epi32(static_cast<int>(kColorBits));
   const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
   const __m256i magic = _mm256_set1_epi16(static_cast<short>(32897));
   const __m256i opacity = _mm256_set1_epi32(static_cast<int>(k));
@@ -101,8 +99,7 @@ __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Co
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(layer + i));
-    const __m256i sa = _mm256_and_si256(s, alphaBits);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) {
+    if (_mm256_testz_si256(s, alphaBits)) {  // every alpha 0
       if (!inPlace) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i)));
@@ -110,9 +107,8 @@ __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Co
       continue;
     }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
-    if (k == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaBits)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                          _mm256_or_si256(_mm256_and_si256(s, colorBits), _mm256_and_si256(d, alphaBits)));
+    if (k == 255 && _mm256_testc_si256(s, alphaBits)) {  // every alpha 255
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(s, d, alphaBits));
       continue;
     }
     __m256i a = _mm256_srli_epi32(s, 24);
@@ -123,8 +119,8 @@ __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Co
                                _mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), a);
     const __m256i qrb = _mm256_srli_epi16(_mm256_mulhi_epu16(rb, magic), 7);
     const __m256i qga = _mm256_srli_epi16(_mm256_mulhi_epu16(ga, magic), 7);
-    const __m256i colour = _mm256_and_si256(_mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8)), colorBits);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(colour, _mm256_and_si256(d, alphaBits)));
+    const __m256i colour = _mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(colour, d, alphaBits));
   }
   ComposeRowScalar(layer + i, under + i, out + i, n - i, k);
 }

@@ -42,14 +42,20 @@ bool RotateImage(const Image& source, float angle, Image& out);
 // which check one against the other).
 void UseVectorRotation(bool on);
 
-// The row-by-row engine behind RotateImage and the fused dab stamps. Holds the
-// source with a one-pixel border of zeros so that every neighbour of a sample
-// inside [-1, W) x [-1, H) can be read without a test.
+// The row-by-row engine behind RotateImage and the fused dab stamps. It holds,
+// for every sample cell (ix, iy) with ix in -1..W-1 and iy in -1..H-1, the
+// alphas of the cell's four neighbours packed in one word (0 outside the
+// source), so that one load gives what a sample needs.
 class Rotator {
  public:
+  // The source and the angle of the next turn. The neighbour quads depend only
+  // on the source's alphas and are kept for the next source of the same shape.
   bool Prepare(const Image& source, float angle);
   const RotationGeometry& Geometry() const { return geometry_; }
   int Side() const { return geometry_.side; }
+  // Every source pixel has one colour (prepared brushes do).
+  bool Flat() const { return flat_; }
+  Color FlatColour() const { return flatColour_; }
 
   // The columns [first, last) of row v outside of which the sample point lies
   // so far from the box of source pixels [x0, x1) x [y0, y1) that no neighbour
@@ -58,20 +64,41 @@ class Rotator {
   // The columns outside of which the result alpha is 0 (the box of the source's
   // non-zero alpha), and outside of which the whole result pixel is 0.
   std::pair<int, int> AlphaSpan(int v) const;
+  // False when no neighbour of the samples u0..u1 of row v has an alpha above 0.
+  bool MayBeNonZero(int v, int u0, int u1) const;
   std::pair<int, int> SourceSpan(int v) const;
+
+  // The columns of row v where all four neighbours of the sample surely lie in
+  // the source (an inner part of where they do).
+  std::pair<int, int> InsideSpan(int v) const;
 
   // Result alpha of the pixels [first, last) of row v into out[0 .. last-first).
   void AlphaRow(int v, int first, int last, std::uint8_t* out) const;
   // The whole result pixel (u, v), given its alpha from AlphaRow.
   Color Pixel(int u, int v, std::uint32_t alpha) const;
 
+  // Blocks of the quad plane known to be all 0 or all 255.
+  static constexpr int kGridSide = 8;
+  static constexpr std::uint8_t kGridZero = 1, kGridFull = 2;
+
  private:
+  // The u interval (clamped to the square) where the exact sample line of row v
+  // lies in [xLow, xHigh] x [yLow, yHigh]; false when there is none.
+  bool LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow, double& uHigh) const;
+
   RotationGeometry geometry_;
-  int paddedWidth_ = 0;
-  std::vector<float> alpha_;   // (W+2) x (H+2), zero border
-  std::vector<Color> colour_;  // (W+2) x (H+2), zero border
-  bool flat_ = false;          // every source pixel has the colour flatColour_
+  double inverseCosine_ = 0, inverseMinusSine_ = 0;  // 0 where the coordinate does not move along a row
+  int quadWidth_ = 0;                                // W + 1
+  std::vector<std::uint32_t> quads_;                 // (W+1) x (H+1): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1)
+  std::vector<Color> colour_;  // (W+2) x (H+2) with a zero border; only for a source that is not flat
+  bool flat_ = false;
   Color flatColour_ = 0;
+  // The source alphas (in the top byte) the quads were built from: a source of
+  // the same shape reuses them.
+  std::vector<Color> shape_;
+  int shapeWidth_ = 0, shapeHeight_ = 0;
+  std::vector<std::uint8_t> grid_;  // kGridZero / kGridFull per block
+  int gridWidth_ = 0;
   int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
 

@@ -32,33 +32,76 @@ std::pair<int, int> LayerSpan(const Rotator& rotator, const Image& layer, int x,
 
 Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   const std::array<std::uint8_t, 256> scaled = ScaledAlphas(k);
+  // The smallest turned alpha that stamps: floor(k * t / 255) > 0.
+  int least = 256;
+  for (int t = 255; t >= 0 && scaled[t] != 0; --t) least = t;
   const int side = rotator.Side();
+  const bool flat = rotator.Flat();
+  const Color flatColour = rotator.FlatColour();
+  // Bands of rows go to the blend together: each band is the box of its rows'
+  // pixels with a stamped alpha above 0, the rest of the box passed as 0,
+  // which the blend leaves alone.
+  constexpr int kBandRows = 16;
+  struct RowPart {
+    int first = 0;     // the alphas are of [first, ...)
+    int a = 0, b = 0;  // the pixels that stamp lie in [a, b)
+  };
   static thread_local std::vector<std::uint8_t> alphas;
-  static thread_local Image row;
-  alphas.resize(static_cast<std::size_t>(side));
-  row.height = 1;
-  row.depth = 32;
+  static thread_local Image band;
+  alphas.resize(static_cast<std::size_t>(kBandRows) * side);
+  band.depth = 32;
+  RowPart parts[kBandRows];
   Rect changed;
   const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
-  for (int v = v0; v < v1; ++v) {
-    const auto [first, last] = LayerSpan(rotator, layer, x, v);
-    if (first >= last) continue;
-    rotator.AlphaRow(v, first, last, alphas.data());
-    // Only the stretch from the first to the last pixel with a stamped alpha
-    // above 0 goes to the blend; inside it, pixels with none are passed as 0,
-    // which the blend leaves alone.
-    int lo = first;
-    while (lo < last && scaled[alphas[lo - first]] == 0) ++lo;
-    if (lo == last) continue;
-    int hi = last;
-    while (scaled[alphas[hi - 1 - first]] == 0) --hi;
-    row.width = hi - lo;
-    row.pixels.resize(static_cast<std::size_t>(row.width));
-    for (int u = lo; u < hi; ++u) {
-      const std::uint8_t t = alphas[u - first];
-      row.pixels[u - lo] = scaled[t] == 0 ? 0 : rotator.Pixel(u, v, t);
+  for (int bandTop = v0; bandTop < v1; bandTop += kBandRows) {
+    const int rows = std::min(v1 - bandTop, kBandRows);
+    int lo = side, hi = 0, top = rows, bottom = 0;
+    for (int i = 0; i < rows; ++i) {
+      const int v = bandTop + i;
+      RowPart& part = parts[i];
+      part = {};
+      const auto [first, last] = LayerSpan(rotator, layer, x, v);
+      if (first >= last) continue;
+      std::uint8_t* t = &alphas[static_cast<std::size_t>(i) * side];
+      rotator.AlphaRow(v, first, last, t);
+      int a = first, b = last;
+      while (a < b && t[a - first] < least) ++a;
+      while (a < b && t[b - 1 - first] < least) --b;
+      if (a == b) continue;
+      part = {first, a, b};
+      lo = std::min(lo, a);
+      hi = std::max(hi, b);
+      top = std::min(top, i);
+      bottom = i + 1;
     }
-    changed = Unite(changed, BlendAlphaImage(layer, row, x + lo, y + v, k));
+    if (lo >= hi) continue;
+    band.width = hi - lo;
+    band.height = bottom - top;
+    band.pixels.resize(static_cast<std::size_t>(band.width) * band.height);
+    for (int i = top; i < bottom; ++i) {
+      Color* to = band.Row(i - top);  // pixel u at to[u - lo]
+      const RowPart& part = parts[i];
+      if (part.a >= part.b) {
+        std::fill_n(to, band.width, 0u);
+        continue;
+      }
+      std::fill(to, to + (part.a - lo), 0u);
+      std::fill(to + (part.b - lo), to + band.width, 0u);
+      const std::uint8_t* t = &alphas[static_cast<std::size_t>(i) * side];  // pixel u at t[u - first]
+      const int v = bandTop + i, f = part.first;
+      const auto full = [&](int u) { return t[u - f] < least ? 0u : rotator.Pixel(u, v, t[u - f]); };
+      int u = part.a;
+      if (flat) {
+        // Where all four neighbours surely lie in the source the colour is the
+        // source's; elsewhere the full sample.
+        const auto [inFirst, inLast] = rotator.InsideSpan(v);
+        const int stop = std::clamp(inFirst, part.a, part.b), end = std::clamp(inLast, stop, part.b);
+        for (; u < stop; ++u) to[u - lo] = full(u);
+        for (; u < end; ++u) to[u - lo] = t[u - f] < least ? 0u : flatColour | (Color{t[u - f]} << 24);
+      }
+      for (; u < part.b; ++u) to[u - lo] = full(u);
+    }
+    changed = Unite(changed, BlendAlphaImage(layer, band, x + lo, y + bandTop + top, k));
   }
   return changed;
 }

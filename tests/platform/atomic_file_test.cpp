@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,15 +81,33 @@ TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporary) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
+// The target itself may be written, but no new file can be made beside it:
+// the temporary cannot be created, and the old file stays. Root is not bound
+// by folder permissions, so as root the write runs in a child process that
+// has given them up.
 TEST_F(AtomicFileTest, UnwritableFolderLeavesTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
   const std::string path = Path("keep.txt");
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
-  ::chmod(folder_.c_str(), 0555);
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
-  EXPECT_FALSE(error.empty());
+  ::chmod(path.c_str(), 0666);
   ::chmod(folder_.c_str(), 0755);
+  const auto attempt = [&path] {
+    std::string error;
+    const bool written = WriteFileAtomically(path, "new", &error);
+    return !written && error.find("cannot create") != std::string::npos;
+  };
+  if (::geteuid() == 0) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+          const bool refused = ::setgid(65534) == 0 && ::setuid(65534) == 0 && attempt();
+          std::_Exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  } else {
+    ::chmod(folder_.c_str(), 0555);
+    EXPECT_TRUE(attempt());
+    ::chmod(folder_.c_str(), 0755);
+  }
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(FileCount(), 1u);
 }

@@ -59,8 +59,10 @@ TEST_F(QtLayoutTest, TheClientAreaLiesBelowTheMenuBar) {
 TEST_F(QtLayoutTest, AMaximisedWindowFillsTheScreen) {
   ASSERT_TRUE(Tk().OpenWindow(0, 0, 0, Tk().DesktopWidth(), Tk().DesktopHeight(), "Max", kMainFlags | kWindowMaximize));
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(Tk().WindowInnerWidth(0), screen.width());
-  EXPECT_EQ(Tk().WindowInnerHeight(0), screen.height());
+  // The whole window (with whatever frame the platform draws) covers the screen.
+  EXPECT_EQ(tk->WindowWidget(0)->frameGeometry(), screen);
+  EXPECT_NEAR(Tk().WindowInnerWidth(0), screen.width(), 8);
+  EXPECT_NEAR(Tk().WindowInnerHeight(0), screen.height(), 8);
   EXPECT_EQ(Tk().DesktopWidth(), QGuiApplication::primaryScreen()->size().width());
 }
 

@@ -142,6 +142,16 @@ TEST_F(QtModalTest, TheInputBoxConfirmsWithEnterAndCancelsWithEscOrItsCloseBox) 
     EXPECT_TRUE(a.accepted);
     EXPECT_EQ(a.text, "7");
   }
+  {
+    // Typing goes after the default text: nothing is selected.
+    ModalAnswerer answer([](QWidget* box) {
+      PressKeyIn(box, Qt::Key_4);
+      PressKeyIn(box, Qt::Key_Return);
+    });
+    const ModalAnswer a = Tk().InputRequester("Size", "prompt", "20");
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(a.text, "204");
+  }
   Settle();
   EXPECT_EQ(Tk().ActiveWindow(), 0);
 }
