@@ -4,6 +4,11 @@
 # temporary copy of data/. Every wait has a time limit.
 set -euo pipefail
 
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  echo "lib.sh holds the helpers the end-to-end scripts source: nothing to run"
+  exit 0
+fi
+
 E2E_COLVARO=$(realpath "$1")
 E2E_DATA=$(realpath "$2")
 
