@@ -643,6 +643,15 @@ TEST_F(DispatchTest, QuitAsksFirstWhenALayerChanged) {
   EXPECT_EQ(tk->requests.size(), 3u);
 }
 
+TEST_F(DispatchTest, TheMainWindowsCloseBoxQuitsEvenWithoutAnActiveWindow) {
+  tk->activeWindow = -1;
+  Event close;
+  close.kind = EventKind::kCloseWindow;
+  close.window = win::kMain;
+  Send(close);
+  EXPECT_EQ(G().quitRequested, 1);
+}
+
 TEST_F(DispatchTest, CloseRequestOfASecondaryWindow) {
   ASSERT_TRUE(tk->OpenWindow(300, 0, 0, 100, 100, "other", 0, win::kMain));
   G().dialogOpen = 1;
