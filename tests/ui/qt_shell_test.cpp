@@ -264,6 +264,33 @@ TEST_F(QtShellTest, ALayerRowClickedInItsEyeColumnFlipsTheVisibility) {
   EXPECT_TRUE(Painted(140, 100));
 }
 
+TEST_F(QtShellTest, ASliderClickedSetsItsFieldAndLabel) {
+  const int before = Tk().GetGadgetState(ctl::kSizeSlider);
+  ClickGadgetAt(ctl::kSizeSlider, 95, 10);  // right of the handle: one page up
+  Dispatch();
+  const int after = Tk().GetGadgetState(ctl::kSizeSlider);
+  EXPECT_GT(after, before);
+  EXPECT_EQ(G().brushSize, after);
+  EXPECT_EQ(Tk().GetGadgetText(ctl::kSizeLabel), "Size(" + std::to_string(after) + ")");
+  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(Tk().ActiveGadget(), ctl::kCanvas);
+}
+
+TEST_F(QtShellTest, TheCheckBoxesSetTheirSettings) {
+  G().fixedSize = 1;
+  ClickGadgetAt(ctl::kRandomSizeBox, 8, 10);
+  Dispatch();
+  EXPECT_EQ(Tk().GetGadgetState(ctl::kRandomSizeBox), 1);
+  EXPECT_EQ(G().fixedSize, 0);
+  // The mix box shows the setting it was built with (on) and turns both off.
+  G().mixEnabled = 1;
+  ASSERT_EQ(Tk().GetGadgetState(ctl::kMixBox), 1);
+  ClickGadgetAt(ctl::kMixBox, 8, 10);
+  Dispatch();
+  EXPECT_EQ(Tk().GetGadgetState(ctl::kMixBox), 0);
+  EXPECT_EQ(G().mixEnabled, 0);
+}
+
 TEST_F(QtShellTest, BAndEOnTheCanvas) {
   Tk().SetActiveGadget(ctl::kCanvas);
   Settle();
