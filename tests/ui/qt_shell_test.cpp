@@ -3,6 +3,7 @@
 // toolkit's queue and handed to the dispatcher as the main loop does.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -363,6 +364,30 @@ TEST_F(QtShellTest, TheDialogCloseBoxEndsIt) {
   EXPECT_EQ(G().canvasGuard, 1);
   EXPECT_EQ(G().brushListDirectory, "brush\\brushAnim1\\");
   EXPECT_EQ(G().quitRequested, 0);
+}
+
+TEST_F(QtShellTest, PreferencesStoreTheLanguageChosen) {
+  G().languageCode = "eng";
+  QTimer chooser;
+  chooser.setInterval(20);
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    auto* combo = qobject_cast<QComboBox*>(GadgetWidget(1111));
+    QWidget* cancel = GadgetWidget(ctl::kDialogCancel);
+    if (combo == nullptr || cancel == nullptr || !combo->isVisible()) return;
+    chooser.stop();
+    EXPECT_EQ(combo->currentIndex(), -1);  // nothing chosen at first
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), QString::fromUtf8("Français"));
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);  // as the user's choice
+    QTimer::singleShot(50, [cancel] { MouseClick(cancel, cancel->rect().center()); });
+  });
+  chooser.start();
+  ChooseMenu(146);
+  Dispatch();
+  EXPECT_FALSE(Tk().IsWindow(win::kPreferences));
+  EXPECT_EQ(G().languageCode, "fr");  // Cancel keeps the choice
+  EXPECT_EQ(G().canvasGuard, 1);
 }
 
 TEST_F(QtShellTest, EscAsksBeforeThrowingAStrokeAway) {
