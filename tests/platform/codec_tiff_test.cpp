@@ -38,6 +38,7 @@ class TiffTest : public ::testing::Test {
     int extra = -1;  // EXTRASAMPLE_* of a fourth sample
     int compression = COMPRESSION_NONE;
     int orientation = ORIENTATION_TOPLEFT;
+    bool bigEndian = false;
     std::vector<std::uint16_t> colormap;  // red, green, blue tables of 256 entries each
     std::vector<std::uint8_t> data;       // rows as stored
   };
@@ -45,7 +46,7 @@ class TiffTest : public ::testing::Test {
   std::string Write(const TiffLayout& s) {
     const std::string path = (folder_ / "fixture.tif").string();
     TIFFSetErrorHandler(nullptr);
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFF* tif = TIFFOpen(path.c_str(), s.bigEndian ? "wb" : "wl");
     EXPECT_NE(tif, nullptr);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, s.width);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, s.height);
@@ -93,6 +94,9 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
   TiffLayout lzw = rgb;
   lzw.compression = COMPRESSION_LZW;
   cases.push_back({"lzw", lzw, 24, rgbPixels});
+  TiffLayout motorola = lzw;  // "MM": big-endian numbers
+  motorola.bigEndian = true;
+  cases.push_back({"bigEndian", motorola, 24, rgbPixels});
   TiffLayout bottomUp = rgb;
   bottomUp.orientation = ORIENTATION_BOTLEFT;  // stored rows from the bottom
   cases.push_back({"bottomLeft",
