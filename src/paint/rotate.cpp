@@ -207,6 +207,15 @@ bool Rotator::Prepare(const Image& source, float angle) {
       if (cells[c] != 0xFFFFFFFFu) flags[c / kGridSide] &= static_cast<std::uint8_t>(~kGridFull);
     }
   }
+  gridRows_.assign(static_cast<std::size_t>(gridHeight), {gridWidth_, -1});
+  for (int gy = 0; gy < gridHeight; ++gy) {
+    auto& [lo, hi] = gridRows_[static_cast<std::size_t>(gy)];
+    for (int gx = 0; gx < gridWidth_; ++gx) {
+      if (grid_[static_cast<std::size_t>(gy) * gridWidth_ + gx] & kGridZero) continue;
+      lo = std::min(lo, gx);
+      hi = gx;
+    }
+  }
   return true;
 }
 
@@ -275,10 +284,8 @@ bool Rotator::MayBeNonZero(int v, int u0, int u1) const {
   const int gy0 = cell(std::min(y0, y1), -1, geometry_.sourceHeight) / kGridSide;
   const int gy1 = cell(std::max(y0, y1), 2, geometry_.sourceHeight) / kGridSide;
   for (int gy = gy0; gy <= gy1; ++gy) {
-    const std::uint8_t* row = &grid_[static_cast<std::size_t>(gy) * gridWidth_];
-    for (int gx = gx0; gx <= gx1; ++gx) {
-      if (!(row[gx] & kGridZero)) return true;
-    }
+    const auto [lo, hi] = gridRows_[static_cast<std::size_t>(gy)];
+    if (gx0 <= hi && lo <= gx1) return true;
   }
   return false;
 }

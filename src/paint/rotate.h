@@ -99,6 +99,7 @@ class Rotator {
   int shapeWidth_ = 0, shapeHeight_ = 0;
   std::vector<std::uint8_t> grid_;  // kGridZero / kGridFull per block
   int gridWidth_ = 0;
+  std::vector<std::pair<int, int>> gridRows_;                  // per row of blocks: the first and last block not all 0
   int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
 
