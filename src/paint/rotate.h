@@ -77,9 +77,8 @@ class Rotator {
   // The whole result pixel (u, v), given its alpha from AlphaRow.
   Color Pixel(int u, int v, std::uint32_t alpha) const;
 
-  // Blocks of the quad plane known to be all 0 or all 255.
-  static constexpr int kGridSide = 8;
-  static constexpr std::uint8_t kGridZero = 1, kGridFull = 2;
+  // The quad plane is looked at in blocks of this side for empty runs.
+  static constexpr int kBlockSide = 8;
 
  private:
   // The u interval (clamped to the square) where the exact sample line of row v
@@ -97,9 +96,8 @@ class Rotator {
   // the same shape reuses them.
   std::vector<Color> shape_;
   int shapeWidth_ = 0, shapeHeight_ = 0;
-  std::vector<std::uint8_t> grid_;  // kGridZero / kGridFull per block
-  int gridWidth_ = 0;
-  std::vector<std::pair<int, int>> gridRows_;                  // per row of blocks: the first and last block not all 0
+  // Per row of blocks: the first and the last block with a quad that is not 0.
+  std::vector<std::pair<int, int>> blockRows_;
   int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
 
