@@ -379,6 +379,8 @@ __attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u)
   const __m256i index = _mm256_and_si256(
       _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, k.oneI), k.qw), _mm256_add_epi32(ix, k.oneI)), valid);
   const __m256i q = _mm256_i32gather_epi32(k.base, index, 4);
+  // Eight samples whose neighbours are all 0 (a hole in the brush): alpha 0.
+  if (_mm256_testz_si256(q, q)) return _mm_setzero_si128();
   const __m256 p00 = _mm256_cvtepi32_ps(_mm256_and_si256(q, k.byteMask));
   const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), k.byteMask));
   const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), k.byteMask));
