@@ -61,11 +61,13 @@ class Rotator {
   // so far from the box of source pixels [x0, x1) x [y0, y1) that no neighbour
   // falls inside it. Empty (first >= last) when the row misses the box.
   std::pair<int, int> RowSpan(int v, int x0, int y0, int x1, int y1) const;
-  // The columns outside of which the result alpha is 0 (the box of the source's
-  // non-zero alpha), and outside of which the whole result pixel is 0.
+  // The columns outside of which the result alpha is 0: the row's part near the
+  // box of the source's non-zero alpha, less the runs of eight at either end
+  // whose samples meet only alphas of 0.
   std::pair<int, int> AlphaSpan(int v) const;
   // False when no neighbour of the samples u0..u1 of row v has an alpha above 0.
   bool MayBeNonZero(int v, int u0, int u1) const;
+  // The columns outside of which the whole result pixel is 0.
   std::pair<int, int> SourceSpan(int v) const;
 
   // The columns of row v where all four neighbours of the sample surely lie in
