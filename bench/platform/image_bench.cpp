@@ -38,7 +38,7 @@ Image Layer(bool painted) {
   return layer;
 }
 
-using Kernel = Rect (*)(Image&, const Image&, int, int, int);
+using Kernel = Rect (*)(Image&, const Image&, int, int, int, const Rect&);
 
 void Stamp(benchmark::State& state, Kernel kernel, bool painted) {
   const Image brush = SoftBrush(425, RGB(180, 40, 90));
@@ -49,11 +49,35 @@ void Stamp(benchmark::State& state, Kernel kernel, bool painted) {
     // Positions along a stroke, some partly outside the layer.
     const int x = (i * 97) % 2200 - 300, y = (i * 61) % 2100 - 200;
     ++i;
-    benchmark::DoNotOptimize(kernel(layer, brush, x, y, k));
+    benchmark::DoNotOptimize(kernel(layer, brush, x, y, k, kNoClip));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 425 * 425);
 }
+
+// Stamps side by side on a transparent layer, cleared again once it is covered.
+void StampOnClear(benchmark::State& state, Kernel kernel) {
+  const Image brush = SoftBrush(425, RGB(180, 40, 90));
+  Image layer = Layer(false);
+  const int k = static_cast<int>(state.range(0));
+  int i = 0;
+  for (auto _ : state) {
+    if (i == 16) {
+      state.PauseTiming();
+      std::fill(layer.pixels.begin(), layer.pixels.end(), 0u);
+      i = 0;
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(kernel(layer, brush, (i % 4) * 450, (i / 4) * 450, k, kNoClip));
+    benchmark::ClobberMemory();
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 425 * 425);
+}
+void BM_StampReference_Clear(benchmark::State& s) { StampOnClear(s, BlendAlphaImageReference); }
+void BM_StampFast_Clear(benchmark::State& s) { StampOnClear(s, BlendAlphaImage); }
+BENCHMARK(BM_StampReference_Clear)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StampFast_Clear)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
 
 void BM_StampReference_FromClear(benchmark::State& s) { Stamp(s, BlendAlphaImageReference, false); }
 void BM_StampFast_FromClear(benchmark::State& s) { Stamp(s, BlendAlphaImage, false); }
@@ -74,7 +98,7 @@ void Composite(benchmark::State& state, Kernel kernel) {
   const int k = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0xFFFFFFFFu);
-    benchmark::DoNotOptimize(kernel(canvas, layer, 0, 0, k));
+    benchmark::DoNotOptimize(kernel(canvas, layer, 0, 0, k, kNoClip));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 2000 * 2000);

@@ -55,8 +55,9 @@ void WriteOptions() {
   file.SelectGroup("general");
   file.WriteString("lang", g.languageCode);
   file.WriteString("version", g.versionText.substr(0, 5));
-  file.WriteInteger("Color_FG", g.colorFG);
-  file.WriteInteger("Color_BG", g.colorBG);
+  // The colour fields are 32-bit values written, like every integer, in signed decimal.
+  file.WriteInteger("Color_FG", static_cast<std::int32_t>(g.colorFG));
+  file.WriteInteger("Color_BG", static_cast<std::int32_t>(g.colorBG));
 
   file.SelectGroup("brush");
   file.WriteString("brush_directory", g.brushDirectory);

@@ -63,8 +63,11 @@ void LoadFirstBrush() {
     ShowError("Impossible d'ouvrir l'image (brush)");
   } else if (!IsImage(img::kBrushSource)) {
     ShowError("l'image (Brush) n'existe pas");
-  } else if (!ResizeImage(img::kBrushSource, g.previewSize, g.previewSize)) {
-    ShowError("Impossible de Redimensionner l'image (Brush)");
+  } else {
+    BrushAlphaFromLuminance(*GetImage(img::kBrushSource));  // a brush without alpha takes its shape from its luminance
+    if (!ResizeImage(img::kBrushSource, g.previewSize, g.previewSize)) {
+      ShowError("Impossible de Redimensionner l'image (Brush)");
+    }
   }
 }
 
@@ -169,6 +172,9 @@ void ShutdownRuntime() {
     if (Tk().IsWindow(n)) Tk().CloseWindow(n);
   }
   FreeAllImages();
+  // The toolkit goes now, while the windowing system is still up, not among
+  // the static objects at the very end of the process.
+  InstallToolkit(nullptr);
 }
 
 int Main() {

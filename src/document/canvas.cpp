@@ -4,10 +4,11 @@
 // recomposes what changed. It keeps `below`, the composite of white and every
 // shown layer under the active one, which a stroke on the active layer leaves
 // alone: a dab's rectangle is then the cached pixels with the active layer and
-// the layers above it blended on top. Anything that changes the stack (a layer
-// shown, hidden, added, removed, its opacity, the active layer, an image
-// replaced) is seen by comparing the stack with the one the cache was built for,
-// and leads to a full recomposition, as does MarkCanvasAll.
+// the layers above it blended on top. Anything that changes the picture's stack
+// (a layer shown, hidden, added, removed, its opacity, an image replaced) is
+// seen by comparing the stack with the one the canvas was composed from, and
+// leads to a full recomposition, as does MarkCanvasAll; another active layer
+// only rebuilds the cached lower part.
 #include "document/canvas.h"
 
 #include <algorithm>
@@ -40,9 +41,6 @@ struct ShownLayer {
 struct Stack {
   std::vector<ShownLayer> shown;
   std::size_t split = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const Stack&, const Stack&) = default;
 };
 
 struct Compositor {
@@ -58,10 +56,8 @@ Compositor& C() {
   return compositor;
 }
 
-Stack CurrentStack(int width, int height) {
+Stack CurrentStack() {
   Stack stack;
-  stack.width = width;
-  stack.height = height;
   bool activeSeen = false;
   for (const Layer& layer : G().layers) {
     const bool active = !activeSeen && layer.imageNumber == G().activeLayerImage;
@@ -139,16 +135,21 @@ void RedrawCanvas() {
   if (c.surface.pixels.empty()) return;
   const Rect bounds = c.surface.Bounds();
 
-  Stack stack = CurrentStack(width, height);
+  Stack stack = CurrentStack();
+  const bool sized = c.below.width == width && c.below.height == height;
   Rect changed;
-  if (c.everything || !(stack == c.stack) || c.below.width != width || c.below.height != height) {
-    if (c.below.width != width || c.below.height != height) {
-      if (!MakeImage(c.below, width, height, 24)) return;
-    }
+  if (c.everything || !sized || stack.shown != c.stack.shown) {
+    if (!sized && !MakeImage(c.below, width, height, 24)) return;
     c.stack = std::move(stack);
     ComposeArea(c, bounds, true, true);
     changed = bounds;
   } else {
+    if (stack.split != c.stack.split) {
+      // Another layer became active: the picture is the same, only the cached
+      // lower part moves.
+      c.stack.split = stack.split;
+      ComposeArea(c, bounds, true, false);
+    }
     Rect lower;
     for (const auto& [image, rect] : c.marks) {
       const auto& shown = c.stack.shown;

@@ -3,10 +3,11 @@
 //
 // The vector kernels work on whole pixels in 32-bit lanes. Red and blue sit in
 // the two 16-bit halves of (pixel & 0x00FF00FF), green and alpha in those of
-// ((pixel >> 8) & 0x00FF00FF); a 16-bit multiply by the effective alpha (put in
-// both halves) gives S * a per channel, and S * a + D * (255 - a) <= 65025 fits
-// a 16-bit half, so the sums never carry. The division by 255 is Div255 done as
-// a 16-bit high multiply by 32897 and a shift by 7.
+// ((pixel >> 8) & 0x00FF00FF); with the effective alpha put in both halves,
+// 16-bit lane arithmetic gives S * a + D * (255 - a) <= 65025 per channel. The
+// division by 255 is Div255 done as a 16-bit high multiply by 32897 and a
+// shift by 7. Runs of fully transparent layer pixels are skipped, and at full
+// opacity runs of opaque ones copied.
 #include "document/compose_row.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -37,13 +38,20 @@ void ComposeRowScalar(const Color* layer, const Color* under, Color* out, int n,
 
 #if defined(__x86_64__) || defined(__i386__)
 
+// S * a + D * (255 - a) in every 16-bit lane, as 255 * D + (S - D) * a: the
+// sum is 0..65025, so working modulo 2^16 (the difference may be negative)
+// gives it exactly with one multiply.
+inline __m128i MixSse2(__m128i s, __m128i d, __m128i a) {
+  const __m128i d255 = _mm_sub_epi16(_mm_slli_epi16(d, 8), d);
+  return _mm_add_epi16(d255, _mm_mullo_epi16(_mm_sub_epi16(s, d), a));
+}
+
 void ComposeRowSse2(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlphaBits));
   const __m128i colorBits = _mm_set1_epi32(static_cast<int>(kColorBits));
   const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
   const __m128i magic = _mm_set1_epi16(static_cast<short>(32897));
-  const __m128i full = _mm_set1_epi16(255);
   const __m128i opacity = _mm_set1_epi32(static_cast<int>(k));
   const bool inPlace = under == out;
   int i = 0;
@@ -65,11 +73,9 @@ void ComposeRowSse2(const Color* layer, const Color* under, Color* out, int n, s
     __m128i a = _mm_srli_epi32(s, 24);
     if (k != 255) a = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(a, opacity), magic), 7);
     a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    const __m128i inv = _mm_sub_epi16(full, a);
-    const __m128i rb =
-        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, lowBytes), a), _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inv));
-    const __m128i ga = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(s, 8), lowBytes), a),
-                                     _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), inv));
+    const __m128i rb = MixSse2(_mm_and_si128(s, lowBytes), _mm_and_si128(d, lowBytes), a);
+    const __m128i ga =
+        MixSse2(_mm_and_si128(_mm_srli_epi32(s, 8), lowBytes), _mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), a);
     const __m128i qrb = _mm_srli_epi16(_mm_mulhi_epu16(rb, magic), 7);
     const __m128i qga = _mm_srli_epi16(_mm_mulhi_epu16(ga, magic), 7);
     const __m128i colour = _mm_and_si128(_mm_or_si128(qrb, _mm_slli_epi16(qga, 8)), colorBits);
@@ -78,21 +84,22 @@ void ComposeRowSse2(const Color* layer, const Color* under, Color* out, int n, s
   ComposeRowScalar(layer + i, under + i, out + i, n - i, k);
 }
 
+__attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i s, __m256i d, __m256i a) {
+  const __m256i d255 = _mm256_sub_epi16(_mm256_slli_epi16(d, 8), d);
+  return _mm256_add_epi16(d255, _mm256_mullo_epi16(_mm256_sub_epi16(s, d), a));
+}
+
 __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Color* under, Color* out, int n,
                                                     std::uint32_t k) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
-  const __m256i colorBits = _mm256_set1_epi32(static_cast<int>(kColorBits));
   const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
   const __m256i magic = _mm256_set1_epi16(static_cast<short>(32897));
-  const __m256i full = _mm256_set1_epi16(255);
   const __m256i opacity = _mm256_set1_epi32(static_cast<int>(k));
   const bool inPlace = under == out;
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(layer + i));
-    const __m256i sa = _mm256_and_si256(s, alphaBits);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) {
+    if (_mm256_testz_si256(s, alphaBits)) {  // every alpha 0
       if (!inPlace) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i)));
@@ -100,23 +107,20 @@ __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Co
       continue;
     }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
-    if (k == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaBits)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                          _mm256_or_si256(_mm256_and_si256(s, colorBits), _mm256_and_si256(d, alphaBits)));
+    if (k == 255 && _mm256_testc_si256(s, alphaBits)) {  // every alpha 255
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(s, d, alphaBits));
       continue;
     }
     __m256i a = _mm256_srli_epi32(s, 24);
     if (k != 255) a = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(a, opacity), magic), 7);
     a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-    const __m256i inv = _mm256_sub_epi16(full, a);
-    const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, lowBytes), a),
-                                        _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inv));
-    const __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(s, 8), lowBytes), a),
-                                        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), inv));
+    const __m256i rb = MixAvx2(_mm256_and_si256(s, lowBytes), _mm256_and_si256(d, lowBytes), a);
+    const __m256i ga = MixAvx2(_mm256_and_si256(_mm256_srli_epi32(s, 8), lowBytes),
+                               _mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), a);
     const __m256i qrb = _mm256_srli_epi16(_mm256_mulhi_epu16(rb, magic), 7);
     const __m256i qga = _mm256_srli_epi16(_mm256_mulhi_epu16(ga, magic), 7);
-    const __m256i colour = _mm256_and_si256(_mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8)), colorBits);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(colour, _mm256_and_si256(d, alphaBits)));
+    const __m256i colour = _mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(colour, d, alphaBits));
   }
   ComposeRowScalar(layer + i, under + i, out + i, n - i, k);
 }

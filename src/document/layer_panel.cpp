@@ -1,5 +1,7 @@
 // The rows of the layer panel: one image control per layer in the layer
 // scroll area, the top layer's row first, each showing a picture composed for it.
+#include <algorithm>
+
 #include "app/numbers.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
@@ -11,6 +13,7 @@ namespace {
 constexpr Color kRowShade = RGBA(100, 100, 100, 50);
 constexpr int kShadeWidth = 200;
 constexpr int kShadeHeight = 42;
+constexpr int kLayerListInnerHeight = 632;  // 24 rows
 
 void DrawIfPresent(Drawing& drawing, ImageNumber source, int x, int y) {
   if (const Image* image = GetImage(source)) drawing.DrawImage(*image, x, y);
@@ -57,6 +60,9 @@ void RefreshLayerPanel() {
     Tk().ImageGadget(layer.rowControl, 0, y, kLayerRowWidth, kLayerRowHeight, picture, 0);
   }
   Tk().CloseGadgetList();
+  // Past 24 layers the scroll area grows so that the lowest rows can be reached.
+  Tk().SetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight,
+                          std::max(kLayerListInnerHeight, count * kLayerRowStep));
 }
 
 }  // namespace colvaro

@@ -5,22 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace colvaro {
 
 namespace {
-
-// Program paths may use "\" as the separator.
-std::string SystemPath(const std::string& programPath) {
-  std::string path = programPath;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
 
 std::string Reason(const char* what, const std::string& path, int error) {
   return std::string(what) + " " + path + ": " + std::strerror(error);
@@ -72,7 +66,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (error) *error = std::move(reason);
     return false;
   };
-  const std::string target = SystemPath(path);
+  const std::string target = NativePath(path);
   if (target.empty() || target.back() == '/') return fail("not a file path: " + path);
 
   // A read-only target stays as it is, as it would with a plain overwrite.
@@ -113,7 +107,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
-  const std::string file = SystemPath(path);
+  const std::string file = NativePath(path);
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return false;
   struct stat info {};
@@ -146,7 +140,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
 
 bool IsReadOnlyFile(const std::string& path) {
   struct stat info {};
-  if (::stat(SystemPath(path).c_str(), &info) != 0) return false;
+  if (::stat(NativePath(path).c_str(), &info) != 0) return false;
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 

@@ -8,7 +8,9 @@ namespace colvaro {
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it to
 // disk, then renames it over `path` (a program path). An existing target keeps
-// its permission bits. On failure the old file is as it was and `error` says why.
+// its permission bits; a target that is read-only (IsReadOnlyFile) or that the
+// process may not write is refused, as a plain overwrite would be. On failure
+// the old file is as it was, no temporary file is left, and `error` says why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Reads a whole file (a program path); false when it cannot be read or is

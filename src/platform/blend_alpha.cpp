@@ -32,9 +32,9 @@ Color BlendPixelOpaque(Color source, std::uint32_t a, Color target) {
   return RGB(r, g, b) | (target & 0xFF000000u);
 }
 
-Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k) {
+Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
   k = std::clamp(k, 0, 255);
-  const Rect area = Intersect({x, y, source.width, source.height}, target.Bounds());
+  const Rect area = Intersect(Intersect({x, y, source.width, source.height}, target.Bounds()), clip);
   const bool opaqueSource = source.depth == 24;
   const bool opaqueTarget = target.depth == 24;
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
@@ -170,6 +170,14 @@ void BlendRow32Sse2(Color* to, const Color* from, int n, int k, const AlphaTable
     if (_mm_movemask_epi8(none) == 0xFFFF) continue;
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
     const __m128i ad = _mm_srli_epi32(d, 24);
+    // Where every lane has Ad = 0 or a = 255, the result is the source colour with alpha a.
+    const __m128i direct = _mm_or_si128(_mm_cmpeq_epi32(ad, zero), _mm_cmpeq_epi32(a, c255));
+    if (_mm_movemask_epi8(_mm_or_si128(direct, none)) == 0xFFFF) {
+      const __m128i out = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0xFFFFFF)), _mm_slli_epi32(a, 24));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out)));
+      continue;
+    }
     const __m128i ws = _mm_mullo_epi16(a, c255);                     // <= 65025
     const __m128i wd = _mm_mullo_epi16(ad, _mm_sub_epi32(c255, a));  // <= 65025
     const __m128i den = _mm_add_epi32(ws, wd);                       // <= 65025
@@ -233,9 +241,9 @@ std::uint64_t DivideLanesBy255ForTest(std::uint64_t lanes) { return DivideLanesB
 namespace {
 
 template <bool kVector>
-Rect BlendAlphaImageWith(Image& target, const Image& source, int x, int y, int k) {
+Rect BlendAlphaImageWith(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
   k = std::clamp(k, 0, 255);
-  const Rect area = Intersect({x, y, source.width, source.height}, target.Bounds());
+  const Rect area = Intersect(Intersect({x, y, source.width, source.height}, target.Bounds()), clip);
   if (area.Empty() || k == 0) return area;
   const AlphaTable alphas(k);
   const bool opaqueSource = source.depth == 24;
@@ -263,12 +271,12 @@ Rect BlendAlphaImageWith(Image& target, const Image& source, int x, int y, int k
 
 }  // namespace
 
-Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k) {
-  return BlendAlphaImageWith<true>(target, source, x, y, k);
+Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
+  return BlendAlphaImageWith<true>(target, source, x, y, k, clip);
 }
 
-Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k) {
-  return BlendAlphaImageWith<false>(target, source, x, y, k);
+Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
+  return BlendAlphaImageWith<false>(target, source, x, y, k, clip);
 }
 
 }  // namespace colvaro

@@ -14,11 +14,13 @@ namespace colvaro {
 // every source alpha A (255 for a 24-bit source) becomes floor(k * A / 255),
 // k in 0..255. A 32-bit target gets BlendPixel, a 24-bit one BlendPixelOpaque.
 // `source` must not be `target`. Returns the rectangle covered.
-Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k);
-Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k);
+// Only pixels inside `clip` are drawn.
+constexpr Rect kNoClip{0, 0, 0x7FFFFFFF, 0x7FFFFFFF};
+Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k, const Rect& clip = kNoClip);
+Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k, const Rect& clip = kNoClip);
 // The fast kernel without the vector instructions (what BlendAlphaImage runs
 // on a machine without SSE2), kept callable everywhere so it is tested everywhere.
-Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k);
+Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k, const Rect& clip = kNoClip);
 
 // The exact divisions of the fast kernel, exposed for their exhaustive tests:
 // the reciprocal of a blend denominator (509..65025; 0 outside) and its shift,

@@ -36,27 +36,47 @@ void SetTextRasterizer(TextRasterizer rasterizer) { InstalledRasterizer() = std:
 // A 24-bit target keeps its alpha byte at 255 whatever is written; its custom
 // filter sees that 255 (the target counts as opaque).
 Color Drawing::Apply(int x, int y, Color s, Color d) const {
-  const bool opaque = target_.depth == 24;
+  if (target_.depth == 24) {
+    switch (RuleOf(mode_)) {
+      case Rule::kDefault:
+        return s | kAlphaBits;
+      case Rule::kAlphaChannel:
+        return d | kAlphaBits;
+      case Rule::kAlphaBlend:
+        return BlendPixelOpaque(s, Alpha(s), d) | kAlphaBits;
+      case Rule::kCustom:
+        return (filter_ ? filter_(x, y, s, d | kAlphaBits) : d) | kAlphaBits;
+    }
+  }
   switch (RuleOf(mode_)) {
     case Rule::kDefault:
       return (s & kColorBits) | (d & kAlphaBits);
     case Rule::kAlphaChannel:
-      return opaque ? d : (d & kColorBits) | (s & kAlphaBits);
+      return (d & kColorBits) | (s & kAlphaBits);
     case Rule::kAlphaBlend:
-      return opaque ? BlendPixelOpaque(s, Alpha(s), d) : BlendPixel(s, Alpha(s), d);
+      return BlendPixel(s, Alpha(s), d);
     case Rule::kCustom:
-      if (!filter_) return d;
-      return opaque ? filter_(x, y, s, d) | kAlphaBits : filter_(x, y, s, d);
+      return filter_ ? filter_(x, y, s, d) : d;
   }
   return d;
 }
 
 void Drawing::Touch(const Rect& r) { touched_ = Unite(touched_, r); }
 
+void Drawing::SetClip(const Rect& r) {
+  clip_ = r;
+  clipped_ = true;
+}
+
+void Drawing::ResetClip() { clipped_ = false; }
+
+Rect Drawing::Area() const { return clipped_ ? Intersect(clip_, target_.Bounds()) : target_.Bounds(); }
+
 void Drawing::Span(int x0, int x1, int y, Color c) {
-  if (y < 0 || y >= target_.height) return;
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, target_.width - 1);
+  const Rect area = Area();
+  if (y < area.y || y >= area.y + area.h) return;
+  x0 = std::max(x0, area.x);
+  x1 = std::min(x1, area.x + area.w - 1);
   if (x0 > x1) return;
   Color* row = target_.Row(y);
   for (int x = x0; x <= x1; ++x) row[x] = Apply(x, y, c, row[x]);
@@ -72,7 +92,7 @@ Color Drawing::Point(int x, int y) const {
 }
 
 void Drawing::Box(int x, int y, int w, int h, Color c) {
-  const Rect area = Intersect({x, y, w, h}, target_.Bounds());
+  const Rect area = Intersect({x, y, w, h}, Area());
   if (area.Empty()) return;
   Touch(area);
   // The rules that do not depend on the pixel's position run as plain row loops.
@@ -117,20 +137,22 @@ void Drawing::Line(int x, int y, int w, int h, Color c) {
   const bool steep = std::llabs(y1 - y0) > std::llabs(x1 - x0);
   const long long major0 = steep ? y0 : x0, minor0 = steep ? x0 : y0;
   const long long majorDelta = steep ? y1 - y0 : x1 - x0, minorDelta = steep ? x1 - x0 : y1 - y0;
-  const long long majorSize = steep ? target_.height : target_.width;
-  const long long minorSize = steep ? target_.width : target_.height;
+  const Rect area = Area();
+  if (area.Empty()) return;
+  const long long majorLow = steep ? area.y : area.x, majorHigh = majorLow + (steep ? area.h : area.w) - 1;
+  const long long minorLow = steep ? area.x : area.y, minorHigh = minorLow + (steep ? area.w : area.h) - 1;
   const std::uint64_t major = static_cast<std::uint64_t>(std::llabs(majorDelta));
   const std::uint64_t minor = static_cast<std::uint64_t>(std::llabs(minorDelta));
   const long long majorStep = majorDelta < 0 ? -1 : 1, minorStep = minorDelta < 0 ? -1 : 1;
-  // Steps n in 0..major with major0 + majorStep * n inside 0..majorSize - 1.
-  long long first = majorStep > 0 ? -major0 : major0 - (majorSize - 1);
-  long long last = majorStep > 0 ? majorSize - 1 - major0 : major0;
+  // Steps n in 0..major with major0 + majorStep * n inside majorLow..majorHigh.
+  long long first = majorStep > 0 ? majorLow - major0 : major0 - majorHigh;
+  long long last = majorStep > 0 ? majorHigh - major0 : major0 - majorLow;
   first = std::max<long long>(first, 0);
   last = std::min<long long>(last, static_cast<long long>(major));
   for (long long n = first; n <= last; ++n) {
     const std::uint64_t moved = major == 0 ? 0 : (2 * static_cast<std::uint64_t>(n) * minor + major) / (2 * major);
     const long long m = minor0 + minorStep * static_cast<long long>(moved);
-    if (m < 0 || m >= minorSize) continue;
+    if (m < minorLow || m > minorHigh) continue;
     const long long along = major0 + majorStep * n;
     if (steep) {
       Plot(static_cast<int>(m), static_cast<int>(along), c);
@@ -148,16 +170,19 @@ void Drawing::Circle(int cx, int cy, int r, Color c) {
   }
   // Row by row, the span of the pixels with dx*dx + dy*dy < r*r + r: each
   // covered pixel is visited exactly once.
+  const Rect area = Area();
   const long long limit = static_cast<long long>(r) * r + r;
   long long half = r;  // largest dx on the current row, shrinking as |dy| grows
   for (long long dy = 0; dy <= r; ++dy) {
     while (half >= 0 && half * half + dy * dy >= limit) --half;
     if (half < 0) break;
-    const long long x0 = std::max<long long>(cx - half, 0);
-    const long long x1 = std::min<long long>(cx + half, target_.width - 1);
+    const long long x0 = std::max<long long>(cx - half, area.x);
+    const long long x1 = std::min<long long>(cx + half, static_cast<long long>(area.x) + area.w - 1);
     if (x0 > x1) continue;
     for (const long long yy : {cy - dy, cy + dy}) {
-      if (yy >= 0 && yy < target_.height) Span(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(yy), c);
+      if (yy >= area.y && yy < static_cast<long long>(area.y) + area.h) {
+        Span(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(yy), c);
+      }
       if (dy == 0) break;
     }
   }
@@ -171,10 +196,10 @@ void Drawing::DrawImage(const Image& source, int x, int y) {
   }
   if (RuleOf(mode_) == Rule::kAlphaBlend) {
     // floor(255 * A / 255) = A: the constant-alpha kernel at k = 255 is this blend.
-    Touch(BlendAlphaImage(target_, source, x, y, 255));
+    Touch(BlendAlphaImage(target_, source, x, y, 255, Area()));
     return;
   }
-  const Rect area = Intersect({x, y, source.width, source.height}, target_.Bounds());
+  const Rect area = Intersect({x, y, source.width, source.height}, Area());
   if (area.Empty()) return;
   const Color forced = source.depth == 24 ? kAlphaBits : 0;
   const bool opaque = target_.depth == 24;
@@ -203,11 +228,11 @@ void Drawing::DrawAlphaImage(const Image& source, int x, int y, int k) {
   }
   k = std::clamp(k, 0, 255);
   if (RuleOf(mode_) != Rule::kCustom) {
-    Touch(BlendAlphaImage(target_, source, x, y, k));
+    Touch(BlendAlphaImage(target_, source, x, y, k, Area()));
     return;
   }
   // The custom filter gets the source colour with its reduced alpha.
-  const Rect area = Intersect({x, y, source.width, source.height}, target_.Bounds());
+  const Rect area = Intersect({x, y, source.width, source.height}, Area());
   if (area.Empty()) return;
   const bool opaqueSource = source.depth == 24;
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
@@ -225,7 +250,7 @@ void Drawing::DrawAlphaImage(const Image& source, int x, int y, int k) {
 void Drawing::Text(int x, int y, const std::string& utf8, Color c) {
   const TextRasterizer& rasterizer = InstalledRasterizer();
   const Image glyphs = rasterizer ? rasterizer(utf8) : PixelFontText(utf8);
-  const Rect area = Intersect({x, y, glyphs.width, glyphs.height}, target_.Bounds());
+  const Rect area = Intersect({x, y, glyphs.width, glyphs.height}, Area());
   if (area.Empty() || glyphs.pixels.size() != static_cast<std::size_t>(glyphs.width) * glyphs.height) return;
   // The glyph coverage is the alpha of the text colour, blended over the target
   // (or handed to the custom filter) whatever the mode.

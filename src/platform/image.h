@@ -102,6 +102,10 @@ class Drawing {
   void SetMode(int mode) { mode_ = mode; }
   int Mode() const { return mode_; }
   void SetCustomFilter(CustomFilter filter) { filter_ = std::move(filter); }
+  // Limits every following drawing operation to `r` (as well as to the
+  // target), for redrawing only part of a picture; Point still reads anywhere.
+  void SetClip(const Rect& r);
+  void ResetClip();
 
   void Plot(int x, int y, Color c);
   Color Point(int x, int y) const;  // 0 outside; a 24-bit target gives alpha 0
@@ -118,7 +122,9 @@ class Drawing {
   // source counts as opaque), then blends as in the alpha-blend mode whatever
   // the mode; in the custom mode the filter receives the reduced source.
   void DrawAlphaImage(const Image& source, int x, int y, int k);
-  // White (or the given colour) text on a transparent background, default font.
+  // White (or the given colour) text on a transparent background, default font:
+  // the glyph coverage blends the colour over the target whatever the mode (in
+  // the custom mode the filter gets the colour with the coverage as alpha).
   void Text(int x, int y, const std::string& utf8, Color c = RGB(255, 255, 255));
 
   // The union of every rectangle the pass has drawn on so far, clipped to the target.
@@ -128,10 +134,13 @@ class Drawing {
   Color Apply(int x, int y, Color source, Color target) const;
   void Span(int x0, int x1, int y, Color c);
   void Touch(const Rect& r);
+  Rect Area() const;  // the target's bounds within the clip
   Image& target_;
   int mode_ = kModeDefault;
   CustomFilter filter_;
   Rect touched_;
+  Rect clip_;
+  bool clipped_ = false;
 };
 
 // Text in the default font: the toolkit installs its own rasteriser (white
@@ -139,10 +148,10 @@ class Drawing {
 // pixel font serves.
 using TextRasterizer = std::function<Image(const std::string& utf8)>;
 void SetTextRasterizer(TextRasterizer rasterizer);
-// The built-in pixel font: printable ASCII, accented Latin letters as their
-// base letter ("é" as "e"), anything else as "?"; white
-// coverage in the alpha of a 32-bit image; an empty text gives a 1 x 1
-// transparent image.
+// The built-in pixel font (5 x 9 cells, 6 pixels a character): printable
+// ASCII, accented Latin letters as their base letter ("é" as "e"), anything
+// else as "?"; white coverage in the alpha of a 32-bit image. An empty text
+// gives a 1 x 1 transparent image.
 Image PixelFontText(const std::string& utf8);
 
 // The pixel formulas the drawing modes share, exposed for tests and kernels.

@@ -35,8 +35,10 @@ std::string FindNoCase(const fs::path& folder, const std::string& name) {
 }  // namespace
 
 std::string NativePath(const std::string& programPath) {
-  // A path from a file chooser is already this system's own.
-  if (!programPath.empty() && programPath.front() == '/') return programPath;
+  // An absolute path that exists as written (a file chooser's answer) is this
+  // system's own; any other absolute path is a program path too (a configured
+  // brush folder followed by "\brush4.png").
+  if (!programPath.empty() && programPath.front() == '/' && Exists(fs::path(programPath))) return programPath;
 
   std::string path = programPath;
   std::replace(path.begin(), path.end(), '\\', '/');

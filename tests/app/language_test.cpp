@@ -134,6 +134,27 @@ TEST_F(LanguageTest, TheFileIsOnlyRead) {
   EXPECT_EQ(after, bytes);
 }
 
+// The language files that come with the program fill every entry.
+TEST_F(LanguageTest, ShippedFilesGiveEveryCaption) {
+  const LanguageTable defaults = Defaults();
+  for (const char* code : {"fr", "eng"}) {
+    fs::copy_file(fs::path(COLVARO_SOURCE_DIR) / "data" / "txt" / "lang" / (std::string(code) + ".ini"),
+                  fs::path("txt") / "lang" / (std::string(code) + ".ini"), fs::copy_options::overwrite_existing);
+    G().languageCode = code;
+    LoadLanguageTable();
+    const LanguageTable& t = G().languageTable;
+    EXPECT_EQ(t.size(), 117u);
+    for (const auto& [key, text] : t) EXPECT_FALSE(text.empty()) << code << " " << key;
+    if (std::string(code) == "fr") {
+      EXPECT_EQ(t.at("File"), "Fichier");
+      EXPECT_EQ(t.at("Exp_lay_png"), "Exporter le calque en PNG");
+      int same = 0;
+      for (const auto& [key, text] : t) same += text == defaults.at(key);
+      EXPECT_LT(same, 30);  // nearly every caption is translated
+    }
+  }
+}
+
 TEST_F(LanguageTest, LookUpFindsOrCreates) {
   LoadLanguageTable();
   EXPECT_EQ(LookUpText("Cut"), "Erase");

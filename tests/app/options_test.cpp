@@ -154,6 +154,19 @@ TEST_F(OptionsTest, HandWrittenFileIsReadAndNormalised) {
             "viscosity = 1\r\n");
 }
 
+// The options.ini that comes with the program is already in the written form.
+TEST_F(OptionsTest, ShippedFileComesBackUnchanged) {
+  std::ifstream in(fs::path(COLVARO_SOURCE_DIR) / "data" / "options.ini", std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(shipped.empty());
+  Put(shipped);
+  StartUp();
+  EXPECT_TRUE(tk_->requests.empty());
+  EXPECT_EQ(Get(), shipped);
+  EXPECT_EQ(G().languageCode, "eng");
+  EXPECT_EQ(G().brushDirectory, "brush\\quillmor");
+}
+
 TEST_F(OptionsTest, IntegersKeepTheLowBitsOfTheirField) {
   Put("[general]\r\nColor_FG = -1\r\nColor_BG = 4311744512\r\ndoc_w = 65537\r\ndoc_h = -3\r\n"
       "[brush]\r\nbrush = 32768\r\ntool = 257\r\nsize_mini = 200\r\nviscosity = -70000\r\n"
@@ -285,6 +298,15 @@ TEST_F(OptionsTest, DocumentSizeOutsideTheLimitsIsReplaced) {
   EXPECT_TRUE(SanitizeDocumentSize());
   EXPECT_EQ(G().docWidth, 2000);
   EXPECT_EQ(G().docHeight, 2000);
+}
+
+TEST_F(OptionsTest, ColoursAreWrittenInSignedDecimal) {
+  Put("[general]\r\nColor_FG = -1\r\nColor_BG = 16777215\r\n");
+  ReadOptions();
+  WriteOptions();
+  const std::string text = Get();
+  EXPECT_NE(text.find("Color_FG = -1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Color_BG = 16777215\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

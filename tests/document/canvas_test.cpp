@@ -110,6 +110,23 @@ TEST_F(CanvasTest, ChangeBelowTheActiveLayerIsComposedToo) {
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{2, 2, 4, 4}));
 }
 
+TEST_F(CanvasTest, AnotherActiveLayerRepaintsOnlyTheNextDab) {
+  FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 250, 120));
+  FillLayer(502, {0, 0, 40, 15}, RGBA(250, 0, 0, 140));
+  RedrawAll();
+  fake->canvasRepaints.clear();
+  fake->mouseX = -1;
+  OnLayerRowLeftClick(501);
+  RedrawCanvas();
+  EXPECT_TRUE(fake->canvasRepaints.empty());  // the picture did not change
+  FillLayer(501, {5, 5, 3, 3}, RGBA(0, 255, 0, 90));
+  MarkCanvasDirty({5, 5, 3, 3});
+  RedrawCanvas();
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{5, 5, 3, 3}));
+  ExpectCanvasIsReference();
+}
+
 TEST_F(CanvasTest, SurfaceFollowsTheDocumentSize) {
   ResetCanvasSurface(3, 3);
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 255));

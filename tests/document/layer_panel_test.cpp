@@ -111,5 +111,16 @@ TEST_F(LayerPanelTest, MissingPanelPicturesStillGiveRows) {
   EXPECT_EQ(fake->Find(501)->y, 27);
 }
 
+TEST_F(LayerPanelTest, ListGrowsToHoldEveryRow) {
+  AddLayers();
+  EXPECT_EQ(fake->GetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight), 632);
+  for (int i = 0; i < 28; ++i) AddLayer();
+  const FakeGadget* lowest = fake->Find(501);
+  ASSERT_NE(lowest, nullptr);
+  EXPECT_EQ(lowest->y, 29 * 26 + 1);
+  EXPECT_EQ(fake->GetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight), 30 * 26);
+  EXPECT_GE(fake->GetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight), lowest->y + lowest->h);
+}
+
 }  // namespace
 }  // namespace colvaro::testing

@@ -146,6 +146,16 @@ TEST_F(LayersTest, DeletingKeepsAnotherActiveLayerActive) {
   }
 }
 
+TEST_F(LayersTest, DeletingStopsWhenTheTopRowIsMissing) {
+  AddLayers(2);
+  fake->FreeGadget(502);
+  DeleteLayer();
+  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(G().layerCount, 2);
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_TRUE(fake->requests.empty());
+}
+
 TEST_F(LayersTest, DeletingRecomposesAtOnce) {
   AddLayers(2);
   FillLayer(502, {10, 10, 5, 5}, RGBA(0, 0, 0, 255));
@@ -156,8 +166,8 @@ TEST_F(LayersTest, DeletingRecomposesAtOnce) {
   DeleteLayer();
   EXPECT_EQ(CanvasSurface().At(12, 12), 0xFFFFFFFFu);
   ExpectCanvasIsReference();
-  ASSERT_FALSE(fake->canvasRepaints.empty());
-  EXPECT_EQ(fake->canvasRepaints.back(), (Rect{0, 0, 40, 30}));
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
 }
 
 TEST_F(LayersTest, AtMost255Layers) {
@@ -283,12 +293,14 @@ TEST_F(LayersTest, PointerOutsideTheWindowOnlySelects) {
 
 TEST_F(LayersTest, RightClickSelectsAndTogglesTheLock) {
   AddLayers(2);
+  fake->canvasRepaints.clear();
   OnLayerRowRightClick(501);
   EXPECT_EQ(G().activeLayerImage, 501);
   EXPECT_EQ(G().layers[0].locked, 1);
   EXPECT_EQ(G().activeLayerLocked, 1);
   EXPECT_EQ(Row(501).image->At(125, 10), kLockColor | 0xFF000000u);
-  EXPECT_FALSE(fake->canvasRepaints.empty());
+  ASSERT_EQ(fake->canvasRepaints.size(), 1u);  // recomposed
+  EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
   OnLayerRowRightClick(501);
   EXPECT_EQ(G().layers[0].locked, 0);
   EXPECT_EQ(G().activeLayerLocked, 0);

@@ -249,3 +249,54 @@ TEST(TextTest, InstalledRasterizerIsUsedAndBlended) {
 
 }  // namespace
 }  // namespace colvaro
+
+namespace colvaro {
+namespace {
+
+TEST(ClipTest, EveryOperationInsideTheClipEqualsTheUnclippedOneThere) {
+  Image stamp;
+  ASSERT_TRUE(MakeImage(stamp, 9, 7, 32));
+  for (std::size_t i = 0; i < stamp.pixels.size(); ++i) stamp.pixels[i] = RGBA(i * 5, 200 - i, i * 3, i * 4);
+  const Rect clip{4, 3, 11, 8};
+  for (int depth : {24, 32}) {
+    for (int mode : {kModeDefault, kModeAlphaChannel, kModeAlphaBlend, kModeCustom}) {
+      Image original;
+      ASSERT_TRUE(MakeImage(original, 20, 16, depth));
+      for (std::size_t i = 0; i < original.pixels.size(); ++i) {
+        original.pixels[i] = RGBA(i * 7, i * 3, 255 - i, depth == 24 ? 255 : i * 11);
+      }
+      Image clipped = original, full = original;
+      Drawing c(clipped), f(full);
+      for (Drawing* d : {&c, &f}) {
+        d->SetMode(mode);
+        d->SetCustomFilter([](int x, int y, Color s, Color t) { return (s + t) ^ RGBA(x, y, 0, 0); });
+      }
+      c.SetClip(clip);
+      for (Drawing* d : {&c, &f}) {
+        d->Box(2, 2, 6, 5, RGBA(10, 20, 30, 140));
+        d->Line(0, 15, 20, -16, RGBA(250, 0, 0, 200));
+        d->Line(13, 0, 1, 16, RGBA(0, 250, 0, 255));
+        d->Circle(12, 9, 4, RGBA(0, 0, 250, 100));
+        d->Plot(4, 3, RGBA(1, 2, 3, 4));
+        d->Plot(3, 3, RGBA(1, 2, 3, 4));
+        d->DrawImage(stamp, 9, 6);
+        d->DrawAlphaImage(stamp, 1, 1, 180);
+        d->Text(5, 8, "Ab");
+      }
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 20; ++x) {
+          const bool inside = x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
+          ASSERT_EQ(clipped.At(x, y), inside ? full.At(x, y) : original.At(x, y))
+              << depth << " " << mode << " at " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(c.Touched(), clip);
+      c.ResetClip();
+      c.Plot(0, 0, RGBA(9, 9, 9, 9));
+      EXPECT_EQ(c.Touched(), (Rect{0, 0, 15, 11}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace colvaro

@@ -54,9 +54,17 @@ TEST_F(PathsTest, ProgramPathsWorkAsWritten) {
   EXPECT_TRUE(fs::exists(NativePath("Swatches\\RB.png")));
 }
 
-TEST_F(PathsTest, AbsolutePathsPassThrough) {
-  const std::string chosen = (dir_ / "Swatches" / "a\\b.png").string();
+TEST_F(PathsTest, AnExistingAbsolutePathPassesThrough) {
+  const std::string chosen = (dir_ / "swatches" / "a\\b.png").string();
+  std::ofstream(chosen) << "x";
   EXPECT_EQ(NativePath(chosen), chosen);
+}
+
+TEST_F(PathsTest, AnAbsoluteFolderTakesAProgramPathBehindIt) {
+  // A brush folder configured as an absolute path, with the file name added as "\brush4.png".
+  const std::string folder = (dir_ / "brush" / "quillmor").string();
+  EXPECT_EQ(NativePath(folder + "\\Brush4.png"), folder + "/brush4.png");
+  EXPECT_EQ(NativePath(folder + "\\brush9.png"), folder + "/brush9.png");
 }
 
 }  // namespace

@@ -4,6 +4,18 @@
 // and answering the real modal boxes.
 //
 // Header only: every Qt test program can include it without a build change.
+//
+//   class MyTest : public colvaro::testing::QtToolkitTest {};  // a fresh Qt toolkit as Tk()
+//   TEST_F(MyTest, ...) {
+//     Tk().OpenWindow(0, 0, 0, 640, 480, "Main", kWindowTitleBar | kWindowSystemMenu);
+//     ...build gadgets...
+//     ActivateAndWait(0);           // window shortcuts need the active window
+//     CanvasPress(0, 10, 20);       // canvas pixels
+//     KeyClick(0, Qt::Key_D);       // through the shortcut map
+//     auto events = TakeEvents();   // everything queued, in order
+//     ModalAnswerer ok([](QWidget* box) { PressButton(box, "OK"); });
+//     Tk().MessageRequester("Title", "Text");  // answered by `ok`
+//   }
 #pragma once
 
 #include <gtest/gtest.h>
@@ -222,6 +234,64 @@ class ModalAnswerer {
   bool timedOut_ = false;
   QString title_;
   QString className_;
+};
+
+// Chooses an entry of the next pop-up menu shown (DisplayPopupMenu blocks until
+// the menu closes): polls for QApplication::activePopupWidget(), triggers the
+// entry whose text is `entry` (an empty text closes the menu without a choice).
+// A menu still open after `timeoutMs` is closed.
+class PopupChooser {
+ public:
+  explicit PopupChooser(QString entry, int timeoutMs = 5000) : entry_(std::move(entry)) {
+    poll_ = std::make_unique<QTimer>();
+    poll_->setInterval(10);
+    QObject::connect(poll_.get(), &QTimer::timeout, [this] { Poll(); });
+    poll_->start();
+    watchdog_ = std::make_unique<QTimer>();
+    watchdog_->setSingleShot(true);
+    QObject::connect(watchdog_.get(), &QTimer::timeout, [this] {
+      poll_->stop();
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        timedOut_ = true;
+        popup->close();
+      }
+    });
+    watchdog_->start(timeoutMs);
+  }
+  ~PopupChooser() {
+    poll_->stop();
+    watchdog_->stop();
+  }
+  PopupChooser(const PopupChooser&) = delete;
+  PopupChooser& operator=(const PopupChooser&) = delete;
+
+  bool Chosen() const { return chosen_; }
+  bool TimedOut() const { return timedOut_; }
+  QStringList Entries() const { return entries_; }  // the menu's texts, separators as ""
+
+ private:
+  void Poll() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll_->stop();
+    QAction* choice = nullptr;
+    for (QAction* a : menu->actions()) {
+      entries_ << (a->isSeparator() ? QString() : a->text());
+      if (!a->isSeparator() && !entry_.isEmpty() && a->text() == entry_) choice = a;
+    }
+    menu->close();
+    if (choice) {
+      chosen_ = true;
+      choice->trigger();
+    }
+  }
+
+  QString entry_;
+  std::unique_ptr<QTimer> poll_;
+  std::unique_ptr<QTimer> watchdog_;
+  bool chosen_ = false;
+  bool timedOut_ = false;
+  QStringList entries_;
 };
 
 // Clicks the box's button whose text (without mnemonic marks) is `text`.

@@ -46,6 +46,7 @@ class DispatchTest : public ShellTest {
     g.brushAlpha = 255;
     g.tool = 1;
     g.colorFG = kPaint;
+    g.mixedColor = kPaint;  // the colour the brush is prepared in
     g.canvasGuard = 0;
     PrepareBrush();
   }
@@ -200,14 +201,19 @@ TEST_F(DispatchTest, LayerRowsActivateAndLock) {
 }
 
 TEST_F(DispatchTest, TheCircleEraserAndTheBrushEraserTakeThePaintAway) {
-  Stroke(100, 300, 200);
-  ASSERT_TRUE(Painted(200, 200));
-  Command(16);
-  EXPECT_EQ(G().tool, 0);
   G().eraserSize = 20;
-  G().eraserStrength = 100;
-  Stroke(100, 300, 200, 40);
-  EXPECT_FALSE(Painted(200, 200));
+  G().eraserStrength = 255;
+  for (MenuItemNumber eraser : {16, 17}) {
+    SCOPED_TRACE(eraser);
+    G().tool = 1;
+    Stroke(100, 300, 200);
+    ASSERT_TRUE(Painted(200, 200));
+    Command(eraser);
+    EXPECT_EQ(G().tool, eraser == 16 ? 0 : 2);
+    Stroke(100, 300, 200, 40);
+    EXPECT_FALSE(Painted(200, 200));
+    EXPECT_FALSE(Painted(250, 205));
+  }
 }
 
 // --- Ctrl pick, B and E ----------------------------------------------------------------

@@ -19,11 +19,23 @@ struct DecodeResult {
   std::string error;  // a short English reason when !ok
 };
 
+// PNG: every colour type and depth to 8 bits a channel; alpha (or tRNS) gives 32 bits.
 DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out);
+// JPEG: grey, YCbCr, RGB and CMYK (Adobe's inverted CMYK when its marker is there);
+// always 24 bits. A truncated file (libjpeg's premature end), one that keeps
+// warning, or one of more than 1000 scans is refused.
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, Image& out);
+// TIFF: what libtiff's RGBA interface reads (first directory); alpha gives 32
+// bits, with the colour divided out of libtiff's premultiplied result.
 DecodeResult DecodeTiff(std::span<const std::uint8_t> bytes, Image& out);
-DecodeResult DecodeBmp(std::span<const std::uint8_t> bytes, Image& out);  // 1/4/8/16/24/32 bits, RLE4/RLE8
-DecodeResult DecodeTga(std::span<const std::uint8_t> bytes, Image& out);  // types 1, 2, 3, 9, 10, 11
+// BMP: 1/4/8/16/24/32 bits, RLE4/RLE8, masks for 16/32 bits; always 24 bits (a
+// bitmap counts as a picture without alpha). A palette index past the palette,
+// a run past its row or a jump past the picture is refused.
+DecodeResult DecodeBmp(std::span<const std::uint8_t> bytes, Image& out);
+// TGA: types 1, 2, 3, 9, 10, 11; 8/15/16/24/32 bits; any origin. 32-bit pixels
+// (and 16-bit ones whose descriptor gives one alpha bit) give 32 bits, unless
+// every alpha value is 0 (a channel the writer left unused).
+DecodeResult DecodeTga(std::span<const std::uint8_t> bytes, Image& out);
 
 // Chooses the decoder by the file's content (TGA, which has no signature, last).
 DecodeResult DecodePicture(std::span<const std::uint8_t> bytes, Image& out);

@@ -2,6 +2,7 @@
 // widgets' own events, and a hand-written loop that turns Qt until the queue
 // holds something.
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -85,9 +86,13 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
 }
 
 // While a modal box of the program runs, nothing reaches the queue.
+// Each event remembers where the pointer was when it came, for WindowMouseX/Y
+// while it is handled.
 void QtToolkit::Push(const Event& e) {
   if (modalDepth_ > 0) return;
-  queue_.push_back({e, pointer_});
+  Pointer at = pointer_;
+  if (!at.known && liveCursor_) at = {true, QPointF(QCursor::pos())};
+  queue_.push_back({e, at});
 }
 
 Event QtToolkit::Take() {

@@ -1,5 +1,6 @@
 // Creating the application and installing the Qt toolkit.
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/image.h"
@@ -9,8 +10,11 @@
 
 namespace colvaro {
 
+namespace {
+std::unique_ptr<QApplication> app;
+}
+
 void InstallQtToolkit(int& argc, char** argv) {
-  static std::unique_ptr<QApplication> app;
   if (!QCoreApplication::instance()) {
     // Every pointer move must reach the program: no merging of moves.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
@@ -18,6 +22,16 @@ void InstallQtToolkit(int& argc, char** argv) {
   }
   InstallToolkit(std::make_unique<qt::QtToolkit>());
   SetTextRasterizer(qt::RasterizeText);
+  // At exit, Qt's own statics go before ours: the widgets and the application
+  // are left to the end of the process rather than taken down half-way.
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit([] {
+      qt::MarkProcessEnding();
+      static_cast<void>(app.release());
+    });
+  }
 }
 
 }  // namespace colvaro

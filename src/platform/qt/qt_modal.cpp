@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,23 @@ ModalAnswer RunMessage(const ModalRequest& r, QWidget* parent) {
   return a;
 }
 
+// The input box's field: whenever the focus comes from elsewhere than a click
+// (the box opening), the caret goes to the end and nothing is selected, so
+// that typing adds to the default text.
+class CaretAtEndField : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+      deselect();
+      setCursorPosition(static_cast<int>(text().size()));
+    }
+  }
+};
+
 // Title, the prompt on one line, the field with the caret at the end of its
 // text, an OK button. Enter confirms; Esc and the close box cancel.
 ModalAnswer RunInput(const ModalRequest& r, QWidget* parent) {
@@ -59,7 +77,7 @@ ModalAnswer RunInput(const ModalRequest& r, QWidget* parent) {
   auto* prompt = new QLabel(MessageText(r.text), &box);
   prompt->setTextFormat(Qt::PlainText);
   layout->addWidget(prompt);
-  auto* field = new QLineEdit(ToQ(r.defaultText), &box);
+  auto* field = new CaretAtEndField(ToQ(r.defaultText), &box);
   field->setCursorPosition(static_cast<int>(field->text().size()));
   field->setMinimumWidth(240);
   layout->addWidget(field);

@@ -1,5 +1,6 @@
 // The toolkit object: the input filter it installs, the desktop facilities.
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
@@ -29,9 +30,16 @@ class InputFilter : public QObject {
   QtToolkit& toolkit_;
 };
 
+bool processEnding = false;
+
 }  // namespace
 
+void MarkProcessEnding() { processEnding = true; }
+bool ProcessEnding() { return processEnding; }
+
 QtToolkit::QtToolkit() {
+  liveCursor_ = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+                QGuiApplication::platformName() != QLatin1String("offscreen");
   if (QCoreApplication* app = QCoreApplication::instance()) {
     inputFilter_ = std::make_unique<InputFilter>(*this);
     app->installEventFilter(inputFilter_.get());
@@ -40,14 +48,15 @@ QtToolkit::QtToolkit() {
 
 QtToolkit::~QtToolkit() {
   QCoreApplication* app = QCoreApplication::instance();
-  if (app && inputFilter_) app->removeEventFilter(inputFilter_.get());
-  if (!app) {
+  if (!app || ProcessEnding()) {
     // The application is gone and took the window system with it: the
     // widgets cannot be taken down any more.
     for (auto& [n, w] : windows_) static_cast<void>(w.top.release());
     for (auto& [n, m] : popups_) static_cast<void>(m.release());
+    static_cast<void>(inputFilter_.release());
     return;
   }
+  if (inputFilter_) app->removeEventFilter(inputFilter_.get());
   // Owned windows before their owners, the latest first.
   std::vector<std::pair<std::uint64_t, WindowNumber>> order;
   for (const auto& [n, w] : windows_) order.emplace_back(w.order, n);

@@ -51,6 +51,11 @@ enum class GadgetKind {
   kCanvas,
 };
 
+// Set when the process ends (from an exit handler): the toolkit then leaves its
+// widgets to the end of the process instead of deleting them.
+void MarkProcessEnding();
+bool ProcessEnding();
+
 class QtToolkit : public Toolkit {
  public:
   QtToolkit();
@@ -243,6 +248,7 @@ class QtToolkit : public Toolkit {
   Pointer pointer_;       // the latest pointer position seen
   Pointer eventPointer_;  // the pointer position when the current event was queued
   int modalDepth_ = 0;
+  bool liveCursor_ = false;  // the platform can tell where the pointer is
   std::unique_ptr<QObject> inputFilter_;
 };
 

@@ -61,6 +61,9 @@ QString StatusBarWidget::FieldText(int field) const {
   return label ? label->text() : QString();
 }
 
+// One line of text in a sunken field.
+QSize StatusBarWidget::sizeHint() const { return {200, fontMetrics().height() + 8}; }
+
 void StatusBarWidget::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   Arrange();

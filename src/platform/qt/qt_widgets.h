@@ -49,6 +49,7 @@ class StatusBarWidget : public QFrame {
   QString FieldText(int field) const;
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   QLabel* Field(int field) const;
+  QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,14 +1,18 @@
 // Windows: opening, closing, sizes, activation, the pointer, the toolbar and
 // the status bar.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_toolkit_impl.h"
@@ -22,6 +26,24 @@ constexpr int kToolBarHeight = 30;
 QRect AvailableScreen(const QWidget* near) {
   QScreen* screen = near && near->screen() ? near->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+// The offscreen platform has no stacking order (and says so at every call).
+void Raise(QWidget* top) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
+}
+
+// Until the window system shows the window (a window manager may first give
+// a maximised window its final size), briefly: the program reads the sizes
+// right after opening.
+void WaitUntilShown(QWidget* top) {
+  QElapsedTimer clock;
+  clock.start();
+  while (top->windowHandle() && !top->windowHandle()->isExposed() && clock.elapsed() < 500) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!top->windowHandle()->isExposed()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 Qt::WindowFlags QtFlags(unsigned flags, bool owned) {
@@ -122,7 +144,8 @@ bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std
   } else {
     top->show();
   }
-  top->raise();
+  WaitUntilShown(top);
+  Raise(top);
   top->activateWindow();
   QApplication::setActiveWindow(top);
 
@@ -199,7 +222,7 @@ void QtToolkit::Reactivate(WindowNumber n) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   w = FindWindow(n);
   if (!w) return;
-  w->top->raise();
+  Raise(w->top.get());
   w->top->activateWindow();
   QApplication::setActiveWindow(w->top.get());
 }
@@ -237,7 +260,7 @@ void QtToolkit::SetActiveWindow(WindowNumber n) {
   Window* w = FindWindow(n);
   if (!w) return;
   if (QApplication::activeWindow() == w->top.get()) return;
-  w->top->raise();
+  Raise(w->top.get());
   w->top->activateWindow();
   QApplication::setActiveWindow(w->top.get());
 }

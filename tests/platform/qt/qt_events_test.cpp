@@ -346,28 +346,150 @@ TEST_F(QtEventsTest, APopupMenuEntryDeliversItsCommand) {
   Tk().MenuItem(0, "Normal");
   Tk().MenuSeparator();
   Tk().MenuItem(7, "Multiply");
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [this] {
-    QMenu* menu = tk->PopupMenu(1);
-    if (menu && menu->isVisible()) {
-      for (QAction* a : menu->actions()) {
-        if (a->text() == "Multiply") {
-          a->trigger();
-          menu->close();
-        }
-      }
-    }
-  });
-  poll.start();
-  QTimer::singleShot(3000, [this] { tk->PopupMenu(1)->close(); });
-  Tk().DisplayPopupMenu(1, Tk().WindowScreenX(0) + 100, Tk().WindowScreenY(0) + 100);
-  poll.stop();
-  const auto events = Commands(TakeEvents());
+  {
+    PopupChooser chooser("Multiply");
+    Tk().DisplayPopupMenu(1, Tk().WindowScreenX(0) + 100, Tk().WindowScreenY(0) + 100);
+    EXPECT_TRUE(chooser.Chosen());
+    EXPECT_EQ(chooser.Entries(), (QStringList{"Normal", "", "Multiply"}));
+  }
+  auto events = Commands(TakeEvents());
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].source, 7);
   Settle();
   EXPECT_EQ(Tk().ActiveWindow(), 0);
+  // Dismissed: nothing.
+  {
+    PopupChooser chooser("");
+    Tk().DisplayPopupMenu(1, Tk().WindowScreenX(0) + 100, Tk().WindowScreenY(0) + 100);
+    EXPECT_FALSE(chooser.Chosen());
+  }
+  EXPECT_TRUE(Commands(TakeEvents()).empty());
+  // The menu bar's entries are not the pop-up's: a check mark there leaves it alone.
+  Tk().SetMenuItemChecked(7, true);
+  EXPECT_FALSE(tk->PopupMenu(1)->actions()[2]->isChecked());
+}
+
+TEST_F(QtEventsTest, AKeyBoundTwiceKeepsTheLastCommand) {
+  Tk().AddKeyboardShortcut(0, "D", 101);
+  Settle();
+  KeyClick(0, Qt::Key_D);
+  const auto events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 101);
+}
+
+TEST_F(QtEventsTest, ADisabledWindowTakesNoInput) {
+  Tk().DisableWindow(0, true);
+  ClickGadget(5);
+  KeyClick(0, Qt::Key_D);
+  for (const Event& e : TakeEvents()) EXPECT_NE(e.kind, EventKind::kGadget);
+  Tk().DisableWindow(0, false);
+  ClickGadget(5);
+  bool clicked = false;
+  for (const Event& e : TakeEvents()) clicked |= e.kind == EventKind::kGadget && e.source == 5;
+  EXPECT_TRUE(clicked);
+}
+
+TEST_F(QtEventsTest, AGadgetFreedWhileItsEventsWaitRaisesNoMore) {
+  ClickGadget(5);
+  Tk().FreeGadget(5);
+  ASSERT_TRUE(Tk().ButtonGadget(5, 460, 40, 80, 25, "Again"));
+  // The old button is gone at the next turn; the new one answers to the number.
+  Settle();
+  ClickGadget(5);
+  int clicks = 0;
+  for (const Event& e : TakeEvents()) clicks += e.kind == EventKind::kGadget && e.source == 5;
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(Tk().GetGadgetText(5), "Again");
+}
+
+TEST_F(QtEventsTest, AnImageButtonClicks) {
+  Image face;
+  face.width = 25;
+  face.height = 25;
+  face.depth = 24;
+  face.pixels.assign(25 * 25, RGBA(0, 128, 0, 255));
+  ASSERT_TRUE(Tk().ButtonImageGadget(80, 460, 200, 20, 20, &face));
+  ASSERT_TRUE(Tk().ButtonImageGadget(79, 490, 200, 15, 20, nullptr));
+  ClickGadget(80);
+  ClickGadget(79);
+  std::vector<int> sources;
+  for (const Event& e : TakeEvents()) {
+    if (e.kind == EventKind::kGadget && e.type == kEventLeftClick) sources.push_back(e.source);
+  }
+  EXPECT_EQ(sources, (std::vector<int>{80, 79}));
+}
+
+// Each press of a double click is one raw press and one canvas press; an
+// image control reports the second as a double click.
+TEST_F(QtEventsTest, ADoubleClickIsTwoPressesOnce) {
+  CanvasMove(kCanvas, 30, 30);
+  TakeEvents();
+  QWidget* canvas = GadgetWidget(kCanvas);
+  QTest::mouseDClick(HandleOf(canvas), Qt::LeftButton, Qt::NoModifier, InWindow(canvas, QPoint(30, 30)));
+  int raw = 0, canvasDown = 0;
+  for (const Event& e : TakeEvents()) {
+    raw += e.kind == EventKind::kLeftButtonDown;
+    canvasDown += e.kind == EventKind::kGadget && e.type == kEventCanvasLeftButtonDown;
+  }
+  EXPECT_EQ(raw, 2);
+  EXPECT_EQ(canvasDown, 2);
+
+  ASSERT_TRUE(Tk().ImageGadget(501, 460, 300, 100, 25, nullptr, 0));
+  QWidget* row = GadgetWidget(501);
+  QTest::mouseDClick(HandleOf(row), Qt::LeftButton, Qt::NoModifier, InWindow(row, QPoint(10, 10)));
+  std::vector<int> types;
+  for (const Event& e : TakeEvents()) {
+    if (e.kind == EventKind::kGadget && e.source == 501) types.push_back(e.type);
+  }
+  EXPECT_EQ(types, (std::vector<int>{kEventLeftClick, kEventLeftDoubleClick}));
+}
+
+// The menu bar is outside the client area: opening a menu with the mouse
+// raises no raw message, and nothing reaches the program while it is open.
+TEST_F(QtEventsTest, TheMenuBarAndItsMenusAreNoClientArea) {
+  QMenuBar* bar = tk->MenuBarOf(0);
+  ASSERT_NE(bar, nullptr);
+  const QRect title = bar->actionGeometry(bar->actions().front());
+  MouseMove(bar, title.center());
+  MousePress(bar, title.center());
+  MouseRelease(bar, title.center());
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  MouseMove(popup, QPoint(5, 5));
+  QTest::keyClick(HandleOf(popup), Qt::Key_Escape);
+  if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+  for (const Event& e : TakeEvents()) {
+    EXPECT_NE(e.kind, EventKind::kLeftButtonDown);
+    EXPECT_NE(e.kind, EventKind::kKeyDown);
+    EXPECT_NE(e.kind, EventKind::kMouseMove);
+  }
+}
+
+// Choosing an entry with the mouse in the real menu keeps the window active.
+TEST_F(QtEventsTest, AMenuEntryChosenWithTheMouseKeepsTheShortcutsAlive) {
+  QMenuBar* bar = tk->MenuBarOf(0);
+  ASSERT_NE(bar, nullptr);
+  const QRect title = bar->actionGeometry(bar->actions().front());
+  MouseMove(bar, title.center());
+  MouseClick(bar, title.center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* quit = menu->actions().back();
+  ASSERT_EQ(quit->text(), "Quit\tEsc");
+  const QPoint at = menu->actionGeometry(quit).center();
+  MouseMove(menu, at);
+  MouseClick(menu, at);
+  Settle();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  auto events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 23);
+  EXPECT_EQ(Tk().ActiveWindow(), 0);
+  KeyClick(0, Qt::Key_D);
+  events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 100);
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ TEST_F(QtLayoutTest, TheClientAreaLiesBelowTheMenuBar) {
 TEST_F(QtLayoutTest, AMaximisedWindowFillsTheScreen) {
   ASSERT_TRUE(Tk().OpenWindow(0, 0, 0, Tk().DesktopWidth(), Tk().DesktopHeight(), "Max", kMainFlags | kWindowMaximize));
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(Tk().WindowInnerWidth(0), screen.width());
-  EXPECT_EQ(Tk().WindowInnerHeight(0), screen.height());
+  // The whole window (with whatever frame the platform draws) covers the screen.
+  EXPECT_EQ(tk->WindowWidget(0)->frameGeometry(), screen);
+  EXPECT_NEAR(Tk().WindowInnerWidth(0), screen.width(), 8);
+  EXPECT_NEAR(Tk().WindowInnerHeight(0), screen.height(), 8);
   EXPECT_EQ(Tk().DesktopWidth(), QGuiApplication::primaryScreen()->size().width());
 }
 
@@ -124,6 +126,8 @@ TEST_F(QtLayoutTest, ToolBarAtTheTopStatusBarAtTheBottom) {
   auto* status = tk->ClientWidget(0)->findChild<qt::StatusBarWidget*>();
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->geometry().bottom(), 599);
+  EXPECT_GE(status->height(), 16);
+  EXPECT_LE(status->height(), 40);
   EXPECT_EQ(status->Field(0)->geometry(), QRect(0, 0, 120, status->height()));
   EXPECT_EQ(status->Field(2)->geometry().x(), 230);
   EXPECT_EQ(status->Field(3)->geometry().x(), 480);

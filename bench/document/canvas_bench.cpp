@@ -1,0 +1,133 @@
+// The canvas composite on the default 2000 x 2000 document: one dab's
+// recomposition and the full recomposition, for stacks of 1, 3 and 5 visible
+// layers with the active layer on top or in the middle.
+//
+// Layer content: "dense" gives every pixel a colour and an alpha strictly
+// between 0 and 255 (no pixel can be skipped or copied: the worst case);
+// "strokes" covers about a third of each layer with paint of mixed alpha and
+// leaves the rest transparent, as a painted layer looks.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "app/global_state.h"
+#include "document/canvas.h"
+#include "document/compose_row.h"
+#include "document/layers.h"
+#include "platform/image.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+namespace {
+
+enum Content { kDense = 0, kStrokes = 1 };
+
+void FillLayer(Image& image, Content content, std::mt19937& rng) {
+  if (content == kDense) {
+    for (Color& c : image.pixels) c = (rng() & 0xFFFFFFu) | ((1 + rng() % 254) << 24);
+    return;
+  }
+  // Horizontal bands of strokes, each band holding paint of one kind.
+  for (int y = 0; y < image.height; ++y) {
+    Color* row = image.Row(y);
+    const int band = (y / 50) % 3;
+    for (int x = 0; x < image.width; ++x) {
+      const bool painted = band == 0 && ((x / 80) % 4) != 3;
+      const std::uint32_t alpha = !painted ? 0 : (x / 80) % 2 ? 255 : 1 + rng() % 254;
+      row[x] = (rng() & 0xFFFFFFu) | (alpha << 24);
+    }
+  }
+}
+
+// A fresh document of `layers` visible layers, the one at `activeIndex` active.
+void BuildDocument(int layers, int activeIndex, Content content) {
+  InstallToolkit(nullptr);
+  ResetGlobalState();
+  FreeAllImages();
+  G().docWidth = 2000;
+  G().docHeight = 2000;
+  ResetCanvasSurface(2000, 2000);
+  std::mt19937 rng(12345);
+  for (int i = 0; i < layers; ++i) {
+    AddLayer();
+    FillLayer(*ActiveLayerImage(), content, rng);
+    G().layers.back().opacity = i % 2 ? 230 : 255;
+  }
+  G().activeLayerImage = static_cast<std::uint16_t>(501 + activeIndex);
+  MarkCanvasAll();
+  RedrawCanvas();
+}
+
+void Label(benchmark::State& state) {
+  const int layers = static_cast<int>(state.range(0));
+  const int active = static_cast<int>(state.range(1));
+  state.SetLabel(std::to_string(layers) + " layers, active " + (active == layers - 1 ? "on top" : "in the middle") +
+                 (state.range(2) == kDense ? ", dense" : ", strokes") + ", " +
+                 ComposeKernelName(ChosenComposeKernel()));
+}
+
+void BM_RedrawAfterDab(benchmark::State& state) {
+  BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<Content>(state.range(2)));
+  int shift = 0;
+  for (auto _ : state) {
+    MarkCanvasDirty({700 + shift, 800, 425, 425});
+    RedrawCanvas();
+    shift = (shift + 7) % 64;
+  }
+  Label(state);
+  benchmark::DoNotOptimize(CanvasSurface().pixels.data());
+}
+
+void BM_RedrawFull(benchmark::State& state) {
+  BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<Content>(state.range(2)));
+  for (auto _ : state) {
+    MarkCanvasAll();
+    RedrawCanvas();
+  }
+  Label(state);
+  benchmark::DoNotOptimize(CanvasSurface().pixels.data());
+}
+
+// The first dab after another layer became active: the cached lower part is
+// rebuilt (the active layer alternates between the top and the middle).
+void BM_RedrawAfterSelectAndDab(benchmark::State& state) {
+  const int layers = static_cast<int>(state.range(0));
+  BuildDocument(layers, layers - 1, static_cast<Content>(state.range(2)));
+  bool top = true;
+  for (auto _ : state) {
+    top = !top;
+    G().activeLayerImage = static_cast<std::uint16_t>(501 + (top ? layers - 1 : layers / 2));
+    MarkCanvasDirty({700, 800, 425, 425});
+    RedrawCanvas();
+  }
+  state.SetLabel(std::to_string(layers) + " layers, active alternating top and middle");
+}
+
+void BM_ComposeReference(benchmark::State& state) {
+  BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<Content>(state.range(2)));
+  Image canvas;
+  for (auto _ : state) ComposeReference(canvas);
+  Label(state);
+  benchmark::DoNotOptimize(canvas.pixels.data());
+}
+
+void Stacks(benchmark::internal::Benchmark* b) {
+  for (int content : {kDense, kStrokes}) {
+    b->Args({1, 0, content});
+    b->Args({3, 2, content});
+    b->Args({3, 1, content});
+    b->Args({5, 4, content});
+    b->Args({5, 2, content});
+  }
+}
+
+BENCHMARK(BM_RedrawAfterDab)->Apply(Stacks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawFull)->Apply(Stacks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterSelectAndDab)->Args({3, 2, kDense})->Args({5, 4, kDense})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeReference)->Args({5, 4, kDense})->Args({1, 0, kDense})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace colvaro

@@ -1,0 +1,9 @@
+// The TGA decoder on arbitrary bytes.
+#include "decode_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  colvaro::Image image;
+  const colvaro::DecodeResult r = colvaro::DecodeTga({data, size}, image);
+  colvaro::fuzz::CheckDecoded(r, image);
+  return 0;
+}

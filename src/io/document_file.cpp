@@ -1,0 +1,83 @@
+// The document description file (.cvd) and the window title.
+#include "io/document_file.h"
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "io/file_messages.h"
+#include "platform/atomic_file.h"
+#include "platform/text.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+constexpr std::size_t kMaxDocNameCharacters = 40;
+
+// The first `count` characters of a UTF-8 text (a character is never cut in two).
+std::string FirstCharacters(const std::string& utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; at < utf8.size() && n < count; ++n) {
+    ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+  }
+  return utf8.substr(0, at);
+}
+
+std::size_t AfterLastSeparator(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+  const std::size_t dot = path.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot >= AfterLastSeparator(path) && dot + 1 < path.size();
+  return hasExtension ? path : path + extension;
+}
+
+std::string DocumentFileText() {
+  const GlobalState& g = G();
+  std::string text;
+  const auto line = [&text](const std::string& s) { text += Utf8ToCp1252(s) + "\r\n"; };
+  line("; Fichier colvaro " + g.versionText);
+  line("Nb_layer = " + std::to_string(g.layers.size()));
+  int i = 1;
+  for (const Layer& layer : g.layers) {
+    line("[Layer" + std::to_string(i++) + "]");
+    line("Name = " + layer.name);
+    line("Numero = " + std::to_string(layer.imageNumber - img::kFirstLayer));
+    line("Blendmode = " + std::to_string(layer.blendMode));
+    line("Opacity = " + std::to_string(layer.opacity));
+    line("Position = " + std::to_string(layer.position));
+    line("Visible = " + std::to_string(layer.visible));
+    line("Locked = " + std::to_string(layer.locked));
+    line("Image = " + std::to_string(layer.rowControl));
+  }
+  return text;
+}
+
+void SaveDocument() {
+  std::string path = Tk().SaveFileRequester("Sauvegarder", "", "Colvaro (.cvd)|*.cvd", 0);
+  if (path.empty()) return;
+  path = WithDefaultExtension(path, ".cvd");
+  // A file that cannot be written is reported, and the document keeps its name.
+  if (!WriteFileAtomically(path, DocumentFileText())) {
+    ReportWriteFailure(path);
+    return;
+  }
+  G().docName = FirstCharacters(path.substr(AfterLastSeparator(path)), kMaxDocNameCharacters);
+  SetDocumentTitle();
+}
+
+void OpenDocument() { Tk().OpenFileRequester("Ouvrir", "Ouvrir un fichier Colvaro", "Colvaro (.cvd)|*.cvd", 0); }
+
+void SetDocumentTitle() {
+  const GlobalState& g = G();
+  if (!Tk().SetWindowTitle(win::kMain, "Colvaro " + g.versionText + " - [" + g.docName + "]")) {
+    Tk().MessageRequester("Erreur", "Impossible d'afficher le titre", MessageIcon::kError);
+  }
+}
+
+}  // namespace colvaro

@@ -1,0 +1,91 @@
+// Exporting the document as a PNG or JPEG picture.
+#include <algorithm>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "io/document_file.h"
+#include "io/file_messages.h"
+#include "io/picture_io.h"
+#include "platform/blend_alpha.h"
+#include "platform/codecs/codecs.h"
+#include "platform/toolkit.h"
+#include "ui/dispatch.h"
+
+namespace colvaro {
+
+namespace {
+
+// Image 2001 at the document's size, every pixel red 0, green 0, blue 0, alpha 0.
+Image* CreateExportImage() {
+  const GlobalState& g = G();
+  if (!CreateImage(img::kExport, g.docWidth, g.docHeight, 32)) return nullptr;
+  Image* image = GetImage(img::kExport);
+  std::fill(image->pixels.begin(), image->pixels.end(), RGBA(0, 0, 0, 0));
+  return image;
+}
+
+// Writes image 2001 by `save`, reports a failure, and frees the image.
+template <typename Save>
+void WriteExport(const std::string& chosenPath, const std::string& extension, Save save) {
+  const std::string path = WithDefaultExtension(chosenPath, extension);
+  const Image* image = GetImage(img::kExport);
+  if (image && save(*image, path).ok) {
+    G().documentModified = false;
+  } else {
+    ReportWriteFailure(path);
+  }
+  FreeImage(img::kExport);
+}
+
+}  // namespace
+
+void LayOverWhite(Image& image) {
+  for (Color& p : image.pixels) {
+    const std::int32_t a = static_cast<std::int32_t>(Alpha(p));
+    const auto over = [a](std::uint32_t c) {
+      return static_cast<std::uint32_t>((a * (static_cast<std::int32_t>(c) - 255) + 65025) / 255);
+    };
+    p = RGBA(over(Red(p)), over(Green(p)), over(Blue(p)), 255);
+  }
+}
+
+void FlattenForExport() {
+  Image* target = CreateExportImage();
+  if (!target) return;
+  // Every visible layer at full strength, whatever its opacity; no white ground.
+  for (const Layer& layer : G().layers) {
+    if (layer.visible != 1) continue;
+    if (const Image* source = GetImage(layer.imageNumber)) BlendAlphaImage(*target, *source, 0, 0, 255);
+  }
+}
+
+void ExportJpeg() {
+  // Cancelling the quality box ends the export; an empty or unreadable answer is quality 0.
+  const ModalAnswer answer = Tk().InputRequester("Compression", "Définir la qualité de l'image (0 à 10)", "10");
+  if (!answer.accepted) return;
+  const int q = static_cast<int>(std::clamp<std::int64_t>(ParseNumber(answer.text), 0, 10));
+  const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images JPG|*.jpg", 0);
+  if (path.empty()) return;
+  FlattenForExport();
+  if (Image* image = GetImage(img::kExport)) LayOverWhite(*image);
+  WriteExport(path, ".jpg", [q](const Image& image, const std::string& p) { return SaveJpeg(image, 10 * q, p); });
+}
+
+void ExportPng() {
+  const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images PNG|*.png", 0);
+  if (path.empty()) return;
+  FlattenForExport();
+  WriteExport(path, ".png", [](const Image& image, const std::string& p) { return SavePng(image, p); });
+}
+
+void ExportLayerPng() {
+  const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images PNG|*.PNG", 0);
+  if (path.empty()) return;
+  // The active layer alone, whatever its visibility, lock and opacity.
+  if (Image* target = CreateExportImage()) {
+    if (const Image* layer = GetImage(G().activeLayerImage)) BlendAlphaImage(*target, *layer, 0, 0, 255);
+  }
+  WriteExport(path, ".png", [](const Image& image, const std::string& p) { return SavePng(image, p); });
+}
+
+}  // namespace colvaro

@@ -1,0 +1,31 @@
+// Importing a picture onto the active layer.
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "io/file_messages.h"
+#include "io/picture_io.h"
+#include "platform/blend_alpha.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+void ImportImage() {
+  const std::string path =
+      Tk().OpenFileRequester("Recherche", "", "Fichiers Images|*.jpg;*.jpeg;*.png;*.bmp;*.tga;*.tiff", 0);
+  if (path.empty()) return;
+  if (!LoadImageFile(img::kImport, path)) {
+    ReportLoadFailure(path);
+    return;
+  }
+  // At (0, 0), neither scaled nor moved, cut at the layer's edges; the layer's
+  // visibility and lock are not consulted.
+  Image* layer = GetImage(G().activeLayerImage);
+  const Image* picture = GetImage(img::kImport);
+  if (!layer || !picture) return;
+  BlendAlphaImage(*layer, *picture, 0, 0, 255);
+  G().documentModified = true;
+  MarkCanvasAll();
+  RedrawCanvas();
+}
+
+}  // namespace colvaro

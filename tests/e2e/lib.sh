@@ -1,0 +1,168 @@
+# Shared by the end-to-end scripts: each is run as
+#   bash script.sh <path to the built colvaro> <path to data/>
+# and re-runs itself under Xvfb. The program runs with the xcb platform in a
+# temporary copy of data/. Every wait has a time limit.
+set -euo pipefail
+
+E2E_COLVARO=$(realpath "$1")
+E2E_DATA=$(realpath "$2")
+
+if [[ -z "${E2E_IN_XVFB:-}" ]]; then
+  export E2E_IN_XVFB=1
+  exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/colvaro_e2e.XXXXXX")
+cp -r "$E2E_DATA"/. "$E2E_WORK"/
+E2E_PID=""
+CONVERT=/usr/bin/convert
+
+e2e_cleanup() {
+  if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then kill "$E2E_PID" 2>/dev/null || true; fi
+  rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -n "${E2E_KEEP:-}" ]] && cp -r "$E2E_WORK" "$E2E_KEEP"
+  if [[ -f "$E2E_WORK/program.log" ]]; then sed 's/^/  program: /' "$E2E_WORK/program.log" >&2; fi
+  exit 1
+}
+
+# Sets key = value in a group of the working copy's options.ini (CR LF lines).
+set_option() {
+  local group=$1 key=$2 value=$3 file="$E2E_WORK/options.ini"
+  awk -v g="[$group]" -v k="$key" -v v="$value" '
+    { sub(/\r$/, "") }
+    /^\[/ { if (in_group && !done) { print k " = " v; done = 1 } in_group = ($0 == g) }
+    in_group && $0 ~ "^" k "[ \t]*=" { if (!done) print k " = " v; done = 1; next }
+    { print }
+    END { if (in_group && !done) print k " = " v }
+  ' "$file" | sed 's/$/\r/' > "$file.new"
+  mv "$file.new" "$file"
+}
+
+start_program() {
+  (cd "$E2E_WORK" && QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" > "$E2E_WORK/program.log" 2>&1) &
+  E2E_PID=$!
+}
+
+# Prints the id of the first visible window whose name matches the regular
+# expression, waiting up to $2 seconds (default 10).
+wait_window() {
+  local regex=$1 limit=${2:-10} id
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    id=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null | head -1 || true)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits until no visible window matches (up to $2 seconds).
+wait_window_gone() {
+  local regex=$1 limit=${2:-10}
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    if [[ -z "$(xdotool search --onlyvisible --name "$regex" 2>/dev/null || true)" ]]; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits for the program to end (up to $1 seconds) and prints its exit code.
+wait_exit() {
+  local limit=${1:-10}
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    if ! kill -0 "$E2E_PID" 2>/dev/null; then
+      local code=0
+      wait "$E2E_PID" || code=$?
+      E2E_PID=""
+      echo "$code"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits until a file exists and has stopped growing (up to $2 seconds).
+wait_file() {
+  local file=$1 limit=${2:-10} size=-1
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    if [[ -s "$file" ]]; then
+      local now
+      now=$(stat -c %s "$file")
+      [[ "$now" == "$size" ]] && return 0
+      size=$now
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.2; }
+key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
+
+# "r,g,b,a" of a pixel of a picture file (a is 255 where the file has no alpha).
+pixel() {
+  "$CONVERT" "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)],%[fx:int(255*a+.5)]' \
+    -crop "1x1+$2+$3" +repage info:
+  echo
+}
+
+screenshot() { import -window root "$1"; }
+
+# Finds the canvas on a screenshot: the first white pixel right of the grey
+# (128,128,128) surround on row $2, then up that column to the canvas's top
+# edge. Prints "x y" of the canvas's top-left corner on the screen.
+canvas_origin() {
+  local shot=$1 row=$2
+  local x
+  x=$("$CONVERT" "$shot" -crop "1920x1+0+$row" +repage -depth 8 txt:- |
+    awk -F'[,: ]+' '!/^#/ { if ($0 ~ /#808080/) grey = 1; else if (grey && $0 ~ /#FFFFFF/) { print $1; exit } }')
+  [[ -n "$x" ]] || return 1
+  local y
+  y=$("$CONVERT" "$shot" -crop "1x$row+$((x + 5))+0" +repage -depth 8 txt:- |
+    awk -F'[,: ]+' '!/^#/ { if ($0 ~ /#808080/) last = $2 } END { print last + 1 }')
+  echo "$x $y"
+}
+
+# canvas_origin on fresh screenshots until the canvas shows (up to $2 seconds).
+find_canvas() {
+  local row=$1 limit=${2:-10} origin
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    screenshot "$E2E_WORK/screen.png"
+    if origin=$(canvas_origin "$E2E_WORK/screen.png" "$row"); then
+      echo "$origin"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# A drag with the left button from (x0, y0) to (x1, y1) in `steps` moves,
+# about 60 a second as a hand moves a mouse.
+drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-20}
+  xdotool mousemove --sync "$x0" "$y0"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  for ((i = 1; i <= steps; i++)); do
+    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    sleep 0.015
+  done
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+}

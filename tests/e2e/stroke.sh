@@ -1,0 +1,55 @@
+# A stroke dragged with the pointer paints under the pointer: seen on the
+# screen, and in the picture exported through File > Export > PNG.
+source "$(dirname "$0")/lib.sh"
+
+set_option brush size 40
+set_option brush mix_ok 0
+set_option brush transparence 255
+set_option brush tool 1
+
+start_program
+wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
+focus "$wid"
+origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
+read -r ox oy <<<"$origin"
+echo "canvas at $ox,$oy"
+
+# Left to right across the canvas, 300 pixels below its top edge.
+drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30
+screenshot "$E2E_WORK/after.png"
+for x in 330 450 600; do
+  IFS=, read -r r g b a < <(pixel "$E2E_WORK/after.png" $((ox + x)) $((oy + 300)))
+  ((r < 96 && g < 96 && b < 96)) || fail "no paint on the screen under the stroke at $x,300 ($r,$g,$b)"
+done
+[[ "$(pixel "$E2E_WORK/after.png" $((ox + 450)) $((oy + 420)))" == "255,255,255,255" ]] ||
+  fail "paint far from the stroke"
+
+# File > Export > "Export the image as png", through the keyboard.
+focus "$wid"
+key alt
+key Down
+for _ in 1 2 3 4; do key Down; done
+key Right
+key Down
+key Return
+wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
+sleep 0.5
+xdotool type --delay 15 "$E2E_WORK/stroke.png"
+key Return
+wait_file "$E2E_WORK/stroke.png" 10 || fail "the export wrote no picture"
+for x in 330 450 600; do
+  IFS=, read -r r g b a < <(pixel "$E2E_WORK/stroke.png" "$x" 300)
+  ((r < 96 && g < 96 && b < 96 && a > 200)) || fail "no paint in the export under the stroke at $x,300 ($r,$g,$b,$a)"
+done
+for p in "450 420" "300 100" "1000 1000"; do
+  read -r x y <<<"$p"
+  IFS=, read -r r g b a < <(pixel "$E2E_WORK/stroke.png" "$x" "$y")
+  ((a == 0)) || fail "paint in the export at $x,$y ($r,$g,$b,$a)"
+done
+
+focus "$wid"
+key Escape
+# The export kept the stroke: Esc quits without asking.
+code=$(wait_exit 10) || fail "Esc did not end the program"
+[[ "$code" == 0 ]] || fail "exit code $code"
+echo "ok"

@@ -1,0 +1,240 @@
+// Exporting the visible layers as PNG or JPEG and the active layer as PNG.
+#include <sys/stat.h>
+
+#include "io/picture_io.h"
+#include "io_fixture.h"
+#include "platform/blend_alpha.h"
+
+namespace colvaro::testing {
+namespace {
+
+using PictureExportTest = IoTest;
+
+constexpr Color kClear = RGBA(0, 0, 0, 0);
+constexpr Color kRed = RGBA(255, 0, 0, 255);
+
+int MaxChannelDifference(Color a, Color b) {
+  int d = 0;
+  for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+  return d;
+}
+
+TEST(LayOverWhiteTest, ExactFormula) {
+  const struct {
+    Color in, out;
+  } cases[] = {
+      {RGBA(0, 0, 0, 128), RGBA(127, 127, 127, 255)},     // black at half strength: grey 127
+      {RGBA(0, 0, 0, 0), RGBA(255, 255, 255, 255)},       // transparent: white
+      {RGBA(10, 20, 30, 255), RGBA(10, 20, 30, 255)},     // opaque: unchanged
+      {RGBA(100, 255, 0, 50), RGBA(224, 255, 205, 255)},  // floor((50 * (c - 255) + 65025) / 255)
+      {RGBA(255, 255, 255, 1), RGBA(255, 255, 255, 255)},
+      {RGBA(0, 1, 2, 254), RGBA(1, 1, 2, 255)},  // the floor lifts the darkest values
+  };
+  Image image;
+  image.width = static_cast<int>(std::size(cases));
+  image.height = 1;
+  for (const auto& c : cases) image.pixels.push_back(c.in);
+  LayOverWhite(image);
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(image.pixels[i], cases[i].out) << i;
+
+  // Every colour and alpha against the formula written out.
+  Image all;
+  all.width = 256;
+  all.height = 256;
+  for (int a = 0; a < 256; ++a) {
+    for (int c = 0; c < 256; ++c) all.pixels.push_back(RGBA(c, 255 - c, c / 2, a));
+  }
+  Image laid = all;
+  LayOverWhite(laid);
+  for (std::size_t i = 0; i < all.pixels.size(); ++i) {
+    const int a = int(Alpha(all.pixels[i]));
+    const auto f = [a](std::uint32_t c) { return std::uint32_t((a * (int(c) - 255) + 65025) / 255); };
+    const Color p = all.pixels[i];
+    ASSERT_EQ(laid.pixels[i], RGBA(f(Red(p)), f(Green(p)), f(Blue(p)), 255)) << i;
+  }
+}
+
+TEST_F(PictureExportTest, OneRedPixelInPngAndJpeg) {
+  Pixels(501).Row(7)[9] = kRed;
+  Answer(Path("red"));
+  ExportPng();
+  ASSERT_EQ(fake->requests.size(), 1u);
+  EXPECT_EQ(fake->requests[0].title, "Enregistrer");
+  EXPECT_EQ(fake->requests[0].text, "");
+  EXPECT_EQ(fake->requests[0].filter, "Images PNG|*.png");
+  const Image png = Load(Path("red.png"));
+  EXPECT_EQ(png.width, 40);
+  EXPECT_EQ(png.height, 30);
+  EXPECT_EQ(png.depth, 32);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(png.At(x, y), (x == 9 && y == 7) ? kRed : kClear) << x << "," << y;
+  }
+  EXPECT_FALSE(IsImage(img::kExport));  // freed after the export
+
+  Answer("10");
+  Answer(Path("red"));
+  ExportJpeg();
+  const Image jpeg = Load(Path("red.jpg"));
+  EXPECT_EQ(jpeg.depth, 24);
+  EXPECT_LE(MaxChannelDifference(jpeg.At(30, 20), RGB(255, 255, 255)), 2);  // the transparent ground is white
+  // One red pixel among white ones, its colour shared by its neighbours through
+  // the chroma subsampling of the default settings: clearly red all the same.
+  const Color red = jpeg.At(9, 7);
+  EXPECT_GT(Red(red), Green(red) + 25) << std::hex << red;
+  EXPECT_GT(Red(red), Blue(red) + 25) << std::hex << red;
+  EXPECT_FALSE(IsImage(img::kExport));
+}
+
+TEST_F(PictureExportTest, BlackAtHalfAlphaIsGreyInJpegAndStaysInPng) {
+  for (Color& p : Pixels(501).pixels) p = RGBA(0, 0, 0, 128);
+  Answer(Path("half.png"));
+  ExportPng();
+  for (Color p : Load(Path("half.png")).pixels) ASSERT_EQ(p, RGBA(0, 0, 0, 128));
+  Answer("10");
+  Answer(Path("half.jpg"));
+  ExportJpeg();
+  for (Color p : Load(Path("half.jpg")).pixels) ASSERT_LE(MaxChannelDifference(p, RGB(127, 127, 127)), 1);
+}
+
+TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsNotAppliedTheActiveLayerGoesAlone) {
+  Pixels(501).Row(1)[1] = kRed;
+  AddLayer();  // Layer2: visible at opacity 0
+  G().layers[1].opacity = 0;
+  Pixels(502).Row(2)[2] = RGBA(0, 255, 0, 255);
+  AddLayer();  // Layer3: hidden, and the active one
+  G().layers[2].visible = 0;
+  Pixels(503).Row(3)[3] = RGBA(0, 0, 255, 200);
+
+  Answer(Path("flat.png"));
+  ExportPng();
+  const Image flat = Load(Path("flat.png"));
+  EXPECT_EQ(flat.At(1, 1), kRed);
+  EXPECT_EQ(flat.At(2, 2), RGBA(0, 255, 0, 255));  // full strength although its opacity is 0
+  EXPECT_EQ(flat.At(3, 3), kClear);                // hidden
+
+  Answer(Path("layer"));
+  ExportLayerPng();
+  EXPECT_EQ(fake->requests.back().filter, "Images PNG|*.PNG");
+  const Image layer = Load(Path("layer.png"));  // lower-case extension added
+  EXPECT_EQ(layer.At(3, 3), RGBA(0, 0, 255, 200));
+  EXPECT_EQ(layer.At(1, 1), kClear);
+  EXPECT_EQ(layer.At(2, 2), kClear);
+}
+
+TEST_F(PictureExportTest, FlattenBlendsLayersBottomFirst) {
+  AddLayer();
+  for (Color& p : Pixels(501).pixels) p = RGBA(200, 100, 0, 180);
+  for (Color& p : Pixels(502).pixels) p = RGBA(0, 50, 250, 90);
+  Pixels(502).Row(0)[0] = kClear;
+  FlattenForExport();
+  const Image* flat = GetImage(img::kExport);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->depth, 32);
+  EXPECT_EQ(flat->At(0, 0), RGBA(200, 100, 0, 180));
+  const Color expected = BlendPixel(RGBA(0, 50, 250, 90), 90, BlendPixel(RGBA(200, 100, 0, 180), 180, kClear));
+  EXPECT_EQ(flat->At(5, 5), expected);
+}
+
+// The JPEG written for each answer is byte for byte the one libjpeg makes at
+// ten times the clamped answer.
+TEST_F(PictureExportTest, QualityAnswers) {
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) Pixels(501).Row(y)[x] = RGBA(x * 6, y * 8, 100, 255 - x);
+  }
+  FlattenForExport();
+  Image laid = *GetImage(img::kExport);
+  FreeImage(img::kExport);
+  LayOverWhite(laid);
+
+  const struct {
+    const char* answer;
+    int quality;
+  } cases[] = {{"7", 70}, {"15", 100}, {"-3", 0}, {"abc", 0}, {"", 0}, {"10", 100}, {"0", 0}};
+  for (const auto& c : cases) {
+    fake->requests.clear();
+    Answer(c.answer);
+    Answer(Path("q.jpg"));
+    ExportJpeg();
+    ASSERT_GE(fake->requests.size(), 2u);
+    EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kInput);
+    EXPECT_EQ(fake->requests[0].title, "Compression");
+    EXPECT_EQ(fake->requests[0].text, "Définir la qualité de l'image (0 à 10)");
+    EXPECT_EQ(fake->requests[0].defaultText, "10");
+    EXPECT_EQ(fake->requests[1].title, "Enregistrer");
+    EXPECT_EQ(fake->requests[1].filter, "Images JPG|*.jpg");
+    std::string expected;
+    ASSERT_TRUE(EncodeJpeg(laid, c.quality, expected).ok);
+    EXPECT_EQ(Contents(Path("q.jpg")), expected) << "answer \"" << c.answer << "\"";
+  }
+}
+
+TEST_F(PictureExportTest, CancellingThePromptOrTheChooserEndsTheExport) {
+  G().documentModified = true;
+  Answer("", false);  // the quality box cancelled
+  ExportJpeg();
+  EXPECT_EQ(fake->requests.size(), 1u);  // no chooser asked
+  Answer("5");
+  Answer("", false);  // the chooser cancelled
+  ExportJpeg();
+  Answer("", false);
+  ExportPng();
+  Answer("", false);
+  ExportLayerPng();
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_TRUE(G().documentModified);
+  EXPECT_FALSE(IsImage(img::kExport));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PictureExportTest, ExtensionsAndJpegUnderAPngName) {
+  Answer(Path("keep.image"));
+  ExportPng();
+  EXPECT_EQ(Contents(Path("keep.image")).substr(1, 3), "PNG");
+  Answer("5");
+  Answer(Path("photo.png"));
+  ExportJpeg();
+  EXPECT_EQ(Contents(Path("photo.png")).substr(0, 3), "\xFF\xD8\xFF");
+  Answer("5");
+  Answer(Path("photo"));
+  ExportJpeg();
+  EXPECT_TRUE(std::filesystem::exists(Path("photo.jpg")));
+}
+
+TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) {
+  G().documentModified = true;
+  Answer(Path("ok.png"));
+  ExportPng();
+  EXPECT_FALSE(G().documentModified);
+  EXPECT_TRUE(Messages().empty());
+
+  const std::string missing = Path("no/folder/out.png");
+  const std::string readOnly = Path("ro.png");
+  WriteBytes(readOnly, "old");
+  ::chmod(readOnly.c_str(), 0444);
+  const auto tries = {std::function<void()>([&] {
+                        Answer(missing);
+                        ExportPng();
+                      }),
+                      std::function<void()>([&] {
+                        Answer("8");
+                        Answer(readOnly);
+                        ExportJpeg();
+                      }),
+                      std::function<void()>([&] {
+                        Answer(readOnly);
+                        ExportLayerPng();
+                      })};
+  for (const auto& attempt : tries) {
+    G().documentModified = true;
+    fake->requests.clear();
+    attempt();
+    EXPECT_TRUE(G().documentModified);
+    EXPECT_TRUE(ShowedError(missing) || ShowedError(readOnly));
+    EXPECT_FALSE(IsImage(img::kExport));
+  }
+  EXPECT_EQ(Contents(readOnly), "old");
+  EXPECT_FALSE(std::filesystem::exists(Path("no")));
+}
+
+}  // namespace
+}  // namespace colvaro::testing

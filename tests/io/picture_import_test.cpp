@@ -1,0 +1,168 @@
+// Importing a picture onto the active layer: every format, clipping, blending
+// by alpha, the canvas shown at once, and a picture that cannot be loaded.
+#include <tiffio.h>
+
+#include "io/picture_io.h"
+#include "io_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+using PictureImportTest = IoTest;
+
+constexpr Color kClear = RGBA(0, 0, 0, 0);
+
+Image Filled(int w, int h, Color c) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.depth = 32;
+  image.pixels.assign(static_cast<std::size_t>(w) * h, c);
+  return image;
+}
+
+void ExpectCanvasShowsTheLayers() {
+  Image reference;
+  ComposeReference(reference);
+  EXPECT_EQ(CanvasSurface().pixels, reference.pixels);
+}
+
+TEST_F(PictureImportTest, JpegCoversItsRectangleOpaquely) {
+  Image photo = Filled(20, 10, RGBA(30, 120, 220, 255));
+  ASSERT_TRUE(SaveJpeg(photo, 90, Path("photo.jpg")).ok);
+  Answer(Path("photo.jpg"));
+  ImportImage();
+  ASSERT_EQ(fake->requests.size(), 1u);
+  EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kOpenFile);
+  EXPECT_EQ(fake->requests[0].title, "Recherche");
+  EXPECT_EQ(fake->requests[0].text, "");
+  EXPECT_EQ(fake->requests[0].filter, "Fichiers Images|*.jpg;*.jpeg;*.png;*.bmp;*.tga;*.tiff");
+
+  const Image& layer = Pixels(501);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (x < 20 && y < 10) {
+        ASSERT_EQ(Alpha(layer.At(x, y)), 255u) << x << "," << y;
+        ASSERT_NEAR(int(Blue(layer.At(x, y))), 220, 4);
+      } else {
+        ASSERT_EQ(layer.At(x, y), kClear) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(ImageWidth(img::kImport), 20);  // the picture as loaded stays in its scratch image
+  EXPECT_EQ(ImageDepth(img::kImport), 24);
+  EXPECT_TRUE(G().documentModified);
+  ExpectCanvasShowsTheLayers();  // shown at once
+}
+
+TEST_F(PictureImportTest, PngAddsOnlyItsNonTransparentPartsBlendedByAlpha) {
+  for (Color& p : Pixels(501).pixels) p = RGBA(0, 0, 255, 255);
+  Image sticker = Filled(10, 10, kClear);
+  sticker.Row(2)[3] = RGBA(255, 0, 0, 255);
+  sticker.Row(4)[5] = RGBA(255, 0, 0, 128);
+  sticker.Row(6)[7] = RGBA(0, 255, 0, 1);
+  ASSERT_TRUE(SavePng(sticker, Path("sticker.png")).ok);
+  Answer(Path("sticker.png"));
+  ImportImage();
+  const Image& layer = Pixels(501);
+  EXPECT_EQ(layer.At(3, 2), RGBA(255, 0, 0, 255));
+  EXPECT_EQ(layer.At(5, 4), BlendPixel(RGBA(255, 0, 0, 128), 128, RGBA(0, 0, 255, 255)));
+  EXPECT_EQ(layer.At(7, 6), BlendPixel(RGBA(0, 255, 0, 1), 1, RGBA(0, 0, 255, 255)));
+  EXPECT_EQ(layer.At(0, 0), RGBA(0, 0, 255, 255));
+  EXPECT_EQ(layer.At(35, 25), RGBA(0, 0, 255, 255));
+  ExpectCanvasShowsTheLayers();
+}
+
+TEST_F(PictureImportTest, ALargerPictureIsCutToTheDocument) {
+  // 3000 x 3000 onto the full-size 2000 x 2000 document.
+  G().docWidth = 2000;
+  G().docHeight = 2000;
+  FreeImage(501);
+  ASSERT_TRUE(CreateImage(501, 2000, 2000, 32));
+  for (Color& p : Pixels(501).pixels) p = kClear;
+  Image big = Filled(3000, 3000, RGBA(9, 9, 9, 255));
+  big.Row(1999)[1999] = RGBA(255, 0, 0, 255);
+  big.Row(2000)[2000] = RGBA(0, 255, 0, 255);
+  ASSERT_TRUE(SavePng(big, Path("big.png")).ok);
+  Answer(Path("big.png"));
+  ImportImage();
+  const Image& layer = Pixels(501);
+  EXPECT_EQ(layer.width, 2000);
+  EXPECT_EQ(layer.height, 2000);
+  EXPECT_EQ(layer.At(1999, 1999), RGBA(255, 0, 0, 255));
+  EXPECT_EQ(layer.At(0, 0), RGBA(9, 9, 9, 255));
+  EXPECT_EQ(ImageWidth(img::kImport), 3000);
+  ExpectCanvasShowsTheLayers();
+}
+
+TEST_F(PictureImportTest, LockedOrHiddenActiveLayerIsDrawnOnAllTheSame) {
+  AddLayer();  // Layer2, active
+  G().layers[1].locked = 1;
+  G().layers[1].visible = 0;
+  ASSERT_TRUE(SavePng(Filled(4, 4, RGBA(1, 2, 3, 255)), Path("p.png")).ok);
+  Answer(Path("p.png"));
+  ImportImage();
+  EXPECT_EQ(Pixels(502).At(3, 3), RGBA(1, 2, 3, 255));
+  EXPECT_EQ(Pixels(501).At(3, 3), kClear);  // only the active layer
+  ExpectCanvasShowsTheLayers();
+}
+
+TEST_F(PictureImportTest, BmpTgaAndTiffFiles) {
+  // A 1 x 1 bitmap holding (1, 2, 3).
+  WriteBytes(Path("p.bmp"),
+             std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30) +
+                 std::string(24, '\0') + std::string("\x03\x02\x01\0", 4));
+  Answer(Path("p.bmp"));
+  ImportImage();
+  EXPECT_EQ(Pixels(501).At(0, 0), RGBA(1, 2, 3, 255));
+
+  // A 2 x 1 top-left TGA: (4, 5, 6) opaque and (7, 8, 9) at alpha 0.
+  WriteBytes(Path("p.tga"), std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x01\0\x20\x28", 18) +
+                                std::string("\x06\x05\x04\xFF\x09\x08\x07\x00", 8));
+  Answer(Path("p.tga"));
+  ImportImage();
+  EXPECT_EQ(Pixels(501).At(0, 0), RGBA(4, 5, 6, 255));
+  EXPECT_EQ(Pixels(501).At(1, 0), kClear);  // transparent: left as it was
+
+  // A 3 x 1 RGB TIFF.
+  const std::string tiffPath = Path("p.tiff");
+  TIFF* tif = TIFFOpen(tiffPath.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 3);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  std::uint8_t row[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+  TIFFWriteScanline(tif, row, 0, 0);
+  TIFFClose(tif);
+  Answer(tiffPath);
+  ImportImage();
+  EXPECT_EQ(Pixels(501).At(0, 0), RGBA(10, 20, 30, 255));
+  EXPECT_EQ(Pixels(501).At(2, 0), RGBA(70, 80, 90, 255));
+  ExpectCanvasShowsTheLayers();
+}
+
+TEST_F(PictureImportTest, APictureThatCannotBeLoadedIsReportedAndChangesNothing) {
+  Pixels(501).Row(5)[5] = RGBA(1, 1, 1, 1);
+  const std::vector<Color> before = Pixels(501).pixels;
+  std::string png;
+  ASSERT_TRUE(EncodePng(Filled(8, 8, RGBA(200, 0, 0, 255)), png).ok);
+  WriteBytes(Path("broken.png"), png.substr(0, png.size() / 2));
+  WriteBytes(Path("text.jpg"), "not a picture");
+  for (const char* name : {"broken.png", "text.jpg", "missing.png"}) {
+    fake->requests.clear();
+    Answer(Path(name));
+    ImportImage();
+    EXPECT_TRUE(ShowedError(Path(name))) << name;
+    EXPECT_EQ(Pixels(501).pixels, before) << name;
+    EXPECT_FALSE(G().documentModified);
+  }
+  Answer("", false);
+  ImportImage();
+  EXPECT_EQ(Pixels(501).pixels, before);
+}
+
+}  // namespace
+}  // namespace colvaro::testing

@@ -1,0 +1,148 @@
+// Atomic file replacement, whole-file reads and the read-only test.
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace colvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("colvaro_atomic_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder_);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static mode_t Mode(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+  }
+  // Only the files the test made: no temporary left behind.
+  std::size_t FileCount() const { return std::distance(fs::directory_iterator(folder_), fs::directory_iterator()); }
+
+  fs::path folder_;
+};
+
+TEST_F(AtomicFileTest, CreatesAndReplacesWholeFilesKeepingPermissions) {
+  const std::string path = Path("doc.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, "a much longer first content\r\n"));
+  EXPECT_EQ(Contents(path), "a much longer first content\r\n");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(Mode(path), 0666 & ~mask);
+
+  ::chmod(path.c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, std::string("short\0x", 7), &error)) << error;
+  EXPECT_EQ(Contents(path), std::string("short\0x", 7));
+  EXPECT_EQ(Mode(path), 0640u);
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporary) {
+  const std::string path = Path("keep.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+
+  // A read-only target is refused, whoever runs the program.
+  ::chmod(path.c_str(), 0444);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(Mode(path), 0444u);
+
+  // A folder that does not exist, a folder as the target, an empty path.
+  EXPECT_FALSE(WriteFileAtomically(Path("missing/x.txt"), "new", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(WriteFileAtomically(folder_.string(), "new"));
+  EXPECT_FALSE(WriteFileAtomically("", "new"));
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+// The target itself may be written, but no new file can be made beside it:
+// the temporary cannot be created, and the old file stays. Root is not bound
+// by folder permissions, so as root the write runs in a child process that
+// has given them up.
+TEST_F(AtomicFileTest, UnwritableFolderLeavesTheOldFile) {
+  const std::string path = Path("keep.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  ::chmod(path.c_str(), 0666);
+  ::chmod(folder_.c_str(), 0755);
+  const auto attempt = [&path] {
+    std::string error;
+    const bool written = WriteFileAtomically(path, "new", &error);
+    return !written && error.find("cannot create") != std::string::npos;
+  };
+  if (::geteuid() == 0) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+          const bool refused = ::setgid(65534) == 0 && ::setuid(65534) == 0 && attempt();
+          std::_Exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  } else {
+    ::chmod(folder_.c_str(), 0555);
+    EXPECT_TRUE(attempt());
+    ::chmod(folder_.c_str(), 0755);
+  }
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, ReadWholeFileWithABound) {
+  const std::string path = Path("data.bin");
+  const std::string bytes(10000, '\x5A');
+  ASSERT_TRUE(WriteFileAtomically(path, bytes));
+  std::string out;
+  ASSERT_TRUE(ReadWholeFile(path, out));
+  EXPECT_EQ(out, bytes);
+  EXPECT_TRUE(ReadWholeFile(path, out, 10000));
+  out = "unchanged";
+  EXPECT_FALSE(ReadWholeFile(path, out, 9999));
+  EXPECT_EQ(out, "unchanged");
+  EXPECT_FALSE(ReadWholeFile(Path("none"), out));
+  EXPECT_FALSE(ReadWholeFile(folder_.string(), out));
+  ASSERT_TRUE(WriteFileAtomically(Path("empty"), ""));
+  EXPECT_TRUE(ReadWholeFile(Path("empty"), out));
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(AtomicFileTest, ReadOnlyMeansNoWriteBitForAnyone) {
+  const std::string path = Path("ro.ini");
+  ASSERT_TRUE(WriteFileAtomically(path, "x"));
+  const struct {
+    mode_t mode;
+    bool readOnly;
+  } cases[] = {{0444, true}, {0400, true}, {0000, true}, {0644, false}, {0464, false}, {0446, false}, {0200, false}};
+  for (const auto& c : cases) {
+    ::chmod(path.c_str(), c.mode);
+    EXPECT_EQ(IsReadOnlyFile(path), c.readOnly) << std::oct << c.mode;
+  }
+  EXPECT_FALSE(IsReadOnlyFile(Path("missing")));
+}
+
+}  // namespace
+}  // namespace colvaro

@@ -1,0 +1,357 @@
+// PNG: every colour type and bit depth read through libpng, the writer's exact
+// file layout, and broken files refused.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/codecs/codecs.h"
+
+namespace colvaro {
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// --- A PNG writer for fixtures, straight on libpng (an error aborts the test).
+
+struct PngSpec {
+  int width = 7, height = 5;
+  int colorType = PNG_COLOR_TYPE_RGB;
+  int bitDepth = 8;
+  bool interlaced = false;
+  std::vector<png_color> palette;
+  std::vector<png_byte> paletteAlpha;       // tRNS of a palette picture
+  std::optional<png_color_16> transparent;  // tRNS of a grey or RGB picture
+  std::vector<std::vector<png_byte>> rows;  // packed as the file stores them
+};
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+void NoFlush(png_structp) {}
+
+std::string WritePng(const PngSpec& spec) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!spec.palette.empty()) {
+    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  }
+  if (!spec.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+  }
+  if (spec.transparent) {
+    png_color_16 t = *spec.transparent;
+    png_set_tRNS(png, info, nullptr, 0, &t);
+  }
+  png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  for (const auto& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Packs samples (one per channel, already at the file's bit depth) into a row.
+std::vector<png_byte> PackRow(const std::vector<unsigned>& samples, int bitDepth) {
+  std::vector<png_byte> row;
+  if (bitDepth == 16) {
+    for (unsigned s : samples) {
+      row.push_back(static_cast<png_byte>(s >> 8));
+      row.push_back(static_cast<png_byte>(s));
+    }
+  } else if (bitDepth == 8) {
+    for (unsigned s : samples) row.push_back(static_cast<png_byte>(s));
+  } else {
+    row.assign((samples.size() * bitDepth + 7) / 8, 0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const std::size_t bit = i * bitDepth;
+      row[bit / 8] |= static_cast<png_byte>(samples[i] << (8 - bitDepth - bit % 8));
+    }
+  }
+  return row;
+}
+
+// Sample values: v8 of pixel i in channel c, spread over 0..255.
+unsigned V8(int i, int c) { return (i * (37 + 22 * c) + 11 * c) % 256; }
+
+struct Variant {
+  const char* name;
+  int colorType;
+  int bitDepth;
+  bool interlaced = false;
+  bool trns = false;
+};
+
+// Builds the fixture and the picture it should decode to.
+void BuildVariant(const Variant& v, PngSpec& spec, Image& expected) {
+  spec.colorType = v.colorType;
+  spec.bitDepth = v.bitDepth;
+  spec.interlaced = v.interlaced;
+  const int w = spec.width, h = spec.height;
+  const bool alpha = (v.colorType & PNG_COLOR_MASK_ALPHA) || v.trns;
+  expected.width = w;
+  expected.height = h;
+  expected.depth = alpha ? 32 : 24;
+  expected.pixels.assign(w * h, 0);
+  const unsigned maxSample = (1u << v.bitDepth) - 1;
+  const unsigned scale16 = v.bitDepth == 16 ? 257 : 1;  // 16-bit samples are v8 * 257: exact in 8 bits
+
+  if (v.colorType == PNG_COLOR_TYPE_PALETTE) {
+    const int entries = std::min(1 << v.bitDepth, 40);
+    for (int k = 0; k < entries; ++k) {
+      spec.palette.push_back(
+          {static_cast<png_byte>(k * 40), static_cast<png_byte>(k * 90 + 7), static_cast<png_byte>(255 - k * 6)});
+    }
+    if (v.trns) spec.paletteAlpha = {0, 128, 77};
+  }
+  if (v.trns && v.colorType == PNG_COLOR_TYPE_GRAY) {
+    png_color_16 t{};
+    t.gray = static_cast<png_uint_16>(V8(3, 0) % (maxSample + 1) * scale16);
+    spec.transparent = t;
+  }
+  if (v.trns && v.colorType == PNG_COLOR_TYPE_RGB) {
+    png_color_16 t{};
+    t.red = static_cast<png_uint_16>(V8(3, 0) * scale16);
+    t.green = static_cast<png_uint_16>(V8(3, 1) * scale16);
+    t.blue = static_cast<png_uint_16>(V8(3, 2) * scale16);
+    spec.transparent = t;
+  }
+
+  for (int y = 0; y < h; ++y) {
+    std::vector<unsigned> samples;
+    for (int x = 0; x < w; ++x) {
+      const int i = y * w + x;
+      Color c = 0;
+      switch (v.colorType) {
+        case PNG_COLOR_TYPE_GRAY: {
+          const unsigned s = v.bitDepth >= 8 ? V8(i, 0) : V8(i, 0) % (maxSample + 1);
+          const unsigned g = v.bitDepth >= 8 ? s : s * 255 / maxSample;
+          samples.push_back(s * scale16);
+          const bool clear = spec.transparent && s * scale16 == spec.transparent->gray;
+          c = RGBA(g, g, g, clear ? 0 : 255);
+          break;
+        }
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+          samples.push_back(V8(i, 0) * scale16);
+          samples.push_back(V8(i, 3) * scale16);
+          c = RGBA(V8(i, 0), V8(i, 0), V8(i, 0), V8(i, 3));
+          break;
+        case PNG_COLOR_TYPE_RGB: {
+          for (int ch = 0; ch < 3; ++ch) samples.push_back(V8(i, ch) * scale16);
+          const bool clear = spec.transparent && V8(i, 0) == V8(3, 0) && V8(i, 1) == V8(3, 1) && V8(i, 2) == V8(3, 2);
+          c = RGBA(V8(i, 0), V8(i, 1), V8(i, 2), clear ? 0 : 255);
+          break;
+        }
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+          for (int ch = 0; ch < 4; ++ch) samples.push_back(V8(i, ch) * scale16);
+          c = RGBA(V8(i, 0), V8(i, 1), V8(i, 2), V8(i, 3));
+          break;
+        case PNG_COLOR_TYPE_PALETTE: {
+          const unsigned k = i % spec.palette.size();
+          samples.push_back(k);
+          const png_color& p = spec.palette[k];
+          const unsigned a = k < spec.paletteAlpha.size() ? spec.paletteAlpha[k] : 255;
+          c = RGBA(p.red, p.green, p.blue, a);
+          break;
+        }
+      }
+      expected.pixels[i] = alpha ? c : (c | 0xFF000000u);
+    }
+    spec.rows.push_back(PackRow(samples, v.bitDepth));
+  }
+}
+
+class PngVariantTest : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(PngVariantTest, DecodesToEightBitColour) {
+  PngSpec spec;
+  Image expected;
+  BuildVariant(GetParam(), spec, expected);
+  const std::string file = WritePng(spec);
+  Image out;
+  const DecodeResult r = DecodePng(Bytes(file), out);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(out.width, expected.width);
+  EXPECT_EQ(out.height, expected.height);
+  EXPECT_EQ(out.depth, expected.depth);
+  ASSERT_EQ(out.pixels.size(), expected.pixels.size());
+  for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+    ASSERT_EQ(out.pixels[i], expected.pixels[i]) << "pixel " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllColourTypes, PngVariantTest,
+    ::testing::Values(Variant{"gray1", PNG_COLOR_TYPE_GRAY, 1}, Variant{"gray2", PNG_COLOR_TYPE_GRAY, 2},
+                      Variant{"gray4", PNG_COLOR_TYPE_GRAY, 4}, Variant{"gray8", PNG_COLOR_TYPE_GRAY, 8},
+                      Variant{"gray16", PNG_COLOR_TYPE_GRAY, 16},
+                      Variant{"gray8trns", PNG_COLOR_TYPE_GRAY, 8, false, true},
+                      Variant{"gray16trns", PNG_COLOR_TYPE_GRAY, 16, false, true},
+                      Variant{"grayAlpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+                      Variant{"grayAlpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16}, Variant{"rgb8", PNG_COLOR_TYPE_RGB, 8},
+                      Variant{"rgb16", PNG_COLOR_TYPE_RGB, 16}, Variant{"rgb8trns", PNG_COLOR_TYPE_RGB, 8, false, true},
+                      Variant{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8}, Variant{"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
+                      Variant{"palette1", PNG_COLOR_TYPE_PALETTE, 1}, Variant{"palette2", PNG_COLOR_TYPE_PALETTE, 2},
+                      Variant{"palette4", PNG_COLOR_TYPE_PALETTE, 4}, Variant{"palette8", PNG_COLOR_TYPE_PALETTE, 8},
+                      Variant{"palette8trns", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+                      Variant{"rgba8interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+                      Variant{"palette4interlaced", PNG_COLOR_TYPE_PALETTE, 4, true}),
+    [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+
+// --- The writer -----------------------------------------------------------------
+
+struct Chunk {
+  std::string type;
+  std::string data;
+};
+
+std::uint32_t BigEndian32(const std::string& s, std::size_t at) {
+  return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+         (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
+}
+
+std::vector<Chunk> Chunks(const std::string& file) {
+  std::vector<Chunk> chunks;
+  EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  std::size_t at = 8;
+  while (at + 12 <= file.size()) {
+    const std::uint32_t length = BigEndian32(file, at);
+    Chunk c{file.substr(at + 4, 4), file.substr(at + 8, length)};
+    const std::uint32_t crc = BigEndian32(file, at + 8 + length);
+    EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(file.data() + at + 4), length + 4)) << c.type;
+    chunks.push_back(c);
+    at += 12 + length;
+  }
+  EXPECT_EQ(at, file.size());
+  return chunks;
+}
+
+Image Painted(int w, int h, int depth) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.depth = depth;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      image.pixels.push_back(RGBA(x * 255 / w, y * 255 / h, (x * y) % 256, depth == 32 ? (x + 3 * y) % 256 : 255));
+    }
+  }
+  return image;
+}
+
+TEST(PngWriterTest, WritesOnlyHeaderDataAndEndWithUnfilteredRgbaRows) {
+  const Image image = Painted(13, 9, 32);
+  std::string file;
+  ASSERT_TRUE(EncodePng(image, file).ok);
+  const std::vector<Chunk> chunks = Chunks(file);
+  ASSERT_GE(chunks.size(), 3u);
+  EXPECT_EQ(chunks.front().type, "IHDR");
+  EXPECT_EQ(chunks.back().type, "IEND");
+  std::string idat;
+  for (std::size_t i = 1; i + 1 < chunks.size(); ++i) {
+    EXPECT_EQ(chunks[i].type, "IDAT");
+    idat += chunks[i].data;
+  }
+  const std::string& ihdr = chunks.front().data;
+  ASSERT_EQ(ihdr.size(), 13u);
+  EXPECT_EQ(BigEndian32(ihdr, 0), 13u);
+  EXPECT_EQ(BigEndian32(ihdr, 4), 9u);
+  EXPECT_EQ(ihdr[8], 8);   // bits per channel
+  EXPECT_EQ(ihdr[9], 6);   // RGBA
+  EXPECT_EQ(ihdr[10], 0);  // deflate
+  EXPECT_EQ(ihdr[11], 0);  // adaptive filter method
+  EXPECT_EQ(ihdr[12], 0);  // not interlaced
+
+  // The zlib header's level field says "maximum compression".
+  ASSERT_GE(idat.size(), 2u);
+  EXPECT_EQ(std::uint8_t(idat[1]) >> 6, 3);
+
+  const std::size_t stride = 1 + 4 * 13;
+  std::vector<Bytef> raw(stride * 9 + 16);
+  uLongf rawSize = raw.size();
+  ASSERT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
+  ASSERT_EQ(rawSize, stride * 9);
+  for (int y = 0; y < 9; ++y) {
+    EXPECT_EQ(raw[y * stride], 0) << "row " << y << " has a filter";
+    EXPECT_EQ(std::memcmp(&raw[y * stride + 1], image.Row(y), 4 * 13), 0) << "row " << y;
+  }
+}
+
+TEST(PngWriterTest, RoundTripsAndWritesColourOnlyImagesOpaque) {
+  const Image rgba = Painted(31, 17, 32);
+  std::string file;
+  ASSERT_TRUE(EncodePng(rgba, file).ok);
+  Image back;
+  ASSERT_TRUE(DecodePng(Bytes(file), back).ok);
+  EXPECT_EQ(back.depth, 32);
+  EXPECT_EQ(back.pixels, rgba.pixels);
+
+  Image rgb = Painted(5, 4, 24);
+  rgb.pixels[3] &= 0x00FFFFFFu;  // a colour-only pixel whose spare byte is not 255 still goes out opaque
+  ASSERT_TRUE(EncodePng(rgb, file).ok);
+  ASSERT_TRUE(DecodePng(Bytes(file), back).ok);
+  for (std::size_t i = 0; i < back.pixels.size(); ++i) EXPECT_EQ(back.pixels[i], rgb.pixels[i] | 0xFF000000u);
+
+  Image empty;
+  EXPECT_FALSE(EncodePng(empty, file).ok);
+}
+
+// --- Broken files ------------------------------------------------------------------
+
+std::string SetChunkCrc(std::string file, std::size_t chunkAt) {
+  const std::uint32_t length = BigEndian32(file, chunkAt);
+  const std::uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + chunkAt + 4), length + 4);
+  for (int k = 0; k < 4; ++k) file[chunkAt + 8 + length + k] = static_cast<char>(crc >> (24 - 8 * k));
+  return file;
+}
+
+std::string WithSize(std::string file, std::uint32_t w, std::uint32_t h) {
+  for (int k = 0; k < 4; ++k) {
+    file[16 + k] = static_cast<char>(w >> (24 - 8 * k));
+    file[20 + k] = static_cast<char>(h >> (24 - 8 * k));
+  }
+  return SetChunkCrc(file, 8);
+}
+
+TEST(PngHostileTest, TruncatedAtAnyLengthIsRefused) {
+  std::string file;
+  ASSERT_TRUE(EncodePng(Painted(24, 20, 32), file).ok);
+  // Everything short of the end chunk is needed.
+  for (std::size_t n = 0; n + 12 < file.size(); ++n) {
+    Image out;
+    EXPECT_FALSE(DecodePng(Bytes(file.substr(0, n)), out).ok) << "length " << n;
+  }
+}
+
+TEST(PngHostileTest, OversizedOrCorruptFilesAreRefused) {
+  std::string file;
+  ASSERT_TRUE(EncodePng(Painted(24, 20, 32), file).ok);
+  Image out;
+  EXPECT_FALSE(DecodePng(Bytes(WithSize(file, kMaxImageSide + 1, 20)), out).ok);
+  EXPECT_FALSE(DecodePng(Bytes(WithSize(file, 24, 0x7FFFFFFF)), out).ok);
+  // Allowed sides, but far more rows than the file could ever hold.
+  EXPECT_FALSE(DecodePng(Bytes(WithSize(file, kMaxImageSide, kMaxImageSide)), out).ok);
+  EXPECT_FALSE(DecodePng(Bytes(WithSize(file, 24, 40)), out).ok);  // too little image data
+
+  std::string badCrc = file;
+  badCrc[40] ^= 0x55;  // inside the image data
+  EXPECT_FALSE(DecodePng(Bytes(badCrc), out).ok);
+
+  std::string garbage = file.substr(0, 8) + std::string(200, '\x42');
+  EXPECT_FALSE(DecodePng(Bytes(garbage), out).ok);
+  EXPECT_TRUE(out.pixels.empty());  // a failed decode leaves the output alone
+}
+
+}  // namespace
+}  // namespace colvaro

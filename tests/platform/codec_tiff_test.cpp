@@ -1,0 +1,198 @@
+// TIFF through libtiff: fixtures written by libtiff itself into a fresh folder,
+// read back from memory; broken files refused.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/codecs/codecs.h"
+
+namespace colvaro {
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+class TiffTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("colvaro_tiff_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  struct Spec {
+    int width = 3, height = 2;
+    int samples = 3;
+    int bits = 8;
+    int photometric = PHOTOMETRIC_RGB;
+    int extra = -1;  // EXTRASAMPLE_* of a fourth sample
+    int compression = COMPRESSION_NONE;
+    int orientation = ORIENTATION_TOPLEFT;
+    std::vector<std::uint16_t> colormap;  // red, green, blue tables of 256 entries each
+    std::vector<std::uint8_t> data;       // rows as stored
+  };
+
+  std::string Write(const Spec& s) {
+    const std::string path = (folder_ / "fixture.tif").string();
+    TIFFSetErrorHandler(nullptr);
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    EXPECT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, s.width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, s.height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, s.samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, s.bits);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, s.photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, s.compression);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, s.orientation);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+    if (s.extra >= 0) {
+      std::uint16_t extra = static_cast<std::uint16_t>(s.extra);
+      TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    if (!s.colormap.empty()) {
+      TIFFSetField(tif, TIFFTAG_COLORMAP, s.colormap.data(), s.colormap.data() + 256, s.colormap.data() + 512);
+    }
+    const std::size_t rowBytes = s.data.size() / s.height;
+    for (int y = 0; y < s.height; ++y) {
+      EXPECT_EQ(TIFFWriteScanline(tif, const_cast<std::uint8_t*>(&s.data[y * rowBytes]), y, 0), 1);
+    }
+    TIFFClose(tif);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
+  struct Case {
+    const char* name;
+    Spec spec;
+    int depth;
+    std::vector<Color> expected;
+  };
+  std::vector<Case> cases;
+  Spec rgb;
+  rgb.data = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+  const std::vector<Color> rgbPixels = {RGBA(255, 0, 0, 255),  RGBA(0, 255, 0, 255),  RGBA(0, 0, 255, 255),
+                                        RGBA(10, 20, 30, 255), RGBA(40, 50, 60, 255), RGBA(70, 80, 90, 255)};
+  cases.push_back({"rgb", rgb, 24, rgbPixels});
+  Spec lzw = rgb;
+  lzw.compression = COMPRESSION_LZW;
+  cases.push_back({"lzw", lzw, 24, rgbPixels});
+  Spec bottomUp = rgb;
+  bottomUp.orientation = ORIENTATION_BOTLEFT;  // stored rows from the bottom
+  cases.push_back({"bottomLeft",
+                   bottomUp,
+                   24,
+                   {rgbPixels[3], rgbPixels[4], rgbPixels[5], rgbPixels[0], rgbPixels[1], rgbPixels[2]}});
+
+  Spec wide = rgb;  // 16 bits a sample, native byte order: v * 257 is exactly v in 8 bits
+  wide.bits = 16;
+  wide.data.clear();
+  for (std::uint8_t v : rgb.data) {
+    const std::uint16_t w16 = static_cast<std::uint16_t>(v * 257);
+    wide.data.push_back(static_cast<std::uint8_t>(w16 & 255));
+    wide.data.push_back(static_cast<std::uint8_t>(w16 >> 8));
+  }
+  cases.push_back({"rgb16", wide, 24, rgbPixels});
+
+  Spec grey;
+  grey.samples = 1;
+  grey.photometric = PHOTOMETRIC_MINISBLACK;
+  grey.data = {0, 50, 100, 150, 200, 255};
+  cases.push_back({"grey",
+                   grey,
+                   24,
+                   {RGBA(0, 0, 0, 255), RGBA(50, 50, 50, 255), RGBA(100, 100, 100, 255), RGBA(150, 150, 150, 255),
+                    RGBA(200, 200, 200, 255), RGBA(255, 255, 255, 255)}});
+
+  Spec palette;
+  palette.samples = 1;
+  palette.photometric = PHOTOMETRIC_PALETTE;
+  palette.colormap.assign(768, 0);
+  palette.colormap[1] = 65535;        // index 1: red
+  palette.colormap[256 + 2] = 65535;  // index 2: green
+  palette.colormap[512 + 3] = 32896;  // index 3: half blue
+  palette.data = {1, 2, 3, 0, 1, 2};
+  cases.push_back({"palette",
+                   palette,
+                   24,
+                   {RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255), RGBA(0, 0, 128, 255), RGBA(0, 0, 0, 255),
+                    RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255)}});
+
+  Spec straight;  // unassociated alpha comes back as stored where it is opaque or clear
+  straight.samples = 4;
+  straight.extra = EXTRASAMPLE_UNASSALPHA;
+  straight.data = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 0};
+  cases.push_back({"unassociatedAlpha",
+                   straight,
+                   32,
+                   {RGBA(255, 0, 0, 255), RGBA(0, 0, 0, 0), RGBA(0, 0, 255, 255), RGBA(10, 20, 30, 255),
+                    RGBA(40, 50, 60, 255), RGBA(0, 0, 0, 0)}});
+
+  Spec premultiplied;  // associated alpha is divided out
+  premultiplied.samples = 4;
+  premultiplied.extra = EXTRASAMPLE_ASSOCALPHA;
+  premultiplied.data = {100, 50, 0, 100, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 255, 51, 51, 51, 51, 1, 2, 3, 255};
+  cases.push_back({"associatedAlpha",
+                   premultiplied,
+                   32,
+                   {RGBA(255, 128, 0, 100), RGBA(0, 0, 0, 0), RGBA(0, 0, 255, 255), RGBA(0, 0, 0, 255),
+                    RGBA(255, 255, 255, 51), RGBA(1, 2, 3, 255)}});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image out;
+    const DecodeResult r = DecodeTiff(Bytes(Write(c.spec)), out);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(out.width, 3);
+    EXPECT_EQ(out.height, 2);
+    EXPECT_EQ(out.depth, c.depth);
+    EXPECT_EQ(out.pixels, c.expected);
+  }
+}
+
+TEST_F(TiffTest, BrokenAndOversizedFilesAreRefused) {
+  Spec s;
+  s.width = 16;
+  s.height = 8;
+  s.compression = COMPRESSION_LZW;
+  for (int i = 0; i < 16 * 8 * 3; ++i) s.data.push_back(static_cast<std::uint8_t>(i * 7));
+  const std::string file = Write(s);
+  Image out;
+  ASSERT_TRUE(DecodeTiff(Bytes(file), out).ok);
+  // libtiff's directory sits at the end: any cut loses it or the strips.
+  for (std::size_t n = 0; n < file.size(); ++n) {
+    Image cut;
+    EXPECT_FALSE(DecodeTiff(Bytes(file.substr(0, n)), cut).ok) << "length " << n;
+  }
+  std::string garbage = file.substr(0, 4) + std::string(64, '\xEE');
+  EXPECT_FALSE(DecodeTiff(Bytes(garbage), out).ok);
+
+  Spec wide;
+  wide.width = kMaxImageSide + 1;
+  wide.height = 1;
+  wide.samples = 1;
+  wide.photometric = PHOTOMETRIC_MINISBLACK;
+  wide.data.assign(wide.width, 9);
+  Image big;
+  EXPECT_EQ(DecodeTiff(Bytes(Write(wide)), big).error, "picture too large");
+  EXPECT_TRUE(big.pixels.empty());
+}
+
+}  // namespace
+}  // namespace colvaro

@@ -1,0 +1,125 @@
+// The canvas control: the surface shown pixel for pixel, only the changed
+// rectangle converted and repainted, the focus frame.
+#include "platform/qt/qt_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QPaintEvent>
+
+#include "support/qt_driver.h"
+
+namespace colvaro::testing {
+namespace {
+
+class QtCanvasTest : public QtToolkitTest {
+ protected:
+  void SetUp() override {
+    QtToolkitTest::SetUp();
+    ASSERT_TRUE(Tk().OpenWindow(0, 0, 0, 500, 400, "Canvas", kWindowTitleBar | kWindowSystemMenu));
+    surface.width = 200;
+    surface.height = 150;
+    surface.depth = 24;
+    surface.pixels.resize(200 * 150);
+    for (int y = 0; y < 150; ++y) {
+      for (int x = 0; x < 200; ++x) surface.pixels[y * 200 + x] = RGBA(x, y, (x + y) & 255, 255);
+    }
+    ASSERT_TRUE(Tk().CanvasGadget(0, 30, 40, 200, 150, &surface, kCanvasKeyboard));
+    canvas = tk->Canvas(0);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(ActivateAndWait(0));
+    Settle();
+  }
+
+  static QRgb Shown(Color c) {
+    return qRgb(static_cast<int>(Red(c)), static_cast<int>(Green(c)), static_cast<int>(Blue(c)));
+  }
+
+  Image surface;
+  qt::CanvasWidget* canvas = nullptr;
+};
+
+TEST_F(QtCanvasTest, TheSurfaceIsShownPixelForPixel) {
+  const QImage* mirror = tk->CanvasMirror(0);
+  ASSERT_NE(mirror, nullptr);
+  ASSERT_EQ(mirror->size(), QSize(200, 150));
+  for (int y = 0; y < 150; y += 7) {
+    for (int x = 0; x < 200; x += 11) ASSERT_EQ(mirror->pixel(x, y), Shown(surface.At(x, y))) << x << "," << y;
+  }
+  // What the window shows (away from the focus frame).
+  EXPECT_EQ(Tk().WindowPixel(0, 30 + 10, 40 + 20), RGB(10, 20, 30));
+  EXPECT_EQ(Tk().WindowPixel(0, 30 + 199, 40 + 149), RGB(199, 149, (199 + 149) & 255));
+}
+
+TEST_F(QtCanvasTest, OnlyTheChangedRectangleIsTakenAndRepainted) {
+  for (Color& c : surface.pixels) c = RGBA(1, 2, 3, 255);
+  const Rect changed{50, 60, 20, 10};
+  Tk().CanvasChanged(0, changed);
+  const QImage* mirror = tk->CanvasMirror(0);
+  for (int y = 0; y < 150; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const bool inside = x >= 50 && x < 70 && y >= 60 && y < 70;
+      const QRgb expected = inside ? qRgb(1, 2, 3) : qRgb(x, y, (x + y) & 255);
+      ASSERT_EQ(mirror->pixel(x, y), expected) << x << "," << y;
+    }
+  }
+  // The repaint covers just that rectangle.
+  Settle();
+  EXPECT_EQ(canvas->LastPainted(), QRegion(QRect(50, 60, 20, 10)));
+  EXPECT_EQ(Tk().WindowPixel(0, 30 + 55, 40 + 65), RGB(1, 2, 3));
+  EXPECT_EQ(Tk().WindowPixel(0, 30 + 45, 40 + 65), RGB(45, 65, 110));
+}
+
+TEST_F(QtCanvasTest, RectanglesReachingOutsideAreClipped) {
+  for (Color& c : surface.pixels) c = RGBA(9, 9, 9, 255);
+  Tk().CanvasChanged(0, Rect{190, 140, 50, 50});
+  Tk().CanvasChanged(0, Rect{-20, -20, 25, 22});
+  Tk().CanvasChanged(0, Rect{300, 300, 10, 10});
+  Tk().CanvasChanged(0, Rect{10, 10, 0, 5});
+  const QImage* mirror = tk->CanvasMirror(0);
+  EXPECT_EQ(mirror->pixel(199, 149), qRgb(9, 9, 9));
+  EXPECT_EQ(mirror->pixel(190, 140), qRgb(9, 9, 9));
+  EXPECT_EQ(mirror->pixel(189, 140), qRgb(189, 140, (189 + 140) & 255));
+  EXPECT_EQ(mirror->pixel(4, 1), qRgb(9, 9, 9));
+  EXPECT_EQ(mirror->pixel(5, 1), qRgb(5, 1, 6));
+  EXPECT_EQ(mirror->pixel(10, 10), qRgb(10, 10, 20));
+}
+
+TEST_F(QtCanvasTest, AClickGivesTheFocusAndTheFocusFrameIsInsetTwoPixels) {
+  ASSERT_TRUE(Tk().ButtonGadget(5, 300, 10, 60, 25, "b"));
+  Tk().SetActiveGadget(5);
+  Settle();
+  EXPECT_EQ(Tk().ActiveGadget(), 5);
+  EXPECT_EQ(Tk().WindowPixel(0, 30 + 2, 40 + 20), RGB(2, 20, 22));
+  CanvasMove(0, 100, 100);
+  CanvasPress(0, 100, 100);
+  CanvasRelease(0, 100, 100);
+  Settle();
+  EXPECT_EQ(Tk().ActiveGadget(), 0);
+  // The frame runs 2 pixels in (dotted); the columns beside it show the surface.
+  const QImage shown = canvas->grab().toImage();
+  int dots = 0;
+  for (int y = 10; y < 140; ++y) {
+    dots += shown.pixel(2, y) == qRgb(0, 0, 0);
+    ASSERT_EQ(shown.pixel(1, y), qRgb(1, y, 1 + y));
+    ASSERT_EQ(shown.pixel(3, y), qRgb(3, y, 3 + y));
+    dots += shown.pixel(197, y) == qRgb(0, 0, 0);
+  }
+  EXPECT_GT(dots, 60);
+  // Losing the focus takes the frame away.
+  Tk().SetActiveGadget(5);
+  Settle();
+  EXPECT_EQ(canvas->grab().toImage().pixel(2, 12), qRgb(2, 12, 14));
+}
+
+TEST_F(QtCanvasTest, ASurfaceRemadeAtAnotherSizeIsTakenWhole) {
+  surface.width = 100;
+  surface.height = 50;
+  surface.pixels.assign(100 * 50, RGBA(200, 100, 50, 255));
+  Tk().CanvasChanged(0, Rect{0, 0, 1, 1});
+  const QImage* mirror = tk->CanvasMirror(0);
+  ASSERT_EQ(mirror->size(), QSize(100, 50));
+  EXPECT_EQ(mirror->pixel(99, 49), qRgb(200, 100, 50));
+}
+
+}  // namespace
+}  // namespace colvaro::testing

@@ -1,0 +1,359 @@
+// The main window on the real Qt widgets (offscreen): input injected at the
+// window level as the window system delivers it, events taken from the
+// toolkit's queue and handed to the dispatcher as the main loop does.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <filesystem>
+#include <random>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "app/startup.h"
+#include "document/canvas.h"
+#include "paint/brush.h"
+#include "platform/random.h"
+#include "support/qt_driver.h"
+#include "ui/dispatch.h"
+
+namespace colvaro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kPaint = RGB(20, 140, 220);
+
+class QtShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    std::random_device rd;
+    folder_ = fs::temp_directory_path() / ("colvaro_qtshell_" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(folder_);
+    fs::copy(fs::path(COLVARO_SOURCE_DIR) / "data", folder_, fs::copy_options::recursive);
+    fs::current_path(folder_);
+    FreeAllImages();
+    ResetGlobalState();
+    RandomSeed(3);
+    InstallToolkit(std::make_unique<qt::QtToolkit>());
+    Tk().SetModalResponder([this](const ModalRequest& r) {
+      requests.push_back(r);
+      ModalAnswer a;
+      a.accepted = r.kind == ModalRequest::Kind::kMessage || yes;
+      return a;
+    });
+    ASSERT_TRUE(StartUp());
+    Settle();
+    ActivateAndWait(win::kMain);
+    requests.clear();
+    UseSolidBrush();
+    // The canvas's top-left corner at the top-left corner of its scroll area.
+    ScrollTo(G().canvasMargin / 2, G().canvasMargin / 2);
+  }
+  void TearDown() override {
+    InstallToolkit(nullptr);
+    Settle(1);
+    FreeAllImages();
+    ResetGlobalState();
+    fs::current_path(previous_);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  void UseSolidBrush() {
+    GlobalState& g = G();
+    Image solid;
+    ASSERT_TRUE(MakeImage(solid, 50, 50, 32));
+    for (Color& c : solid.pixels) c = RGBA(255, 255, 255, 255);
+    ASSERT_TRUE(PutImage(img::kBrushSource, solid));
+    g.brushSize = 16;
+    g.fixedSize = 1;
+    g.randomRotation = 0;
+    g.brushRotation = 0;
+    g.brushScatter = 0;
+    g.mixEnabled = 0;
+    g.brushAlpha = 255;
+    g.tool = 1;
+    g.colorFG = kPaint;
+    g.mixedColor = kPaint;
+    g.canvasGuard = 0;
+    PrepareBrush();
+  }
+
+  void ScrollTo(int x, int y) {
+    Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, x);
+    Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY, y);
+    Settle();
+  }
+
+  // What the main loop does with what the toolkit has queued.
+  void Dispatch() {
+    Settle();
+    for (Event e = Tk().PollEvent(); e.kind != EventKind::kNone; e = Tk().PollEvent()) HandleEvent(e);
+  }
+
+  void CanvasStroke(int x0, int x1, int y, int steps = 5) {
+    CanvasMove(ctl::kCanvas, x0, y);
+    Dispatch();
+    CanvasPress(ctl::kCanvas, x0, y);
+    Dispatch();
+    for (int i = 1; i <= steps; ++i) {
+      CanvasMove(ctl::kCanvas, x0 + (x1 - x0) * i / steps, y);
+      Dispatch();
+    }
+    CanvasRelease(ctl::kCanvas, x1, y);
+    Dispatch();
+  }
+
+  Color LayerPixel(int x, int y, int layer = 1) {
+    const Image* image = GetImage(img::kFirstLayer + layer);
+    return image ? image->At(x, y) : 0;
+  }
+  bool Painted(int x, int y, int layer = 1) { return Alpha(LayerPixel(x, y, layer)) != 0; }
+  bool LayerUntouched(int layer = 1) {
+    for (Color c : GetImage(img::kFirstLayer + layer)->pixels) {
+      if (Alpha(c) != 0) return false;
+    }
+    return true;
+  }
+  int Refusals() {
+    int n = 0;
+    for (const ModalRequest& r : requests) n += r.title == "Layer Error";
+    return n;
+  }
+  // Is the canvas pixel (x, y) on screen (inside the scroll area's viewport)?
+  bool OnScreen(int x, int y) {
+    QWidget* canvas = GadgetWidget(ctl::kCanvas);
+    auto* area = qobject_cast<QScrollArea*>(GadgetWidget(ctl::kCanvasArea));
+    if (canvas == nullptr || area == nullptr) return false;
+    const QPoint p = canvas->mapTo(area->viewport(), QPoint(x, y));
+    return area->viewport()->rect().contains(p);
+  }
+
+  std::vector<ModalRequest> requests;
+  bool yes = false;
+
+ private:
+  fs::path previous_;
+  fs::path folder_;
+};
+
+TEST_F(QtShellTest, TheWindowAndItsLayout) {
+  EXPECT_EQ(Tk().WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
+  QWidget* canvas = GadgetWidget(ctl::kCanvas);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->width(), G().docWidth);
+  EXPECT_EQ(canvas->height(), G().docHeight);
+  EXPECT_EQ(Tk().GadgetX(ctl::kCanvas), G().canvasMargin / 2);
+  EXPECT_EQ(Tk().GadgetY(ctl::kCanvas), G().canvasMargin / 2);
+  EXPECT_EQ(Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth), G().docWidth + G().canvasMargin);
+  EXPECT_EQ(Tk().StatusBarFieldText(1), "Zoom : 100%");
+  EXPECT_EQ(Tk().StatusBarFieldText(2), LookUpText("SizeDoc") + " : 2000 / 2000");
+  EXPECT_EQ(Tk().GetGadgetText(ctl::kSizeLabel), "Size(300)");
+  EXPECT_EQ(Tk().GetGadgetState(ctl::kMixBox), 1);
+}
+
+TEST_F(QtShellTest, AStrokePaintsUnderThePointer) {
+  ASSERT_TRUE(OnScreen(100, 100));
+  ASSERT_TRUE(OnScreen(160, 100));
+  CanvasStroke(100, 160, 100);
+  EXPECT_EQ(requests.size(), 0u);
+  // One dab per move after the press: at 112, 124, ... 160.
+  for (int x : {112, 124, 136, 148, 160}) {
+    EXPECT_TRUE(Painted(x, 100)) << x;
+    EXPECT_TRUE(Painted(x, 105)) << x;
+    EXPECT_FALSE(Painted(x, 112)) << x;  // a 16-pixel dab centred on the pointer
+    EXPECT_FALSE(Painted(x, 88)) << x;
+  }
+  EXPECT_FALSE(Painted(100, 100));  // the press itself lays nothing
+  EXPECT_FALSE(Painted(200, 100));
+  EXPECT_EQ(LayerPixel(130, 100) & 0xFFFFFFu, kPaint);
+  // The canvas shows it.
+  const Image& surface = CanvasSurface();
+  EXPECT_EQ(surface.At(130, 100) & 0xFFFFFFu, kPaint);
+}
+
+TEST_F(QtShellTest, AStrokePaintsUnderThePointerAfterTheSplitterMovedAndAfterScrolling) {
+  Tk().SetGadgetAttribute(ctl::kLeftSplitter, Attribute::kSplitterPosition, 260);
+  Settle();
+  ASSERT_NE(Tk().GadgetInnerWindowX(ctl::kCanvasArea), 160);
+  ASSERT_TRUE(OnScreen(80, 120));
+  CanvasStroke(80, 120, 120);
+  EXPECT_TRUE(Painted(120, 120));
+  EXPECT_TRUE(Painted(80, 125));
+  EXPECT_FALSE(Painted(120, 135));
+  EXPECT_FALSE(Painted(60, 120));
+
+  ScrollTo(G().canvasMargin / 2 + 700, G().canvasMargin / 2 + 400);
+  ASSERT_TRUE(OnScreen(760, 450));
+  CanvasStroke(740, 780, 450);
+  EXPECT_TRUE(Painted(760, 450));
+  EXPECT_TRUE(Painted(780, 455));
+  EXPECT_FALSE(Painted(760, 465));
+  EXPECT_FALSE(Painted(800, 450));
+}
+
+TEST_F(QtShellTest, AHiddenLayerRefusesOncePerPressAndPaintsNothing) {
+  G().activeLayerVisible = 0;
+  CanvasStroke(100, 160, 100, 8);
+  EXPECT_EQ(Refusals(), 1);
+  CanvasStroke(100, 160, 130, 8);
+  EXPECT_EQ(Refusals(), 2);
+  EXPECT_TRUE(LayerUntouched());
+}
+
+TEST_F(QtShellTest, APressOnAnotherControlNeitherPaintsNorRefuses) {
+  G().activeLayerVisible = 0;
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12);
+  Dispatch();
+  ClickGadget(ctl::kOpacitySlider);
+  Dispatch();
+  EXPECT_EQ(Refusals(), 0);
+  G().activeLayerVisible = 1;
+  G().activeLayerLocked = 0;
+  QWidget* slider = GadgetWidget(ctl::kScatterSlider);
+  MousePress(slider, slider->rect().center());
+  Dispatch();
+  EXPECT_EQ(G().painting, 0);
+  CanvasMove(ctl::kCanvas, 100, 100);
+  Dispatch();
+  CanvasMove(ctl::kCanvas, 110, 100);
+  Dispatch();
+  MouseRelease(GadgetWidget(ctl::kCanvas), QPoint(110, 100));
+  Dispatch();
+  EXPECT_TRUE(LayerUntouched());
+}
+
+TEST_F(QtShellTest, TheLayerRowsRightClickLocks) {
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12, Qt::RightButton);
+  Dispatch();
+  EXPECT_EQ(G().layers[0].locked, 1);
+  EXPECT_EQ(G().activeLayerLocked, 1);
+  CanvasStroke(100, 140, 100);
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_TRUE(LayerUntouched());
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12, Qt::RightButton);
+  Dispatch();
+  EXPECT_EQ(G().activeLayerLocked, 0);
+  CanvasStroke(100, 140, 100);
+  EXPECT_TRUE(Painted(140, 100));
+}
+
+TEST_F(QtShellTest, ALayerRowClickedInItsEyeColumnFlipsTheVisibility) {
+  ChooseMenu(180);
+  Dispatch();
+  ASSERT_EQ(G().activeLayerImage, 502);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12);  // outside the eye column: only becomes active
+  Dispatch();
+  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(G().layers[0].visible, 1);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);  // in the eye column
+  Dispatch();
+  EXPECT_EQ(G().layers[0].visible, 0);
+  EXPECT_EQ(G().activeLayerVisible, 0);
+  CanvasStroke(100, 140, 100);
+  EXPECT_EQ(Refusals(), 1);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);
+  Dispatch();
+  EXPECT_EQ(G().activeLayerVisible, 1);
+  CanvasStroke(100, 140, 100);
+  EXPECT_TRUE(Painted(140, 100));
+}
+
+TEST_F(QtShellTest, BAndEOnTheCanvas) {
+  Tk().SetActiveGadget(ctl::kCanvas);
+  Settle();
+  KeyClick(win::kMain, Qt::Key_E);
+  Dispatch();
+  EXPECT_EQ(G().tool, 2);
+  KeyClick(win::kMain, Qt::Key_B);
+  Dispatch();
+  EXPECT_EQ(G().tool, 1);
+}
+
+TEST_F(QtShellTest, CtrlPick) {
+  CanvasSurface().pixels[100 * CanvasSurface().width + 120] = RGB(11, 22, 33);
+  KeyPress(win::kMain, Qt::Key_Control);
+  Dispatch();
+  EXPECT_EQ(G().pickState, 1);
+  CanvasMove(ctl::kCanvas, 120, 100);
+  Dispatch();
+  CanvasPress(ctl::kCanvas, 120, 100, Qt::LeftButton, Qt::ControlModifier);
+  Dispatch();
+  EXPECT_EQ(G().pickState, 2);
+  EXPECT_EQ(G().colorFG, RGB(11, 22, 33));
+  CanvasRelease(ctl::kCanvas, 120, 100, Qt::LeftButton, Qt::ControlModifier);
+  Dispatch();
+  EXPECT_EQ(G().pickState, 1);
+  KeyRelease(win::kMain, Qt::Key_Control);
+  Dispatch();
+  EXPECT_EQ(G().pickState, 0);
+  EXPECT_TRUE(LayerUntouched());
+}
+
+TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
+  QTimer clicker;
+  clicker.setInterval(20);
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    QWidget* ok = GadgetWidget(ctl::kDialogOk);
+    if (ok != nullptr && ok->isVisible()) {
+      EXPECT_EQ(Tk().GetGadgetText(1119), "922 Ko");
+      clicker.stop();
+      MouseClick(ok, ok->rect().center());
+    }
+  });
+  clicker.start();
+  ChooseMenu(20);
+  Dispatch();
+  EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
+  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().dialogOpen, 0);
+  ActivateAndWait(win::kMain);
+  CanvasStroke(100, 160, 100);
+  EXPECT_TRUE(LayerUntouched());
+  CanvasStroke(100, 160, 100);
+  EXPECT_TRUE(Painted(160, 100));
+}
+
+TEST_F(QtShellTest, TheDialogCloseBoxEndsIt) {
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* top = QtTk()->WindowWidget(win::kBrushAnim);
+    if (top != nullptr && top->isVisible()) {
+      closer.stop();
+      top->close();
+    }
+  });
+  closer.start();
+  ChooseMenu(118);
+  Dispatch();
+  EXPECT_FALSE(Tk().IsWindow(win::kBrushAnim));
+  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().brushListDirectory, "brush\\brushAnim1\\");
+  EXPECT_EQ(G().quitRequested, 0);
+}
+
+TEST_F(QtShellTest, EscAsksBeforeThrowingAStrokeAway) {
+  CanvasStroke(100, 160, 100);
+  ASSERT_TRUE(G().documentModified);
+  requests.clear();
+  yes = false;
+  KeyClick(win::kMain, Qt::Key_Escape);
+  Dispatch();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].kind, ModalRequest::Kind::kYesNo);
+  EXPECT_EQ(requests[0].title, "Colvaro");
+  EXPECT_EQ(G().quitRequested, 0);
+  yes = true;
+  KeyClick(win::kMain, Qt::Key_Escape);
+  Dispatch();
+  EXPECT_EQ(G().quitRequested, 1);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
