@@ -16,11 +16,10 @@ echo "canvas at $ox,$oy"
 
 # Left to right across the canvas, 300 pixels below its top edge.
 drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30
-screenshot "$E2E_WORK/after.png"
 for x in 330 450 600; do
-  IFS=, read -r r g b a < <(pixel "$E2E_WORK/after.png" $((ox + x)) $((oy + 300)))
-  ((r < 96 && g < 96 && b < 96)) || fail "no paint on the screen under the stroke at $x,300 ($r,$g,$b)"
+  screen_dark_at $((ox + x)) $((oy + 300)) 5 || fail "no paint on the screen under the stroke at $x,300"
 done
+screenshot "$E2E_WORK/after.png"
 [[ "$(pixel "$E2E_WORK/after.png" $((ox + 450)) $((oy + 420)))" == "255,255,255,255" ]] ||
   fail "paint far from the stroke"
 

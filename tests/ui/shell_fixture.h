@@ -32,6 +32,9 @@ class GuardedToolkit : public FakeToolkit {
   // Runs before every wait (a test answers a dialog's controls from here).
   std::function<void(GuardedToolkit&)> beforeWait;
   Event WaitEvent() override;
+  // What the main window shows under any point.
+  Color windowPixel = 0;
+  Color WindowPixel(WindowNumber, int, int) override { return windowPixel; }
 };
 
 class ShellTest : public ::testing::Test {
