@@ -15,8 +15,8 @@ inline bool DeclaresHugeBmp(const std::uint8_t* data, std::size_t size) {
   const auto u16 = [data](std::size_t at) { return std::uint32_t{data[at]} | (std::uint32_t{data[at + 1]} << 8); };
   const auto i32 = [&](std::size_t at) { return static_cast<std::int32_t>(u16(at) | (u16(at + 2) << 16)); };
   const bool core = u16(14) == 12 && u16(16) == 0;
-  const std::int64_t w = core ? u16(18) : i32(18);
-  const std::int64_t h = core ? u16(20) : i32(22);
+  const std::int64_t w = core ? std::int64_t{u16(18)} : std::int64_t{i32(18)};
+  const std::int64_t h = core ? std::int64_t{u16(20)} : std::int64_t{i32(22)};
   return std::llabs(w) * std::llabs(h) > (std::int64_t{1} << 22);
 }
 

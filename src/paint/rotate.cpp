@@ -195,17 +195,20 @@ bool Rotator::Prepare(const Image& source, float angle) {
   alphaY0_ = y0;
   alphaX1_ = x1;
   alphaY1_ = y1;
-  // The blocks of kGridSide x kGridSide quads whose quads are all 0 or all 255.
-  gridWidth_ = (quadWidth_ + kGridSide - 1) / kGridSide;
-  const int gridHeight = (h + 1 + kGridSide - 1) / kGridSide;
-  grid_.assign(static_cast<std::size_t>(gridWidth_) * gridHeight, kGridZero | kGridFull);
+  // Per row of blocks of kBlockSide x kBlockSide quads, the first and the last
+  // block holding a quad that is not 0 (first > last: none).
+  const int blockColumns = (quadWidth_ + kBlockSide - 1) / kBlockSide;
+  blockRows_.assign(static_cast<std::size_t>((h + kBlockSide) / kBlockSide), {blockColumns, -1});
   for (int cy = 0; cy <= h; ++cy) {
     const std::uint32_t* cells = &quads_[static_cast<std::size_t>(cy) * quadWidth_];
-    std::uint8_t* flags = &grid_[static_cast<std::size_t>(cy / kGridSide) * gridWidth_];
-    for (int c = 0; c <= w; ++c) {
-      if (cells[c] != 0) flags[c / kGridSide] &= static_cast<std::uint8_t>(~kGridZero);
-      if (cells[c] != 0xFFFFFFFFu) flags[c / kGridSide] &= static_cast<std::uint8_t>(~kGridFull);
-    }
+    auto& [lo, hi] = blockRows_[static_cast<std::size_t>(cy / kBlockSide)];
+    int c = 0;
+    while (c <= w && cells[c] == 0) ++c;
+    if (c > w) continue;
+    int d = w;
+    while (cells[d] == 0) --d;
+    lo = std::min(lo, c / kBlockSide);
+    hi = std::max(hi, d / kBlockSide);
   }
   return true;
 }
@@ -270,15 +273,13 @@ bool Rotator::MayBeNonZero(int v, int u0, int u1) const {
   const auto cell = [](float a, int add, int limit) {
     return std::clamp(static_cast<int>(a + 65536.0f) - 65536 + add, 0, limit);
   };
-  const int gx0 = cell(std::min(x0, x1), -1, geometry_.sourceWidth) / kGridSide;
-  const int gx1 = cell(std::max(x0, x1), 2, geometry_.sourceWidth) / kGridSide;
-  const int gy0 = cell(std::min(y0, y1), -1, geometry_.sourceHeight) / kGridSide;
-  const int gy1 = cell(std::max(y0, y1), 2, geometry_.sourceHeight) / kGridSide;
+  const int gx0 = cell(std::min(x0, x1), -1, geometry_.sourceWidth) / kBlockSide;
+  const int gx1 = cell(std::max(x0, x1), 2, geometry_.sourceWidth) / kBlockSide;
+  const int gy0 = cell(std::min(y0, y1), -1, geometry_.sourceHeight) / kBlockSide;
+  const int gy1 = cell(std::max(y0, y1), 2, geometry_.sourceHeight) / kBlockSide;
   for (int gy = gy0; gy <= gy1; ++gy) {
-    const std::uint8_t* row = &grid_[static_cast<std::size_t>(gy) * gridWidth_];
-    for (int gx = gx0; gx <= gx1; ++gx) {
-      if (!(row[gx] & kGridZero)) return true;
-    }
+    const auto [lo, hi] = blockRows_[static_cast<std::size_t>(gy)];
+    if (gx0 <= hi && lo <= gx1) return true;
   }
   return false;
 }
@@ -301,8 +302,6 @@ namespace {
 struct RowArgs {
   const std::uint32_t* quads;
   int quadWidth;
-  const std::uint8_t* grid;
-  int gridWidth;
   int width, height;
   RotationGeometry g;
 };
@@ -380,6 +379,8 @@ __attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u)
   const __m256i index = _mm256_and_si256(
       _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, k.oneI), k.qw), _mm256_add_epi32(ix, k.oneI)), valid);
   const __m256i q = _mm256_i32gather_epi32(k.base, index, 4);
+  // Eight samples whose neighbours are all 0 (a hole in the brush): alpha 0.
+  if (_mm256_testz_si256(q, q)) return _mm_setzero_si128();
   const __m256 p00 = _mm256_cvtepi32_ps(_mm256_and_si256(q, k.byteMask));
   const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), k.byteMask));
   const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), k.byteMask));
@@ -440,8 +441,7 @@ void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
 
 void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
   if (first >= last) return;
-  const RowArgs args{quads_.data(),          quadWidth_, grid_.data(), gridWidth_, geometry_.sourceWidth,
-                     geometry_.sourceHeight, geometry_};
+  const RowArgs args{quads_.data(), quadWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
   if (VectorRotation()) {
     AlphaRowAvx2(args, v, first, last, out);

@@ -61,11 +61,13 @@ class Rotator {
   // so far from the box of source pixels [x0, x1) x [y0, y1) that no neighbour
   // falls inside it. Empty (first >= last) when the row misses the box.
   std::pair<int, int> RowSpan(int v, int x0, int y0, int x1, int y1) const;
-  // The columns outside of which the result alpha is 0 (the box of the source's
-  // non-zero alpha), and outside of which the whole result pixel is 0.
+  // The columns outside of which the result alpha is 0: the row's part near the
+  // box of the source's non-zero alpha, less the runs of eight at either end
+  // whose samples meet only alphas of 0.
   std::pair<int, int> AlphaSpan(int v) const;
   // False when no neighbour of the samples u0..u1 of row v has an alpha above 0.
   bool MayBeNonZero(int v, int u0, int u1) const;
+  // The columns outside of which the whole result pixel is 0.
   std::pair<int, int> SourceSpan(int v) const;
 
   // The columns of row v where all four neighbours of the sample surely lie in
@@ -77,9 +79,8 @@ class Rotator {
   // The whole result pixel (u, v), given its alpha from AlphaRow.
   Color Pixel(int u, int v, std::uint32_t alpha) const;
 
-  // Blocks of the quad plane known to be all 0 or all 255.
-  static constexpr int kGridSide = 8;
-  static constexpr std::uint8_t kGridZero = 1, kGridFull = 2;
+  // The quad plane is looked at in blocks of this side for empty runs.
+  static constexpr int kBlockSide = 8;
 
  private:
   // The u interval (clamped to the square) where the exact sample line of row v
@@ -97,8 +98,8 @@ class Rotator {
   // the same shape reuses them.
   std::vector<Color> shape_;
   int shapeWidth_ = 0, shapeHeight_ = 0;
-  std::vector<std::uint8_t> grid_;  // kGridZero / kGridFull per block
-  int gridWidth_ = 0;
+  // Per row of blocks: the first and the last block with a quad that is not 0.
+  std::vector<std::pair<int, int>> blockRows_;
   int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
 

@@ -28,6 +28,15 @@ std::pair<int, int> LayerSpan(const Rotator& rotator, const Image& layer, int x,
   return {first, std::max(first, last)};
 }
 
+// to[i] = the colour with alpha t[i] where t[i] stamps, else 0 (a loop the
+// compiler turns into vector code).
+void FlatRun(Color* to, const std::uint8_t* t, int n, Color colour, std::uint32_t least) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t a = t[i];
+    to[i] = a >= least ? colour | (a << 24) : 0u;
+  }
+}
+
 }  // namespace
 
 Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
@@ -97,7 +106,8 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
         const auto [inFirst, inLast] = rotator.InsideSpan(v);
         const int stop = std::clamp(inFirst, part.a, part.b), end = std::clamp(inLast, stop, part.b);
         for (; u < stop; ++u) to[u - lo] = full(u);
-        for (; u < end; ++u) to[u - lo] = t[u - f] < least ? 0u : flatColour | (Color{t[u - f]} << 24);
+        FlatRun(to + (u - lo), t + (u - f), end - u, flatColour, static_cast<std::uint32_t>(least));
+        u = end;
       }
       for (; u < part.b; ++u) to[u - lo] = full(u);
     }

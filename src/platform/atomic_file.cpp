@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/paths.h"
@@ -106,7 +107,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+namespace {
+
+bool ReadWholeFileUnguarded(const std::string& path, std::string& out, std::size_t maxBytes) {
   const std::string file = NativePath(path);
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return false;
@@ -136,6 +139,16 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
   bytes.resize(have);
   out = std::move(bytes);
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+  try {
+    return ReadWholeFileUnguarded(path, out, maxBytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool IsReadOnlyFile(const std::string& path) {

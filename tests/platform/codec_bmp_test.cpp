@@ -25,7 +25,7 @@ void Put32(std::string& s, std::uint32_t v) {
   Put16(s, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
   std::uint32_t headerBytes = 40;
   std::int32_t width = 2, height = 2;
   int bpp = 24;
@@ -37,40 +37,40 @@ struct BmpSpec {
   std::optional<std::uint32_t> dataOffset;
 };
 
-std::string MakeBmp(const BmpSpec& spec) {
+std::string MakeBmp(const BmpLayout& layout) {
   std::string dib;
-  Put32(dib, spec.headerBytes);
-  if (spec.headerBytes == 12) {
-    Put16(dib, spec.width);
-    Put16(dib, spec.height);
+  Put32(dib, layout.headerBytes);
+  if (layout.headerBytes == 12) {
+    Put16(dib, layout.width);
+    Put16(dib, layout.height);
     Put16(dib, 1);
-    Put16(dib, spec.bpp);
+    Put16(dib, layout.bpp);
   } else {
-    Put32(dib, spec.width);
-    Put32(dib, spec.height);
+    Put32(dib, layout.width);
+    Put32(dib, layout.height);
     Put16(dib, 1);
-    Put16(dib, spec.bpp);
-    Put32(dib, spec.compression);
-    Put32(dib, static_cast<std::uint32_t>(spec.pixels.size()));
+    Put16(dib, layout.bpp);
+    Put32(dib, layout.compression);
+    Put32(dib, static_cast<std::uint32_t>(layout.pixels.size()));
     Put32(dib, 2835);
     Put32(dib, 2835);
-    Put32(dib, spec.colorsUsed);
+    Put32(dib, layout.colorsUsed);
     Put32(dib, 0);
-    for (std::uint32_t m : spec.masks) Put32(dib, m);  // inside a larger header, or just after the 40-byte one
-    if (spec.headerBytes > 40) dib.resize(spec.headerBytes, '\0');
+    for (std::uint32_t m : layout.masks) Put32(dib, m);  // inside a larger header, or just after the 40-byte one
+    if (layout.headerBytes > 40) dib.resize(layout.headerBytes, '\0');
   }
-  for (Color c : spec.palette) {
+  for (Color c : layout.palette) {
     dib += static_cast<char>(Blue(c));
     dib += static_cast<char>(Green(c));
     dib += static_cast<char>(Red(c));
-    if (spec.headerBytes != 12) dib += '\0';
+    if (layout.headerBytes != 12) dib += '\0';
   }
-  const std::uint32_t offset = spec.dataOffset.value_or(static_cast<std::uint32_t>(14 + dib.size()));
+  const std::uint32_t offset = layout.dataOffset.value_or(static_cast<std::uint32_t>(14 + dib.size()));
   std::string file = "BM";
-  Put32(file, static_cast<std::uint32_t>(14 + dib.size() + spec.pixels.size()));
+  Put32(file, static_cast<std::uint32_t>(14 + dib.size() + layout.pixels.size()));
   Put32(file, 0);
   Put32(file, offset);
-  return file + dib + spec.pixels;
+  return file + dib + layout.pixels;
 }
 
 std::string Raw(std::initializer_list<int> bytes) {
@@ -84,7 +84,7 @@ const Color P0 = RGBA(10, 10, 10, 255), P1 = RGBA(255, 0, 0, 255), P2 = RGBA(0, 
 
 struct GoodCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   int width, height;
   std::vector<Color> expected;  // top row first
 };
@@ -92,7 +92,7 @@ struct GoodCase {
 std::vector<GoodCase> GoodCases() {
   std::vector<GoodCase> cases;
   {  // 24 bits, rows bottom-up, each padded to 4 bytes
-    BmpSpec s;
+    BmpLayout s;
     s.pixels = Raw({0, 0, 255, 0, 255, 0, 0, 0,     // bottom row: red, green, padding
                     255, 0, 0, 10, 20, 30, 0, 0});  // top row: blue, (30, 20, 10)
     cases.push_back({"bgr24BottomUp", s, 2, 2, {RGBA(0, 0, 255, 255), RGBA(30, 20, 10, 255), P1, P2}});
@@ -100,7 +100,7 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"bgr24TopDown", s, 2, 2, {P1, P2, RGBA(0, 0, 255, 255), RGBA(30, 20, 10, 255)}});
   }
   {  // 1 bit, 9 pixels: a row crosses a byte
-    BmpSpec s;
+    BmpLayout s;
     s.width = 9;
     s.height = 1;
     s.bpp = 1;
@@ -109,7 +109,7 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"mono", s, 9, 1, {P1, P0, P1, P1, P0, P0, P0, P1, P1}});
   }
   {  // 4 bits, a palette shorter than 16 entries
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 2;
     s.bpp = 4;
@@ -119,7 +119,7 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"nibbles", s, 3, 2, {P3, P3, P2, P1, P2, P3}});
   }
   {  // 8 bits with three palette entries
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 1;
     s.bpp = 8;
@@ -134,7 +134,7 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"coreHeader", s, 3, 1, {P2, P0, P1}});
   }
   {  // 16 bits: 5-5-5 by default, 5-6-5 through masks
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 1;
     s.bpp = 16;
@@ -146,7 +146,7 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"rgb565", s, 2, 1, {RGBA(255, 0, 255, 255), RGBA(0, 4, 0, 255)}});
   }
   {  // 32 bits: B, G, R and an unused byte; then odd masks in a version 4 header
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 1;
     s.bpp = 32;
@@ -158,7 +158,7 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"masks32", s, 2, 1, {RGBA(2, 3, 0, 255), RGBA(50, 60, 0, 255)}});
   }
   {  // RLE8: a run, end of line, a padded literal run, a jump, end of bitmap
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 3;
     s.bpp = 8;
@@ -169,7 +169,7 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"rle8", s, 4, 3, {kBlack, kBlack, kBlack, P3, P2, P3, P1, kBlack, P1, P1, P1, kBlack}});
   }
   {  // RLE4: an alternating run, a literal of five nibbles (padded), a run
-    BmpSpec s;
+    BmpLayout s;
     s.width = 5;
     s.height = 2;
     s.bpp = 4;
@@ -186,7 +186,7 @@ TEST(BmpDecodeTest, EveryDepthAndRowOrder) {
   for (const GoodCase& c : GoodCases()) {
     SCOPED_TRACE(c.name);
     Image out;
-    const DecodeResult r = DecodeBmp(Bytes(MakeBmp(c.spec)), out);
+    const DecodeResult r = DecodeBmp(Bytes(MakeBmp(c.layout)), out);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(out.width, c.width);
     EXPECT_EQ(out.height, c.height);
@@ -200,13 +200,13 @@ TEST(BmpHostileTest, TruncatedAtAnyLengthIsRefused) {
     // Files that end with their last pixel or end mark: every byte is needed.
     if (std::string(c.name) != "rle8" && std::string(c.name) != "rle4") continue;
     SCOPED_TRACE(c.name);
-    const std::string file = MakeBmp(c.spec);
+    const std::string file = MakeBmp(c.layout);
     for (std::size_t n = 0; n < file.size(); ++n) {
       Image out;
       EXPECT_FALSE(DecodeBmp(Bytes(file.substr(0, n)), out).ok) << "length " << n;
     }
   }
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4;
   s.height = 3;
   s.pixels = std::string(36, '\x7F');
@@ -219,11 +219,11 @@ TEST(BmpHostileTest, TruncatedAtAnyLengthIsRefused) {
 TEST(BmpHostileTest, BadSizesIndicesRunsAndOffsetsAreRefused) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
   };
   std::vector<Case> cases;
   const auto add = [&](const char* name, auto change) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 1;
     s.bpp = 8;
@@ -233,26 +233,26 @@ TEST(BmpHostileTest, BadSizesIndicesRunsAndOffsetsAreRefused) {
     change(s);
     cases.push_back({name, s});
   };
-  add("hugeWidth", [](BmpSpec& s) { s.width = 100000; });
-  add("hugeBoth", [](BmpSpec& s) { s.width = s.height = kMaxImageSide; });  // allowed size, no data
-  add("zeroWidth", [](BmpSpec& s) { s.width = 0; });
-  add("negativeWidth", [](BmpSpec& s) { s.width = -4; });
-  add("zeroHeight", [](BmpSpec& s) { s.height = 0; });
-  add("minimalHeight", [](BmpSpec& s) { s.height = INT32_MIN; });
-  add("indexPastPalette", [](BmpSpec& s) { s.pixels = Raw({0, 1, 4, 3}); });
-  add("offsetPastEnd", [](BmpSpec& s) { s.dataOffset = 5000; });
-  add("offsetInHeader", [](BmpSpec& s) { s.dataOffset = 10; });
-  add("paletteCutShort", [](BmpSpec& s) {
+  add("hugeWidth", [](BmpLayout& s) { s.width = 100000; });
+  add("hugeBoth", [](BmpLayout& s) { s.width = s.height = kMaxImageSide; });  // allowed size, no data
+  add("zeroWidth", [](BmpLayout& s) { s.width = 0; });
+  add("negativeWidth", [](BmpLayout& s) { s.width = -4; });
+  add("zeroHeight", [](BmpLayout& s) { s.height = 0; });
+  add("minimalHeight", [](BmpLayout& s) { s.height = INT32_MIN; });
+  add("indexPastPalette", [](BmpLayout& s) { s.pixels = Raw({0, 1, 4, 3}); });
+  add("offsetPastEnd", [](BmpLayout& s) { s.dataOffset = 5000; });
+  add("offsetInHeader", [](BmpLayout& s) { s.dataOffset = 10; });
+  add("paletteCutShort", [](BmpLayout& s) {
     s.colorsUsed = 0x80000000u;  // taken as 256, which the file does not hold
   });
-  add("badDepth", [](BmpSpec& s) { s.bpp = 7; });
-  add("rleOnWrongDepth", [](BmpSpec& s) {
+  add("badDepth", [](BmpLayout& s) { s.bpp = 7; });
+  add("rleOnWrongDepth", [](BmpLayout& s) {
     s.bpp = 24;
     s.compression = 1;
   });
-  add("headerTooLarge", [](BmpSpec& s) { s.headerBytes = 200; });
+  add("headerTooLarge", [](BmpLayout& s) { s.headerBytes = 200; });
   const auto rle8 = [&](const char* name, std::string data) {
-    add(name, [&](BmpSpec& s) {
+    add(name, [&](BmpLayout& s) {
       s.compression = 1;
       s.height = 2;
       s.pixels = data;
@@ -267,7 +267,7 @@ TEST(BmpHostileTest, BadSizesIndicesRunsAndOffsetsAreRefused) {
 
   for (const Case& c : cases) {
     Image out;
-    const DecodeResult r = DecodeBmp(Bytes(MakeBmp(c.spec)), out);
+    const DecodeResult r = DecodeBmp(Bytes(MakeBmp(c.layout)), out);
     EXPECT_FALSE(r.ok) << c.name;
     EXPECT_FALSE(r.error.empty()) << c.name;
     EXPECT_TRUE(out.pixels.empty()) << c.name;

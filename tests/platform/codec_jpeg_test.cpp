@@ -23,7 +23,7 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 // --- Fixtures written straight with libjpeg (its default error handler ends
 // the test program, which only happens if the fixture itself is wrong).
 
-struct JpegSpec {
+struct JpegLayout {
   int width = 32, height = 16;
   int components = 3;
   J_COLOR_SPACE space = JCS_RGB;
@@ -33,7 +33,7 @@ struct JpegSpec {
   std::vector<std::uint8_t> samples;  // width * height * components
 };
 
-std::string WriteJpeg(const JpegSpec& spec) {
+std::string WriteJpeg(const JpegLayout& layout) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -41,20 +41,20 @@ std::string WriteJpeg(const JpegSpec& spec) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = spec.width;
-  cinfo.image_height = spec.height;
-  cinfo.input_components = spec.components;
-  cinfo.in_color_space = spec.space;
+  cinfo.image_width = layout.width;
+  cinfo.image_height = layout.height;
+  cinfo.input_components = layout.components;
+  cinfo.in_color_space = layout.space;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, spec.quality, TRUE);
-  if (spec.progressive) jpeg_simple_progression(&cinfo);
-  if (!spec.scans.empty()) {
-    cinfo.scan_info = spec.scans.data();
-    cinfo.num_scans = static_cast<int>(spec.scans.size());
+  jpeg_set_quality(&cinfo, layout.quality, TRUE);
+  if (layout.progressive) jpeg_simple_progression(&cinfo);
+  if (!layout.scans.empty()) {
+    cinfo.scan_info = layout.scans.data();
+    cinfo.num_scans = static_cast<int>(layout.scans.size());
   }
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&spec.samples[cinfo.next_scanline * spec.width * spec.components]);
+    JSAMPROW row = const_cast<JSAMPROW>(&layout.samples[cinfo.next_scanline * layout.width * layout.components]);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -98,11 +98,11 @@ TEST(JpegDecodeTest, ColourGreyCmykAndProgressiveFiles) {
   const std::vector<std::vector<int>> rgb = {{200, 30, 40}, {20, 180, 60}, {250, 250, 250}, {10, 20, 200}};
   const std::vector<Color> rgbColors = {RGB(200, 30, 40), RGB(20, 180, 60), RGB(250, 250, 250), RGB(10, 20, 200)};
   for (bool progressive : {false, true}) {
-    JpegSpec spec;
-    spec.progressive = progressive;
-    spec.samples = Squares(spec.width, spec.height, 3, rgb);
+    JpegLayout layout;
+    layout.progressive = progressive;
+    layout.samples = Squares(layout.width, layout.height, 3, rgb);
     Image out;
-    const DecodeResult r = DecodeJpeg(Bytes(WriteJpeg(spec)), out);
+    const DecodeResult r = DecodeJpeg(Bytes(WriteJpeg(layout)), out);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(out.width, 32);
     EXPECT_EQ(out.height, 16);
@@ -110,7 +110,7 @@ TEST(JpegDecodeTest, ColourGreyCmykAndProgressiveFiles) {
     ExpectSquares(out, rgbColors, 12);
   }
 
-  JpegSpec grey;
+  JpegLayout grey;
   grey.components = 1;
   grey.space = JCS_GRAYSCALE;
   grey.samples = Squares(grey.width, grey.height, 1, {{30}, {220}, {128}});
@@ -120,7 +120,7 @@ TEST(JpegDecodeTest, ColourGreyCmykAndProgressiveFiles) {
   ExpectSquares(out, {RGB(30, 30, 30), RGB(220, 220, 220), RGB(128, 128, 128)}, 4);
 
   // CMYK with an Adobe marker stores inverted ink (0 = full ink), as image editors write it.
-  JpegSpec cmyk;
+  JpegLayout cmyk;
   cmyk.components = 4;
   cmyk.space = JCS_CMYK;
   cmyk.samples = Squares(cmyk.width, cmyk.height, 4,
@@ -239,17 +239,17 @@ TEST(JpegWriterTest, ThreeComponentsAndTheQualityTables) {
 // --- Broken files -----------------------------------------------------------------------
 
 std::string PlainFile() {
-  JpegSpec spec;
-  spec.samples = Squares(spec.width, spec.height, 3, {{200, 30, 40}, {20, 180, 60}});
-  return WriteJpeg(spec);
+  JpegLayout layout;
+  layout.samples = Squares(layout.width, layout.height, 3, {{200, 30, 40}, {20, 180, 60}});
+  return WriteJpeg(layout);
 }
 
 TEST(JpegHostileTest, TruncatedFilesAreRefused) {
   for (bool progressive : {false, true}) {
-    JpegSpec spec;
-    spec.progressive = progressive;
-    spec.samples = Squares(spec.width, spec.height, 3, {{200, 30, 40}, {20, 180, 60}, {1, 2, 3}});
-    const std::string file = WriteJpeg(spec);
+    JpegLayout layout;
+    layout.progressive = progressive;
+    layout.samples = Squares(layout.width, layout.height, 3, {{200, 30, 40}, {20, 180, 60}, {1, 2, 3}});
+    const std::string file = WriteJpeg(layout);
     for (std::size_t n = 0; n + 2 < file.size(); ++n) {  // all but the end marker
       Image out;
       EXPECT_FALSE(DecodeJpeg(Bytes(file.substr(0, n)), out).ok) << "length " << n;
@@ -291,22 +291,22 @@ TEST(JpegHostileTest, OversizedAndCorruptFilesAreRefused) {
 TEST(JpegHostileTest, TooManyProgressiveScansAreRefused) {
   // Each AC coefficient of each component in its own scan, refined bit by
   // bit: far more than a thousand valid scans.
-  JpegSpec spec;
-  spec.width = spec.height = 8;
-  spec.samples = Squares(8, 8, 3, {{100, 50, 25}});
-  spec.scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+  JpegLayout layout;
+  layout.width = layout.height = 8;
+  layout.samples = Squares(8, 8, 3, {{100, 50, 25}});
+  layout.scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
   for (int c = 0; c < 3; ++c) {
     for (int k = 1; k < 64; ++k) {
-      spec.scans.push_back({1, {c, 0, 0, 0}, k, k, 0, 6});
-      for (int bit = 6; bit > 0; --bit) spec.scans.push_back({1, {c, 0, 0, 0}, k, k, bit, bit - 1});
+      layout.scans.push_back({1, {c, 0, 0, 0}, k, k, 0, 6});
+      for (int bit = 6; bit > 0; --bit) layout.scans.push_back({1, {c, 0, 0, 0}, k, k, bit, bit - 1});
     }
   }
-  ASSERT_GT(spec.scans.size(), 1000u);
+  ASSERT_GT(layout.scans.size(), 1000u);
   Image out;
-  EXPECT_FALSE(DecodeJpeg(Bytes(WriteJpeg(spec)), out).ok);
+  EXPECT_FALSE(DecodeJpeg(Bytes(WriteJpeg(layout)), out).ok);
 
-  spec.scans.resize(900);  // many, but within the bound
-  const DecodeResult r = DecodeJpeg(Bytes(WriteJpeg(spec)), out);
+  layout.scans.resize(900);  // many, but within the bound
+  const DecodeResult r = DecodeJpeg(Bytes(WriteJpeg(layout)), out);
   EXPECT_TRUE(r.ok) << r.error;
 }
 

@@ -19,7 +19,7 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 
 // --- A PNG writer for fixtures, straight on libpng (an error aborts the test).
 
-struct PngSpec {
+struct PngLayout {
   int width = 7, height = 5;
   int colorType = PNG_COLOR_TYPE_RGB;
   int bitDepth = 8;
@@ -35,27 +35,27 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t n) {
 }
 void NoFlush(png_structp) {}
 
-std::string WritePng(const PngSpec& spec) {
+std::string WritePng(const PngLayout& layout) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  if (!layout.palette.empty()) {
+    png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
   }
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+  if (!layout.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
   }
-  if (spec.transparent) {
-    png_color_16 t = *spec.transparent;
+  if (layout.transparent) {
+    png_color_16 t = *layout.transparent;
     png_set_tRNS(png, info, nullptr, 0, &t);
   }
   png_write_info(png, info);
   std::vector<png_bytep> rows;
-  for (const auto& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+  for (const auto& r : layout.rows) rows.push_back(const_cast<png_bytep>(r.data()));
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -94,11 +94,11 @@ struct Variant {
 };
 
 // Builds the fixture and the picture it should decode to.
-void BuildVariant(const Variant& v, PngSpec& spec, Image& expected) {
-  spec.colorType = v.colorType;
-  spec.bitDepth = v.bitDepth;
-  spec.interlaced = v.interlaced;
-  const int w = spec.width, h = spec.height;
+void BuildVariant(const Variant& v, PngLayout& layout, Image& expected) {
+  layout.colorType = v.colorType;
+  layout.bitDepth = v.bitDepth;
+  layout.interlaced = v.interlaced;
+  const int w = layout.width, h = layout.height;
   const bool alpha = (v.colorType & PNG_COLOR_MASK_ALPHA) || v.trns;
   expected.width = w;
   expected.height = h;
@@ -110,22 +110,22 @@ void BuildVariant(const Variant& v, PngSpec& spec, Image& expected) {
   if (v.colorType == PNG_COLOR_TYPE_PALETTE) {
     const int entries = std::min(1 << v.bitDepth, 40);
     for (int k = 0; k < entries; ++k) {
-      spec.palette.push_back(
+      layout.palette.push_back(
           {static_cast<png_byte>(k * 40), static_cast<png_byte>(k * 90 + 7), static_cast<png_byte>(255 - k * 6)});
     }
-    if (v.trns) spec.paletteAlpha = {0, 128, 77};
+    if (v.trns) layout.paletteAlpha = {0, 128, 77};
   }
   if (v.trns && v.colorType == PNG_COLOR_TYPE_GRAY) {
     png_color_16 t{};
     t.gray = static_cast<png_uint_16>(V8(3, 0) % (maxSample + 1) * scale16);
-    spec.transparent = t;
+    layout.transparent = t;
   }
   if (v.trns && v.colorType == PNG_COLOR_TYPE_RGB) {
     png_color_16 t{};
     t.red = static_cast<png_uint_16>(V8(3, 0) * scale16);
     t.green = static_cast<png_uint_16>(V8(3, 1) * scale16);
     t.blue = static_cast<png_uint_16>(V8(3, 2) * scale16);
-    spec.transparent = t;
+    layout.transparent = t;
   }
 
   for (int y = 0; y < h; ++y) {
@@ -138,7 +138,7 @@ void BuildVariant(const Variant& v, PngSpec& spec, Image& expected) {
           const unsigned s = v.bitDepth >= 8 ? V8(i, 0) : V8(i, 0) % (maxSample + 1);
           const unsigned g = v.bitDepth >= 8 ? s : s * 255 / maxSample;
           samples.push_back(s * scale16);
-          const bool clear = spec.transparent && s * scale16 == spec.transparent->gray;
+          const bool clear = layout.transparent && s * scale16 == layout.transparent->gray;
           c = RGBA(g, g, g, clear ? 0 : 255);
           break;
         }
@@ -149,7 +149,7 @@ void BuildVariant(const Variant& v, PngSpec& spec, Image& expected) {
           break;
         case PNG_COLOR_TYPE_RGB: {
           for (int ch = 0; ch < 3; ++ch) samples.push_back(V8(i, ch) * scale16);
-          const bool clear = spec.transparent && V8(i, 0) == V8(3, 0) && V8(i, 1) == V8(3, 1) && V8(i, 2) == V8(3, 2);
+          const bool clear = layout.transparent && V8(i, 0) == V8(3, 0) && V8(i, 1) == V8(3, 1) && V8(i, 2) == V8(3, 2);
           c = RGBA(V8(i, 0), V8(i, 1), V8(i, 2), clear ? 0 : 255);
           break;
         }
@@ -158,27 +158,27 @@ void BuildVariant(const Variant& v, PngSpec& spec, Image& expected) {
           c = RGBA(V8(i, 0), V8(i, 1), V8(i, 2), V8(i, 3));
           break;
         case PNG_COLOR_TYPE_PALETTE: {
-          const unsigned k = i % spec.palette.size();
+          const unsigned k = i % layout.palette.size();
           samples.push_back(k);
-          const png_color& p = spec.palette[k];
-          const unsigned a = k < spec.paletteAlpha.size() ? spec.paletteAlpha[k] : 255;
+          const png_color& p = layout.palette[k];
+          const unsigned a = k < layout.paletteAlpha.size() ? layout.paletteAlpha[k] : 255;
           c = RGBA(p.red, p.green, p.blue, a);
           break;
         }
       }
       expected.pixels[i] = alpha ? c : (c | 0xFF000000u);
     }
-    spec.rows.push_back(PackRow(samples, v.bitDepth));
+    layout.rows.push_back(PackRow(samples, v.bitDepth));
   }
 }
 
 class PngVariantTest : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(PngVariantTest, DecodesToEightBitColour) {
-  PngSpec spec;
+  PngLayout layout;
   Image expected;
-  BuildVariant(GetParam(), spec, expected);
-  const std::string file = WritePng(spec);
+  BuildVariant(GetParam(), layout, expected);
+  const std::string file = WritePng(layout);
   Image out;
   const DecodeResult r = DecodePng(Bytes(file), out);
   ASSERT_TRUE(r.ok) << r.error;

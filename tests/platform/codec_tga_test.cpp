@@ -20,7 +20,7 @@ std::string Raw(std::initializer_list<int> bytes) {
   return s;
 }
 
-struct TgaSpec {
+struct TgaLayout {
   int type = 2;
   int width = 2, height = 2;
   int bits = 24;
@@ -31,7 +31,7 @@ struct TgaSpec {
   std::string data;
 };
 
-std::string MakeTga(const TgaSpec& s) {
+std::string MakeTga(const TgaLayout& s) {
   std::string h;
   h += static_cast<char>(s.id.size());
   h += static_cast<char>(s.mapLength > 0 ? 1 : 0);
@@ -58,16 +58,16 @@ constexpr Color R = RGBA(255, 0, 0, 255), G = RGBA(0, 255, 0, 255), B = RGBA(0, 
 
 struct GoodCase {
   const char* name;
-  TgaSpec spec;
+  TgaLayout layout;
   int depth;
-  std::vector<Color> expected;  // top row first, 2 x 2 unless the spec says otherwise
+  std::vector<Color> expected;  // top row first, 2 x 2 unless its layout says otherwise
 };
 
 std::vector<GoodCase> GoodCases() {
   std::vector<GoodCase> cases;
   // 24 bits, B G R; file rows from the bottom unless the descriptor says top.
   const std::string bgr = Raw({0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255});  // R G / B W in file order
-  TgaSpec s;
+  TgaLayout s;
   s.data = bgr;
   s.id = "an id field to skip";
   cases.push_back({"bottomLeft", s, 24, {B, W, R, G}});
@@ -78,7 +78,7 @@ std::vector<GoodCase> GoodCases() {
   s.descriptor = kRight;
   cases.push_back({"bottomRight", s, 24, {W, B, G, R}});
 
-  TgaSpec a;  // 32 bits with alpha
+  TgaLayout a;  // 32 bits with alpha
   a.bits = 32;
   a.descriptor = kTop | 8;
   a.data = Raw({0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0, 1, 2, 3, 4});
@@ -86,7 +86,7 @@ std::vector<GoodCase> GoodCases() {
   a.data = Raw({0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 1, 2, 3, 0});  // the fourth byte never used
   cases.push_back({"unusedAlpha32", a, 24, {R, G, B, RGBA(3, 2, 1, 255)}});
 
-  TgaSpec p;  // 15 and 16 bits: x RRRRR GGGGG BBBBB
+  TgaLayout p;  // 15 and 16 bits: x RRRRR GGGGG BBBBB
   p.bits = 15;
   p.descriptor = kTop;
   p.data = Raw({0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42});
@@ -96,14 +96,14 @@ std::vector<GoodCase> GoodCases() {
   p.data = Raw({0x00, 0xFC, 0xE0, 0x03, 0x1F, 0x80, 0x10, 0xC2});
   cases.push_back({"argb16", p, 32, {R, RGBA(0, 255, 0, 0), B, RGBA(132, 132, 132, 255)}});
 
-  TgaSpec g;  // grey
+  TgaLayout g;  // grey
   g.type = 3;
   g.bits = 8;
   g.descriptor = kTop;
   g.data = Raw({0, 100, 200, 255});
   cases.push_back({"grey8", g, 24, {RGBA(0, 0, 0, 255), RGBA(100, 100, 100, 255), RGBA(200, 200, 200, 255), W}});
 
-  TgaSpec m;  // colour-mapped, the map starting at index 10
+  TgaLayout m;  // colour-mapped, the map starting at index 10
   m.type = 1;
   m.bits = 8;
   m.descriptor = kTop;
@@ -115,18 +115,18 @@ std::vector<GoodCase> GoodCases() {
   cases.push_back({"mapped", m, 24, {R, G, B, R}});
 
   // RLE: packets that cross from one row to the next.
-  TgaSpec r = m;
+  TgaLayout r = m;
   r.type = 9;
   r.width = 3;
   r.data = Raw({0x83, 11, 0x01, 12, 10});  // a run of 4 x G, then raw B R
   cases.push_back({"mappedRle", r, 24, {G, G, G, G, B, R}});
-  TgaSpec t;
+  TgaLayout t;
   t.type = 10;
   t.width = 3;
   t.descriptor = kTop;
   t.data = Raw({0x02, 0, 0, 255, 0, 255, 0, 255, 0, 0, 0x82, 255, 255, 255});  // raw R G B, run of 3 x W
   cases.push_back({"trueRle", t, 24, {R, G, B, W, W, W}});
-  TgaSpec q;
+  TgaLayout q;
   q.type = 11;
   q.bits = 8;
   q.data = Raw({0x81, 9, 0x01, 50, 60});  // bottom row first
@@ -139,10 +139,10 @@ TEST(TgaDecodeTest, TypesDepthsAndOrigins) {
   for (const GoodCase& c : GoodCases()) {
     SCOPED_TRACE(c.name);
     Image out;
-    const DecodeResult res = DecodeTga(Bytes(MakeTga(c.spec)), out);
+    const DecodeResult res = DecodeTga(Bytes(MakeTga(c.layout)), out);
     ASSERT_TRUE(res.ok) << res.error;
-    EXPECT_EQ(out.width, c.spec.width);
-    EXPECT_EQ(out.height, c.spec.height);
+    EXPECT_EQ(out.width, c.layout.width);
+    EXPECT_EQ(out.height, c.layout.height);
     EXPECT_EQ(out.depth, c.depth);
     EXPECT_EQ(out.pixels, c.expected);
   }
@@ -151,7 +151,7 @@ TEST(TgaDecodeTest, TypesDepthsAndOrigins) {
 TEST(TgaHostileTest, TruncatedAtAnyLengthIsRefused) {
   for (const GoodCase& c : GoodCases()) {
     SCOPED_TRACE(c.name);
-    const std::string file = MakeTga(c.spec);
+    const std::string file = MakeTga(c.layout);
     for (std::size_t n = 0; n < file.size(); ++n) {
       Image out;
       EXPECT_FALSE(DecodeTga(Bytes(file.substr(0, n)), out).ok) << "length " << n;
@@ -161,7 +161,7 @@ TEST(TgaHostileTest, TruncatedAtAnyLengthIsRefused) {
 
 TEST(TgaHostileTest, BadHeadersIndicesAndRunsAreRefused) {
   const auto mapped = [] {
-    TgaSpec m;
+    TgaLayout m;
     m.type = 1;
     m.bits = 8;
     m.mapFirst = 10;
@@ -171,8 +171,8 @@ TEST(TgaHostileTest, BadHeadersIndicesAndRunsAreRefused) {
     m.data = Raw({10, 11, 12, 10});
     return m;
   };
-  std::vector<std::pair<const char*, TgaSpec>> cases;
-  TgaSpec s = mapped();
+  std::vector<std::pair<const char*, TgaLayout>> cases;
+  TgaLayout s = mapped();
   s.data = Raw({10, 11, 13, 10});
   cases.push_back({"indexPastMap", s});
   s.data = Raw({9, 11, 12, 10});
@@ -208,9 +208,9 @@ TEST(TgaHostileTest, BadHeadersIndicesAndRunsAreRefused) {
   s.mapBits = 7;
   cases.push_back({"badMapDepth", s});
 
-  for (const auto& [name, spec] : cases) {
+  for (const auto& [name, layout] : cases) {
     Image out;
-    const DecodeResult r = DecodeTga(Bytes(MakeTga(spec)), out);
+    const DecodeResult r = DecodeTga(Bytes(MakeTga(layout)), out);
     EXPECT_FALSE(r.ok) << name;
     EXPECT_TRUE(out.pixels.empty()) << name;
   }

@@ -30,7 +30,7 @@ class TiffTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  struct Spec {
+  struct TiffLayout {
     int width = 3, height = 2;
     int samples = 3;
     int bits = 8;
@@ -38,14 +38,15 @@ class TiffTest : public ::testing::Test {
     int extra = -1;  // EXTRASAMPLE_* of a fourth sample
     int compression = COMPRESSION_NONE;
     int orientation = ORIENTATION_TOPLEFT;
+    bool bigEndian = false;
     std::vector<std::uint16_t> colormap;  // red, green, blue tables of 256 entries each
     std::vector<std::uint8_t> data;       // rows as stored
   };
 
-  std::string Write(const Spec& s) {
+  std::string Write(const TiffLayout& s) {
     const std::string path = (folder_ / "fixture.tif").string();
     TIFFSetErrorHandler(nullptr);
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFF* tif = TIFFOpen(path.c_str(), s.bigEndian ? "wb" : "wl");
     EXPECT_NE(tif, nullptr);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, s.width);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, s.height);
@@ -80,27 +81,30 @@ class TiffTest : public ::testing::Test {
 TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
   struct Case {
     const char* name;
-    Spec spec;
+    TiffLayout layout;
     int depth;
     std::vector<Color> expected;
   };
   std::vector<Case> cases;
-  Spec rgb;
+  TiffLayout rgb;
   rgb.data = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
   const std::vector<Color> rgbPixels = {RGBA(255, 0, 0, 255),  RGBA(0, 255, 0, 255),  RGBA(0, 0, 255, 255),
                                         RGBA(10, 20, 30, 255), RGBA(40, 50, 60, 255), RGBA(70, 80, 90, 255)};
   cases.push_back({"rgb", rgb, 24, rgbPixels});
-  Spec lzw = rgb;
+  TiffLayout lzw = rgb;
   lzw.compression = COMPRESSION_LZW;
   cases.push_back({"lzw", lzw, 24, rgbPixels});
-  Spec bottomUp = rgb;
+  TiffLayout motorola = lzw;  // "MM": big-endian numbers
+  motorola.bigEndian = true;
+  cases.push_back({"bigEndian", motorola, 24, rgbPixels});
+  TiffLayout bottomUp = rgb;
   bottomUp.orientation = ORIENTATION_BOTLEFT;  // stored rows from the bottom
   cases.push_back({"bottomLeft",
                    bottomUp,
                    24,
                    {rgbPixels[3], rgbPixels[4], rgbPixels[5], rgbPixels[0], rgbPixels[1], rgbPixels[2]}});
 
-  Spec wide = rgb;  // 16 bits a sample, native byte order: v * 257 is exactly v in 8 bits
+  TiffLayout wide = rgb;  // 16 bits a sample, native byte order: v * 257 is exactly v in 8 bits
   wide.bits = 16;
   wide.data.clear();
   for (std::uint8_t v : rgb.data) {
@@ -110,7 +114,7 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
   }
   cases.push_back({"rgb16", wide, 24, rgbPixels});
 
-  Spec grey;
+  TiffLayout grey;
   grey.samples = 1;
   grey.photometric = PHOTOMETRIC_MINISBLACK;
   grey.data = {0, 50, 100, 150, 200, 255};
@@ -120,7 +124,7 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
                    {RGBA(0, 0, 0, 255), RGBA(50, 50, 50, 255), RGBA(100, 100, 100, 255), RGBA(150, 150, 150, 255),
                     RGBA(200, 200, 200, 255), RGBA(255, 255, 255, 255)}});
 
-  Spec palette;
+  TiffLayout palette;
   palette.samples = 1;
   palette.photometric = PHOTOMETRIC_PALETTE;
   palette.colormap.assign(768, 0);
@@ -134,7 +138,7 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
                    {RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255), RGBA(0, 0, 128, 255), RGBA(0, 0, 0, 255),
                     RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255)}});
 
-  Spec straight;  // unassociated alpha comes back as stored where it is opaque or clear
+  TiffLayout straight;  // unassociated alpha comes back as stored where it is opaque or clear
   straight.samples = 4;
   straight.extra = EXTRASAMPLE_UNASSALPHA;
   straight.data = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 0};
@@ -144,7 +148,7 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
                    {RGBA(255, 0, 0, 255), RGBA(0, 0, 0, 0), RGBA(0, 0, 255, 255), RGBA(10, 20, 30, 255),
                     RGBA(40, 50, 60, 255), RGBA(0, 0, 0, 0)}});
 
-  Spec premultiplied;  // associated alpha is divided out
+  TiffLayout premultiplied;  // associated alpha is divided out
   premultiplied.samples = 4;
   premultiplied.extra = EXTRASAMPLE_ASSOCALPHA;
   premultiplied.data = {100, 50, 0, 100, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 255, 51, 51, 51, 51, 1, 2, 3, 255};
@@ -157,7 +161,7 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Image out;
-    const DecodeResult r = DecodeTiff(Bytes(Write(c.spec)), out);
+    const DecodeResult r = DecodeTiff(Bytes(Write(c.layout)), out);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(out.width, 3);
     EXPECT_EQ(out.height, 2);
@@ -167,7 +171,7 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
 }
 
 TEST_F(TiffTest, BrokenAndOversizedFilesAreRefused) {
-  Spec s;
+  TiffLayout s;
   s.width = 16;
   s.height = 8;
   s.compression = COMPRESSION_LZW;
@@ -183,7 +187,7 @@ TEST_F(TiffTest, BrokenAndOversizedFilesAreRefused) {
   std::string garbage = file.substr(0, 4) + std::string(64, '\xEE');
   EXPECT_FALSE(DecodeTiff(Bytes(garbage), out).ok);
 
-  Spec wide;
+  TiffLayout wide;
   wide.width = kMaxImageSide + 1;
   wide.height = 1;
   wide.samples = 1;

@@ -295,7 +295,9 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, Image& out) {
   }
 }
 
-EncodeResult EncodeJpeg(const Image& image, int quality, std::string& bytesOut) {
+namespace {
+
+EncodeResult EncodeJpegUnguarded(const Image& image, int quality, std::string& bytesOut) {
   if (image.width < 1 || image.height < 1 || image.pixels.size() != std::size_t(image.width) * image.height) {
     return {false, "empty image"};
   }
@@ -306,6 +308,16 @@ EncodeResult EncodeJpeg(const Image& image, int quality, std::string& bytesOut) 
   if (!Compress(c.cinfo(), &c.err(), c.dest(), &job)) return {false, c.Error()};
   bytesOut = std::move(bytes);
   return {true, {}};
+}
+
+}  // namespace
+
+EncodeResult EncodeJpeg(const Image& image, int quality, std::string& bytesOut) {
+  try {
+    return EncodeJpegUnguarded(image, quality, bytesOut);
+  } catch (const std::bad_alloc&) {
+    return EncodeResult{false, "out of memory"};
+  }
 }
 
 }  // namespace colvaro

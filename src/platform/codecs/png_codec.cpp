@@ -207,7 +207,9 @@ DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out) {
   }
 }
 
-EncodeResult EncodePng(const Image& image, std::string& bytesOut) {
+namespace {
+
+EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut) {
   if (image.width < 1 || image.height < 1 || image.pixels.size() != std::size_t(image.width) * image.height) {
     return {false, "empty image"};
   }
@@ -219,6 +221,16 @@ EncodeResult EncodePng(const Image& image, std::string& bytesOut) {
   if (!WriteRows(handle.png(), handle.info(), &out, &image, opaqueRow.data())) return {false, handle.Error()};
   bytesOut = std::move(bytes);
   return {true, {}};
+}
+
+}  // namespace
+
+EncodeResult EncodePng(const Image& image, std::string& bytesOut) {
+  try {
+    return EncodePngUnguarded(image, bytesOut);
+  } catch (const std::bad_alloc&) {
+    return EncodeResult{false, "out of memory"};
+  }
 }
 
 }  // namespace colvaro
