@@ -168,6 +168,11 @@ class RealTimeToolkit : public BenchToolkit {
   RealTimeToolkit(long moves, long periodMicros) : moves_(moves), period_(periodMicros) {}
   long maxBacklog = 0;
   double lagMillis = 0;  // how late the last move was handled
+  // A move is waiting when its time has come (or the canvas move behind a raw one).
+  bool EventPending() override {
+    if (!pending_.empty() || taken_ == 0 || taken_ >= moves_) return true;
+    return std::chrono::steady_clock::now() >= start_ + std::chrono::microseconds(period_ * taken_);
+  }
   Event WaitEvent() override {
     using Clock = std::chrono::steady_clock;
     if (!pending_.empty()) {

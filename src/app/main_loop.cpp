@@ -20,6 +20,13 @@ bool RefreshDue(std::int32_t now, std::int32_t last) {
   return now > limit;
 }
 
+// The loop's pauses give the processor back while the painter is idle; with
+// input already waiting they would only add lag (a 1000 Hz mouse would queue
+// up behind them), so they are skipped then.
+void Pause() {
+  if (!Tk().EventPending()) Delay(2);
+}
+
 }  // namespace
 
 void RunMainLoop() {
@@ -31,12 +38,12 @@ void RunMainLoop() {
       g.lastStatusTick = Ticks();
       UpdateReadouts();
     } else {
-      Delay(2);
+      Pause();
     }
     if (g.event != 0) {
       HandleEvent(e);
     } else {
-      Delay(2);
+      Pause();
     }
   } while (g.quitRequested != 1);
 }

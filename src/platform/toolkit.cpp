@@ -83,6 +83,7 @@ int Toolkit::WindowScreenY(WindowNumber) { return 0; }
 Event Toolkit::WaitEvent() { return {}; }
 Event Toolkit::PollEvent() { return {}; }
 bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
+bool Toolkit::EventPending() { return false; }
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 
 ModalAnswer Toolkit::Ask(const ModalRequest& request) {

@@ -255,6 +255,9 @@ class Toolkit {
   // (kNone when there is none).
   virtual Event WaitEvent();
   virtual Event PollEvent();
+  // True when an event is already waiting (input the window system has
+  // delivered counts), without taking it.
+  virtual bool EventPending();
 
   // Opens a document with the desktop's default handler (the help page).
   virtual bool OpenWithDesktop(const std::string& path);

@@ -160,6 +160,7 @@ class FakeToolkit : public Toolkit {
 
   Event WaitEvent() override { return PollEvent(); }
   Event PollEvent() override;
+  bool EventPending() override { return !events.empty(); }
   bool OpenWithDesktop(const std::string& path) override {
     openedWithDesktop = path;
     return true;

@@ -120,6 +120,11 @@ Event QtToolkit::WaitEvent() {
   }
 }
 
+bool QtToolkit::EventPending() {
+  if (queue_.empty()) Pump(false);
+  return !queue_.empty();
+}
+
 Event QtToolkit::PollEvent() {
   if (queue_.empty()) Pump(false);
   return queue_.empty() ? Event{} : Take();

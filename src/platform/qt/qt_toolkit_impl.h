@@ -151,6 +151,7 @@ class QtToolkit : public Toolkit {
 
   Event WaitEvent() override;
   Event PollEvent() override;
+  bool EventPending() override;
 
   bool OpenWithDesktop(const std::string& path) override;
 
