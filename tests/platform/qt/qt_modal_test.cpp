@@ -110,7 +110,9 @@ TEST_F(QtModalTest, TheInputBoxConfirmsWithEnterAndCancelsWithEscOrItsCloseBox) 
       ASSERT_NE(field, nullptr);
       caret = field->cursorPosition();
       prompt = box->findChild<QLabel*>()->text();
-      mainBlocked = !tk->WindowWidget(0)->isActiveWindow() && QApplication::activeModalWidget() == box;
+      // Input to the window behind is blocked while the box is the active modal
+      // widget (activation itself comes and goes offscreen, so it is not asked).
+      mainBlocked = box->windowModality() != Qt::NonModal && QApplication::activeModalWidget() == box;
       field->setText(field->text() + "5");
       PressKeyIn(box, Qt::Key_Return);
     });
