@@ -277,7 +277,7 @@ void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* 
 // The constants of one row for the vector path.
 struct VectorRow {
   __m256 half, cosine, sine, cx, cy, vdvs, vdvc, one;
-  __m256i lanes, minusOne, minusTwo, width, height, widthLess, heightLess, oneI, qw, byteMask, pick, join;
+  __m256i lanes, width, height, oneI, qw, byteMask, pick, join;
   const int* base;
 };
 
@@ -296,12 +296,8 @@ __attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v)
   k.vdvc = _mm256_set1_ps(dvc);
   k.one = _mm256_set1_ps(1.0f);
   k.lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  k.minusOne = _mm256_set1_epi32(-1);
-  k.minusTwo = _mm256_set1_epi32(-2);
   k.width = _mm256_set1_epi32(r.width);
   k.height = _mm256_set1_epi32(r.height);
-  k.widthLess = _mm256_set1_epi32(r.width - 1);
-  k.heightLess = _mm256_set1_epi32(r.height - 1);
   k.oneI = _mm256_set1_epi32(1);
   k.qw = _mm256_set1_epi32(r.quadWidth);
   k.byteMask = _mm256_set1_epi32(255);
@@ -325,12 +321,13 @@ __attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u)
   const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
   const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
   const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
-  const __m256i valid =
-      _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, k.minusTwo), _mm256_cmpgt_epi32(k.width, ix)),
-                       _mm256_and_si256(_mm256_cmpgt_epi32(iy, k.minusTwo), _mm256_cmpgt_epi32(k.height, iy)));
+  // Cell (ix + 1, iy + 1) exists when ix + 1 is in 0..W and iy + 1 in 0..H:
+  // as unsigned numbers, no larger than W and H.
+  const __m256i cellX = _mm256_add_epi32(ix, k.oneI), cellY = _mm256_add_epi32(iy, k.oneI);
+  const __m256i valid = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(cellX, k.width), cellX),
+                                         _mm256_cmpeq_epi32(_mm256_min_epu32(cellY, k.height), cellY));
   // Lanes outside read cell 0 (a real cell) and are cleared at the end.
-  const __m256i index = _mm256_and_si256(
-      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, k.oneI), k.qw), _mm256_add_epi32(ix, k.oneI)), valid);
+  const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(cellY, k.qw), cellX), valid);
   const __m256i q = _mm256_i32gather_epi32(k.base, index, 4);
   // Eight samples whose neighbours are all 0 (a hole in the brush): alpha 0.
   if (_mm256_testz_si256(q, q)) return _mm_setzero_si128();
