@@ -106,6 +106,30 @@ void BM_Dab(benchmark::State& state, std::uint8_t tool) {
 }
 
 void BM_PaintDab(benchmark::State& state) { BM_Dab<PaintDab>(state, 1); }
+
+// The same with the shipped default brush (brush 4, scaled to 50 x 50 as at
+// start-up), when the run starts in the source tree.
+void BM_PaintDabShippedBrush(benchmark::State& state) {
+  SetUpDocument(static_cast<int>(state.range(0)));
+  if (!LoadImageFile(img::kBrushSource, "data/brush/quillmor/brush4.png")) {
+    state.SkipWithError("data/brush/quillmor/brush4.png not found (run from the source tree)");
+    return;
+  }
+  ResizeImage(img::kBrushSource, 50, 50);
+  PrepareBrush();
+  Pointer pointer;
+  int x = 0, y = 0;
+  for (int i = 0; i < 50; ++i) {
+    pointer.Next(x, y);
+    TickViscosity();
+    PaintDab(x, y);
+  }
+  for (auto _ : state) {
+    pointer.Next(x, y);
+    TickViscosity();
+    PaintDab(x, y);
+  }
+}
 void BM_PaintDabStraightforward(benchmark::State& state) { BM_Dab<PaintDabReference>(state, 1); }
 void BM_EraseDabCircle(benchmark::State& state) { BM_Dab<EraseDab>(state, 0); }
 void BM_EraseDabCircleStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 0); }
@@ -113,6 +137,7 @@ void BM_EraseDabBrush(benchmark::State& state) { BM_Dab<EraseDab>(state, 2); }
 void BM_EraseDabBrushStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 2); }
 
 BENCHMARK(BM_PaintDab)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDabShippedBrush)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabStraightforward)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EraseDabCircle)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EraseDabCircleStraightforward)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
@@ -216,6 +241,20 @@ void BM_StepStampStraightforward(benchmark::State& state) {
     benchmark::DoNotOptimize(BlendAlphaImageReference(layer, turned, x, 800, 255));
   }
 }
+// The stamp alone with the raster's fast kernel, the turned dab made beforehand.
+void BM_StepStampFast(benchmark::State& state) {
+  SetUpDocument(1);
+  ResizeBrush();
+  Image turned;
+  RotateImage(*GetImage(img::kDab), 37.0f, turned);
+  Image& layer = *GetImage(501);
+  int i = 0;
+  for (auto _ : state) {
+    const int x = 200 + (i++ * 4) % 1500;
+    benchmark::DoNotOptimize(BlendAlphaImage(layer, turned, x, 800, 255));
+  }
+}
+BENCHMARK(BM_StepStampFast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepRotateStraightforward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepStampStraightforward)->Unit(benchmark::kMicrosecond);
 

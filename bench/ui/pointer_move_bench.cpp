@@ -79,7 +79,17 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit) {
   CreateImage(img::kFrontSwatch, 30, 30, 24);
   CreateImage(img::kActiveRow, 350, 25, 24);
   CreateImage(img::kOtherRow, 350, 25, 24);
-  G().colorFG = RGB(180, 40, 60);
+  // The settings of the shipped options.ini: the brush tool, size 300, opaque,
+  // mixing on at 15 %, viscosity 100.
+  GlobalState& g = G();
+  g.tool = 1;
+  g.brushSize = 300;
+  g.brushAlpha = 255;
+  g.mixEnabled = 1;
+  g.mixRate = 15;
+  g.mixFactor = 0.15f;
+  g.viscosity = 100;
+  g.colorFG = RGB(180, 40, 60);
   ResetCanvasSurface(G().docWidth, G().docHeight);
   BuildMainWindow();
   UpdateColorPreviews();
@@ -124,21 +134,30 @@ void Move(BenchToolkit* tk, int wx, int wy) {
 
 void BM_PointerMoveWhilePainting(benchmark::State& state) {
   BenchToolkit* tk = SetUpPainting(static_cast<int>(state.range(0)), std::make_unique<BenchToolkit>());
+  G().randomRotation = static_cast<std::int8_t>(state.range(1));
   long i = 0;
   int wx = 0, wy = 0;
   PointAt(i, wx, wy);
   Move(tk, wx, wy);  // the first canvas move puts the pointer in the document
+  tk->repaints = 0;
+  tk->repaintedPixels = 0;
   for (auto _ : state) {
     PointAt(++i, wx, wy);
     Move(tk, wx, wy);
   }
-  state.counters["repaints/move"] = static_cast<double>(tk->repaints) / static_cast<double>(i + 1);
-  state.counters["repainted px/move"] = static_cast<double>(tk->repaintedPixels) / static_cast<double>(i + 1);
+  state.counters["repaints/move"] = static_cast<double>(tk->repaints) / static_cast<double>(i);
+  state.counters["repainted px/move"] = static_cast<double>(tk->repaintedPixels) / static_cast<double>(i);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   InstallToolkit(nullptr);
   FreeAllImages();
 }
-BENCHMARK(BM_PointerMoveWhilePainting)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+// Layers, random rotation (the default is on).
+BENCHMARK(BM_PointerMoveWhilePainting)
+    ->ArgNames({"layers", "rotation"})
+    ->Args({1, 1})
+    ->Args({5, 1})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // A pointer device that produces one move every `period` microseconds in real
 // time: WaitEvent blocks until the next move is due (as a real toolkit's wait
@@ -151,6 +170,11 @@ class RealTimeToolkit : public BenchToolkit {
   double lagMillis = 0;  // how late the last move was handled
   Event WaitEvent() override {
     using Clock = std::chrono::steady_clock;
+    if (!pending_.empty()) {
+      const Event e = pending_.front();
+      pending_.pop_front();
+      return e;
+    }
     if (taken_ == 0) start_ = Clock::now();
     if (taken_ >= moves_) {
       Event quit;
@@ -173,6 +197,15 @@ class RealTimeToolkit : public BenchToolkit {
     mouseX = wx;
     mouseY = wy;
     ++taken_;
+    // The canvas control's own move follows the raw message.
+    Event canvas;
+    canvas.kind = EventKind::kGadget;
+    canvas.window = win::kMain;
+    canvas.source = ctl::kCanvas;
+    canvas.type = kEventCanvasMouseMove;
+    canvas.canvasX = wx - 160 - G().canvasMargin / 2;
+    canvas.canvasY = wy - 30 - G().canvasMargin / 2;
+    pending_.push_back(canvas);
     Event raw;
     raw.kind = EventKind::kMouseMove;
     raw.window = win::kMain;
@@ -183,6 +216,7 @@ class RealTimeToolkit : public BenchToolkit {
   long moves_;
   long period_;
   long taken_ = 0;
+  std::deque<Event> pending_;
   std::chrono::steady_clock::time_point start_;
 };
 
@@ -193,6 +227,8 @@ void BM_MainLoopRealTimeStroke(benchmark::State& state) {
     auto owned = std::make_unique<RealTimeToolkit>(moves, period);
     RealTimeToolkit* tk = owned.get();
     SetUpPainting(5, std::move(owned));
+    // The quit question at the end of the stroke is answered yes.
+    Tk().SetModalResponder([](const ModalRequest&) { return ModalAnswer{true, "", -1}; });
     G().mouseInDocument = 1;
     RunMainLoop();
     state.counters["max backlog"] = static_cast<double>(tk->maxBacklog);
@@ -201,11 +237,12 @@ void BM_MainLoopRealTimeStroke(benchmark::State& state) {
     FreeAllImages();
   }
 }
-// 10 000 moves at 1000, 500 and 250 moves per second.
+// 10 000 moves at 125, 250 and 1000 moves per second (period in microseconds).
 BENCHMARK(BM_MainLoopRealTimeStroke)
-    ->Args({10000, 1000})
-    ->Args({10000, 2000})
+    ->ArgNames({"moves", "period_us"})
+    ->Args({10000, 8000})
     ->Args({10000, 4000})
+    ->Args({10000, 1000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -14,8 +14,8 @@ namespace colvaro {
 
 // One paint layer (members in their declared order).
 struct Layer {
-  std::int32_t rowControl = 0;  // ControlNumber of its row in the layer panel: 500 + n
-  std::string name;             // "Layer" + n
+  std::int32_t rowControl = 0;   // ControlNumber of its row in the layer panel: 500 + n
+  std::string name;              // "Layer" + n
   std::int32_t imageNumber = 0;  // ImageNumber of its pixels: 500 + n
   std::uint16_t position = 0;    // 1-based place of its row; the highest is the top row
   std::int8_t blendMode = 0;     // always 0; saved, never used in compositing

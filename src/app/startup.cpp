@@ -172,6 +172,9 @@ void ShutdownRuntime() {
     if (Tk().IsWindow(n)) Tk().CloseWindow(n);
   }
   FreeAllImages();
+  // The toolkit goes now, while the windowing system is still up, not among
+  // the static objects at the very end of the process.
+  InstallToolkit(nullptr);
 }
 
 int Main() {

@@ -27,6 +27,8 @@ void LoadUiImage(ImageNumber image, const std::string& path, int width, int heig
 // events to HandleEvent, until quitRequested.
 void RunMainLoop();
 
+// Closes the windows, frees the images and releases the toolkit (the do-nothing
+// one is in place afterwards).
 void ShutdownRuntime();
 
 }  // namespace colvaro

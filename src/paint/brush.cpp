@@ -29,7 +29,7 @@ void Recolour(Color* pixels, const Color* shape, std::size_t n, Color colour, st
   const std::uint32_t drop = (255u - std::min(brushAlpha, 255u)) << 24;
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t a = shape[i] & 0xFF000000u;
-    pixels[i] = rgb | (a > drop ? a - drop : 0u);
+    pixels[i] = rgb | (std::max(a, drop) - drop);
   }
 }
 

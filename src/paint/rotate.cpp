@@ -120,6 +120,8 @@ bool Rotator::Prepare(const Image& source, float angle) {
     geometry_ = {};
     return false;
   }
+  inverseCosine_ = std::fabs(geometry_.cosine) < 1e-9f ? 0.0 : 1.0 / geometry_.cosine;
+  inverseMinusSine_ = std::fabs(geometry_.sine) < 1e-9f ? 0.0 : -1.0 / geometry_.sine;
   const int w = source.width, h = source.height;
   // The source's colour (one for all, or a padded copy) and whether its
   // alphas are those the quads were built from, in one pass.
@@ -193,37 +195,103 @@ bool Rotator::Prepare(const Image& source, float angle) {
   alphaY0_ = y0;
   alphaX1_ = x1;
   alphaY1_ = y1;
+  // Per row of blocks of kBlockSide x kBlockSide quads, the first and the last
+  // block holding a quad that is not 0 (first > last: none).
+  const int blockColumns = (quadWidth_ + kBlockSide - 1) / kBlockSide;
+  blockRows_.assign(static_cast<std::size_t>((h + kBlockSide) / kBlockSide), {blockColumns, -1});
+  for (int cy = 0; cy <= h; ++cy) {
+    const std::uint32_t* cells = &quads_[static_cast<std::size_t>(cy) * quadWidth_];
+    auto& [lo, hi] = blockRows_[static_cast<std::size_t>(cy / kBlockSide)];
+    int c = 0;
+    while (c <= w && cells[c] == 0) ++c;
+    if (c > w) continue;
+    int d = w;
+    while (cells[d] == 0) --d;
+    lo = std::min(lo, c / kBlockSide);
+    hi = std::max(hi, d / kBlockSide);
+  }
   return true;
 }
 
-std::pair<int, int> Rotator::RowSpan(int v, int x0, int y0, int x1, int y1) const {
+bool Rotator::LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow,
+                           double& uHigh) const {
+  // The exact line through the samples of row v:
+  // sx = cx + (u - centre) * c + dv * s, sy = cy - (u - centre) * s + dv * c.
   const RotationGeometry& g = geometry_;
-  if (x0 >= x1 || y0 >= y1 || g.side == 0) return {0, 0};
-  // A neighbour of the sample lies in the box when sx is in [x0 - 1, x1) and sy
-  // in [y0 - 1, y1). The float sample differs from the exact line below by far
-  // less than a pixel, so one more pixel of margin on each side is safe.
-  double lo = 0.0, hi = static_cast<double>(g.side) - 1.0;
   const double dv = static_cast<double>(v) - g.resultCentre;
-  const auto narrow = [&](double slope, double offset, double low, double high) {
-    // low <= offset + slope * (u - centre) <= high
-    if (std::fabs(slope) < 1e-9) {
-      if (offset < low || offset > high) hi = -1.0;
+  uLow = 0.0;
+  uHigh = static_cast<double>(g.side) - 1.0;
+  const auto narrow = [&](double slope, double inverse, double offset, double low, double high) {
+    if (inverse == 0.0) {  // the coordinate does not move along the row
+      if (offset < low || offset > high) uHigh = -1.0;
       return;
     }
-    double a = (low - offset) / slope, b = (high - offset) / slope;
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, a + g.resultCentre);
-    hi = std::min(hi, b + g.resultCentre);
+    double a = (low - offset) * inverse, b = (high - offset) * inverse;
+    if (slope < 0) std::swap(a, b);
+    uLow = std::max(uLow, a + g.resultCentre);
+    uHigh = std::min(uHigh, b + g.resultCentre);
   };
-  narrow(g.cosine, g.sourceCentreX + dv * g.sine, x0 - 2.0, x1 + 1.0);
-  narrow(-static_cast<double>(g.sine), g.sourceCentreY + dv * g.cosine, y0 - 2.0, y1 + 1.0);
-  if (hi < lo) return {0, 0};
-  const int first = std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, g.side);
-  const int last = std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, g.side);
+  narrow(g.cosine, inverseCosine_, g.sourceCentreX + dv * g.sine, xLow, xHigh);
+  narrow(-static_cast<double>(g.sine), inverseMinusSine_, g.sourceCentreY + dv * g.cosine, yLow, yHigh);
+  return uLow <= uHigh;
+}
+
+std::pair<int, int> Rotator::RowSpan(int v, int x0, int y0, int x1, int y1) const {
+  if (x0 >= x1 || y0 >= y1 || geometry_.side == 0) return {0, 0};
+  // A neighbour of the sample lies in the box when sx is in [x0 - 1, x1) and sy
+  // in [y0 - 1, y1). The float sample differs from the exact line by far less
+  // than a pixel, so one more pixel of margin on each side is safe.
+  double lo = 0, hi = 0;
+  if (!LineInterval(v, x0 - 2.0, x1 + 1.0, y0 - 2.0, y1 + 1.0, lo, hi)) return {0, 0};
+  const int first = std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, geometry_.side);
+  const int last = std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, geometry_.side);
   return {first, std::max(first, last)};
 }
 
-std::pair<int, int> Rotator::AlphaSpan(int v) const { return RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_); }
+std::pair<int, int> Rotator::InsideSpan(int v) const {
+  // All four neighbours lie in the source when sx is in [0, W - 1) and sy in
+  // [0, H - 1); half a pixel inside those bounds the float sample is surely there.
+  const int w = geometry_.sourceWidth, h = geometry_.sourceHeight;
+  double lo = 0, hi = 0;
+  if (w < 2 || h < 2 || !LineInterval(v, 0.5, w - 1.5, 0.5, h - 1.5, lo, hi)) return {0, 0};
+  const int first = std::clamp(static_cast<int>(std::ceil(lo)), 0, geometry_.side);
+  const int last = std::clamp(static_cast<int>(std::floor(hi)) + 1, 0, geometry_.side);
+  return {first, std::max(first, last)};
+}
+
+bool Rotator::MayBeNonZero(int v, int u0, int u1) const {
+  // The float samples of the pixels u0..u1 differ from this line by far less
+  // than the pixel of margin added on each side.
+  const RotationGeometry& g = geometry_;
+  const float dv = static_cast<float>(v) - g.resultCentre;
+  const float du0 = static_cast<float>(u0) - g.resultCentre, du1 = static_cast<float>(u1) - g.resultCentre;
+  const float bx = g.sourceCentreX + dv * g.sine, by = g.sourceCentreY + dv * g.cosine;
+  const float x0 = bx + du0 * g.cosine, x1 = bx + du1 * g.cosine;
+  const float y0 = by - du0 * g.sine, y1 = by - du1 * g.sine;
+  // Cells (ix + 1, iy + 1) of the samples, widened by one on each side (the
+  // samples lie far above -2^16, where a float still holds eighths).
+  const auto cell = [](float a, int add, int limit) {
+    return std::clamp(static_cast<int>(a + 65536.0f) - 65536 + add, 0, limit);
+  };
+  const int gx0 = cell(std::min(x0, x1), -1, geometry_.sourceWidth) / kBlockSide;
+  const int gx1 = cell(std::max(x0, x1), 2, geometry_.sourceWidth) / kBlockSide;
+  const int gy0 = cell(std::min(y0, y1), -1, geometry_.sourceHeight) / kBlockSide;
+  const int gy1 = cell(std::max(y0, y1), 2, geometry_.sourceHeight) / kBlockSide;
+  for (int gy = gy0; gy <= gy1; ++gy) {
+    const auto [lo, hi] = blockRows_[static_cast<std::size_t>(gy)];
+    if (gx0 <= hi && lo <= gx1) return true;
+  }
+  return false;
+}
+
+std::pair<int, int> Rotator::AlphaSpan(int v) const {
+  auto [first, last] = RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_);
+  // Leave out the runs of eight at either end whose every neighbour is 0.
+  constexpr int kStep = 8;
+  while (first < last && !MayBeNonZero(v, first, std::min(first + kStep, last) - 1)) first += kStep;
+  while (first < last && !MayBeNonZero(v, std::max(first, last - kStep), last - 1)) last -= kStep;
+  return {first, std::max(first, last)};
+}
 
 std::pair<int, int> Rotator::SourceSpan(int v) const {
   return RowSpan(v, 0, 0, geometry_.sourceWidth, geometry_.sourceHeight);
@@ -241,106 +309,115 @@ struct RowArgs {
 float Byte(std::uint32_t q, int i) { return static_cast<float>((q >> (8 * i)) & 255u); }
 
 // One result alpha from the quad plane, scalar.
-std::uint8_t AlphaAt(const RowArgs& r, int u, int v, std::uint8_t& inside) {
+std::uint8_t AlphaAt(const RowArgs& r, int u, int v) {
   const Sample p = SampleAt(r.g, u, v);
-  inside = p.ix >= 0 && p.ix <= r.width - 2 && p.iy >= 0 && p.iy <= r.height - 2;
   if (p.ix < -1 || p.ix > r.width - 1 || p.iy < -1 || p.iy > r.height - 1) return 0;
   const std::uint32_t q = r.quads[static_cast<std::ptrdiff_t>(p.iy + 1) * r.quadWidth + (p.ix + 1)];
   return static_cast<std::uint8_t>(RoundChannel(WeightedSum(p, Byte(q, 0), Byte(q, 1), Byte(q, 2), Byte(q, 3))));
 }
 
-void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* out, std::uint8_t* inside) {
-  std::uint8_t in = 0;
-  for (int u = first; u < last; ++u) {
-    out[u - first] = AlphaAt(r, u, v, in);
-    if (inside) inside[u - first] = in;
-  }
+void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* out) {
+  for (int u = first; u < last; ++u) out[u - first] = AlphaAt(r, u, v);
 }
 
 #if COLVARO_ROTATE_AVX2
-// The low byte of each of the eight lanes, packed by `pick` into bytes 0-3 of
-// each half, to out[0 .. count).
-__attribute__((target("avx2"))) inline void Store8(std::uint8_t* out, __m256i packed, int count) {
-  const __m256i joined = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0));
-  const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(joined)));
-  if (count == 8) {
-    std::memcpy(out, &bytes, 8);
-  } else {
-    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
-  }
-}
+// The constants of one row for the vector path.
+struct VectorRow {
+  __m256 half, cosine, sine, cx, cy, vdvs, vdvc, one;
+  __m256i lanes, minusOne, minusTwo, width, height, widthLess, heightLess, oneI, qw, byteMask, pick, join;
+  const int* base;
+};
 
-// Eight samples at a time: the same float operations in the same order, lane
-// by lane (no fused multiply-add), floor and round-to-nearest-even as in the
-// scalar path.
-__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out,
-                                                  std::uint8_t* inside) {
+__attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v) {
   const RotationGeometry& g = r.g;
   const float dv = static_cast<float>(v) - g.resultCentre;
   const float dvs = dv * g.sine;
   const float dvc = dv * g.cosine;
-  const __m256 half = _mm256_set1_ps(g.resultCentre);
-  const __m256 cosine = _mm256_set1_ps(g.cosine), sine = _mm256_set1_ps(g.sine);
-  const __m256 cx = _mm256_set1_ps(g.sourceCentreX), cy = _mm256_set1_ps(g.sourceCentreY);
-  const __m256 vdvs = _mm256_set1_ps(dvs), vdvc = _mm256_set1_ps(dvc);
-  const __m256 one = _mm256_set1_ps(1.0f);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i minusOne = _mm256_set1_epi32(-1), minusTwo = _mm256_set1_epi32(-2);
-  const __m256i width = _mm256_set1_epi32(r.width), height = _mm256_set1_epi32(r.height);
-  const __m256i widthLess = _mm256_set1_epi32(r.width - 1), heightLess = _mm256_set1_epi32(r.height - 1);
-  const __m256i oneI = _mm256_set1_epi32(1), qw = _mm256_set1_epi32(r.quadWidth);
-  const __m256i byteMask = _mm256_set1_epi32(255);
-  // Bytes 0, 4, 8, 12 of each 128-bit half: the low byte of each 32-bit lane.
-  const __m256i pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
-                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const int* base = reinterpret_cast<const int*>(r.quads);
-  int u = first;
-  // Whole blocks of eight; the last block may reach past `last`: its extra
-  // lanes are computed (harmlessly, their reads are masked like any other)
-  // and not stored.
-  for (; u < last; u += 8) {
-    const int count = std::min(8, last - u);
-    const __m256 uf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u), lanes));
-    const __m256 du = _mm256_sub_ps(uf, half);
-    const __m256 sx = _mm256_add_ps(_mm256_add_ps(cx, _mm256_mul_ps(du, cosine)), vdvs);
-    const __m256 sy = _mm256_add_ps(_mm256_sub_ps(cy, _mm256_mul_ps(du, sine)), vdvc);
-    const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
-    const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
-    const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
-    const __m256i valid =
-        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, minusTwo), _mm256_cmpgt_epi32(width, ix)),
-                         _mm256_and_si256(_mm256_cmpgt_epi32(iy, minusTwo), _mm256_cmpgt_epi32(height, iy)));
-    __m256i alpha = _mm256_setzero_si256();
-    if (!_mm256_testz_si256(valid, valid)) {
-      const __m256i index = _mm256_and_si256(
-          _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, oneI), qw), _mm256_add_epi32(ix, oneI)), valid);
-      const __m256i q = _mm256_i32gather_epi32(base, index, 4);
-      const __m256i low = _mm256_and_si256(q, byteMask);
-      {
-        const __m256 p00 = _mm256_cvtepi32_ps(low);
-        const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), byteMask));
-        const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), byteMask));
-        const __m256 p11 = _mm256_cvtepi32_ps(_mm256_srli_epi32(q, 24));
-        const __m256 ofx = _mm256_sub_ps(one, fx), ofy = _mm256_sub_ps(one, fy);
-        const __m256 w00 = _mm256_mul_ps(ofx, ofy), w01 = _mm256_mul_ps(ofx, fy);
-        const __m256 w10 = _mm256_mul_ps(fx, ofy), w11 = _mm256_mul_ps(fx, fy);
-        __m256 sum = _mm256_add_ps(_mm256_mul_ps(w00, p00), _mm256_mul_ps(w01, p01));
-        sum = _mm256_add_ps(sum, _mm256_mul_ps(w10, p10));
-        sum = _mm256_add_ps(sum, _mm256_mul_ps(w11, p11));
-        __m256i rounded = _mm256_cvtps_epi32(sum);
-        rounded = _mm256_min_epi32(_mm256_max_epi32(rounded, _mm256_setzero_si256()), byteMask);
-        alpha = _mm256_and_si256(rounded, valid);
-      }
-    }
-    const __m256i packed = _mm256_shuffle_epi8(alpha, pick);
-    Store8(out + (u - first), packed, count);
-    if (inside) {
-      const __m256i in =
-          _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, minusOne), _mm256_cmpgt_epi32(widthLess, ix)),
-                           _mm256_and_si256(_mm256_cmpgt_epi32(iy, minusOne), _mm256_cmpgt_epi32(heightLess, iy)));
-      Store8(inside + (u - first), _mm256_shuffle_epi8(_mm256_and_si256(in, oneI), pick), count);
-    }
+  VectorRow k;
+  k.half = _mm256_set1_ps(g.resultCentre);
+  k.cosine = _mm256_set1_ps(g.cosine);
+  k.sine = _mm256_set1_ps(g.sine);
+  k.cx = _mm256_set1_ps(g.sourceCentreX);
+  k.cy = _mm256_set1_ps(g.sourceCentreY);
+  k.vdvs = _mm256_set1_ps(dvs);
+  k.vdvc = _mm256_set1_ps(dvc);
+  k.one = _mm256_set1_ps(1.0f);
+  k.lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  k.minusOne = _mm256_set1_epi32(-1);
+  k.minusTwo = _mm256_set1_epi32(-2);
+  k.width = _mm256_set1_epi32(r.width);
+  k.height = _mm256_set1_epi32(r.height);
+  k.widthLess = _mm256_set1_epi32(r.width - 1);
+  k.heightLess = _mm256_set1_epi32(r.height - 1);
+  k.oneI = _mm256_set1_epi32(1);
+  k.qw = _mm256_set1_epi32(r.quadWidth);
+  k.byteMask = _mm256_set1_epi32(255);
+  // Bytes 0, 4, 8, 12 of each 128-bit half: the low byte of each 32-bit lane;
+  // then the two halves' first words side by side.
+  k.pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1,
+                            -1, -1, -1, -1, -1, -1, -1, -1);
+  k.join = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
+  k.base = reinterpret_cast<const int*>(r.quads);
+  return k;
+}
+
+// Eight samples from u: the same float operations in the same order as the
+// scalar path, lane by lane (no fused multiply-add), floor and
+// round-to-nearest-even alike. The alphas come back in the low eight bytes.
+__attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u) {
+  const __m256 uf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u), k.lanes));
+  const __m256 du = _mm256_sub_ps(uf, k.half);
+  const __m256 sx = _mm256_add_ps(_mm256_add_ps(k.cx, _mm256_mul_ps(du, k.cosine)), k.vdvs);
+  const __m256 sy = _mm256_add_ps(_mm256_sub_ps(k.cy, _mm256_mul_ps(du, k.sine)), k.vdvc);
+  const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
+  const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
+  const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
+  const __m256i valid =
+      _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, k.minusTwo), _mm256_cmpgt_epi32(k.width, ix)),
+                       _mm256_and_si256(_mm256_cmpgt_epi32(iy, k.minusTwo), _mm256_cmpgt_epi32(k.height, iy)));
+  // Lanes outside read cell 0 (a real cell) and are cleared at the end.
+  const __m256i index = _mm256_and_si256(
+      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, k.oneI), k.qw), _mm256_add_epi32(ix, k.oneI)), valid);
+  const __m256i q = _mm256_i32gather_epi32(k.base, index, 4);
+  // Eight samples whose neighbours are all 0 (a hole in the brush): alpha 0.
+  if (_mm256_testz_si256(q, q)) return _mm_setzero_si128();
+  const __m256 p00 = _mm256_cvtepi32_ps(_mm256_and_si256(q, k.byteMask));
+  const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), k.byteMask));
+  const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), k.byteMask));
+  const __m256 p11 = _mm256_cvtepi32_ps(_mm256_srli_epi32(q, 24));
+  const __m256 ofx = _mm256_sub_ps(k.one, fx), ofy = _mm256_sub_ps(k.one, fy);
+  const __m256 w00 = _mm256_mul_ps(ofx, ofy), w01 = _mm256_mul_ps(ofx, fy);
+  const __m256 w10 = _mm256_mul_ps(fx, ofy), w11 = _mm256_mul_ps(fx, fy);
+  __m256 sum = _mm256_add_ps(_mm256_mul_ps(w00, p00), _mm256_mul_ps(w01, p01));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(w10, p10));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(w11, p11));
+  // The weights are at least 0 and their float sum stays below 1 + 2^-20, so
+  // the sum lies in 0 .. 255.001 and rounds into 0 .. 255.
+  const __m256i alpha = _mm256_and_si256(_mm256_cvtps_epi32(sum), valid);
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(alpha, k.pick), k.join));
+}
+
+__attribute__((target("avx2"))) inline void StoreBytes(std::uint8_t* to, __m128i bytes, int count) {
+  if (count >= 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+    return;
   }
+  const auto packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
+  for (int i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(packed >> (8 * i));
+}
+
+__attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int first, int last, std::uint8_t* out) {
+  const VectorRow k = MakeVectorRow(r, v);
+  // Two blocks of eight at a time, for the processor to overlap; the last
+  // block may reach past `last`: its extra lanes are computed (harmlessly,
+  // their reads are masked like any other) and not stored.
+  int u = first;
+  for (; u + 8 < last; u += 16) {
+    const __m128i a0 = Block8(k, u), a1 = Block8(k, u + 8);
+    StoreBytes(out + (u - first), a0, 8);
+    StoreBytes(out + (u + 8 - first), a1, last - u - 8);
+  }
+  if (u < last) StoreBytes(out + (u - first), Block8(k, u), last - u);
 }
 #endif
 
@@ -362,16 +439,16 @@ bool VectorRotation() {
 
 void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
 
-void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out, std::uint8_t* inside) const {
+void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
   if (first >= last) return;
   const RowArgs args{quads_.data(), quadWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
   if (VectorRotation()) {
-    AlphaRowAvx2(args, v, first, last, out, inside);
+    AlphaRowAvx2(args, v, first, last, out);
     return;
   }
 #endif
-  AlphaRowScalar(args, v, first, last, out, inside);
+  AlphaRowScalar(args, v, first, last, out);
 }
 
 Color Rotator::Pixel(int u, int v, std::uint32_t alpha) const {

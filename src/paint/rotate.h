@@ -61,28 +61,45 @@ class Rotator {
   // so far from the box of source pixels [x0, x1) x [y0, y1) that no neighbour
   // falls inside it. Empty (first >= last) when the row misses the box.
   std::pair<int, int> RowSpan(int v, int x0, int y0, int x1, int y1) const;
-  // The columns outside of which the result alpha is 0 (the box of the source's
-  // non-zero alpha), and outside of which the whole result pixel is 0.
+  // The columns outside of which the result alpha is 0: the row's part near the
+  // box of the source's non-zero alpha, less the runs of eight at either end
+  // whose samples meet only alphas of 0.
   std::pair<int, int> AlphaSpan(int v) const;
+  // False when no neighbour of the samples u0..u1 of row v has an alpha above 0.
+  bool MayBeNonZero(int v, int u0, int u1) const;
+  // The columns outside of which the whole result pixel is 0.
   std::pair<int, int> SourceSpan(int v) const;
 
-  // Result alpha of the pixels [first, last) of row v into out[0 .. last-first);
-  // with `inside`, also 1 where all four neighbours lie in the source, else 0.
-  void AlphaRow(int v, int first, int last, std::uint8_t* out, std::uint8_t* inside = nullptr) const;
+  // The columns of row v where all four neighbours of the sample surely lie in
+  // the source (an inner part of where they do).
+  std::pair<int, int> InsideSpan(int v) const;
+
+  // Result alpha of the pixels [first, last) of row v into out[0 .. last-first).
+  void AlphaRow(int v, int first, int last, std::uint8_t* out) const;
   // The whole result pixel (u, v), given its alpha from AlphaRow.
   Color Pixel(int u, int v, std::uint32_t alpha) const;
 
+  // The quad plane is looked at in blocks of this side for empty runs.
+  static constexpr int kBlockSide = 8;
+
  private:
+  // The u interval (clamped to the square) where the exact sample line of row v
+  // lies in [xLow, xHigh] x [yLow, yHigh]; false when there is none.
+  bool LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow, double& uHigh) const;
+
   RotationGeometry geometry_;
-  int quadWidth_ = 0;               // W + 1
-  std::vector<std::uint32_t> quads_;  // (W+1) x (H+1): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1)
-  std::vector<Color> colour_;       // (W+2) x (H+2) with a zero border; only for a source that is not flat
+  double inverseCosine_ = 0, inverseMinusSine_ = 0;  // 0 where the coordinate does not move along a row
+  int quadWidth_ = 0;                                // W + 1
+  std::vector<std::uint32_t> quads_;                 // (W+1) x (H+1): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1)
+  std::vector<Color> colour_;  // (W+2) x (H+2) with a zero border; only for a source that is not flat
   bool flat_ = false;
   Color flatColour_ = 0;
   // The source alphas (in the top byte) the quads were built from: a source of
   // the same shape reuses them.
   std::vector<Color> shape_;
   int shapeWidth_ = 0, shapeHeight_ = 0;
+  // Per row of blocks: the first and the last block with a quad that is not 0.
+  std::vector<std::pair<int, int>> blockRows_;
   int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
 

@@ -28,6 +28,15 @@ std::pair<int, int> LayerSpan(const Rotator& rotator, const Image& layer, int x,
   return {first, std::max(first, last)};
 }
 
+// to[i] = the colour with alpha t[i] where t[i] stamps, else 0 (a loop the
+// compiler turns into vector code).
+void FlatRun(Color* to, const std::uint8_t* t, int n, Color colour, std::uint32_t least) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t a = t[i];
+    to[i] = a >= least ? colour | (a << 24) : 0u;
+  }
+}
+
 }  // namespace
 
 Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
@@ -46,10 +55,9 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
     int first = 0;     // the alphas are of [first, ...)
     int a = 0, b = 0;  // the pixels that stamp lie in [a, b)
   };
-  static thread_local std::vector<std::uint8_t> alphas, inside;
+  static thread_local std::vector<std::uint8_t> alphas;
   static thread_local Image band;
   alphas.resize(static_cast<std::size_t>(kBandRows) * side);
-  inside.resize(static_cast<std::size_t>(kBandRows) * side);
   band.depth = 32;
   RowPart parts[kBandRows];
   Rect changed;
@@ -64,7 +72,7 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
       const auto [first, last] = LayerSpan(rotator, layer, x, v);
       if (first >= last) continue;
       std::uint8_t* t = &alphas[static_cast<std::size_t>(i) * side];
-      rotator.AlphaRow(v, first, last, t, &inside[static_cast<std::size_t>(i) * side]);
+      rotator.AlphaRow(v, first, last, t);
       int a = first, b = last;
       while (a < b && t[a - first] < least) ++a;
       while (a < b && t[b - 1 - first] < least) --b;
@@ -89,18 +97,17 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
       std::fill(to, to + (part.a - lo), 0u);
       std::fill(to + (part.b - lo), to + band.width, 0u);
       const std::uint8_t* t = &alphas[static_cast<std::size_t>(i) * side];  // pixel u at t[u - first]
-      const std::uint8_t* in = &inside[static_cast<std::size_t>(i) * side];
       const int v = bandTop + i, f = part.first;
       const auto full = [&](int u) { return t[u - f] < least ? 0u : rotator.Pixel(u, v, t[u - f]); };
       int u = part.a;
       if (flat) {
-        // All four neighbours inside the source on an unbroken stretch (the
-        // sample moves monotonically along the row): there the colour is the
-        // source's; only the ends need the full sample.
-        for (; u < part.b && !in[u - f]; ++u) to[u - lo] = full(u);
-        int end = part.b;
-        while (end > u && !in[end - 1 - f]) --end;
-        for (; u < end; ++u) to[u - lo] = t[u - f] < least ? 0u : flatColour | (Color{t[u - f]} << 24);
+        // Where all four neighbours surely lie in the source the colour is the
+        // source's; elsewhere the full sample.
+        const auto [inFirst, inLast] = rotator.InsideSpan(v);
+        const int stop = std::clamp(inFirst, part.a, part.b), end = std::clamp(inLast, stop, part.b);
+        for (; u < stop; ++u) to[u - lo] = full(u);
+        FlatRun(to + (u - lo), t + (u - f), end - u, flatColour, static_cast<std::uint32_t>(least));
+        u = end;
       }
       for (; u < part.b; ++u) to[u - lo] = full(u);
     }

@@ -84,9 +84,12 @@ void TakePickedColor() {
 
 // --- Raw messages ---------------------------------------------------------------
 
-void OnCloseRequest() {
+// The window asked to close is the one the request names; the active window
+// serves when it names none (activation can be lost after a dialog or a
+// pop-up, and the main window's close box must still quit).
+void OnCloseRequest(const Event& e) {
   GlobalState& g = G();
-  const WindowNumber active = Tk().ActiveWindow();
+  const WindowNumber active = e.window >= 0 && Tk().IsWindow(e.window) ? e.window : Tk().ActiveWindow();
   if (active == win::kMain) {
     if (ConfirmQuit()) g.quitRequested = 1;
     return;
@@ -290,7 +293,7 @@ void HandleEvent(const Event& e) {
 
   switch (e.kind) {
     case EventKind::kCloseWindow:
-      OnCloseRequest();
+      OnCloseRequest(e);
       break;
     case EventKind::kKeyDown:
       if (e.key == kVkControl && g.pickState == 0) g.pickState = 1;

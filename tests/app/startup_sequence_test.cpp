@@ -31,6 +31,18 @@ class StartupTest : public ShellTest {
     }
     return false;
   }
+  // Main ends by releasing the toolkit: what a test looks at afterwards is
+  // recorded outside it.
+  void RecordAcrossShutdown() {
+    tk->emptyWaitsOut = &waits;
+    tk->SetModalResponder([this](const ModalRequest& r) {
+      seen.push_back(r);
+      return ModalAnswer{true, "", -1};
+    });
+  }
+  std::vector<ModalRequest> seen;
+  int waits = 0;
+
   std::string ReadFile(const std::string& relative) const {
     std::ifstream in(Folder() / relative, std::ios::binary);
     std::stringstream ss;
@@ -71,6 +83,18 @@ TEST_F(StartupTest, ShippedDataStartsWithoutAMessage) {
   EXPECT_EQ(tk->canvasSurface, &CanvasSurface());
   EXPECT_EQ(CanvasSurface().width, G().docWidth);
   EXPECT_EQ(CanvasSurface().height, G().docHeight);
+}
+
+TEST_F(StartupTest, AnOptionsFileLackingKeysHoldsThemAllOnceTheWindowIsUp) {
+  ASSERT_TRUE(HaveShippedData());
+  std::ofstream(Folder() / "options.ini", std::ios::binary) << "[general]\r\nlang = eng\r\nversion = 0.100\r\n";
+  ASSERT_TRUE(StartUpProgram());
+  const std::string options = ReadFile("options.ini");
+  EXPECT_NE(options.find("version = 0.156\r\n"), std::string::npos);
+  for (const char* key : {"Color_FG", "Color_BG", "brush_directory", "brush", "size", "transparence", "tool",
+                          "size_mini", "viscosity", "mix_ok", "mix"}) {
+    EXPECT_NE(options.find(std::string("\n") + key + " = "), std::string::npos) << key;
+  }
 }
 
 TEST_F(StartupTest, AnyBrushPictureIsFiftyByFiftyAfterStartUp) {
@@ -208,22 +232,25 @@ TEST_F(StartupTest, MissingBrushGivesTwoMessagesInOrder) {
 
 TEST_F(StartupTest, KeyboardFailureEndsAtOnceWithoutWritingTheSettingsAgain) {
   tk->keyboardOk = false;
+  RecordAcrossShutdown();
   EXPECT_EQ(Main(), 0);
-  ASSERT_FALSE(tk->requests.empty());
-  EXPECT_EQ(tk->requests.back().title, "Erreur");
-  EXPECT_EQ(tk->requests.back().text, "Erreur de chargement du clavier");
-  EXPECT_EQ(tk->requests.back().icon, MessageIcon::kNone);
-  EXPECT_TRUE(tk->openWindows.empty());
-  EXPECT_EQ(tk->emptyWaits, 0);  // no main loop
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().title, "Erreur");
+  EXPECT_EQ(seen.back().text, "Erreur de chargement du clavier");
+  EXPECT_EQ(seen.back().icon, MessageIcon::kNone);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(waits, 0);                                       // no main loop
+  EXPECT_EQ(dynamic_cast<GuardedToolkit*>(&Tk()), nullptr);  // shut-down released the toolkit
 }
 
 TEST_F(StartupTest, WindowFailureEndsAtOnce) {
   tk->windowOk = false;
+  RecordAcrossShutdown();
   EXPECT_EQ(Main(), 0);
-  ASSERT_FALSE(tk->requests.empty());
-  EXPECT_EQ(tk->requests.back().text, "Impossible d'ouvrir une fenêtre");
-  EXPECT_EQ(tk->requests.back().icon, MessageIcon::kError);
-  EXPECT_EQ(tk->emptyWaits, 0);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().text, "Impossible d'ouvrir une fenêtre");
+  EXPECT_EQ(seen.back().icon, MessageIcon::kError);
+  EXPECT_EQ(waits, 0);
   EXPECT_TRUE(G().layers.empty());
 }
 
@@ -289,8 +316,9 @@ TEST_F(StartupTest, QuitWritesTheSettingsAndEndsWithZero) {
       t.events.push_back(quit);
     }
   };
+  tk->emptyWaitsOut = &waits;
   EXPECT_EQ(Main(), 0);
-  EXPECT_EQ(tk->emptyWaits, 0);
+  EXPECT_EQ(waits, 0);
   EXPECT_TRUE(chose);
   const std::string options = ReadFile("options.ini");
   EXPECT_NE(options.find("0.156"), std::string::npos);

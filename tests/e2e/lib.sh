@@ -4,6 +4,11 @@
 # temporary copy of data/. Every wait has a time limit.
 set -euo pipefail
 
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  echo "lib.sh holds the helpers the end-to-end scripts source: nothing to run"
+  exit 0
+fi
+
 E2E_COLVARO=$(realpath "$1")
 E2E_DATA=$(realpath "$2")
 
@@ -44,7 +49,8 @@ set_option() {
 }
 
 start_program() {
-  (cd "$E2E_WORK" && QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" > "$E2E_WORK/program.log" 2>&1) &
+  # A sanitizer build: the system libraries keep a few allocations to the end.
+  (cd "$E2E_WORK" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" > "$E2E_WORK/program.log" 2>&1) &
   E2E_PID=$!
 }
 
@@ -111,8 +117,12 @@ wait_file() {
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.2; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
 
-# "r,g,b" of a pixel of a picture file.
-pixel() { "$CONVERT" "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' -crop "1x1+$2+$3" +repage info:; echo; }
+# "r,g,b,a" of a pixel of a picture file (a is 255 where the file has no alpha).
+pixel() {
+  "$CONVERT" "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)],%[fx:int(255*a+.5)]' \
+    -crop "1x1+$2+$3" +repage info:
+  echo
+}
 
 screenshot() { import -window root "$1"; }
 
@@ -131,6 +141,20 @@ canvas_origin() {
   echo "$x $y"
 }
 
+# True when the screen pixel (x, y) turns dark within $3 seconds (the window
+# may still be repainting).
+screen_dark_at() {
+  local x=$1 y=$2 limit=${3:-5} r g b a
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    screenshot "$E2E_WORK/screen.png"
+    IFS=, read -r r g b a < <(pixel "$E2E_WORK/screen.png" "$x" "$y")
+    ((r < 96 && g < 96 && b < 96)) && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # canvas_origin on fresh screenshots until the canvas shows (up to $2 seconds).
 find_canvas() {
   local row=$1 limit=${2:-10} origin
@@ -147,7 +171,8 @@ find_canvas() {
 }
 
 # A drag with the left button from (x0, y0) to (x1, y1) in `steps` moves,
-# about 60 a second as a hand moves a mouse.
+# about 40 a second as a hand moves a mouse (slow enough for a sanitizer build
+# to take every move).
 drag() {
   local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-20}
   xdotool mousemove --sync "$x0" "$y0"
@@ -156,7 +181,7 @@ drag() {
   sleep 0.1
   for ((i = 1; i <= steps; i++)); do
     xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.015
+    sleep 0.025
   done
   sleep 0.1
   xdotool mouseup 1

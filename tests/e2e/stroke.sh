@@ -16,12 +16,11 @@ echo "canvas at $ox,$oy"
 
 # Left to right across the canvas, 300 pixels below its top edge.
 drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30
-screenshot "$E2E_WORK/after.png"
 for x in 330 450 600; do
-  IFS=, read -r r g b < <(pixel "$E2E_WORK/after.png" $((ox + x)) $((oy + 300)))
-  ((r < 96 && g < 96 && b < 96)) || fail "no paint on the screen under the stroke at $x,300 ($r,$g,$b)"
+  screen_dark_at $((ox + x)) $((oy + 300)) 5 || fail "no paint on the screen under the stroke at $x,300"
 done
-[[ "$(pixel "$E2E_WORK/after.png" $((ox + 450)) $((oy + 420)))" == "255,255,255" ]] ||
+screenshot "$E2E_WORK/after.png"
+[[ "$(pixel "$E2E_WORK/after.png" $((ox + 450)) $((oy + 420)))" == "255,255,255,255" ]] ||
   fail "paint far from the stroke"
 
 # File > Export > "Export the image as png", through the keyboard.
@@ -38,12 +37,13 @@ xdotool type --delay 15 "$E2E_WORK/stroke.png"
 key Return
 wait_file "$E2E_WORK/stroke.png" 10 || fail "the export wrote no picture"
 for x in 330 450 600; do
-  IFS=, read -r r g b < <(pixel "$E2E_WORK/stroke.png" "$x" 300)
-  ((r < 96 && g < 96 && b < 96)) || fail "no paint in the export under the stroke at $x,300 ($r,$g,$b)"
+  IFS=, read -r r g b a < <(pixel "$E2E_WORK/stroke.png" "$x" 300)
+  ((r < 96 && g < 96 && b < 96 && a > 200)) || fail "no paint in the export under the stroke at $x,300 ($r,$g,$b,$a)"
 done
 for p in "450 420" "300 100" "1000 1000"; do
   read -r x y <<<"$p"
-  [[ "$(pixel "$E2E_WORK/stroke.png" "$x" "$y")" == "255,255,255" ]] || fail "paint in the export at $x,$y"
+  IFS=, read -r r g b a < <(pixel "$E2E_WORK/stroke.png" "$x" "$y")
+  ((a == 0)) || fail "paint in the export at $x,$y ($r,$g,$b,$a)"
 done
 
 focus "$wid"

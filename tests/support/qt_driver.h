@@ -4,6 +4,18 @@
 // and answering the real modal boxes.
 //
 // Header only: every Qt test program can include it without a build change.
+//
+//   class MyTest : public colvaro::testing::QtToolkitTest {};  // a fresh Qt toolkit as Tk()
+//   TEST_F(MyTest, ...) {
+//     Tk().OpenWindow(0, 0, 0, 640, 480, "Main", kWindowTitleBar | kWindowSystemMenu);
+//     ...build gadgets...
+//     ActivateAndWait(0);           // window shortcuts need the active window
+//     CanvasPress(0, 10, 20);       // canvas pixels
+//     KeyClick(0, Qt::Key_D);       // through the shortcut map
+//     auto events = TakeEvents();   // everything queued, in order
+//     ModalAnswerer ok([](QWidget* box) { PressButton(box, "OK"); });
+//     Tk().MessageRequester("Title", "Text");  // answered by `ok`
+//   }
 #pragma once
 
 #include <gtest/gtest.h>

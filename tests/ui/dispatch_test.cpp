@@ -390,6 +390,21 @@ TEST_F(DispatchTest, ColourSwatchesAndTheColourCommand) {
   EXPECT_EQ(tk->requests.size(), asked);
 }
 
+TEST_F(DispatchTest, TheRoughboardGivesThePaintColourUnderThePointer) {
+  tk->windowPixel = RGB(5, 6, 7);
+  MoveTo(1800, 400);
+  Control(ctl::kRoughboard, kEventLeftClick);
+  EXPECT_EQ(G().colorFG, RGB(5, 6, 7));
+  EXPECT_EQ(G().canvasGuard, 3);
+}
+
+TEST_F(DispatchTest, TheOpacityFieldGivesTheFocusStraightBack) {
+  tk->activeGadget = ctl::kLayerOpacityField;
+  Control(ctl::kLayerOpacityField, kEventFocus);
+  EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
+  EXPECT_EQ(G().canvasGuard, 3);
+}
+
 TEST_F(DispatchTest, LayerPanelButtons) {
   Control(ctl::kNewLayerButton, kEventRightClick);
   EXPECT_EQ(G().layers.size(), 1u);
@@ -641,6 +656,15 @@ TEST_F(DispatchTest, QuitAsksFirstWhenALayerChanged) {
   Send(close);
   EXPECT_EQ(G().quitRequested, 1);
   EXPECT_EQ(tk->requests.size(), 3u);
+}
+
+TEST_F(DispatchTest, TheMainWindowsCloseBoxQuitsEvenWithoutAnActiveWindow) {
+  tk->activeWindow = -1;
+  Event close;
+  close.kind = EventKind::kCloseWindow;
+  close.window = win::kMain;
+  Send(close);
+  EXPECT_EQ(G().quitRequested, 1);
 }
 
 TEST_F(DispatchTest, CloseRequestOfASecondaryWindow) {

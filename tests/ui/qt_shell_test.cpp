@@ -3,6 +3,7 @@
 // toolkit's queue and handed to the dispatcher as the main loop does.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -243,6 +244,54 @@ TEST_F(QtShellTest, TheLayerRowsRightClickLocks) {
   EXPECT_TRUE(Painted(140, 100));
 }
 
+TEST_F(QtShellTest, ALayerRowClickedInItsEyeColumnFlipsTheVisibility) {
+  ChooseMenu(180);
+  Dispatch();
+  ASSERT_EQ(G().activeLayerImage, 502);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12);  // outside the eye column: only becomes active
+  Dispatch();
+  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(G().layers[0].visible, 1);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);  // in the eye column
+  Dispatch();
+  EXPECT_EQ(G().layers[0].visible, 0);
+  EXPECT_EQ(G().activeLayerVisible, 0);
+  CanvasStroke(100, 140, 100);
+  EXPECT_EQ(Refusals(), 1);
+  ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);
+  Dispatch();
+  EXPECT_EQ(G().activeLayerVisible, 1);
+  CanvasStroke(100, 140, 100);
+  EXPECT_TRUE(Painted(140, 100));
+}
+
+TEST_F(QtShellTest, ASliderClickedSetsItsFieldAndLabel) {
+  const int before = Tk().GetGadgetState(ctl::kSizeSlider);
+  ClickGadgetAt(ctl::kSizeSlider, 95, 10);  // right of the handle: one page up
+  Dispatch();
+  const int after = Tk().GetGadgetState(ctl::kSizeSlider);
+  EXPECT_GT(after, before);
+  EXPECT_EQ(G().brushSize, after);
+  EXPECT_EQ(Tk().GetGadgetText(ctl::kSizeLabel), "Size(" + std::to_string(after) + ")");
+  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(Tk().ActiveGadget(), ctl::kCanvas);
+}
+
+TEST_F(QtShellTest, TheCheckBoxesSetTheirSettings) {
+  G().fixedSize = 1;
+  ClickGadgetAt(ctl::kRandomSizeBox, 8, 10);
+  Dispatch();
+  EXPECT_EQ(Tk().GetGadgetState(ctl::kRandomSizeBox), 1);
+  EXPECT_EQ(G().fixedSize, 0);
+  // The mix box shows the setting it was built with (on) and turns both off.
+  G().mixEnabled = 1;
+  ASSERT_EQ(Tk().GetGadgetState(ctl::kMixBox), 1);
+  ClickGadgetAt(ctl::kMixBox, 8, 10);
+  Dispatch();
+  EXPECT_EQ(Tk().GetGadgetState(ctl::kMixBox), 0);
+  EXPECT_EQ(G().mixEnabled, 0);
+}
+
 TEST_F(QtShellTest, BAndEOnTheCanvas) {
   Tk().SetActiveGadget(ctl::kCanvas);
   Settle();
@@ -315,6 +364,30 @@ TEST_F(QtShellTest, TheDialogCloseBoxEndsIt) {
   EXPECT_EQ(G().canvasGuard, 1);
   EXPECT_EQ(G().brushListDirectory, "brush\\brushAnim1\\");
   EXPECT_EQ(G().quitRequested, 0);
+}
+
+TEST_F(QtShellTest, PreferencesStoreTheLanguageChosen) {
+  G().languageCode = "eng";
+  QTimer chooser;
+  chooser.setInterval(20);
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    auto* combo = qobject_cast<QComboBox*>(GadgetWidget(1111));
+    QWidget* cancel = GadgetWidget(ctl::kDialogCancel);
+    if (combo == nullptr || cancel == nullptr || !combo->isVisible()) return;
+    chooser.stop();
+    EXPECT_EQ(combo->currentIndex(), -1);  // nothing chosen at first
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), QString::fromUtf8("Français"));
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);  // as the user's choice
+    QTimer::singleShot(50, [cancel] { MouseClick(cancel, cancel->rect().center()); });
+  });
+  chooser.start();
+  ChooseMenu(146);
+  Dispatch();
+  EXPECT_FALSE(Tk().IsWindow(win::kPreferences));
+  EXPECT_EQ(G().languageCode, "fr");  // Cancel keeps the choice
+  EXPECT_EQ(G().canvasGuard, 1);
 }
 
 TEST_F(QtShellTest, EscAsksBeforeThrowingAStrokeAway) {

@@ -27,9 +27,14 @@ namespace colvaro::testing {
 class GuardedToolkit : public FakeToolkit {
  public:
   int emptyWaits = 0;
+  // Where the count also goes (it outlives the toolkit, which shut-down releases).
+  int* emptyWaitsOut = nullptr;
   // Runs before every wait (a test answers a dialog's controls from here).
   std::function<void(GuardedToolkit&)> beforeWait;
   Event WaitEvent() override;
+  // What the main window shows under any point.
+  Color windowPixel = 0;
+  Color WindowPixel(WindowNumber, int, int) override { return windowPixel; }
 };
 
 class ShellTest : public ::testing::Test {
@@ -85,6 +90,7 @@ inline Event GuardedToolkit::WaitEvent() {
   if (beforeWait) beforeWait(*this);
   if (!events.empty()) return PollEvent();
   ++emptyWaits;
+  if (emptyWaitsOut) ++*emptyWaitsOut;
   if (emptyWaits > 20) {
     G().documentModified = false;
     G().quitRequested = 1;

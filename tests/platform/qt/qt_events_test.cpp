@@ -445,5 +445,52 @@ TEST_F(QtEventsTest, ADoubleClickIsTwoPressesOnce) {
   EXPECT_EQ(types, (std::vector<int>{kEventLeftClick, kEventLeftDoubleClick}));
 }
 
+// The menu bar is outside the client area: opening a menu with the mouse
+// raises no raw message, and nothing reaches the program while it is open.
+TEST_F(QtEventsTest, TheMenuBarAndItsMenusAreNoClientArea) {
+  QMenuBar* bar = tk->MenuBarOf(0);
+  ASSERT_NE(bar, nullptr);
+  const QRect title = bar->actionGeometry(bar->actions().front());
+  MouseMove(bar, title.center());
+  MousePress(bar, title.center());
+  MouseRelease(bar, title.center());
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  MouseMove(popup, QPoint(5, 5));
+  QTest::keyClick(HandleOf(popup), Qt::Key_Escape);
+  if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+  for (const Event& e : TakeEvents()) {
+    EXPECT_NE(e.kind, EventKind::kLeftButtonDown);
+    EXPECT_NE(e.kind, EventKind::kKeyDown);
+    EXPECT_NE(e.kind, EventKind::kMouseMove);
+  }
+}
+
+// Choosing an entry with the mouse in the real menu keeps the window active.
+TEST_F(QtEventsTest, AMenuEntryChosenWithTheMouseKeepsTheShortcutsAlive) {
+  QMenuBar* bar = tk->MenuBarOf(0);
+  ASSERT_NE(bar, nullptr);
+  const QRect title = bar->actionGeometry(bar->actions().front());
+  MouseMove(bar, title.center());
+  MouseClick(bar, title.center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* quit = menu->actions().back();
+  ASSERT_EQ(quit->text(), "Quit\tEsc");
+  const QPoint at = menu->actionGeometry(quit).center();
+  MouseMove(menu, at);
+  MouseClick(menu, at);
+  Settle();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  auto events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 23);
+  EXPECT_EQ(Tk().ActiveWindow(), 0);
+  KeyClick(0, Qt::Key_D);
+  events = Commands(TakeEvents());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].source, 100);
+}
+
 }  // namespace
 }  // namespace colvaro::testing

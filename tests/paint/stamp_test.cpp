@@ -1,0 +1,125 @@
+// The fused turned stamps against turning the image and drawing it.
+#include "paint/stamp.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "paint/eraser.h"
+#include "paint/rotate.h"
+#include "paint_fixture.h"
+#include "platform/blend_alpha.h"
+
+namespace colvaro::testing {
+namespace {
+
+// Brush-like sources: one colour with a shape that has holes and empty
+// margins (the runs the stamp leaves out), or random colours.
+Image ShapedSource(int w, int h, std::mt19937& rng, bool flat) {
+  Image image = NoiseImage(w, h, rng, flat);
+  const int cx = static_cast<int>(rng() % static_cast<unsigned>(w)), r = 1 + static_cast<int>(rng() % 9);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      Color& c = image.Row(y)[x];
+      const bool margin = x < w / 5 || y > h - 1 - h / 4;
+      const bool hole = (x - cx) * (x - cx) + (y - h / 2) * (y - h / 2) < r * r;
+      const bool solid = (x + y) % 7 == 0;
+      if (margin || hole) c &= 0xFFFFFFu;
+      if (solid && !margin && !hole) c |= 0xFF000000u;
+    }
+  }
+  return image;
+}
+
+TEST(StampRotated, EqualsTurningThenBlending) {
+  std::mt19937 rng(31);
+  for (bool vector : {true, false}) {
+    UseVectorRotation(vector);
+    for (int trial = 0; trial < 80; ++trial) {
+      const int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 70);
+      const Image source = ShapedSource(w, h, rng, trial % 3 != 0);
+      const float angle = static_cast<float>(rng() % 361) + (trial % 4 == 0 ? 0.25f : 0.0f);
+      const int k = trial % 5 == 0 ? static_cast<int>(rng() % 256) : 255;
+      Image layer = NoiseImage(90, 70, rng);
+      if (trial % 2 == 0) {
+        for (Color& c : layer.pixels) c &= (rng() & 1) ? 0xFFFFFFFFu : 0x00FFFFFFu;  // some empty pixels
+      }
+      Image expected = layer;
+      Rotator rotator;
+      ASSERT_TRUE(rotator.Prepare(source, angle));
+      const int x = static_cast<int>(rng() % 130) - 40 - rotator.Side() / 2;
+      const int y = static_cast<int>(rng() % 110) - 40 - rotator.Side() / 2;
+      StampRotated(layer, rotator, x, y, k);
+      Image turned;
+      ASSERT_TRUE(RotateImageReference(source, angle, turned));
+      BlendAlphaImageReference(expected, turned, x, y, k);
+      ASSERT_EQ(layer.pixels, expected.pixels) << "trial " << trial << (vector ? " vector" : " scalar");
+    }
+  }
+  UseVectorRotation(true);
+}
+
+// Large soft round brushes, whose rows begin and end with long empty runs.
+TEST(StampRotated, EqualsTurningThenBlendingForLargeRoundBrushes) {
+  std::mt19937 rng(34);
+  for (int trial = 0; trial < 12; ++trial) {
+    const int side = 60 + static_cast<int>(rng() % 140);
+    const Image source = DiscImage(side, side - static_cast<int>(rng() % 30), RGB(90, 20, 200));
+    const float angle = static_cast<float>(rng() % 361);
+    Image layer = NoiseImage(side * 2, side * 2, rng);
+    Image expected = layer;
+    Rotator rotator;
+    ASSERT_TRUE(rotator.Prepare(source, angle));
+    const int x = static_cast<int>(rng() % static_cast<unsigned>(side)), y = static_cast<int>(rng() % 20) - 10;
+    StampRotated(layer, rotator, x, y, 255);
+    Image turned;
+    ASSERT_TRUE(RotateImageReference(source, angle, turned));
+    BlendAlphaImageReference(expected, turned, x, y, 255);
+    ASSERT_EQ(layer.pixels, expected.pixels) << "trial " << trial << " side " << side << " angle " << angle;
+  }
+}
+
+TEST(EraseRotated, EqualsTurningThenErasingThroughTheFilter) {
+  std::mt19937 rng(32);
+  for (int trial = 0; trial < 60; ++trial) {
+    const int w = 1 + static_cast<int>(rng() % 60), h = 1 + static_cast<int>(rng() % 60);
+    const Image source = ShapedSource(w, h, rng, trial % 2 == 0);
+    const float angle = static_cast<float>(rng() % 361);
+    const int k = static_cast<int>(rng() % 256);
+    Image layer = NoiseImage(80, 60, rng);
+    Image expected = layer;
+    Rotator rotator;
+    ASSERT_TRUE(rotator.Prepare(source, angle));
+    const int x = static_cast<int>(rng() % 110) - 30 - rotator.Side() / 2;
+    const int y = static_cast<int>(rng() % 90) - 30 - rotator.Side() / 2;
+    EraseRotated(layer, rotator, x, y, k);
+    Image turned;
+    ASSERT_TRUE(RotateImageReference(source, angle, turned));
+    EraseImageReference(expected, turned, x, y, k);
+    ASSERT_EQ(layer.pixels, expected.pixels) << "trial " << trial;
+  }
+}
+
+// The rectangle a stamp reports holds every pixel it changed.
+TEST(StampRotated, ReportsWhereItChanged) {
+  std::mt19937 rng(33);
+  for (int trial = 0; trial < 20; ++trial) {
+    const Image source = ShapedSource(40, 30, rng, true);
+    Image layer = NoiseImage(100, 80, rng);
+    const Image before = layer;
+    Rotator rotator;
+    ASSERT_TRUE(rotator.Prepare(source, static_cast<float>(rng() % 361)));
+    const Rect changed =
+        StampRotated(layer, rotator, static_cast<int>(rng() % 100) - 50, static_cast<int>(rng() % 80) - 40, 255);
+    for (int y = 0; y < layer.height; ++y) {
+      for (int x = 0; x < layer.width; ++x) {
+        if (layer.At(x, y) != before.At(x, y)) {
+          ASSERT_EQ(Intersect(changed, {x, y, 1, 1}), (Rect{x, y, 1, 1})) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing
