@@ -131,12 +131,25 @@ void BM_PaintDabShippedBrush(benchmark::State& state) {
   }
 }
 void BM_PaintDabStraightforward(benchmark::State& state) { BM_Dab<PaintDabReference>(state, 1); }
+// With random size on (30 % to 100 % of the brush size).
+void BM_PaintDabRandomSize(benchmark::State& state) {
+  SetUpDocument(static_cast<int>(state.range(0)));
+  G().fixedSize = 0;
+  Pointer pointer;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    pointer.Next(x, y);
+    TickViscosity();
+    PaintDab(x, y);
+  }
+}
 void BM_EraseDabCircle(benchmark::State& state) { BM_Dab<EraseDab>(state, 0); }
 void BM_EraseDabCircleStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 0); }
 void BM_EraseDabBrush(benchmark::State& state) { BM_Dab<EraseDab>(state, 2); }
 void BM_EraseDabBrushStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 2); }
 
 BENCHMARK(BM_PaintDab)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDabRandomSize)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabShippedBrush)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabStraightforward)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EraseDabCircle)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);

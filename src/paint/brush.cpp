@@ -8,6 +8,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "paint/dab_shapes.h"
 #include "paint/rotate.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
@@ -199,8 +200,13 @@ void ResizeBrush() {
     dab->pixels.assign(prepared->pixels.begin(), prepared->pixels.end());
     return;
   }
-  CopyImage(img::kPreparedBrush, img::kDab);
-  ResizeImage(img::kDab, w, h);
+  // Another size: the scaled brush, into the dab image's own buffer.
+  Image* dab = GetImage(img::kDab);
+  if (dab == nullptr) {
+    if (!CreateImage(img::kDab, 1, 1, 32)) return;
+    dab = GetImage(img::kDab);
+  }
+  if (!ScaleDab(*prepared, w, h, *dab)) FreeImage(img::kDab);
 }
 
 // --- RotateBrush ---------------------------------------------------------------------

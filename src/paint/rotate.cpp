@@ -195,21 +195,6 @@ bool Rotator::Prepare(const Image& source, float angle) {
   alphaY0_ = y0;
   alphaX1_ = x1;
   alphaY1_ = y1;
-  // Per row of blocks of kBlockSide x kBlockSide quads, the first and the last
-  // block holding a quad that is not 0 (first > last: none).
-  const int blockColumns = (quadWidth_ + kBlockSide - 1) / kBlockSide;
-  blockRows_.assign(static_cast<std::size_t>((h + kBlockSide) / kBlockSide), {blockColumns, -1});
-  for (int cy = 0; cy <= h; ++cy) {
-    const std::uint32_t* cells = &quads_[static_cast<std::size_t>(cy) * quadWidth_];
-    auto& [lo, hi] = blockRows_[static_cast<std::size_t>(cy / kBlockSide)];
-    int c = 0;
-    while (c <= w && cells[c] == 0) ++c;
-    if (c > w) continue;
-    int d = w;
-    while (cells[d] == 0) --d;
-    lo = std::min(lo, c / kBlockSide);
-    hi = std::max(hi, d / kBlockSide);
-  }
   return true;
 }
 
@@ -259,39 +244,7 @@ std::pair<int, int> Rotator::InsideSpan(int v) const {
   return {first, std::max(first, last)};
 }
 
-bool Rotator::MayBeNonZero(int v, int u0, int u1) const {
-  // The float samples of the pixels u0..u1 differ from this line by far less
-  // than the pixel of margin added on each side.
-  const RotationGeometry& g = geometry_;
-  const float dv = static_cast<float>(v) - g.resultCentre;
-  const float du0 = static_cast<float>(u0) - g.resultCentre, du1 = static_cast<float>(u1) - g.resultCentre;
-  const float bx = g.sourceCentreX + dv * g.sine, by = g.sourceCentreY + dv * g.cosine;
-  const float x0 = bx + du0 * g.cosine, x1 = bx + du1 * g.cosine;
-  const float y0 = by - du0 * g.sine, y1 = by - du1 * g.sine;
-  // Cells (ix + 1, iy + 1) of the samples, widened by one on each side (the
-  // samples lie far above -2^16, where a float still holds eighths).
-  const auto cell = [](float a, int add, int limit) {
-    return std::clamp(static_cast<int>(a + 65536.0f) - 65536 + add, 0, limit);
-  };
-  const int gx0 = cell(std::min(x0, x1), -1, geometry_.sourceWidth) / kBlockSide;
-  const int gx1 = cell(std::max(x0, x1), 2, geometry_.sourceWidth) / kBlockSide;
-  const int gy0 = cell(std::min(y0, y1), -1, geometry_.sourceHeight) / kBlockSide;
-  const int gy1 = cell(std::max(y0, y1), 2, geometry_.sourceHeight) / kBlockSide;
-  for (int gy = gy0; gy <= gy1; ++gy) {
-    const auto [lo, hi] = blockRows_[static_cast<std::size_t>(gy)];
-    if (gx0 <= hi && lo <= gx1) return true;
-  }
-  return false;
-}
-
-std::pair<int, int> Rotator::AlphaSpan(int v) const {
-  auto [first, last] = RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_);
-  // Leave out the runs of eight at either end whose every neighbour is 0.
-  constexpr int kStep = 8;
-  while (first < last && !MayBeNonZero(v, first, std::min(first + kStep, last) - 1)) first += kStep;
-  while (first < last && !MayBeNonZero(v, std::max(first, last - kStep), last - 1)) last -= kStep;
-  return {first, std::max(first, last)};
-}
+std::pair<int, int> Rotator::AlphaSpan(int v) const { return RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_); }
 
 std::pair<int, int> Rotator::SourceSpan(int v) const {
   return RowSpan(v, 0, 0, geometry_.sourceWidth, geometry_.sourceHeight);
@@ -324,7 +277,7 @@ void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* 
 // The constants of one row for the vector path.
 struct VectorRow {
   __m256 half, cosine, sine, cx, cy, vdvs, vdvc, one;
-  __m256i lanes, minusOne, minusTwo, width, height, widthLess, heightLess, oneI, qw, byteMask, pick, join;
+  __m256i lanes, width, height, oneI, qw, byteMask, pick, join;
   const int* base;
 };
 
@@ -343,12 +296,8 @@ __attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v)
   k.vdvc = _mm256_set1_ps(dvc);
   k.one = _mm256_set1_ps(1.0f);
   k.lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  k.minusOne = _mm256_set1_epi32(-1);
-  k.minusTwo = _mm256_set1_epi32(-2);
   k.width = _mm256_set1_epi32(r.width);
   k.height = _mm256_set1_epi32(r.height);
-  k.widthLess = _mm256_set1_epi32(r.width - 1);
-  k.heightLess = _mm256_set1_epi32(r.height - 1);
   k.oneI = _mm256_set1_epi32(1);
   k.qw = _mm256_set1_epi32(r.quadWidth);
   k.byteMask = _mm256_set1_epi32(255);
@@ -372,12 +321,13 @@ __attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u)
   const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
   const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
   const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
-  const __m256i valid =
-      _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ix, k.minusTwo), _mm256_cmpgt_epi32(k.width, ix)),
-                       _mm256_and_si256(_mm256_cmpgt_epi32(iy, k.minusTwo), _mm256_cmpgt_epi32(k.height, iy)));
+  // Cell (ix + 1, iy + 1) exists when ix + 1 is in 0..W and iy + 1 in 0..H:
+  // as unsigned numbers, no larger than W and H.
+  const __m256i cellX = _mm256_add_epi32(ix, k.oneI), cellY = _mm256_add_epi32(iy, k.oneI);
+  const __m256i valid = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(cellX, k.width), cellX),
+                                         _mm256_cmpeq_epi32(_mm256_min_epu32(cellY, k.height), cellY));
   // Lanes outside read cell 0 (a real cell) and are cleared at the end.
-  const __m256i index = _mm256_and_si256(
-      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, k.oneI), k.qw), _mm256_add_epi32(ix, k.oneI)), valid);
+  const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(cellY, k.qw), cellX), valid);
   const __m256i q = _mm256_i32gather_epi32(k.base, index, 4);
   // Eight samples whose neighbours are all 0 (a hole in the brush): alpha 0.
   if (_mm256_testz_si256(q, q)) return _mm_setzero_si128();

@@ -62,11 +62,8 @@ class Rotator {
   // falls inside it. Empty (first >= last) when the row misses the box.
   std::pair<int, int> RowSpan(int v, int x0, int y0, int x1, int y1) const;
   // The columns outside of which the result alpha is 0: the row's part near the
-  // box of the source's non-zero alpha, less the runs of eight at either end
-  // whose samples meet only alphas of 0.
+  // box of the source's non-zero alpha.
   std::pair<int, int> AlphaSpan(int v) const;
-  // False when no neighbour of the samples u0..u1 of row v has an alpha above 0.
-  bool MayBeNonZero(int v, int u0, int u1) const;
   // The columns outside of which the whole result pixel is 0.
   std::pair<int, int> SourceSpan(int v) const;
 
@@ -78,9 +75,6 @@ class Rotator {
   void AlphaRow(int v, int first, int last, std::uint8_t* out) const;
   // The whole result pixel (u, v), given its alpha from AlphaRow.
   Color Pixel(int u, int v, std::uint32_t alpha) const;
-
-  // The quad plane is looked at in blocks of this side for empty runs.
-  static constexpr int kBlockSide = 8;
 
  private:
   // The u interval (clamped to the square) where the exact sample line of row v
@@ -98,8 +92,6 @@ class Rotator {
   // the same shape reuses them.
   std::vector<Color> shape_;
   int shapeWidth_ = 0, shapeHeight_ = 0;
-  // Per row of blocks: the first and the last block with a quad that is not 0.
-  std::vector<std::pair<int, int>> blockRows_;
   int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
 
