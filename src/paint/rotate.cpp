@@ -122,6 +122,23 @@ bool Rotator::Prepare(const Image& source, float angle) {
   }
   inverseCosine_ = std::fabs(geometry_.cosine) < 1e-9f ? 0.0 : 1.0 / geometry_.cosine;
   inverseMinusSine_ = std::fabs(geometry_.sine) < 1e-9f ? 0.0 : -1.0 / geometry_.sine;
+  PrepareShape(source);
+  // The polygon's terms for this angle: the sample of (u, v) is
+  // (cx + du * c + dv * s, cy - du * s + dv * c) on the exact line.
+  const double c = geometry_.cosine, s = geometry_.sine;
+  for (int i = 0; i < kSlabs; ++i) {
+    Slab& slab = slabs_[i];
+    const double phi = 3.14159265358979323846 * i / kSlabs;
+    const double nx = std::cos(phi), ny = std::sin(phi);
+    slab.along = nx * c - ny * s;
+    slab.inverse = slab.along == 0.0 ? 0.0 : 1.0 / slab.along;
+    slab.base = nx * geometry_.sourceCentreX + ny * geometry_.sourceCentreY;
+    slab.step = nx * s + ny * c;
+  }
+  return true;
+}
+
+void Rotator::PrepareShape(const Image& source) {
   const int w = source.width, h = source.height;
   // The source's colour (one for all, or a padded copy) and whether its
   // alphas are those the quads were built from, in one pass.
@@ -146,7 +163,7 @@ bool Rotator::Prepare(const Image& source, float angle) {
       std::copy(source.Row(y), source.Row(y) + w, &colour_[static_cast<std::size_t>(y + 1) * (w + 2) + 1]);
     }
   }
-  if (reshaped == 0) return true;
+  if (reshaped == 0) return;
   shape_.resize(n);
   for (std::size_t i = 0; i < n; ++i) shape_[i] = pixels[i] & 0xFF000000u;
   shapeWidth_ = w;
@@ -195,7 +212,64 @@ bool Rotator::Prepare(const Image& source, float angle) {
   alphaY0_ = y0;
   alphaX1_ = x1;
   alphaY1_ = y1;
-  return true;
+  BuildHull(source);
+}
+
+void Rotator::BuildHull(const Image& source) {
+  // Only the first and the last non-zero pixel of each row can be extreme in
+  // a direction. A point within one pixel of pixel p differs from it by at
+  // most |nx| + |ny| along n; the float samples differ from the exact line by
+  // far less than the half pixel added.
+  const int w = source.width, h = source.height;
+  double nx[kSlabs], ny[kSlabs];
+  for (int i = 0; i < kSlabs; ++i) {
+    const double phi = 3.14159265358979323846 * i / kSlabs;
+    nx[i] = std::cos(phi);
+    ny[i] = std::sin(phi);
+    slabs_[i].low = std::numeric_limits<double>::infinity();
+    slabs_[i].high = -std::numeric_limits<double>::infinity();
+  }
+  hull_ = false;
+  for (int y = 0; y < h; ++y) {
+    const Color* row = source.Row(y);
+    int first = 0, last = w - 1;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    while ((row[last] >> 24) == 0) --last;
+    hull_ = true;
+    for (int i = 0; i < kSlabs; ++i) {
+      for (const int x : {first, last}) {
+        const double along = nx[i] * x + ny[i] * y;
+        slabs_[i].low = std::min(slabs_[i].low, along);
+        slabs_[i].high = std::max(slabs_[i].high, along);
+      }
+    }
+  }
+  for (int i = 0; i < kSlabs; ++i) {
+    const double margin = std::fabs(nx[i]) + std::fabs(ny[i]) + 0.5;
+    slabs_[i].low -= margin;
+    slabs_[i].high += margin;
+  }
+}
+
+bool Rotator::HullInterval(int v, double& uLow, double& uHigh) const {
+  const double dv = static_cast<double>(v) - geometry_.resultCentre;
+  double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  for (const Slab& slab : slabs_) {
+    // low <= base + step * dv + along * du <= high
+    const double at = slab.base + slab.step * dv;
+    if (slab.inverse == 0.0) {
+      if (at < slab.low || at > slab.high) return false;
+      continue;
+    }
+    double a = (slab.low - at) * slab.inverse, b = (slab.high - at) * slab.inverse;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+  }
+  uLow = lo + geometry_.resultCentre;
+  uHigh = hi + geometry_.resultCentre;
+  return uLow <= uHigh;
 }
 
 bool Rotator::LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow,
@@ -244,7 +318,16 @@ std::pair<int, int> Rotator::InsideSpan(int v) const {
   return {first, std::max(first, last)};
 }
 
-std::pair<int, int> Rotator::AlphaSpan(int v) const { return RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_); }
+std::pair<int, int> Rotator::AlphaSpan(int v) const {
+  auto [first, last] = RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_);
+  if (first >= last || !hull_) return {first, last};
+  double lo = 0, hi = 0;
+  if (!HullInterval(v, lo, hi)) return {0, 0};
+  if (lo > geometry_.side || hi < 0) return {0, 0};
+  first = std::max(first, std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, geometry_.side));
+  last = std::min(last, std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, geometry_.side));
+  return {first, std::max(first, last)};
+}
 
 std::pair<int, int> Rotator::SourceSpan(int v) const {
   return RowSpan(v, 0, 0, geometry_.sourceWidth, geometry_.sourceHeight);
