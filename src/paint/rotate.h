@@ -102,8 +102,11 @@ class Rotator {
 
   RotationGeometry geometry_;
   double inverseCosine_ = 0, inverseMinusSine_ = 0;  // 0 where the coordinate does not move along a row
-  int quadWidth_ = 0;                                // W + 1
-  std::vector<std::uint32_t> quads_;                 // (W+1) x (H+1): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1)
+  // Cells (ix, iy) for ix in -2..W and iy in -2..H, at (iy + 2) * (W + 3) +
+  // (ix + 2): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1). The cells
+  // with ix or iy at -2 or at W, H lie wholly outside the source and are 0.
+  int quadWidth_ = 0;  // W + 3
+  std::vector<std::uint32_t> quads_;
   std::vector<Color> colour_;  // (W+2) x (H+2) with a zero border; only for a source that is not flat
   bool flat_ = false;
   Color flatColour_ = 0;
