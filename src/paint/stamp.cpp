@@ -28,6 +28,18 @@ std::pair<int, int> LayerSpan(const Rotator& rotator, const Image& layer, int x,
   return {first, std::max(first, last)};
 }
 
+// A <- A - floor(k * t[i] / 255), or 0 below, for n pixels. floor(x / 255)
+// is (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255 (a loop the compiler
+// turns into vector code).
+void EraseRun(Color* __restrict to, const std::uint8_t* __restrict t, int n, std::uint32_t k) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t product = k * t[i];
+    const std::uint32_t s = (product + 1 + (product >> 8)) >> 8;
+    const std::uint32_t a = to[i] >> 24;
+    to[i] = (to[i] & 0xFFFFFFu) | ((a > s ? a - s : 0u) << 24);
+  }
+}
+
 }  // namespace
 
 Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
@@ -87,29 +99,32 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
 
 Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   const std::array<std::uint8_t, 256> scaled = ScaledAlphas(k);
+  // The smallest turned alpha that erases: floor(k * t / 255) > 0.
+  int least = 256;
+  for (int t = 255; t >= 0 && scaled[t] != 0; --t) least = t;
+  if (least > 255) return {};
   const int side = rotator.Side();
   static thread_local std::vector<std::uint8_t> alphas;
   alphas.resize(static_cast<std::size_t>(side));
-  Rect changed;
+  int lo = side, hi = 0, top = side, bottom = 0;
   const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
   for (int v = v0; v < v1; ++v) {
     const auto [first, last] = LayerSpan(rotator, layer, x, v);
     if (first >= last) continue;
     rotator.AlphaRow(v, first, last, alphas.data());
-    Color* to = layer.Row(y + v);
-    int lo = last, hi = first;
-    for (int u = first; u < last; ++u) {
-      const std::uint32_t s = scaled[alphas[u - first]];
-      if (s == 0) continue;
-      Color& pixel = to[x + u];
-      const std::uint32_t a = Alpha(pixel);
-      pixel = (pixel & 0xFFFFFFu) | ((a > s ? a - s : 0u) << 24);
-      lo = std::min(lo, u);
-      hi = u + 1;
-    }
-    if (lo < hi) changed = Unite(changed, {x + lo, y + v, hi - lo, 1});
+    const std::uint8_t* t = alphas.data();  // pixel u at t[u - first]
+    int a = first, b = last;
+    while (a < b && t[a - first] < least) ++a;
+    while (a < b && t[b - 1 - first] < least) --b;
+    if (a == b) continue;
+    EraseRun(layer.Row(y + v) + x + a, t + (a - first), b - a, static_cast<std::uint32_t>(std::clamp(k, 0, 255)));
+    lo = std::min(lo, a);
+    hi = std::max(hi, b);
+    top = std::min(top, v);
+    bottom = v + 1;
   }
-  return changed;
+  if (lo >= hi) return {};
+  return {x + lo, y + top, hi - lo, bottom - top};
 }
 
 }  // namespace colvaro
