@@ -138,6 +138,18 @@ bool Rotator::Prepare(const Image& source, float angle) {
   return true;
 }
 
+namespace {
+
+// The bits in which the pixels differ from colour | shape[i] (0: all equal),
+// in one pass the compiler turns into vector code.
+Color DiffersFrom(const Color* __restrict pixels, const Color* __restrict shape, Color colour, std::size_t n) {
+  Color differs = 0;
+  for (std::size_t i = 0; i < n; ++i) differs |= pixels[i] ^ (shape[i] | colour);
+  return differs;
+}
+
+}  // namespace
+
 void Rotator::PrepareShape(const Image& source) {
   const int w = source.width, h = source.height;
   // The source's colour (one for all, or a padded copy) and whether its
@@ -147,7 +159,10 @@ void Rotator::PrepareShape(const Image& source) {
   Color differs = 0, reshaped = sameSize ? 0u : 1u;
   const Color* pixels = source.pixels.data();
   const std::size_t n = source.pixels.size();
-  if (sameSize) {
+  if (sameSize && DiffersFrom(pixels, shape_.data(), flatColour_, n) == 0) {
+    // The usual case in a stroke: the same brush again, one colour.
+    differs = 0;
+  } else if (sameSize) {
     const Color* shape = shape_.data();
     for (std::size_t i = 0; i < n; ++i) {
       differs |= (pixels[i] ^ flatColour_) & 0xFFFFFFu;
