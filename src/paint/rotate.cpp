@@ -142,9 +142,9 @@ namespace {
 
 // The bits in which the pixels differ from colour | shape[i] (0: all equal),
 // in one pass the compiler turns into vector code.
-Color DiffersFrom(const Color* __restrict pixels, const Color* __restrict shape, Color colour, std::size_t n) {
+Color DiffersFrom(const Color* __restrict pixels, const std::uint8_t* __restrict shape, Color colour, std::size_t n) {
   Color differs = 0;
-  for (std::size_t i = 0; i < n; ++i) differs |= pixels[i] ^ (shape[i] | colour);
+  for (std::size_t i = 0; i < n; ++i) differs |= pixels[i] ^ ((Color{shape[i]} << 24) | colour);
   return differs;
 }
 
@@ -163,10 +163,10 @@ void Rotator::PrepareShape(const Image& source) {
     // The usual case in a stroke: the same brush again, one colour.
     differs = 0;
   } else if (sameSize) {
-    const Color* shape = shape_.data();
+    const std::uint8_t* shape = shape_.data();
     for (std::size_t i = 0; i < n; ++i) {
       differs |= (pixels[i] ^ flatColour_) & 0xFFFFFFu;
-      reshaped |= (pixels[i] & 0xFF000000u) ^ shape[i];
+      reshaped |= (pixels[i] >> 24) ^ shape[i];
     }
   } else {
     for (std::size_t i = 0; i < n; ++i) differs |= (pixels[i] ^ flatColour_) & 0xFFFFFFu;
@@ -180,7 +180,7 @@ void Rotator::PrepareShape(const Image& source) {
   }
   if (reshaped == 0) return;
   shape_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) shape_[i] = pixels[i] & 0xFF000000u;
+  for (std::size_t i = 0; i < n; ++i) shape_[i] = static_cast<std::uint8_t>(pixels[i] >> 24);
   shapeWidth_ = w;
   shapeHeight_ = h;
   // Cell (ix, iy) at (iy + 1) * (W + 1) + (ix + 1). Row by row from two

@@ -110,9 +110,9 @@ class Rotator {
   std::vector<Color> colour_;  // (W+2) x (H+2) with a zero border; only for a source that is not flat
   bool flat_ = false;
   Color flatColour_ = 0;
-  // The source alphas (in the top byte) the quads were built from: a source of
+  // The source alphas the quads were built from: a source of
   // the same shape reuses them.
-  std::vector<Color> shape_;
+  std::vector<std::uint8_t> shape_;
   int shapeWidth_ = 0, shapeHeight_ = 0;
   int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
