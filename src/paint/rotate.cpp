@@ -198,7 +198,6 @@ void Rotator::PrepareShape(const Image& source) {
     for (int x = 0; x < w; ++x) into[x + 1] = row[x] >> 24;
     into[w + 1] = 0;
   };
-  int x0 = w, y0 = h, x1 = 0, y1 = 0;
   load(lower, -1);
   for (int iy = -1; iy < h; ++iy) {
     std::swap(upper, lower);
@@ -207,26 +206,7 @@ void Rotator::PrepareShape(const Image& source) {
     for (int c = 0; c <= w; ++c) {
       cells[c] = upper[c] | (lower[c] << 8) | (upper[c + 1] << 16) | (lower[c + 1] << 24);
     }
-    if (iy + 1 < h) {
-      int first = -1, last = -1;
-      for (int x = 0; x < w; ++x) {
-        if (lower[x + 1] != 0) {
-          if (first < 0) first = x;
-          last = x;
-        }
-      }
-      if (first >= 0) {
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last + 1);
-        y0 = std::min(y0, iy + 1);
-        y1 = iy + 2;
-      }
-    }
   }
-  alphaX0_ = x0;
-  alphaY0_ = y0;
-  alphaX1_ = x1;
-  alphaY1_ = y1;
   BuildHull(source);
 }
 
@@ -334,13 +314,13 @@ std::pair<int, int> Rotator::InsideSpan(int v) const {
 }
 
 std::pair<int, int> Rotator::AlphaSpan(int v) const {
-  auto [first, last] = RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_);
-  if (first >= last || !hull_) return {first, last};
+  // The polygon's slabs across x and y are the box of the non-zero alpha
+  // with less margin than RowSpan takes, so the polygon alone bounds the row.
+  if (!hull_ || geometry_.side == 0) return {0, 0};
   double lo = 0, hi = 0;
-  if (!HullInterval(v, lo, hi)) return {0, 0};
-  if (lo > geometry_.side || hi < 0) return {0, 0};
-  first = std::max(first, std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, geometry_.side));
-  last = std::min(last, std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, geometry_.side));
+  if (!HullInterval(v, lo, hi) || lo > geometry_.side || hi < 0) return {0, 0};
+  const int first = std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, geometry_.side);
+  const int last = std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, geometry_.side);
   return {first, std::max(first, last)};
 }
 

@@ -62,7 +62,7 @@ class Rotator {
   // falls inside it. Empty (first >= last) when the row misses the box.
   std::pair<int, int> RowSpan(int v, int x0, int y0, int x1, int y1) const;
   // The columns outside of which the result alpha is 0: the row's part near the
-  // source's non-zero alpha (within its box and a polygon around it).
+  // source's non-zero alpha (within a polygon around it).
   std::pair<int, int> AlphaSpan(int v) const;
   // The columns outside of which the whole result pixel is 0.
   std::pair<int, int> SourceSpan(int v) const;
@@ -114,7 +114,6 @@ class Rotator {
   // the same shape reuses them.
   std::vector<std::uint8_t> shape_;
   int shapeWidth_ = 0, shapeHeight_ = 0;
-  int alphaX0_ = 0, alphaY0_ = 0, alphaX1_ = 0, alphaY1_ = 0;  // box of non-zero alpha; empty: x0 >= x1
 };
 
 }  // namespace colvaro
