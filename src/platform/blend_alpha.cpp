@@ -2,6 +2,7 @@
 #include "platform/blend_alpha.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -240,59 +241,60 @@ __attribute__((target("avx2"))) inline __m256i Div255Epi32x8(__m256i x) {
   return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_set1_epi32(1)), _mm256_srli_epi32(x, 8)), 8);
 }
 
-template <bool kFlat>
-__attribute__((target("avx2"))) void BlendRow32Avx2(Color* to, const Color* from, const std::uint8_t* alphaBytes,
-                                                    Color colour, int n, int k, const AlphaTable& alphas,
-                                                    bool opaqueSource) {
-  const __m256i byte = _mm256_set1_epi32(0xFF);
-  const __m256i kk = _mm256_set1_epi32(k);
-  const __m256i c255 = _mm256_set1_epi32(255);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i rgbMask = _mm256_set1_epi32(0xFFFFFF);
-  const __m256i flatRgb = _mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu));
-  const __m256 flatR = _mm256_set1_ps(static_cast<float>(colour & 255u));
-  const __m256 flatG = _mm256_set1_ps(static_cast<float>((colour >> 8) & 255u));
-  const __m256 flatB = _mm256_set1_ps(static_cast<float>((colour >> 16) & 255u));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i s = zero, sa;
-    if constexpr (kFlat) {
-      sa = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alphaBytes + i)));
-    } else {
-      s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-      sa = opaqueSource ? c255 : _mm256_srli_epi32(s, 24);
-    }
-    // a = floor(k * A / 255); k * A <= 65025 fits the low 16 bits of each lane.
-    const __m256i a = Div255Epi32x8(_mm256_mullo_epi16(sa, kk));
-    const __m256i none = _mm256_cmpeq_epi32(a, zero);
-    if (_mm256_movemask_epi8(none) == -1) continue;
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
-    const __m256i ad = _mm256_srli_epi32(d, 24);
-    const __m256i rgb = kFlat ? flatRgb : _mm256_and_si256(s, rgbMask);
-    // Where every lane has Ad = 0 or a = 255, the result is the source colour with alpha a.
-    const __m256i direct = _mm256_or_si256(_mm256_cmpeq_epi32(ad, zero), _mm256_cmpeq_epi32(a, c255));
-    if (_mm256_movemask_epi8(_mm256_or_si256(direct, none)) == -1) {
-      const __m256i out = _mm256_or_si256(rgb, _mm256_slli_epi32(a, 24));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_blendv_epi8(out, d, none));
-      continue;
-    }
-    const __m256i ws = _mm256_mullo_epi16(a, c255);                        // <= 65025
-    const __m256i wd = _mm256_mullo_epi16(ad, _mm256_sub_epi32(c255, a));  // <= 65025
-    const __m256i den = _mm256_add_epi32(ws, wd);                          // <= 65025
+struct Blend8Constants {
+  __m256i byte, kk, c255, zero, rgbMask, flatRgb, lanes;
+  __m256 flatR, flatG, flatB;
+};
+
+// One group of eight pixels; kPartial: only the first `count` (1..7), with
+// masked loads and stores (masked lanes read as 0, so they blend nothing,
+// and are not written).
+template <bool kFlat, bool kPartial>
+__attribute__((target("avx2"))) inline void Blend8(Color* to, const Color* from, const std::uint8_t* alphaBytes,
+                                                   int count, const Blend8Constants& c, bool opaqueSource) {
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), c.lanes);
+  __m256i s = c.zero, sa;
+  if constexpr (kFlat) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, alphaBytes, static_cast<std::size_t>(kPartial ? count : 8));
+    sa = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+  } else {
+    s = kPartial ? _mm256_maskload_epi32(reinterpret_cast<const int*>(from), mask)
+                 : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    sa = opaqueSource ? (kPartial ? _mm256_and_si256(c.c255, mask) : c.c255) : _mm256_srli_epi32(s, 24);
+  }
+  // a = floor(k * A / 255); k * A <= 65025 fits the low 16 bits of each lane.
+  const __m256i a = Div255Epi32x8(_mm256_mullo_epi16(sa, c.kk));
+  const __m256i none = _mm256_cmpeq_epi32(a, c.zero);
+  if (_mm256_movemask_epi8(none) == -1) return;
+  int* const target = reinterpret_cast<int*>(to);
+  const __m256i d =
+      kPartial ? _mm256_maskload_epi32(target, mask) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+  __m256i out;
+  const __m256i ad = _mm256_srli_epi32(d, 24);
+  // Where every lane has Ad = 0 or a = 255, the result is the source colour with alpha a.
+  const __m256i direct = _mm256_or_si256(_mm256_cmpeq_epi32(ad, c.zero), _mm256_cmpeq_epi32(a, c.c255));
+  if (_mm256_movemask_epi8(_mm256_or_si256(direct, none)) == -1) {
+    const __m256i rgb = kFlat ? c.flatRgb : _mm256_and_si256(s, c.rgbMask);
+    out = _mm256_or_si256(rgb, _mm256_slli_epi32(a, 24));
+  } else {
+    const __m256i ws = _mm256_mullo_epi16(a, c.c255);                        // <= 65025
+    const __m256i wd = _mm256_mullo_epi16(ad, _mm256_sub_epi32(c.c255, a));  // <= 65025
+    const __m256i den = _mm256_add_epi32(ws, wd);                            // <= 65025
     const __m256 fws = _mm256_cvtepi32_ps(ws), fwd = _mm256_cvtepi32_ps(wd), fden = _mm256_cvtepi32_ps(den);
     __m256 sr, sg, sb;
     if constexpr (kFlat) {
-      sr = flatR;
-      sg = flatG;
-      sb = flatB;
+      sr = c.flatR;
+      sg = c.flatG;
+      sb = c.flatB;
     } else {
-      sr = _mm256_cvtepi32_ps(_mm256_and_si256(s, byte));
-      sg = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, 8), byte));
-      sb = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, 16), byte));
+      sr = _mm256_cvtepi32_ps(_mm256_and_si256(s, c.byte));
+      sg = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, 8), c.byte));
+      sb = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, 16), c.byte));
     }
-    const __m256 dr = _mm256_cvtepi32_ps(_mm256_and_si256(d, byte));
-    const __m256 dg = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte));
-    const __m256 db = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 16), byte));
+    const __m256 dr = _mm256_cvtepi32_ps(_mm256_and_si256(d, c.byte));
+    const __m256 dg = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 8), c.byte));
+    const __m256 db = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 16), c.byte));
     const __m256i r =
         _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(sr, fws), _mm256_mul_ps(dr, fwd)), fden));
     const __m256i g =
@@ -300,17 +302,37 @@ __attribute__((target("avx2"))) void BlendRow32Avx2(Color* to, const Color* from
     const __m256i b =
         _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(sb, fws), _mm256_mul_ps(db, fwd)), fden));
     // Lanes with a = 0 (and possibly den = 0) are replaced by the target below.
-    __m256i out = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)), _mm256_slli_epi32(b, 16));
+    out = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)), _mm256_slli_epi32(b, 16));
     out = _mm256_or_si256(out, _mm256_slli_epi32(Div255Epi32x8(den), 24));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_blendv_epi8(out, d, none));
   }
-  if (i >= n) return;
-  if constexpr (kFlat) {
-    Color tail[8];
-    for (int j = i; j < n; ++j) tail[j - i] = (colour & 0xFFFFFFu) | (Color{alphaBytes[j]} << 24);
-    BlendRow32(to + i, tail, n - i, alphas, false);
+  out = _mm256_blendv_epi8(out, d, none);
+  if constexpr (kPartial) {
+    _mm256_maskstore_epi32(target, mask, out);
   } else {
-    BlendRow32(to + i, from + i, n - i, alphas, opaqueSource);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), out);
+  }
+}
+
+template <bool kFlat>
+__attribute__((target("avx2"))) void BlendRow32Avx2(Color* to, const Color* from, const std::uint8_t* alphaBytes,
+                                                    Color colour, int n, int k, bool opaqueSource) {
+  Blend8Constants c;
+  c.byte = _mm256_set1_epi32(0xFF);
+  c.kk = _mm256_set1_epi32(k);
+  c.c255 = _mm256_set1_epi32(255);
+  c.zero = _mm256_setzero_si256();
+  c.rgbMask = _mm256_set1_epi32(0xFFFFFF);
+  c.flatRgb = _mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu));
+  c.lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  c.flatR = _mm256_set1_ps(static_cast<float>(colour & 255u));
+  c.flatG = _mm256_set1_ps(static_cast<float>((colour >> 8) & 255u));
+  c.flatB = _mm256_set1_ps(static_cast<float>((colour >> 16) & 255u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Blend8<kFlat, false>(to + i, kFlat ? nullptr : from + i, kFlat ? alphaBytes + i : nullptr, 8, c, opaqueSource);
+  }
+  if (i < n) {
+    Blend8<kFlat, true>(to + i, kFlat ? nullptr : from + i, kFlat ? alphaBytes + i : nullptr, n - i, c, opaqueSource);
   }
 }
 #endif
@@ -368,7 +390,7 @@ void ConstantAlphaBlend::Row(Color* to, const Color* from, int n, bool opaqueTar
 #if COLVARO_BLEND_AVX2
     case BlendIsa::kAvx2:
       if (!opaqueTarget) {
-        BlendRow32Avx2<false>(to, from, nullptr, 0, n, k_, alphas_, opaqueSource);
+        BlendRow32Avx2<false>(to, from, nullptr, 0, n, k_, opaqueSource);
         return;
       }
       [[fallthrough]];
@@ -396,7 +418,7 @@ void ConstantAlphaBlend::FlatRow(Color* to, const std::uint8_t* alpha, Color col
   if (n <= 0 || k_ == 0) return;
 #if COLVARO_BLEND_AVX2
   if (isa_ == BlendIsa::kAvx2 && !opaqueTarget) {
-    BlendRow32Avx2<true>(to, nullptr, alpha, colour, n, k_, alphas_, false);
+    BlendRow32Avx2<true>(to, nullptr, alpha, colour, n, k_, false);
     return;
   }
 #endif
