@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/dab_shapes.h"
@@ -34,6 +38,49 @@ void Recolour(Color* pixels, const Color* shape, std::size_t n, Color colour, st
   }
 }
 
+// The same from the alphas as bytes: t = a - drop, or 0 below, is a
+// saturating subtraction.
+void RecolourFromBytesScalar(Color* pixels, const std::uint8_t* shape, std::size_t n, Color rgb, std::uint8_t drop) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t a = shape[i];
+    pixels[i] = rgb | ((a > drop ? a - drop : 0u) << 24);
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Thirty-two pixels a step.
+__attribute__((target("avx2"))) void RecolourFromBytesAvx2(Color* pixels, const std::uint8_t* shape, std::size_t n,
+                                                           Color rgb, std::uint8_t drop) {
+  const __m256i drops = _mm256_set1_epi8(static_cast<char>(drop));
+  const __m256i colour = _mm256_set1_epi32(static_cast<int>(rgb));
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i t = _mm256_subs_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(shape + i)), drops);
+    const __m128i low = _mm256_castsi256_si128(t), high = _mm256_extracti128_si256(t, 1);
+    const __m128i parts[4] = {low, _mm_srli_si128(low, 8), high, _mm_srli_si128(high, 8)};
+    for (int j = 0; j < 4; ++j) {
+      const __m256i alpha = _mm256_slli_epi32(_mm256_cvtepu8_epi32(parts[j]), 24);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + 8 * j), _mm256_or_si256(alpha, colour));
+    }
+  }
+  RecolourFromBytesScalar(pixels + i, shape + i, n - i, rgb, drop);
+}
+#endif
+
+void RecolourFromBytes(Color* pixels, const std::uint8_t* shape, std::size_t n, Color colour,
+                       std::uint32_t brushAlpha) {
+  const Color rgb = colour & 0xFFFFFFu;
+  const auto drop = static_cast<std::uint8_t>(255u - std::min(brushAlpha, 255u));
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    RecolourFromBytesAvx2(pixels, shape, n, rgb, drop);
+    return;
+  }
+#endif
+  RecolourFromBytesScalar(pixels, shape, n, rgb, drop);
+}
+
 // The shape of the prepared brush (the alpha of the source scaled to the
 // brush's sides) depends only on the source's alpha and those sides; the
 // colour and opacity are laid on afresh each time.
@@ -42,7 +89,7 @@ struct PreparedShape {
   int sourceWidth = 0, sourceHeight = 0, sourceDepth = 0;
   std::vector<std::uint8_t> sourceAlpha;
   int width = 0, height = 0;
-  std::vector<Color> alpha;  // the scaled alpha in the top byte, the rest 0
+  std::vector<std::uint8_t> alpha;  // the scaled alpha
 };
 
 PreparedShape& Shape() {
@@ -73,7 +120,8 @@ bool RebuildShape(PreparedShape& shape, const Image& source, int w, int h) {
   shape.width = w;
   shape.height = h;
   shape.alpha.resize(scaled.pixels.size());
-  for (std::size_t i = 0; i < scaled.pixels.size(); ++i) shape.alpha[i] = scaled.pixels[i] & 0xFF000000u;
+  for (std::size_t i = 0; i < scaled.pixels.size(); ++i)
+    shape.alpha[i] = static_cast<std::uint8_t>(Alpha(scaled.pixels[i]));
   shape.valid = true;
   return true;
 }
@@ -162,7 +210,7 @@ void PrepareBrush() {
   }
   Image* prepared = Reshape(img::kPreparedBrush, w, h);
   if (prepared == nullptr) return;
-  Recolour(prepared->pixels.data(), shape.alpha.data(), shape.alpha.size(), g.mixedColor, g.brushAlpha);
+  RecolourFromBytes(prepared->pixels.data(), shape.alpha.data(), shape.alpha.size(), g.mixedColor, g.brushAlpha);
 }
 
 // --- ResizeBrush ------------------------------------------------------------------
