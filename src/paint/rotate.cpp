@@ -140,12 +140,39 @@ bool Rotator::Prepare(const Image& source, float angle) {
 
 namespace {
 
-// The bits in which the pixels differ from colour | shape[i] (0: all equal),
-// in one pass the compiler turns into vector code.
-Color DiffersFrom(const Color* __restrict pixels, const std::uint8_t* __restrict shape, Color colour, std::size_t n) {
+// The bits in which the pixels differ from colour | shape[i] << 24 (0: all equal).
+Color DiffersFromScalar(const Color* pixels, const std::uint8_t* shape, Color colour, std::size_t n) {
   Color differs = 0;
   for (std::size_t i = 0; i < n; ++i) differs |= pixels[i] ^ ((Color{shape[i]} << 24) | colour);
   return differs;
+}
+
+#if COLVARO_ROTATE_AVX2
+__attribute__((target("avx2"))) Color DiffersFromAvx2(const Color* pixels, const std::uint8_t* shape, Color colour,
+                                                      std::size_t n) {
+  const __m256i rgb = _mm256_set1_epi32(static_cast<int>(colour));
+  __m256i differs = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i alphas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape + i));
+    const __m256i want0 = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(alphas), 24), rgb);
+    const __m256i want1 = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(alphas, 8)), 24), rgb);
+    differs = _mm256_or_si256(
+        differs, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)), want0));
+    differs = _mm256_or_si256(
+        differs, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i + 8)), want1));
+  }
+  return (_mm256_testz_si256(differs, differs) ? 0u : 1u) | DiffersFromScalar(pixels + i, shape + i, colour, n - i);
+}
+#endif
+
+// Non-zero when a pixel differs from colour | shape[i] << 24.
+Color DiffersFrom(const Color* pixels, const std::uint8_t* shape, Color colour, std::size_t n) {
+#if COLVARO_ROTATE_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return DiffersFromAvx2(pixels, shape, colour, n);
+#endif
+  return DiffersFromScalar(pixels, shape, colour, n);
 }
 
 }  // namespace

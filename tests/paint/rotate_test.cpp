@@ -155,6 +155,35 @@ TEST(RotatorAlphaSpan, HoldsEveryNonZeroAlpha) {
   }
 }
 
+// One Rotator kept from stamp to stamp, as the dabs keep it, over sources of
+// one size: the same brush again, a new colour, one alpha changed, one colour
+// changed, each turned as a fresh one turns it.
+TEST(Rotator, KeptFromSourceToSourceTurnsEachAsAFreshOne) {
+  std::mt19937 rng(9);
+  Image source = DiscImage(37, 37, RGB(40, 50, 60));
+  Rotator kept;
+  for (int step = 0; step < 8; ++step) {
+    if (step == 2) source = DiscImage(37, 37, RGB(41, 50, 60));
+    if (step == 3) source.Row(18)[36 - step] ^= 0x01000000u;
+    if (step == 4) source.Row(5)[20] ^= 0x00000100u;
+    if (step == 5) source = DiscImage(37, 37, RGB(41, 50, 60));
+    if (step == 6) source.Row(36)[0] |= 0x80000000u;  // a corner pixel becomes visible
+    const float angle = static_cast<float>(rng() % 361);
+    Rotator fresh;
+    ASSERT_TRUE(kept.Prepare(source, angle));
+    ASSERT_TRUE(fresh.Prepare(source, angle));
+    ASSERT_EQ(kept.Flat(), fresh.Flat()) << step;
+    std::vector<std::uint8_t> a(static_cast<std::size_t>(kept.Side())), b(a.size());
+    for (int v = 0; v < kept.Side(); ++v) {
+      ASSERT_EQ(kept.AlphaSpan(v), fresh.AlphaSpan(v)) << step << " row " << v;
+      kept.AlphaRow(v, 0, kept.Side(), a.data());
+      fresh.AlphaRow(v, 0, fresh.Side(), b.data());
+      ASSERT_EQ(a, b) << step << " row " << v;
+      for (int u = 0; u < kept.Side(); ++u) ASSERT_EQ(kept.Pixel(u, v, a[u]), fresh.Pixel(u, v, b[u])) << step;
+    }
+  }
+}
+
 class RotateBrushTest : public PaintTest {};
 
 TEST_F(RotateBrushTest, MakesANewImageOrReturnsZero) {
