@@ -284,10 +284,9 @@ bool Rotator::HullInterval(int v, double& uLow, double& uHigh) const {
       if (at < slab.low || at > slab.high) return false;
       continue;
     }
-    double a = (slab.low - at) * slab.inverse, b = (slab.high - at) * slab.inverse;
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, a);
-    hi = std::min(hi, b);
+    const double a = (slab.low - at) * slab.inverse, b = (slab.high - at) * slab.inverse;
+    lo = std::max(lo, std::min(a, b));
+    hi = std::min(hi, std::max(a, b));
   }
   uLow = lo + geometry_.resultCentre;
   uHigh = hi + geometry_.resultCentre;
