@@ -242,14 +242,14 @@ __attribute__((target("avx2"))) inline __m256i Div255Epi32x8(__m256i x) {
 }
 
 struct Blend8Constants {
-  __m256i byte, kk, c255, zero, rgbMask, flatRgb, lanes;
+  __m256i byte, kk, c255, zero, rgbMask, flatRgb, lanes, byte1, byte2;
   __m256 flatR, flatG, flatB;
 };
 
 // One group of eight pixels; kPartial: only the first `count` (1..7), with
 // masked loads and stores (masked lanes read as 0, so they blend nothing,
 // and are not written).
-template <bool kFlat, bool kPartial>
+template <bool kFlat, bool kPartial, bool kFull>
 __attribute__((target("avx2"))) inline void Blend8(Color* to, const Color* from, const std::uint8_t* alphaBytes,
                                                    int count, const Blend8Constants& c, bool opaqueSource) {
   const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), c.lanes);
@@ -264,7 +264,8 @@ __attribute__((target("avx2"))) inline void Blend8(Color* to, const Color* from,
     sa = opaqueSource ? (kPartial ? _mm256_and_si256(c.c255, mask) : c.c255) : _mm256_srli_epi32(s, 24);
   }
   // a = floor(k * A / 255); k * A <= 65025 fits the low 16 bits of each lane.
-  const __m256i a = Div255Epi32x8(_mm256_mullo_epi16(sa, c.kk));
+  // With k = 255 that is A itself.
+  const __m256i a = kFull ? sa : Div255Epi32x8(_mm256_mullo_epi16(sa, c.kk));
   const __m256i none = _mm256_cmpeq_epi32(a, c.zero);
   if (_mm256_movemask_epi8(none) == -1) return;
   int* const target = reinterpret_cast<int*>(to);
@@ -293,8 +294,8 @@ __attribute__((target("avx2"))) inline void Blend8(Color* to, const Color* from,
       sb = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, 16), c.byte));
     }
     const __m256 dr = _mm256_cvtepi32_ps(_mm256_and_si256(d, c.byte));
-    const __m256 dg = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 8), c.byte));
-    const __m256 db = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 16), c.byte));
+    const __m256 dg = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(d, c.byte1));
+    const __m256 db = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(d, c.byte2));
     const __m256i r =
         _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(sr, fws), _mm256_mul_ps(dr, fwd)), fden));
     const __m256i g =
@@ -313,11 +314,30 @@ __attribute__((target("avx2"))) inline void Blend8(Color* to, const Color* from,
   }
 }
 
+template <bool kFlat, bool kFull>
+__attribute__((target("avx2"))) inline void BlendGroups(Color* to, const Color* from, const std::uint8_t* alphaBytes,
+                                                        int n, const Blend8Constants& c, bool opaqueSource) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Blend8<kFlat, false, kFull>(to + i, kFlat ? nullptr : from + i, kFlat ? alphaBytes + i : nullptr, 8, c,
+                                opaqueSource);
+  }
+  if (i < n) {
+    Blend8<kFlat, true, kFull>(to + i, kFlat ? nullptr : from + i, kFlat ? alphaBytes + i : nullptr, n - i, c,
+                               opaqueSource);
+  }
+}
+
 template <bool kFlat>
 __attribute__((target("avx2"))) void BlendRow32Avx2(Color* to, const Color* from, const std::uint8_t* alphaBytes,
                                                     Color colour, int n, int k, bool opaqueSource) {
   Blend8Constants c;
   c.byte = _mm256_set1_epi32(0xFF);
+  // Byte 1 and byte 2 of each 32-bit lane moved to its low byte, the rest 0.
+  c.byte1 = _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 5, -1, -1, -1,
+                             9, -1, -1, -1, 13, -1, -1, -1);
+  c.byte2 = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1, 2, -1, -1, -1, 6, -1, -1, -1,
+                             10, -1, -1, -1, 14, -1, -1, -1);
   c.kk = _mm256_set1_epi32(k);
   c.c255 = _mm256_set1_epi32(255);
   c.zero = _mm256_setzero_si256();
@@ -327,12 +347,10 @@ __attribute__((target("avx2"))) void BlendRow32Avx2(Color* to, const Color* from
   c.flatR = _mm256_set1_ps(static_cast<float>(colour & 255u));
   c.flatG = _mm256_set1_ps(static_cast<float>((colour >> 8) & 255u));
   c.flatB = _mm256_set1_ps(static_cast<float>((colour >> 16) & 255u));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    Blend8<kFlat, false>(to + i, kFlat ? nullptr : from + i, kFlat ? alphaBytes + i : nullptr, 8, c, opaqueSource);
-  }
-  if (i < n) {
-    Blend8<kFlat, true>(to + i, kFlat ? nullptr : from + i, kFlat ? alphaBytes + i : nullptr, n - i, c, opaqueSource);
+  if (k == 255) {
+    BlendGroups<kFlat, true>(to, from, alphaBytes, n, c, opaqueSource);
+  } else {
+    BlendGroups<kFlat, false>(to, from, alphaBytes, n, c, opaqueSource);
   }
 }
 #endif
