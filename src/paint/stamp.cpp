@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "platform/blend_alpha.h"
 
 namespace colvaro {
@@ -31,13 +35,52 @@ std::pair<int, int> LayerSpan(const Rotator& rotator, const Image& layer, int x,
 // A <- A - floor(k * t[i] / 255), or 0 below, for n pixels. floor(x / 255)
 // is (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255 (a loop the compiler
 // turns into vector code).
-void EraseRun(Color* __restrict to, const std::uint8_t* __restrict t, int n, std::uint32_t k) {
+void EraseRunScalar(Color* __restrict to, const std::uint8_t* __restrict t, int n, std::uint32_t k) {
   for (int i = 0; i < n; ++i) {
     const std::uint32_t product = k * t[i];
     const std::uint32_t s = (product + 1 + (product >> 8)) >> 8;
     const std::uint32_t a = to[i] >> 24;
     to[i] = (to[i] & 0xFFFFFFu) | ((a > s ? a - s : 0u) << 24);
   }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels a step: the subtraction of the scaled alphas, placed in the
+// alpha bytes, saturates at 0 there and leaves the colour bytes alone.
+__attribute__((target("avx2"))) void EraseRunAvx2(Color* to, const std::uint8_t* t, int n, std::uint32_t k) {
+  const __m256i kk = _mm256_set1_epi16(static_cast<short>(k));
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i pick = _mm256_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 2, -1, -1, -1, 4, -1, -1, -1, 6, -1, -1, -1, 8, -1,
+                                        -1, -1, 10, -1, -1, -1, 12, -1, -1, -1, 14);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i product =
+        _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i))), kk);
+    // floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for x <= 255 * 255, in 16-bit lanes.
+    const __m256i s =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(product, one), _mm256_srli_epi16(product, 8)), 8);
+    // Lanes 0-7 of s to pixels 0-7 and lanes 8-15 to pixels 8-15, each into the top byte.
+    const __m256i low = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(s, 0x50), pick);
+    const __m256i high = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(s, 0xFA), pick);
+    Color* p = to + i;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                        _mm256_subs_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), low));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8),
+                        _mm256_subs_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)), high));
+  }
+  EraseRunScalar(to + i, t + i, n - i, k);
+}
+#endif
+
+void EraseRun(Color* to, const std::uint8_t* t, int n, std::uint32_t k) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    EraseRunAvx2(to, t, n, k);
+    return;
+  }
+#endif
+  EraseRunScalar(to, t, n, k);
 }
 
 }  // namespace
