@@ -180,7 +180,7 @@ Color DiffersFrom(const Color* pixels, const std::uint8_t* shape, Color colour, 
 void Rotator::PrepareShape(const Image& source) {
   const int w = source.width, h = source.height;
   // The source's colour (one for all, or a padded copy) and whether its
-  // alphas are those the quads were built from, in one pass.
+  // alphas are those the pair plane was built from, in one pass.
   flatColour_ = source.pixels[0] & 0xFFFFFFu;
   const bool sameSize = w == shapeWidth_ && h == shapeHeight_ && shape_.size() == source.pixels.size();
   Color differs = 0, reshaped = sameSize ? 0u : 1u;
@@ -210,28 +210,18 @@ void Rotator::PrepareShape(const Image& source) {
   for (std::size_t i = 0; i < n; ++i) shape_[i] = static_cast<std::uint8_t>(pixels[i] >> 24);
   shapeWidth_ = w;
   shapeHeight_ = h;
-  // Cell (ix, iy) at (iy + 1) * (W + 1) + (ix + 1). Row by row from two
-  // neighbouring source rows (0 above the top and below the bottom).
-  quadWidth_ = w + 3;
-  quads_.assign(static_cast<std::size_t>(w + 3) * (h + 3), 0u);
-  std::vector<std::uint32_t> upper(static_cast<std::size_t>(w + 2), 0), lower(static_cast<std::size_t>(w + 2), 0);
-  const auto load = [&](std::vector<std::uint32_t>& into, int y) {
-    if (y < 0 || y >= h) {
-      std::fill(into.begin(), into.end(), 0u);
-      return;
-    }
-    const Color* row = source.Row(y);
-    into[0] = 0;
-    for (int x = 0; x < w; ++x) into[x + 1] = row[x] >> 24;
-    into[w + 1] = 0;
-  };
-  load(lower, -1);
-  for (int iy = -1; iy < h; ++iy) {
-    std::swap(upper, lower);
-    load(lower, iy + 1);
-    std::uint32_t* cells = &quads_[static_cast<std::size_t>(iy + 2) * quadWidth_ + 1];
-    for (int c = 0; c <= w; ++c) {
-      cells[c] = upper[c] | (lower[c] << 8) | (upper[c + 1] << 16) | (lower[c + 1] << 24);
+  // Pair (x, y) = alpha(x, y) | alpha(x, y + 1) << 8 at (y + 2) * (W + 4) +
+  // (x + 2), 0 outside the source; the word at pair (ix, iy) is then the
+  // quad of cell (ix, iy).
+  pairWidth_ = w + 4;
+  pairs_.assign(static_cast<std::size_t>(w + 4) * (h + 3), 0);
+  for (int y = -1; y < h; ++y) {
+    const Color* upper = y >= 0 ? source.Row(y) : nullptr;
+    const Color* lower = y + 1 < h ? source.Row(y + 1) : nullptr;
+    std::uint16_t* pair = &pairs_[static_cast<std::size_t>(y + 2) * pairWidth_ + 2];
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t top = upper != nullptr ? upper[x] >> 24 : 0u, bottom = lower != nullptr ? lower[x] >> 24 : 0u;
+      pair[x] = static_cast<std::uint16_t>(top | (bottom << 8));
     }
   }
   BuildHull(source);
@@ -357,19 +347,20 @@ std::pair<int, int> Rotator::SourceSpan(int v) const {
 namespace {
 
 struct RowArgs {
-  const std::uint32_t* quads;
-  int quadWidth;
+  const std::uint16_t* pairs;
+  int pairWidth;
   int width, height;
   RotationGeometry g;
 };
 
 float Byte(std::uint32_t q, int i) { return static_cast<float>((q >> (8 * i)) & 255u); }
 
-// One result alpha from the quad plane, scalar.
+// One result alpha from the pair plane, scalar.
 std::uint8_t AlphaAt(const RowArgs& r, int u, int v) {
   const Sample p = SampleAt(r.g, u, v);
   if (p.ix < -1 || p.ix > r.width - 1 || p.iy < -1 || p.iy > r.height - 1) return 0;
-  const std::uint32_t q = r.quads[static_cast<std::ptrdiff_t>(p.iy + 2) * r.quadWidth + (p.ix + 2)];
+  std::uint32_t q = 0;
+  std::memcpy(&q, r.pairs + static_cast<std::ptrdiff_t>(p.iy + 2) * r.pairWidth + (p.ix + 2), sizeof q);
   return static_cast<std::uint8_t>(RoundChannel(WeightedSum(p, Byte(q, 0), Byte(q, 1), Byte(q, 2), Byte(q, 3))));
 }
 
@@ -402,7 +393,7 @@ __attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v)
   k.lowCell = _mm256_set1_ps(-2.0f);
   k.highX = _mm256_set1_ps(static_cast<float>(r.width));
   k.highY = _mm256_set1_ps(static_cast<float>(r.height));
-  k.qw = _mm256_set1_epi32(r.quadWidth);
+  k.qw = _mm256_set1_epi32(r.pairWidth);
   k.byteMask = _mm256_set1_epi32(255);
   // Byte 1 and byte 2 of each 32-bit lane moved to its low byte.
   k.byte1 = _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 5, -1, -1, -1,
@@ -414,7 +405,7 @@ __attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v)
   k.pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1,
                             -1, -1, -1, -1, -1, -1, -1, -1);
   k.join = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
-  k.base = reinterpret_cast<const int*>(r.quads) + 2 * r.quadWidth + 2;
+  k.base = reinterpret_cast<const int*>(r.pairs + 2 * r.pairWidth + 2);
   return k;
 }
 
@@ -434,7 +425,7 @@ __attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, __m256
   // 0 like the cell it stands for (all of whose neighbours lie outside).
   const __m256i ix = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(flx, k.lowCell), k.highX));
   const __m256i iy = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(fly, k.lowCell), k.highY));
-  const __m256i q = _mm256_i32gather_epi32(k.base, _mm256_add_epi32(_mm256_mullo_epi32(iy, k.qw), ix), 4);
+  const __m256i q = _mm256_i32gather_epi32(k.base, _mm256_add_epi32(_mm256_mullo_epi32(iy, k.qw), ix), 2);
   // Eight samples whose neighbours are all 0 (a hole in the brush): alpha 0.
   if (_mm256_testz_si256(q, q)) return _mm_setzero_si128();
   const __m256 p00 = _mm256_cvtepi32_ps(_mm256_and_si256(q, k.byteMask));
@@ -501,7 +492,7 @@ void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
 
 void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
   if (first >= last) return;
-  const RowArgs args{quads_.data(), quadWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
+  const RowArgs args{pairs_.data(), pairWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
   if (VectorRotation()) {
     AlphaRowAvx2(args, v, first, last, out);

@@ -42,13 +42,13 @@ bool RotateImage(const Image& source, float angle, Image& out);
 // which check one against the other).
 void UseVectorRotation(bool on);
 
-// The row-by-row engine behind RotateImage and the fused dab stamps. It holds,
-// for every sample cell (ix, iy) with ix in -1..W-1 and iy in -1..H-1, the
-// alphas of the cell's four neighbours packed in one word (0 outside the
-// source), so that one load gives what a sample needs.
+// The row-by-row engine behind RotateImage and the fused dab stamps. For
+// every sample cell (ix, iy) with ix in -1..W-1 and iy in -1..H-1, one
+// 32-bit load gives the alphas of the cell's four neighbours (0 outside the
+// source), what a sample needs.
 class Rotator {
  public:
-  // The source and the angle of the next turn. The neighbour quads depend only
+  // The source and the angle of the next turn. The neighbour planes depend only
   // on the source's alphas and are kept for the next source of the same shape.
   bool Prepare(const Image& source, float angle);
   const RotationGeometry& Geometry() const { return geometry_; }
@@ -81,7 +81,7 @@ class Rotator {
   // lies in [xLow, xHigh] x [yLow, yHigh]; false when there is none.
   bool LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow, double& uHigh) const;
 
-  // The colour planes and, for a new shape, the neighbour quads and the polygon.
+  // The colour planes and, for a new shape, the neighbour planes and the polygon.
   void PrepareShape(const Image& source);
   void BuildHull(const Image& source);
   // The u interval of row v (unclamped) where the exact sample line lies in
@@ -102,15 +102,18 @@ class Rotator {
 
   RotationGeometry geometry_;
   double inverseCosine_ = 0, inverseMinusSine_ = 0;  // 0 where the coordinate does not move along a row
-  // Cells (ix, iy) for ix in -2..W and iy in -2..H, at (iy + 2) * (W + 3) +
-  // (ix + 2): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1). The cells
-  // with ix or iy at -2 or at W, H lie wholly outside the source and are 0.
-  int quadWidth_ = 0;  // W + 3
-  std::vector<std::uint32_t> quads_;
+  // The alphas of vertical pixel pairs, (x, y) in the low byte and (x, y + 1)
+  // in the high one, for x in -2..W+1 and y in -2..H, at (y + 2) * (W + 4) +
+  // (x + 2), 0 outside the source. The 32-bit word at pair (ix, iy) holds the
+  // bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1): the four neighbours of
+  // cell (ix, iy). Cells with ix or iy at -2 or at W, H lie wholly outside the
+  // source and read 0.
+  int pairWidth_ = 0;  // W + 4
+  std::vector<std::uint16_t> pairs_;
   std::vector<Color> colour_;  // (W+2) x (H+2) with a zero border; only for a source that is not flat
   bool flat_ = false;
   Color flatColour_ = 0;
-  // The source alphas the quads were built from: a source of
+  // The source alphas the planes were built from: a source of
   // the same shape reuses them.
   std::vector<std::uint8_t> shape_;
   int shapeWidth_ = 0, shapeHeight_ = 0;
