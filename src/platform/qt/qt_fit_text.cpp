@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVariant>
 #include <algorithm>
 #include <vector>
@@ -144,6 +146,56 @@ void FitTextToWidth(QWidget* widget) {
     w->setFont(FontAt(w, step));
     KeepLineMiddle(w);
   }
+}
+
+namespace {
+
+// Fits the headers again when the panel's parent or the panel is resized.
+class TabFitter : public QObject {
+ public:
+  explicit TabFitter(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) FitTabsToView(tabs_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QTabWidget* tabs_;
+};
+
+}  // namespace
+
+int TabsWidthOf(const QTabWidget* tabs) { return tabs ? tabs->tabBar()->sizeHint().width() : 0; }
+
+int TabsRoomOf(const QTabWidget* tabs) {
+  if (tabs == nullptr) return 0;
+  const QWidget* parent = tabs->parentWidget();
+  const int shown = parent ? parent->width() - tabs->x() : tabs->width();
+  return std::min(tabs->width(), shown);
+}
+
+void FitTabsToView(QTabWidget* tabs) {
+  if (tabs == nullptr || tabs->count() == 0) return;
+  QTabBar* bar = tabs->tabBar();
+  const int room = TabsRoomOf(tabs);
+  if (room <= 0) return;  // not placed yet
+  const int last = StepCount(bar) - 1;
+  int step = 0;
+  for (; step < last; ++step) {
+    bar->setFont(FontAt(bar, step));
+    if (bar->sizeHint().width() <= room) break;
+  }
+  bar->setFont(FontAt(bar, step));
+}
+
+void KeepTabsInView(QTabWidget* tabs) {
+  if (tabs == nullptr) return;
+  auto* fitter = new TabFitter(tabs);
+  tabs->installEventFilter(fitter);
+  if (QWidget* parent = tabs->parentWidget()) parent->installEventFilter(fitter);
+  FitTabsToView(tabs);
 }
 
 }  // namespace colvaro::qt

@@ -4,6 +4,7 @@
 // size that stays readable.
 #pragma once
 
+class QTabWidget;
 class QWidget;
 
 namespace colvaro::qt {
@@ -18,6 +19,18 @@ inline constexpr double kSmallestFitPoints = 6.5;
 // in one parent form a column and share one size. A text that fits, or a
 // widget that is not a label or a check or option button, is left alone.
 void FitTextToWidth(QWidget* widget);
+
+// Keeps the tab headers of a panel within the part of the panel its parent
+// shows (a panel wider than its container is cut at the container's edge, and
+// so would be its last tabs): the headers get the condensed, smaller fonts of
+// FitTextToWidth until they fit, and are fitted again whenever the parent or
+// the panel changes size or a tab is added. Here the font may grow back.
+void KeepTabsInView(QTabWidget* tabs);
+void FitTabsToView(QTabWidget* tabs);
+
+// The width the tab headers take and the width the panel shows (for tests).
+int TabsWidthOf(const QTabWidget* tabs);
+int TabsRoomOf(const QTabWidget* tabs);
 
 // The width the widget's text takes and the width it has, in pixels (for tests).
 double TextWidthOf(const QWidget* widget);

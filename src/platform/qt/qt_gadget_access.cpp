@@ -181,6 +181,7 @@ void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
     case GadgetKind::kPanel: {
       auto* tabs = static_cast<QTabWidget*>(w);
       tabs->setTabText(tabs->currentIndex(), t);
+      FitTabsToView(tabs);
       break;
     }
     default:

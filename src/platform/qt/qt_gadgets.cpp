@@ -122,6 +122,7 @@ bool QtToolkit::PanelGadget(ControlNumber n, int x, int y, int w, int h) {
   auto* tabs = new QTabWidget(parent);
   QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, n, tabs] { PushGadget(n, tabs, kEventChange); });
   Place(n, GadgetKind::kPanel, tabs, x, y, w, h);
+  KeepTabsInView(tabs);
   lists_.push_back({n, -1});
   return true;
 }
@@ -132,6 +133,7 @@ void QtToolkit::AddPanelTab(ControlNumber panel, const std::string& text) {
   auto* tabs = static_cast<QTabWidget*>(g->widget.data());
   const QSignalBlocker quiet(tabs);
   tabs->addTab(new QWidget, ToQ(text));
+  FitTabsToView(tabs);
   if (!lists_.empty() && lists_.back().gadget == panel) lists_.back().tab = tabs->count() - 1;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "support/qt_driver.h"
 
@@ -88,6 +90,38 @@ TEST_F(QtFitTextTest, ATextTooLongForAnySizeStopsAtTheSmallest) {
   EXPECT_DOUBLE_EQ(W(1)->font().pointSizeF(), qt::kSmallestFitPoints);
   Tk().SetGadgetText(1, "");
   EXPECT_DOUBLE_EQ(W(1)->font().pointSizeF(), qt::kSmallestFitPoints);
+}
+
+// A panel wider than its container: its last tab headers would lie beyond the
+// container's edge (here the French texts of the brush panel). The right
+// panel's container gets its width only later, from a splitter, and the user
+// can widen it.
+TEST_F(QtFitTextTest, TabHeadersStayWithinThePartOfThePanelShown) {
+  ASSERT_TRUE(Tk().ContainerGadget(1, 0, 0, 0, 0, kBorderFlat));
+  ASSERT_TRUE(Tk().PanelGadget(7, 0, 120, 200, 180));
+  for (const char* tab : {"Brosse", "Préréglages", "Palette"}) Tk().AddPanelTab(7, tab);
+  Tk().CloseGadgetList();
+  Tk().CloseGadgetList();
+  auto* tabs = qobject_cast<QTabWidget*>(W(7));
+  ASSERT_NE(tabs, nullptr);
+  const QFont wide = tabs->tabBar()->font();
+  W(1)->resize(176, 500);
+  Settle();
+  EXPECT_EQ(qt::TabsRoomOf(tabs), 176);
+  EXPECT_LE(qt::TabsWidthOf(tabs), qt::TabsRoomOf(tabs));
+  EXPECT_NE(tabs->tabBar()->font(), wide);
+  // Every header lies inside the container.
+  for (int i = 0; i < tabs->count(); ++i) {
+    const QRect header = tabs->tabBar()->tabRect(i).translated(tabs->tabBar()->mapTo(W(1), QPoint(0, 0)));
+    EXPECT_LE(header.right(), W(1)->width() - 1) << i;
+  }
+  // More room: the headers take a larger font again.
+  const int narrow = qt::TabsWidthOf(tabs);
+  W(1)->resize(400, 500);
+  Settle();
+  EXPECT_EQ(qt::TabsRoomOf(tabs), 200);
+  EXPECT_GT(qt::TabsWidthOf(tabs), narrow);
+  EXPECT_LE(qt::TabsWidthOf(tabs), 200);
 }
 
 }  // namespace
