@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRectF>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -32,31 +34,69 @@ double WidthIn(const QString& text, const QFont& font) {
   return widest;
 }
 
-double RoomOf(const QWidget* w) {
+// Where the text goes, in the widget's own coordinates, and whether it starts
+// at the left of that area.
+QRectF TextArea(const QWidget* w, bool& leftAligned) {
+  leftAligned = true;
   if (const auto* label = qobject_cast<const QLabel*>(w)) {
-    double room = label->contentsRect().width() - 2 * label->margin();
+    QRectF area = QRectF(label->contentsRect()).adjusted(label->margin(), 0, -label->margin(), 0);
     // A framed label indents its text by half an 'x' (Qt's default indent).
     if (label->indent() < 0 && label->frameWidth() > 0) {
-      room -= QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char('x')) / 2.0;
+      area.adjust(QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char('x')) / 2.0, 0, 0, 0);
     }
-    return room;
+    leftAligned = (label->alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) == Qt::AlignLeft;
+    return area;
   }
   const auto* button = qobject_cast<const QAbstractButton*>(w);
-  if (button == nullptr) return 0.0;
+  if (button == nullptr) return {};
   const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
-  if (!radio && qobject_cast<const QCheckBox*>(w) == nullptr) return 0.0;
+  if (!radio && qobject_cast<const QCheckBox*>(w) == nullptr) return {};
   QStyleOptionButton option;
   option.initFrom(button);
   option.text = button->text();
-  const QRect contents = button->style()->subElementRect(
-      radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
-  return contents.width();
+  return button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option,
+                                         button);
+}
+
+// A control placed over the right part of a left-aligned text (a text field
+// that starts inside its label) hides that part as surely as the edge would:
+// the room ends where the first such control begins. Only controls stacked
+// above count (created later; a frame lies below the controls it surrounds).
+double RoomOf(const QWidget* w) {
+  bool leftAligned = true;
+  QRectF area = TextArea(w, leftAligned);
+  if (area.isEmpty()) return 0.0;
+  const QWidget* parent = w->parentWidget();
+  if (leftAligned && parent != nullptr) {
+    const QObjectList& siblings = parent->children();
+    const QRectF placed = area.translated(w->pos());
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i > 0 && i < siblings.size(); ++i) {
+      const auto* other = qobject_cast<const QWidget*>(siblings[i]);
+      if (other == nullptr || other->isHidden() || other->isWindow() || qobject_cast<const QGroupBox*>(other)) continue;
+      const QRect g = other->geometry();
+      if (g.top() >= placed.bottom() || g.bottom() < placed.top()) continue;
+      if (g.left() > placed.left() && g.left() < placed.right()) area.setRight(g.left() - w->x());
+    }
+  }
+  return area.width();
 }
 
 }  // namespace
 
 double TextWidthOf(const QWidget* widget) { return widget ? WidthIn(TextOf(widget), widget->font()) : 0.0; }
 double TextRoomOf(const QWidget* widget) { return widget ? RoomOf(widget) : 0.0; }
+
+void FitTextsCoveredBy(QWidget* widget) {
+  QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  if (parent == nullptr) return;
+  const QRect g = widget->geometry();
+  for (QObject* o : parent->children()) {
+    if (o == widget) break;  // only those below it
+    auto* other = qobject_cast<QWidget*>(o);
+    if (other == nullptr || !other->geometry().intersects(g) || g.left() <= other->x()) continue;
+    FitTextToWidth(other);
+  }
+}
 
 namespace {
 

@@ -20,6 +20,11 @@ inline constexpr double kSmallestFitPoints = 6.5;
 // widget that is not a label or a check or option button, is left alone.
 void FitTextToWidth(QWidget* widget);
 
+// Fits again the texts of the gadgets below the widget (in the same parent)
+// whose right part it covers: a gadget placed over a label's text takes room
+// from it. Called whenever a gadget is placed.
+void FitTextsCoveredBy(QWidget* widget);
+
 // Keeps the tab headers of a panel within the part of the panel its parent
 // shows (a panel wider than its container is cut at the container's edge, and
 // so would be its last tabs): the headers get the condensed, smaller fonts of

@@ -87,6 +87,7 @@ QWidget* QtToolkit::CurrentParent() {
 void QtToolkit::Place(ControlNumber n, GadgetKind kind, QWidget* w, int x, int y, int width, int height) {
   w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   w->show();
+  FitTextsCoveredBy(w);
   Gadget g;
   g.kind = kind;
   g.window = WindowOfWidget(w);

@@ -40,10 +40,10 @@ TEST_F(QtFitTextTest, TextsWiderThanTheirGadgetAreShownWhole) {
   // The tool panel's labels, a layer-panel box and dialog texts at their sizes.
   ASSERT_TRUE(Tk().TextGadget(1, 2, 20, 50, 20, "Size(1000)", 0));
   ASSERT_TRUE(Tk().CheckBoxGadget(2, 5, 62, 150, 15, "Keep the Transparency"));
-  ASSERT_TRUE(Tk().CheckBoxGadget(3, 100, 75, 110, 20, "Lecture Random"));
+  ASSERT_TRUE(Tk().CheckBoxGadget(3, 100, 90, 110, 20, "Lecture Random"));
   ASSERT_TRUE(Tk().TextGadget(4, 0, 130, 100, 20, "Nombre D'images : ", kTextRight));
   ASSERT_TRUE(Tk().OptionGadget(5, 20, 220, 120, 20, "Couleur d'arrière-plan"));
-  ASSERT_TRUE(Tk().TextGadget(6, 5, 17, 90, 20, "Linear Light mode", kTextVCenter | kBorderSunken));
+  ASSERT_TRUE(Tk().TextGadget(6, 5, 260, 90, 20, "Linear Light mode", kTextVCenter | kBorderSunken));
   for (ControlNumber n : {1, 2, 3, 4, 5, 6}) {
     EXPECT_TRUE(Fits(n)) << n << ": " << qt::TextWidthOf(W(n)) << " in " << qt::TextRoomOf(W(n));
     EXPECT_LT(W(n)->font().pointSizeF(), Default(n).pointSizeF() + 0.01) << n;
@@ -90,6 +90,24 @@ TEST_F(QtFitTextTest, ATextTooLongForAnySizeStopsAtTheSmallest) {
   EXPECT_DOUBLE_EQ(W(1)->font().pointSizeF(), qt::kSmallestFitPoints);
   Tk().SetGadgetText(1, "");
   EXPECT_DOUBLE_EQ(W(1)->font().pointSizeF(), qt::kSmallestFitPoints);
+}
+
+// The name fields of the dialogs start inside their "Nom :" labels: the text
+// must end where the field begins. A field placed beside a label, or a frame
+// around it, takes nothing.
+TEST_F(QtFitTextTest, AFieldPlacedOverALabelsTextTakesItsRoom) {
+  ASSERT_TRUE(Tk().TextGadget(1, 10, 10, 50, 50, "Nom :", 0));
+  const double free = qt::TextRoomOf(W(1));
+  ASSERT_TRUE(Tk().StringGadget(2, 40, 10, 200, 20, "", 0));
+  EXPECT_LE(qt::TextRoomOf(W(1)), 30.0);
+  EXPECT_LT(qt::TextRoomOf(W(1)), free);
+  EXPECT_TRUE(Fits(1)) << qt::TextWidthOf(W(1)) << " in " << qt::TextRoomOf(W(1));
+  EXPECT_EQ(Tk().GetGadgetText(1), "Nom :");
+
+  ASSERT_TRUE(Tk().TextGadget(3, 100, 35, 40, 20, "Dir :", 0));
+  ASSERT_TRUE(Tk().StringGadget(4, 160, 35, 120, 20, "brush", 0));
+  ASSERT_TRUE(Tk().FrameGadget(5, 90, 30, 300, 130, "Frame"));
+  EXPECT_EQ(W(3)->font(), Default(3));
 }
 
 // A panel wider than its container: its last tab headers would lie beyond the
