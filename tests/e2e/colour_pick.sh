@@ -44,7 +44,8 @@ find_canvas 500 10 >/dev/null || fail "canvas not found on the screen"
 # The brush panel's tabs: Brush, Preset, Roughboard (the last on the right).
 click 1890 182
 board=$(screen_rgb 1800 250)
-[[ "$board" != "255,255,255" && "$board" != "0,0,0" ]] || fail "no roughboard colour at 1800,250 ($board)"
+IFS=, read -r r g b <<<"$board"
+((r != g || g != b)) || fail "no roughboard colour at 1800,250 ($board): is the Roughboard tab shown?"
 click 1800 250
 drag 400 300 700 300 15
 screen_shows 550 300 "$board" || fail "the stroke does not have the roughboard's colour $board: $(screen_rgb 550 300)"
@@ -52,6 +53,7 @@ screen_shows 550 300 "$board" || fail "the stroke does not have the roughboard's
 # Ctrl held, a press on a canvas pixel of another colour: it becomes the paint colour.
 click 1780 210
 other=$(screen_rgb 1780 210)
+[[ "$other" != "$board" ]] || fail "the roughboard has one colour at 1800,250 and 1780,210"
 drag 400 400 700 400 15
 screen_shows 550 400 "$other" || fail "the second stroke does not have the colour $other"
 xdotool mousemove --sync 550 300
