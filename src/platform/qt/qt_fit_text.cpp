@@ -81,25 +81,6 @@ double RoomOf(const QWidget* w) {
   return area.width();
 }
 
-}  // namespace
-
-double TextWidthOf(const QWidget* widget) { return widget ? WidthIn(TextOf(widget), widget->font()) : 0.0; }
-double TextRoomOf(const QWidget* widget) { return widget ? RoomOf(widget) : 0.0; }
-
-void FitTextsCoveredBy(QWidget* widget) {
-  QWidget* parent = widget ? widget->parentWidget() : nullptr;
-  if (parent == nullptr) return;
-  const QRect g = widget->geometry();
-  for (QObject* o : parent->children()) {
-    if (o == widget) break;  // only those below it
-    auto* other = qobject_cast<QWidget*>(o);
-    if (other == nullptr || !other->geometry().intersects(g) || g.left() <= other->x()) continue;
-    FitTextToWidth(other);
-  }
-}
-
-namespace {
-
 bool Fittable(const QWidget* w) {
   return qobject_cast<const QLabel*>(w) != nullptr || qobject_cast<const QCheckBox*>(w) != nullptr ||
          qobject_cast<const QRadioButton*>(w) != nullptr;
@@ -185,6 +166,21 @@ void FitTextToWidth(QWidget* widget) {
     w->setProperty(kStepProperty, step);
     w->setFont(FontAt(w, step));
     KeepLineMiddle(w);
+  }
+}
+
+double TextWidthOf(const QWidget* widget) { return widget ? WidthIn(TextOf(widget), widget->font()) : 0.0; }
+double TextRoomOf(const QWidget* widget) { return widget ? RoomOf(widget) : 0.0; }
+
+void FitTextsCoveredBy(QWidget* widget) {
+  QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  if (parent == nullptr) return;
+  const QRect g = widget->geometry();
+  for (QObject* o : parent->children()) {
+    if (o == widget) break;  // only those below it
+    auto* other = qobject_cast<QWidget*>(o);
+    if (other == nullptr || !other->geometry().intersects(g) || g.left() <= other->x()) continue;
+    FitTextToWidth(other);
   }
 }
 
