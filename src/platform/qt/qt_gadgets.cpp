@@ -19,6 +19,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_fit_text.h"
 #include "platform/qt/qt_toolkit_impl.h"
 #include "platform/qt/qt_widgets.h"
 
@@ -210,6 +211,7 @@ bool QtToolkit::CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, cons
   auto* box = new QCheckBox(ToQ(text), parent);
   QObject::connect(box, &QCheckBox::clicked, box, [this, n, box] { PushGadget(n, box, kEventLeftClick); });
   Place(n, GadgetKind::kCheckBox, box, x, y, w, h);
+  FitTextToWidth(box);
   return true;
 }
 
@@ -221,6 +223,7 @@ bool QtToolkit::OptionGadget(ControlNumber n, int x, int y, int w, int h, const 
   QObject::connect(option, &QRadioButton::clicked, option,
                    [this, n, option] { PushGadget(n, option, kEventLeftClick); });
   Place(n, GadgetKind::kOption, option, x, y, w, h);
+  FitTextToWidth(option);
   return true;
 }
 
@@ -281,6 +284,7 @@ bool QtToolkit::TextGadget(ControlNumber n, int x, int y, int w, int h, const st
   label->setAlignment(TextAlignment(flags));
   ApplyBorder(label, flags);
   Place(n, GadgetKind::kText, label, x, y, w, h);
+  FitTextToWidth(label);
   return true;
 }
 
