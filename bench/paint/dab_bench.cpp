@@ -231,6 +231,25 @@ void BM_StepRotateAlphaRows(benchmark::State& state) {
   UseVectorRotation(true);
 }
 BENCHMARK(BM_StepRotatePrepare)->Unit(benchmark::kMicrosecond);
+// The turned alphas at one angle (the access pattern of the source planes).
+void BM_StepRotateAlphaRowsAt(benchmark::State& state) {
+  SetUpDocument(1);
+  ResizeBrush();
+  Rotator rotator;
+  rotator.Prepare(*GetImage(img::kDab), static_cast<float>(state.range(0)));
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(rotator.Side()));
+  std::int64_t samples = 0;
+  for (auto _ : state) {
+    for (int v = 0; v < rotator.Side(); ++v) {
+      const auto [first, last] = rotator.AlphaSpan(v);
+      rotator.AlphaRow(v, first, last, row.data());
+      samples += std::max(0, last - first);
+    }
+    benchmark::DoNotOptimize(row.data());
+  }
+  state.counters["samples"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StepRotateAlphaRowsAt)->Arg(0)->Arg(10)->Arg(37)->Arg(45)->Arg(90)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepRotateAlphaRows)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_StepRotateStraightforward(benchmark::State& state) {

@@ -84,10 +84,16 @@ void BM_StampFast_FromClear(benchmark::State& s) { Stamp(s, BlendAlphaImage, fal
 void BM_StampPortable_Painted(benchmark::State& s) { Stamp(s, BlendAlphaImagePortable, true); }
 void BM_StampReference_Painted(benchmark::State& s) { Stamp(s, BlendAlphaImageReference, true); }
 void BM_StampFast_Painted(benchmark::State& s) { Stamp(s, BlendAlphaImage, true); }
+// The four-pixel kernel, where the processor also has the eight-pixel one.
+Rect BlendAlphaImageSse2(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
+  return BlendAlphaImageWith(BlendIsa::kSse2, target, source, x, y, k, clip);
+}
+void BM_StampSse2_Painted(benchmark::State& s) { Stamp(s, BlendAlphaImageSse2, true); }
 BENCHMARK(BM_StampReference_FromClear)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampFast_FromClear)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampReference_Painted)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampPortable_Painted)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StampSse2_Painted)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampFast_Painted)->Arg(128)->Arg(255)->Unit(benchmark::kMicrosecond);
 
 // A painted layer over the opaque canvas, whole document.

@@ -122,6 +122,23 @@ bool Rotator::Prepare(const Image& source, float angle) {
   }
   inverseCosine_ = std::fabs(geometry_.cosine) < 1e-9f ? 0.0 : 1.0 / geometry_.cosine;
   inverseMinusSine_ = std::fabs(geometry_.sine) < 1e-9f ? 0.0 : -1.0 / geometry_.sine;
+  PrepareShape(source);
+  // The polygon's terms for this angle: the sample of (u, v) is
+  // (cx + du * c + dv * s, cy - du * s + dv * c) on the exact line.
+  const double c = geometry_.cosine, s = geometry_.sine;
+  for (int i = 0; i < kSlabs; ++i) {
+    Slab& slab = slabs_[i];
+    const double phi = 3.14159265358979323846 * i / kSlabs;
+    const double nx = std::cos(phi), ny = std::sin(phi);
+    slab.along = nx * c - ny * s;
+    slab.inverse = slab.along == 0.0 ? 0.0 : 1.0 / slab.along;
+    slab.base = nx * geometry_.sourceCentreX + ny * geometry_.sourceCentreY;
+    slab.step = nx * s + ny * c;
+  }
+  return true;
+}
+
+void Rotator::PrepareShape(const Image& source) {
   const int w = source.width, h = source.height;
   // The source's colour (one for all, or a padded copy) and whether its
   // alphas are those the quads were built from, in one pass.
@@ -146,15 +163,15 @@ bool Rotator::Prepare(const Image& source, float angle) {
       std::copy(source.Row(y), source.Row(y) + w, &colour_[static_cast<std::size_t>(y + 1) * (w + 2) + 1]);
     }
   }
-  if (reshaped == 0) return true;
+  if (reshaped == 0) return;
   shape_.resize(n);
   for (std::size_t i = 0; i < n; ++i) shape_[i] = pixels[i] & 0xFF000000u;
   shapeWidth_ = w;
   shapeHeight_ = h;
   // Cell (ix, iy) at (iy + 1) * (W + 1) + (ix + 1). Row by row from two
   // neighbouring source rows (0 above the top and below the bottom).
-  quadWidth_ = w + 1;
-  quads_.resize(static_cast<std::size_t>(w + 1) * (h + 1));
+  quadWidth_ = w + 3;
+  quads_.assign(static_cast<std::size_t>(w + 3) * (h + 3), 0u);
   std::vector<std::uint32_t> upper(static_cast<std::size_t>(w + 2), 0), lower(static_cast<std::size_t>(w + 2), 0);
   const auto load = [&](std::vector<std::uint32_t>& into, int y) {
     if (y < 0 || y >= h) {
@@ -171,7 +188,7 @@ bool Rotator::Prepare(const Image& source, float angle) {
   for (int iy = -1; iy < h; ++iy) {
     std::swap(upper, lower);
     load(lower, iy + 1);
-    std::uint32_t* cells = &quads_[static_cast<std::size_t>(iy + 1) * quadWidth_];
+    std::uint32_t* cells = &quads_[static_cast<std::size_t>(iy + 2) * quadWidth_ + 1];
     for (int c = 0; c <= w; ++c) {
       cells[c] = upper[c] | (lower[c] << 8) | (upper[c + 1] << 16) | (lower[c + 1] << 24);
     }
@@ -195,7 +212,64 @@ bool Rotator::Prepare(const Image& source, float angle) {
   alphaY0_ = y0;
   alphaX1_ = x1;
   alphaY1_ = y1;
-  return true;
+  BuildHull(source);
+}
+
+void Rotator::BuildHull(const Image& source) {
+  // Only the first and the last non-zero pixel of each row can be extreme in
+  // a direction. A point within one pixel of pixel p differs from it by at
+  // most |nx| + |ny| along n; the float samples differ from the exact line by
+  // far less than the half pixel added.
+  const int w = source.width, h = source.height;
+  double nx[kSlabs], ny[kSlabs];
+  for (int i = 0; i < kSlabs; ++i) {
+    const double phi = 3.14159265358979323846 * i / kSlabs;
+    nx[i] = std::cos(phi);
+    ny[i] = std::sin(phi);
+    slabs_[i].low = std::numeric_limits<double>::infinity();
+    slabs_[i].high = -std::numeric_limits<double>::infinity();
+  }
+  hull_ = false;
+  for (int y = 0; y < h; ++y) {
+    const Color* row = source.Row(y);
+    int first = 0, last = w - 1;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    while ((row[last] >> 24) == 0) --last;
+    hull_ = true;
+    for (int i = 0; i < kSlabs; ++i) {
+      for (const int x : {first, last}) {
+        const double along = nx[i] * x + ny[i] * y;
+        slabs_[i].low = std::min(slabs_[i].low, along);
+        slabs_[i].high = std::max(slabs_[i].high, along);
+      }
+    }
+  }
+  for (int i = 0; i < kSlabs; ++i) {
+    const double margin = std::fabs(nx[i]) + std::fabs(ny[i]) + 0.5;
+    slabs_[i].low -= margin;
+    slabs_[i].high += margin;
+  }
+}
+
+bool Rotator::HullInterval(int v, double& uLow, double& uHigh) const {
+  const double dv = static_cast<double>(v) - geometry_.resultCentre;
+  double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  for (const Slab& slab : slabs_) {
+    // low <= base + step * dv + along * du <= high
+    const double at = slab.base + slab.step * dv;
+    if (slab.inverse == 0.0) {
+      if (at < slab.low || at > slab.high) return false;
+      continue;
+    }
+    double a = (slab.low - at) * slab.inverse, b = (slab.high - at) * slab.inverse;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+  }
+  uLow = lo + geometry_.resultCentre;
+  uHigh = hi + geometry_.resultCentre;
+  return uLow <= uHigh;
 }
 
 bool Rotator::LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow,
@@ -244,7 +318,16 @@ std::pair<int, int> Rotator::InsideSpan(int v) const {
   return {first, std::max(first, last)};
 }
 
-std::pair<int, int> Rotator::AlphaSpan(int v) const { return RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_); }
+std::pair<int, int> Rotator::AlphaSpan(int v) const {
+  auto [first, last] = RowSpan(v, alphaX0_, alphaY0_, alphaX1_, alphaY1_);
+  if (first >= last || !hull_) return {first, last};
+  double lo = 0, hi = 0;
+  if (!HullInterval(v, lo, hi)) return {0, 0};
+  if (lo > geometry_.side || hi < 0) return {0, 0};
+  first = std::max(first, std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, geometry_.side));
+  last = std::min(last, std::clamp(static_cast<int>(std::floor(hi)) + 2, 0, geometry_.side));
+  return {first, std::max(first, last)};
+}
 
 std::pair<int, int> Rotator::SourceSpan(int v) const {
   return RowSpan(v, 0, 0, geometry_.sourceWidth, geometry_.sourceHeight);
@@ -265,7 +348,7 @@ float Byte(std::uint32_t q, int i) { return static_cast<float>((q >> (8 * i)) & 
 std::uint8_t AlphaAt(const RowArgs& r, int u, int v) {
   const Sample p = SampleAt(r.g, u, v);
   if (p.ix < -1 || p.ix > r.width - 1 || p.iy < -1 || p.iy > r.height - 1) return 0;
-  const std::uint32_t q = r.quads[static_cast<std::ptrdiff_t>(p.iy + 1) * r.quadWidth + (p.ix + 1)];
+  const std::uint32_t q = r.quads[static_cast<std::ptrdiff_t>(p.iy + 2) * r.quadWidth + (p.ix + 2)];
   return static_cast<std::uint8_t>(RoundChannel(WeightedSum(p, Byte(q, 0), Byte(q, 1), Byte(q, 2), Byte(q, 3))));
 }
 
@@ -276,9 +359,9 @@ void AlphaRowScalar(const RowArgs& r, int v, int first, int last, std::uint8_t* 
 #if COLVARO_ROTATE_AVX2
 // The constants of one row for the vector path.
 struct VectorRow {
-  __m256 half, cosine, sine, cx, cy, vdvs, vdvc, one;
-  __m256i lanes, width, height, oneI, qw, byteMask, pick, join;
-  const int* base;
+  __m256 half, cosine, sine, cx, cy, vdvs, vdvc, one, lowCell, highX, highY;
+  __m256i qw, byteMask, byte1, byte2, pick, join;
+  const int* base;  // cell (0, 0)
 };
 
 __attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v) {
@@ -295,45 +378,47 @@ __attribute__((target("avx2"))) VectorRow MakeVectorRow(const RowArgs& r, int v)
   k.vdvs = _mm256_set1_ps(dvs);
   k.vdvc = _mm256_set1_ps(dvc);
   k.one = _mm256_set1_ps(1.0f);
-  k.lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  k.width = _mm256_set1_epi32(r.width);
-  k.height = _mm256_set1_epi32(r.height);
-  k.oneI = _mm256_set1_epi32(1);
+  k.lowCell = _mm256_set1_ps(-2.0f);
+  k.highX = _mm256_set1_ps(static_cast<float>(r.width));
+  k.highY = _mm256_set1_ps(static_cast<float>(r.height));
   k.qw = _mm256_set1_epi32(r.quadWidth);
   k.byteMask = _mm256_set1_epi32(255);
+  // Byte 1 and byte 2 of each 32-bit lane moved to its low byte.
+  k.byte1 = _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 5, -1, -1, -1,
+                             9, -1, -1, -1, 13, -1, -1, -1);
+  k.byte2 = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1, 2, -1, -1, -1, 6, -1, -1, -1,
+                             10, -1, -1, -1, 14, -1, -1, -1);
   // Bytes 0, 4, 8, 12 of each 128-bit half: the low byte of each 32-bit lane;
   // then the two halves' first words side by side.
   k.pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1,
                             -1, -1, -1, -1, -1, -1, -1, -1);
   k.join = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
-  k.base = reinterpret_cast<const int*>(r.quads);
+  k.base = reinterpret_cast<const int*>(r.quads) + 2 * r.quadWidth + 2;
   return k;
 }
 
-// Eight samples from u: the same float operations in the same order as the
-// scalar path, lane by lane (no fused multiply-add), floor and
-// round-to-nearest-even alike. The alphas come back in the low eight bytes.
-__attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u) {
-  const __m256 uf = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(u), k.lanes));
+// Eight samples at the columns uf (whole numbers as floats): the same float
+// operations in the same order as the scalar path, lane by lane (no fused
+// multiply-add), floor and round-to-nearest-even alike. The alphas come back
+// in the low eight bytes.
+__attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, __m256 uf) {
   const __m256 du = _mm256_sub_ps(uf, k.half);
   const __m256 sx = _mm256_add_ps(_mm256_add_ps(k.cx, _mm256_mul_ps(du, k.cosine)), k.vdvs);
   const __m256 sy = _mm256_add_ps(_mm256_sub_ps(k.cy, _mm256_mul_ps(du, k.sine)), k.vdvc);
-  const __m256i ix = _mm256_cvttps_epi32(_mm256_floor_ps(sx)), iy = _mm256_cvttps_epi32(_mm256_floor_ps(sy));
-  const __m256 fx = _mm256_sub_ps(sx, _mm256_cvtepi32_ps(ix));
-  const __m256 fy = _mm256_sub_ps(sy, _mm256_cvtepi32_ps(iy));
-  // Cell (ix + 1, iy + 1) exists when ix + 1 is in 0..W and iy + 1 in 0..H:
-  // as unsigned numbers, no larger than W and H.
-  const __m256i cellX = _mm256_add_epi32(ix, k.oneI), cellY = _mm256_add_epi32(iy, k.oneI);
-  const __m256i valid = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(cellX, k.width), cellX),
-                                         _mm256_cmpeq_epi32(_mm256_min_epu32(cellY, k.height), cellY));
-  // Lanes outside read cell 0 (a real cell) and are cleared at the end.
-  const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(cellY, k.qw), cellX), valid);
-  const __m256i q = _mm256_i32gather_epi32(k.base, index, 4);
+  // floor(sx) is the float of ix exactly.
+  const __m256 flx = _mm256_floor_ps(sx), fly = _mm256_floor_ps(sy);
+  const __m256 fx = _mm256_sub_ps(sx, flx);
+  const __m256 fy = _mm256_sub_ps(sy, fly);
+  // A cell beyond the plane is replaced by the nearest border cell, which is
+  // 0 like the cell it stands for (all of whose neighbours lie outside).
+  const __m256i ix = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(flx, k.lowCell), k.highX));
+  const __m256i iy = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(fly, k.lowCell), k.highY));
+  const __m256i q = _mm256_i32gather_epi32(k.base, _mm256_add_epi32(_mm256_mullo_epi32(iy, k.qw), ix), 4);
   // Eight samples whose neighbours are all 0 (a hole in the brush): alpha 0.
   if (_mm256_testz_si256(q, q)) return _mm_setzero_si128();
   const __m256 p00 = _mm256_cvtepi32_ps(_mm256_and_si256(q, k.byteMask));
-  const __m256 p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 8), k.byteMask));
-  const __m256 p10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, 16), k.byteMask));
+  const __m256 p01 = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(q, k.byte1));
+  const __m256 p10 = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(q, k.byte2));
   const __m256 p11 = _mm256_cvtepi32_ps(_mm256_srli_epi32(q, 24));
   const __m256 ofx = _mm256_sub_ps(k.one, fx), ofy = _mm256_sub_ps(k.one, fy);
   const __m256 w00 = _mm256_mul_ps(ofx, ofy), w01 = _mm256_mul_ps(ofx, fy);
@@ -343,7 +428,7 @@ __attribute__((target("avx2"))) inline __m128i Block8(const VectorRow& k, int u)
   sum = _mm256_add_ps(sum, _mm256_mul_ps(w11, p11));
   // The weights are at least 0 and their float sum stays below 1 + 2^-20, so
   // the sum lies in 0 .. 255.001 and rounds into 0 .. 255.
-  const __m256i alpha = _mm256_and_si256(_mm256_cvtps_epi32(sum), valid);
+  const __m256i alpha = _mm256_cvtps_epi32(sum);
   return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(alpha, k.pick), k.join));
 }
 
@@ -361,13 +446,17 @@ __attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int f
   // Two blocks of eight at a time, for the processor to overlap; the last
   // block may reach past `last`: its extra lanes are computed (harmlessly,
   // their reads are masked like any other) and not stored.
+  // The column numbers count in floats, exact as whole numbers below 2^24.
   int u = first;
+  __m256 uf = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(first)), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256 eight = _mm256_set1_ps(8.0f), sixteen = _mm256_set1_ps(16.0f);
   for (; u + 8 < last; u += 16) {
-    const __m128i a0 = Block8(k, u), a1 = Block8(k, u + 8);
+    const __m128i a0 = Block8(k, uf), a1 = Block8(k, _mm256_add_ps(uf, eight));
     StoreBytes(out + (u - first), a0, 8);
     StoreBytes(out + (u + 8 - first), a1, last - u - 8);
+    uf = _mm256_add_ps(uf, sixteen);
   }
-  if (u < last) StoreBytes(out + (u - first), Block8(k, u), last - u);
+  if (u < last) StoreBytes(out + (u - first), Block8(k, uf), last - u);
 }
 #endif
 

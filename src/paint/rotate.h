@@ -62,7 +62,7 @@ class Rotator {
   // falls inside it. Empty (first >= last) when the row misses the box.
   std::pair<int, int> RowSpan(int v, int x0, int y0, int x1, int y1) const;
   // The columns outside of which the result alpha is 0: the row's part near the
-  // box of the source's non-zero alpha.
+  // source's non-zero alpha (within its box and a polygon around it).
   std::pair<int, int> AlphaSpan(int v) const;
   // The columns outside of which the whole result pixel is 0.
   std::pair<int, int> SourceSpan(int v) const;
@@ -81,10 +81,32 @@ class Rotator {
   // lies in [xLow, xHigh] x [yLow, yHigh]; false when there is none.
   bool LineInterval(int v, double xLow, double xHigh, double yLow, double yHigh, double& uLow, double& uHigh) const;
 
+  // The colour planes and, for a new shape, the neighbour quads and the polygon.
+  void PrepareShape(const Image& source);
+  void BuildHull(const Image& source);
+  // The u interval of row v (unclamped) where the exact sample line lies in
+  // the polygon around the non-zero alpha; false when it misses it.
+  bool HullInterval(int v, double& uLow, double& uHigh) const;
+
+  // The polygon: for each of kSlabs directions n (angles i * 180 / kSlabs
+  // degrees), low <= n . p <= high for every point p within one pixel (both
+  // ways) of a source pixel with non-zero alpha, with some margin.
+  static constexpr int kSlabs = 8;
+  struct Slab {
+    double low = 0, high = 0;       // of the shape
+    double along = 0, inverse = 0;  // n . (c, -s), its inverse (0 when it is 0), of the angle
+    double base = 0, step = 0;      // n . the sample at du = 0 of row v is base + step * dv
+  };
+  Slab slabs_[kSlabs];
+  bool hull_ = false;
+
   RotationGeometry geometry_;
   double inverseCosine_ = 0, inverseMinusSine_ = 0;  // 0 where the coordinate does not move along a row
-  int quadWidth_ = 0;                                // W + 1
-  std::vector<std::uint32_t> quads_;                 // (W+1) x (H+1): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1)
+  // Cells (ix, iy) for ix in -2..W and iy in -2..H, at (iy + 2) * (W + 3) +
+  // (ix + 2): bytes (ix,iy), (ix,iy+1), (ix+1,iy), (ix+1,iy+1). The cells
+  // with ix or iy at -2 or at W, H lie wholly outside the source and are 0.
+  int quadWidth_ = 0;  // W + 3
+  std::vector<std::uint32_t> quads_;
   std::vector<Color> colour_;  // (W+2) x (H+2) with a zero border; only for a source that is not flat
   bool flat_ = false;
   Color flatColour_ = 0;

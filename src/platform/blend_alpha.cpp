@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define COLVARO_BLEND_AVX2 1
+#endif
 
 namespace colvaro {
 
@@ -88,19 +92,14 @@ constexpr std::uint64_t DivideLanesBy255(std::uint64_t x) {
   return ((x + 0x000100010001ull + ((x >> 8) & kLaneMask)) >> 8) & kLaneMask;
 }
 
-// The reduced alphas floor(k * A / 255) of one call, for every A.
-struct AlphaTable {
-  std::uint8_t a[256];
-  explicit AlphaTable(int k) {
-    for (std::uint32_t A = 0; A < 256; ++A) a[A] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(k) * A / 255);
-  }
-};
+// The reduced alphas floor(k * A / 255) of one draw, for every A.
+using AlphaTable = std::uint8_t[256];
 
 void BlendRow32(Color* to, const Color* from, int n, const AlphaTable& alphas, bool opaqueSource) {
   const std::uint32_t* recip = Reciprocals();
   for (int i = 0; i < n; ++i) {
     const Color s = from[i];
-    const std::uint32_t a = alphas.a[opaqueSource ? 255 : Alpha(s)];
+    const std::uint32_t a = alphas[opaqueSource ? 255 : Alpha(s)];
     if (a == 0) continue;
     const Color d = to[i];
     const std::uint32_t ad = Alpha(d);
@@ -124,7 +123,7 @@ void BlendRow32(Color* to, const Color* from, int n, const AlphaTable& alphas, b
 void BlendRowOpaque(Color* to, const Color* from, int n, const AlphaTable& alphas, bool opaqueSource) {
   for (int i = 0; i < n; ++i) {
     const Color s = from[i];
-    const std::uint32_t a = alphas.a[opaqueSource ? 255 : Alpha(s)];
+    const std::uint32_t a = alphas[opaqueSource ? 255 : Alpha(s)];
     if (a == 0) continue;
     const Color d = to[i];
     if (a == 255) {
@@ -232,51 +231,207 @@ void BlendRowOpaqueSse2(Color* to, const Color* from, int n, int k, const AlphaT
 }
 #endif
 
+#if COLVARO_BLEND_AVX2
+// Eight pixels at a time: the four-pixel 32-bit kernel above on 256-bit
+// registers, the same operations lane by lane (so the same exactness
+// argument). kFlat: the source pixels are one colour with the alphas given as
+// bytes.
+__attribute__((target("avx2"))) inline __m256i Div255Epi32x8(__m256i x) {
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_set1_epi32(1)), _mm256_srli_epi32(x, 8)), 8);
+}
+
+template <bool kFlat>
+__attribute__((target("avx2"))) void BlendRow32Avx2(Color* to, const Color* from, const std::uint8_t* alphaBytes,
+                                                    Color colour, int n, int k, const AlphaTable& alphas,
+                                                    bool opaqueSource) {
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256i kk = _mm256_set1_epi32(k);
+  const __m256i c255 = _mm256_set1_epi32(255);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i rgbMask = _mm256_set1_epi32(0xFFFFFF);
+  const __m256i flatRgb = _mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu));
+  const __m256 flatR = _mm256_set1_ps(static_cast<float>(colour & 255u));
+  const __m256 flatG = _mm256_set1_ps(static_cast<float>((colour >> 8) & 255u));
+  const __m256 flatB = _mm256_set1_ps(static_cast<float>((colour >> 16) & 255u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = zero, sa;
+    if constexpr (kFlat) {
+      sa = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alphaBytes + i)));
+    } else {
+      s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+      sa = opaqueSource ? c255 : _mm256_srli_epi32(s, 24);
+    }
+    // a = floor(k * A / 255); k * A <= 65025 fits the low 16 bits of each lane.
+    const __m256i a = Div255Epi32x8(_mm256_mullo_epi16(sa, kk));
+    const __m256i none = _mm256_cmpeq_epi32(a, zero);
+    if (_mm256_movemask_epi8(none) == -1) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+    const __m256i ad = _mm256_srli_epi32(d, 24);
+    const __m256i rgb = kFlat ? flatRgb : _mm256_and_si256(s, rgbMask);
+    // Where every lane has Ad = 0 or a = 255, the result is the source colour with alpha a.
+    const __m256i direct = _mm256_or_si256(_mm256_cmpeq_epi32(ad, zero), _mm256_cmpeq_epi32(a, c255));
+    if (_mm256_movemask_epi8(_mm256_or_si256(direct, none)) == -1) {
+      const __m256i out = _mm256_or_si256(rgb, _mm256_slli_epi32(a, 24));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_blendv_epi8(out, d, none));
+      continue;
+    }
+    const __m256i ws = _mm256_mullo_epi16(a, c255);                        // <= 65025
+    const __m256i wd = _mm256_mullo_epi16(ad, _mm256_sub_epi32(c255, a));  // <= 65025
+    const __m256i den = _mm256_add_epi32(ws, wd);                          // <= 65025
+    const __m256 fws = _mm256_cvtepi32_ps(ws), fwd = _mm256_cvtepi32_ps(wd), fden = _mm256_cvtepi32_ps(den);
+    __m256 sr, sg, sb;
+    if constexpr (kFlat) {
+      sr = flatR;
+      sg = flatG;
+      sb = flatB;
+    } else {
+      sr = _mm256_cvtepi32_ps(_mm256_and_si256(s, byte));
+      sg = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, 8), byte));
+      sb = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(s, 16), byte));
+    }
+    const __m256 dr = _mm256_cvtepi32_ps(_mm256_and_si256(d, byte));
+    const __m256 dg = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte));
+    const __m256 db = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(d, 16), byte));
+    const __m256i r =
+        _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(sr, fws), _mm256_mul_ps(dr, fwd)), fden));
+    const __m256i g =
+        _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(sg, fws), _mm256_mul_ps(dg, fwd)), fden));
+    const __m256i b =
+        _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(sb, fws), _mm256_mul_ps(db, fwd)), fden));
+    // Lanes with a = 0 (and possibly den = 0) are replaced by the target below.
+    __m256i out = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)), _mm256_slli_epi32(b, 16));
+    out = _mm256_or_si256(out, _mm256_slli_epi32(Div255Epi32x8(den), 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_blendv_epi8(out, d, none));
+  }
+  if (i >= n) return;
+  if constexpr (kFlat) {
+    Color tail[8];
+    for (int j = i; j < n; ++j) tail[j - i] = (colour & 0xFFFFFFu) | (Color{alphaBytes[j]} << 24);
+    BlendRow32(to + i, tail, n - i, alphas, false);
+  } else {
+    BlendRow32(to + i, from + i, n - i, alphas, opaqueSource);
+  }
+}
+#endif
+
+bool HasAvx2() {
+#if COLVARO_BLEND_AVX2
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+// The implementation that runs for a request: the one named when the
+// processor has it, else the portable one.
+BlendIsa Resolve(BlendIsa isa) {
+  if (isa == BlendIsa::kBest) {
+    if (HasAvx2()) return BlendIsa::kAvx2;
+#if defined(__SSE2__)
+    return BlendIsa::kSse2;
+#else
+    return BlendIsa::kPortable;
+#endif
+  }
+  return BlendIsaAvailable(isa) ? isa : BlendIsa::kPortable;
+}
+
 }  // namespace
+
+bool BlendIsaAvailable(BlendIsa isa) {
+  switch (isa) {
+    case BlendIsa::kBest:
+    case BlendIsa::kPortable:
+      return true;
+    case BlendIsa::kSse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case BlendIsa::kAvx2:
+      return HasAvx2();
+  }
+  return false;
+}
+
+ConstantAlphaBlend::ConstantAlphaBlend(int k, BlendIsa isa) : k_(std::clamp(k, 0, 255)), isa_(Resolve(isa)) {
+  for (std::uint32_t A = 0; A < 256; ++A)
+    alphas_[A] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(k_) * A / 255);
+}
+
+void ConstantAlphaBlend::Row(Color* to, const Color* from, int n, bool opaqueTarget, bool opaqueSource) const {
+  if (n <= 0 || k_ == 0) return;
+  switch (isa_) {
+#if COLVARO_BLEND_AVX2
+    case BlendIsa::kAvx2:
+      if (!opaqueTarget) {
+        BlendRow32Avx2<false>(to, from, nullptr, 0, n, k_, alphas_, opaqueSource);
+        return;
+      }
+      [[fallthrough]];
+#endif
+#if defined(__SSE2__)
+    case BlendIsa::kSse2:
+      if (opaqueTarget) {
+        BlendRowOpaqueSse2(to, from, n, k_, alphas_, opaqueSource);
+      } else {
+        BlendRow32Sse2(to, from, n, k_, alphas_, opaqueSource);
+      }
+      return;
+#endif
+    default:
+      if (opaqueTarget) {
+        BlendRowOpaque(to, from, n, alphas_, opaqueSource);
+      } else {
+        BlendRow32(to, from, n, alphas_, opaqueSource);
+      }
+      return;
+  }
+}
+
+void ConstantAlphaBlend::FlatRow(Color* to, const std::uint8_t* alpha, Color colour, int n, bool opaqueTarget) const {
+  if (n <= 0 || k_ == 0) return;
+#if COLVARO_BLEND_AVX2
+  if (isa_ == BlendIsa::kAvx2 && !opaqueTarget) {
+    BlendRow32Avx2<true>(to, nullptr, alpha, colour, n, k_, alphas_, false);
+    return;
+  }
+#endif
+  // The source pixels made in short runs and drawn as any other row.
+  constexpr int kRun = 64;
+  Color run[kRun];
+  const Color rgb = colour & 0xFFFFFFu;
+  for (int i = 0; i < n; i += kRun) {
+    const int m = std::min(kRun, n - i);
+    for (int j = 0; j < m; ++j) run[j] = rgb | (Color{alpha[i + j]} << 24);
+    Row(to + i, run, m, opaqueTarget);
+  }
+}
 
 std::uint32_t BlendReciprocal(std::uint32_t den) { return den <= kMaxDenominator ? Reciprocals()[den] : 0; }
 int BlendReciprocalShift() { return kReciprocalShift; }
 std::uint64_t DivideLanesBy255ForTest(std::uint64_t lanes) { return DivideLanesBy255(lanes); }
 
-namespace {
-
-template <bool kVector>
-Rect BlendAlphaImageWith(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
-  k = std::clamp(k, 0, 255);
+Rect BlendAlphaImageWith(BlendIsa isa, Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
   const Rect area = Intersect(Intersect({x, y, source.width, source.height}, target.Bounds()), clip);
-  if (area.Empty() || k == 0) return area;
-  const AlphaTable alphas(k);
-  const bool opaqueSource = source.depth == 24;
+  if (area.Empty() || std::clamp(k, 0, 255) == 0) return area;
+  const ConstantAlphaBlend blend(k, isa);
+  const bool opaqueSource = source.depth == 24, opaqueTarget = target.depth == 24;
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    const Color* from = source.Row(ty - y) + (area.x - x);
-    Color* to = target.Row(ty) + area.x;
-#if defined(__SSE2__)
-    if constexpr (kVector) {
-      if (target.depth == 24) {
-        BlendRowOpaqueSse2(to, from, area.w, k, alphas, opaqueSource);
-      } else {
-        BlendRow32Sse2(to, from, area.w, k, alphas, opaqueSource);
-      }
-      continue;
-    }
-#endif
-    if (target.depth == 24) {
-      BlendRowOpaque(to, from, area.w, alphas, opaqueSource);
-    } else {
-      BlendRow32(to, from, area.w, alphas, opaqueSource);
-    }
+    blend.Row(target.Row(ty) + area.x, source.Row(ty - y) + (area.x - x), area.w, opaqueTarget, opaqueSource);
   }
   return area;
 }
 
-}  // namespace
-
 Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
-  return BlendAlphaImageWith<true>(target, source, x, y, k, clip);
+  return BlendAlphaImageWith(BlendIsa::kBest, target, source, x, y, k, clip);
 }
 
 Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k, const Rect& clip) {
-  return BlendAlphaImageWith<false>(target, source, x, y, k, clip);
+  return BlendAlphaImageWith(BlendIsa::kPortable, target, source, x, y, k, clip);
 }
 
 }  // namespace colvaro

@@ -22,6 +22,37 @@ Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k, co
 // on a machine without SSE2), kept callable everywhere so it is tested everywhere.
 Rect BlendAlphaImagePortable(Image& target, const Image& source, int x, int y, int k, const Rect& clip = kNoClip);
 
+// The implementations of the fast kernel: the best one the processor has, or
+// one named (for the tests, which check each against the reference, and the
+// benchmarks). A named one the processor lacks runs the portable code.
+enum class BlendIsa { kBest, kPortable, kSse2, kAvx2 };
+bool BlendIsaAvailable(BlendIsa isa);
+Rect BlendAlphaImageWith(BlendIsa isa, Image& target, const Image& source, int x, int y, int k,
+                         const Rect& clip = kNoClip);
+
+// The fast kernel of one draw with constant alpha k, row by row, for callers
+// that make the source rows themselves (the turned stamps): what
+// BlendAlphaImage does to one row, with the reduced alphas floor(k * A / 255)
+// tabled once for all the rows.
+class ConstantAlphaBlend {
+ public:
+  explicit ConstantAlphaBlend(int k, BlendIsa isa = BlendIsa::kBest);
+  int K() const { return k_; }
+  // floor(k * A / 255), A in 0..255.
+  std::uint32_t Reduced(std::uint32_t A) const { return alphas_[A & 255u]; }
+  // n pixels: `from` (32-bit, or 24-bit when opaqueSource) over `to` (32-bit,
+  // or 24-bit when opaqueTarget).
+  void Row(Color* to, const Color* from, int n, bool opaqueTarget, bool opaqueSource = false) const;
+  // n pixels of a 32-bit source of one colour: source pixel i is
+  // (colour & 0xFFFFFF) | alpha[i] << 24.
+  void FlatRow(Color* to, const std::uint8_t* alpha, Color colour, int n, bool opaqueTarget) const;
+
+ private:
+  int k_ = 0;
+  BlendIsa isa_ = BlendIsa::kPortable;
+  std::uint8_t alphas_[256] = {};
+};
+
 // The exact divisions of the fast kernel, exposed for their exhaustive tests:
 // the reciprocal of a blend denominator (509..65025; 0 outside) and its shift,
 // and floor(x / 255) in each of the three low 16-bit lanes of a word.

@@ -118,6 +118,43 @@ TEST(RotateImage, EqualsTheReferenceOnADiscBrushAtEveryWholeAngle) {
   }
 }
 
+// Outside the span of a row every turned alpha is 0, for shapes whose
+// polygon is tight on some sides (a disc, a thin diagonal bar, single pixels
+// in the corners, a shape that touches the edges) at whole and odd angles, and
+// the same Rotator reused from shape to shape.
+TEST(RotatorAlphaSpan, HoldsEveryNonZeroAlpha) {
+  std::mt19937 rng(5);
+  Rotator rotator;
+  for (int trial = 0; trial < 120; ++trial) {
+    const int w = 1 + static_cast<int>(rng() % 60), h = 1 + static_cast<int>(rng() % 60);
+    Image source = Solid(w, h, RGB(1, 2, 3));
+    const int kind = trial % 4;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const double dx = (x - (w - 1) / 2.0) / (w / 2.0), dy = (y - (h - 1) / 2.0) / (h / 2.0);
+        bool on = false;
+        if (kind == 0) on = dx * dx + dy * dy < 1.0;
+        if (kind == 1) on = std::abs(x * h - y * w) < std::max(w, h);
+        if (kind == 2) on = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+        if (kind == 3) on = (rng() % 3) == 0;
+        source.Row(y)[x] = on ? RGBA(1, 2, 3, 1 + rng() % 255) : RGB(1, 2, 3);
+      }
+    }
+    const float angle = trial % 2 == 0 ? static_cast<float>(rng() % 361) : static_cast<float>(rng() % 36000) / 99.0f;
+    ASSERT_TRUE(rotator.Prepare(source, angle));
+    Image turned;
+    ASSERT_TRUE(RotateImageReference(source, angle, turned));
+    for (int v = 0; v < turned.height; ++v) {
+      const auto [first, last] = rotator.AlphaSpan(v);
+      for (int u = 0; u < turned.width; ++u) {
+        if (u >= first && u < last) continue;
+        ASSERT_EQ(Alpha(turned.At(u, v)), 0u) << "trial " << trial << " " << w << "x" << h << " angle " << angle
+                                              << " at " << u << "," << v << " span " << first << ".." << last;
+      }
+    }
+  }
+}
+
 class RotateBrushTest : public PaintTest {};
 
 TEST_F(RotateBrushTest, MakesANewImageOrReturnsZero) {

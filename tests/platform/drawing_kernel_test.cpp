@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/blend_alpha.h"
 #include "platform/image.h"
@@ -15,6 +16,11 @@ namespace {
 std::uint32_t Channel() {
   const int r = Random(9);
   return r == 0 ? 0 : r == 1 ? 255 : static_cast<std::uint32_t>(Random(255));
+}
+
+constexpr BlendIsa kIsas[] = {BlendIsa::kPortable, BlendIsa::kSse2, BlendIsa::kAvx2};
+const char* IsaName(BlendIsa isa) {
+  return isa == BlendIsa::kPortable ? "portable" : isa == BlendIsa::kSse2 ? "sse2" : "avx2";
 }
 
 Image RandomImage(int w, int h, int depth) {
@@ -88,6 +94,13 @@ TEST(BlendKernelTest, EveryAlphaPairOnBothTargets) {
       BlendAlphaImagePortable(portable, source, 0, 0, k);
       ASSERT_EQ(got.pixels, want.pixels) << "round " << round << " depth " << depth;
       ASSERT_EQ(portable.pixels, want.pixels) << "round " << round << " depth " << depth;
+      for (BlendIsa isa : kIsas) {
+        if (!BlendIsaAvailable(isa)) continue;
+        Image each = target;
+        each.depth = depth;
+        BlendAlphaImageWith(isa, each, source, 0, 0, k);
+        ASSERT_EQ(each.pixels, want.pixels) << "round " << round << " depth " << depth << " " << IsaName(isa);
+      }
     }
   }
 }
@@ -101,6 +114,7 @@ TEST(BlendKernelTest, RandomImagesPositionsAndEveryK) {
         const Image source = RandomImage(sw, sh, sourceDepth);
         Image want = RandomImage(1 + Random(50), 1 + Random(40), targetDepth);
         Image got = want, portable = want;
+        const Image original = want;
         const int x = Random(want.width + 2 * sw) - sw - 1;
         const int y = Random(want.height + 2 * sh) - sh - 1;
         const Rect a = BlendAlphaImageReference(want, source, x, y, k);
@@ -109,6 +123,46 @@ TEST(BlendKernelTest, RandomImagesPositionsAndEveryK) {
         ASSERT_EQ(got.pixels, want.pixels)
             << "k " << k << " at " << x << "," << y << " depths " << sourceDepth << "/" << targetDepth;
         ASSERT_EQ(portable.pixels, want.pixels) << "k " << k << " portable";
+        for (BlendIsa isa : kIsas) {
+          if (!BlendIsaAvailable(isa)) continue;
+          Image each = original;
+          ASSERT_EQ(BlendAlphaImageWith(isa, each, source, x, y, k), a);
+          ASSERT_EQ(each.pixels, want.pixels) << "k " << k << " " << IsaName(isa);
+        }
+      }
+    }
+  }
+}
+
+// Rows of one colour handed over as alpha bytes give what the same pixels
+// handed over whole give, on every implementation, every k, run length and
+// target kind (the eight-pixel kernel and its tail).
+TEST(BlendKernelTest, FlatRowsEqualTheRowsTheyStandFor) {
+  RandomSeed(77);
+  for (int k = 0; k <= 255; k += (k < 4 || k > 250) ? 1 : 7) {
+    for (int depth : {32, 24}) {
+      for (int n : {1, 7, 8, 9, 16, 31, 200}) {
+        const Color colour = RGBA(Channel(), Channel(), Channel(), Channel());
+        std::vector<std::uint8_t> alpha(static_cast<std::size_t>(n));
+        Image source;
+        ASSERT_TRUE(MakeImage(source, n, 1, 32));
+        for (int i = 0; i < n; ++i) {
+          alpha[i] = static_cast<std::uint8_t>(Channel());
+          source.pixels[i] = (colour & 0xFFFFFFu) | (Color{alpha[i]} << 24);
+        }
+        const Image target = RandomImage(n, 1, depth);
+        Image want = target;
+        BlendAlphaImageReference(want, source, 0, 0, k);
+        for (BlendIsa isa : kIsas) {
+          if (!BlendIsaAvailable(isa)) continue;
+          Image got = target;
+          const ConstantAlphaBlend blend(k, isa);
+          blend.FlatRow(got.pixels.data(), alpha.data(), colour, n, depth == 24);
+          ASSERT_EQ(got.pixels, want.pixels) << "k " << k << " n " << n << " depth " << depth << " " << IsaName(isa);
+          Image row = target;
+          blend.Row(row.pixels.data(), source.pixels.data(), n, depth == 24);
+          ASSERT_EQ(row.pixels, want.pixels) << "k " << k << " n " << n << " depth " << depth << " " << IsaName(isa);
+        }
       }
     }
   }
