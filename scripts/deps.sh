@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
 )
 
 missing=()

@@ -38,11 +38,15 @@ void TickViscosity() {
   }
 }
 
+// Only f is a single-precision value: the mix itself is computed in double,
+// where a_c * f + b_c * (1 - f) is exact, so that it is not rounded onto a half
+// before the final rounding (halves to even).
 Color MixColor(Color a, Color b, float f) {
-  const float g = 1.0f - f;
+  const double weight = f;
   Color mixed = 0;
   for (int shift = 0; shift < 24; shift += 8) {
-    const float value = static_cast<float>((a >> shift) & 255u) * f + static_cast<float>((b >> shift) & 255u) * g;
+    const double value = static_cast<double>((a >> shift) & 255u) * weight +
+                         static_cast<double>((b >> shift) & 255u) * (1.0 - weight);
     mixed |= static_cast<Color>(std::clamp(RoundHalfEven(value), 0, 255)) << shift;
   }
   return mixed;

@@ -94,9 +94,10 @@ bool SizeAllowed(int width, int height) {
          std::uint64_t(width) * std::uint64_t(height) * sizeof(Color) <= kMaxImageBytes;
 }
 
-// A filtered value clamped to 0..255 and rounded to the nearest, halves up
-// (after the clamp the value is not negative, so truncation is floor).
-std::uint32_t ToChannel(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+// A filtered value clamped to 0..255 and rounded to the nearest, halves to
+// even, as every conversion of a floating value to an integer is (nearbyint in
+// the default rounding mode, as _mm_cvtps_epi32 does below).
+std::uint32_t ToChannel(float v) { return static_cast<std::uint32_t>(std::nearbyint(std::clamp(v, 0.0f, 255.0f))); }
 
 // One output pixel of the horizontal pass: the weighted sum of `count` source
 // pixels (four floats each), taken in tap order from 0.
@@ -142,10 +143,8 @@ void FilterRow(const float* w, const float* rows, std::size_t n, int count, floa
 void StoreRow(const float* values, int width, Color* row) {
   int x = 0;
 #if defined(__SSE2__)
-  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
-  auto bytes = [&](const float* v) {
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_max_ps(_mm_min_ps(_mm_loadu_ps(v), top), zero), half));
-  };
+  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+  auto bytes = [&](const float* v) { return _mm_cvtps_epi32(_mm_max_ps(_mm_min_ps(_mm_loadu_ps(v), top), zero)); };
   for (; x + 4 <= width; x += 4) {
     const float* v = values + x * 4;
     const __m128i lo = _mm_packs_epi32(bytes(v), bytes(v + 4));

@@ -201,6 +201,20 @@ void ChooseColor(Color& color) {
   if (chosen >= 0) color = static_cast<Color>(chosen);
 }
 
+// The blend-mode menu opens under the blend label. Its place is worked out
+// from the controls' positions inside their parents, which is a place in the
+// window: the window's own position on the screen (the top of its menu bar)
+// is added, so that the menu follows the window wherever it is.
+void ShowBlendMenu() {
+  const int x =
+      Tk().GadgetX(ctl::kRightContainer) + Tk().GadgetX(ctl::kLayerPanel) + Tk().GadgetX(ctl::kBlendLabel) + 2;
+  const int y =
+      Tk().GadgetY(ctl::kRightContainer) + Tk().GadgetY(ctl::kLayerPanel) + Tk().GadgetY(ctl::kBlendLabel) + 120;
+  const int windowX = Tk().WindowScreenX(win::kMain);
+  const int windowY = Tk().WindowScreenY(win::kMain) - Tk().MenuBarHeight(win::kMain);
+  Tk().DisplayPopupMenu(kBlendPopupMenu, windowX + x, windowY + y);
+}
+
 bool IsLayerRow(ControlNumber n) {
   return n >= ctl::kFirstLayerRow && n <= ctl::kFirstLayerRow + static_cast<int>(G().layerCount);
 }
@@ -254,10 +268,7 @@ void OnControl(const Event& e) {
       PrepareBrush();
       break;
     case ctl::kBlendButton:
-      Tk().DisplayPopupMenu(
-          kBlendPopupMenu,
-          Tk().GadgetX(ctl::kRightContainer) + Tk().GadgetX(ctl::kLayerPanel) + Tk().GadgetX(ctl::kBlendLabel) + 2,
-          Tk().GadgetY(ctl::kRightContainer) + Tk().GadgetY(ctl::kLayerPanel) + Tk().GadgetY(ctl::kBlendLabel) + 120);
+      ShowBlendMenu();
       break;
     case ctl::kNewLayerButton:
       if (leftClick) AddLayer();

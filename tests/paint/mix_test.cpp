@@ -16,6 +16,9 @@ TEST(MixColor, MixesEachChannelAndRoundsHalvesToEven) {
   EXPECT_EQ(MixColor(RGB(1, 2, 3), RGB(200, 100, 50), 1.0f), RGB(1, 2, 3));              // pure paint colour
   EXPECT_EQ(MixColor(RGB(1, 2, 3), RGB(200, 100, 50), 0.0f), RGB(200, 100, 50));         // pure canvas colour
   EXPECT_EQ(MixColor(RGBA(1, 2, 3, 255), RGBA(1, 2, 3, 77), 0.3f), RGB(1, 2, 3));        // alpha plays no part
+  // 30 x (1 - 0.15000000596) = 25.49999982: just below the half, so 25 (rounding
+  // each step to single precision would land on 25.5 and give 26).
+  EXPECT_EQ(MixColor(RGB(0, 0, 0), RGB(30, 30, 30), fifteen), RGB(25, 25, 25));
 }
 
 class ViscosityTest : public PaintTest {};

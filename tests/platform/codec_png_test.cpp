@@ -92,6 +92,7 @@ struct Variant {
   bool interlaced = false;
   bool trns = false;
 };
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 // Builds the fixture and the picture it should decode to.
 void BuildVariant(const Variant& v, PngLayout& layout, Image& expected) {

@@ -101,6 +101,23 @@ TEST(ResizeTest, OnePixelToThreeByThree) {
   EXPECT_EQ(out.pixels, std::vector<Color>(9, RGBA(9, 99, 199, 255)));
 }
 
+TEST(ResizeTest, ExactHalvesRoundToEven) {
+  // Two rows to one: the weights are equal, so each result is the mean of the
+  // two rows. A 1-pixel width takes the scalar store, 8 pixels the vector one.
+  for (const int width : {1, 8}) {
+    Image source;
+    ASSERT_TRUE(MakeImage(source, width, 2, 32));
+    for (int x = 0; x < width; ++x) {
+      source.pixels[x] = RGBA(0, 1, 2, 3);
+      source.pixels[width + x] = RGBA(1, 2, 3, 4);
+    }
+    Image out;
+    ASSERT_TRUE(ResizeImageData(source, out, width, 1));
+    // 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, 3.5 -> 4
+    for (const Color c : out.pixels) EXPECT_EQ(c, RGBA(0, 2, 2, 4)) << "width " << width;
+  }
+}
+
 TEST(ResizeTest, ChannelsAreFilteredApartAndStayInRange) {
   // A hard edge in alpha only: the colour stays put, the alpha ramps, overshoot is clamped.
   Image edge = Filled(4, 1, 32, RGBA(50, 60, 70, 0));

@@ -132,6 +132,7 @@ struct ReadCase {
   std::string key;
   std::string expected;  // "<default>" when the default must come back
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsReadText : public SettingsFileTest, public ::testing::WithParamInterface<ReadCase> {};
 

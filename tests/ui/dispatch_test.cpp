@@ -416,11 +416,20 @@ TEST_F(DispatchTest, LayerPanelButtons) {
   Control(ctl::kAdjustButton, kEventLeftClick);
   ASSERT_EQ(Messages("Infos"), 2);
   EXPECT_EQ(tk->requests.back().text, LookUpText("msg_notImplemented"));
+  // The blend menu: at the controls' place in the window, wherever the window is.
+  const int x = tk->GadgetX(2) + tk->GadgetX(5) + tk->GadgetX(86) + 2;
+  const int y = tk->GadgetY(2) + tk->GadgetY(5) + tk->GadgetY(86) + 120;
+  tk->menuBarHeight = 20;
+  tk->screenX = 0;
+  tk->screenY = 20;  // a window at the screen's top-left corner
   Control(ctl::kBlendButton, kEventLeftClick);
-  ASSERT_EQ(tk->popupsShown.size(), 1u);
+  tk->screenX = 300;
+  tk->screenY = 220;  // moved 300 to the right and 200 down
+  Control(ctl::kBlendButton, kEventLeftClick);
+  ASSERT_EQ(tk->popupsShown.size(), 2u);
   EXPECT_EQ(tk->popupsShown[0].first, kBlendPopupMenu);
-  EXPECT_EQ(tk->popupsShown[0].second.first, tk->GadgetX(2) + tk->GadgetX(5) + tk->GadgetX(86) + 2);
-  EXPECT_EQ(tk->popupsShown[0].second.second, tk->GadgetY(2) + tk->GadgetY(5) + tk->GadgetY(86) + 120);
+  EXPECT_EQ(tk->popupsShown[0].second, std::make_pair(x, y));
+  EXPECT_EQ(tk->popupsShown[1].second, std::make_pair(x + 300, y + 200));
   // A blend mode chosen from the pop-up changes nothing.
   const std::uint16_t active = G().activeLayerImage;
   Command(0);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
 #include <random>
@@ -405,6 +406,18 @@ TEST_F(QtShellTest, EscAsksBeforeThrowingAStrokeAway) {
   KeyClick(win::kMain, Qt::Key_Escape);
   Dispatch();
   EXPECT_EQ(G().quitRequested, 1);
+}
+
+TEST_F(QtShellTest, TheRoughboardGivesThePaintColourUnderThePointer) {
+  auto* tabs = qobject_cast<QTabWidget*>(GadgetWidget(ctl::kBrushPanel));
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(2);
+  Dispatch();
+  const Image* board = GetImage(img::kRoughboard);
+  ASSERT_NE(board, nullptr);
+  ClickGadgetAt(ctl::kRoughboard, 30, 40);
+  Dispatch();
+  EXPECT_EQ(G().colorFG, board->At(30, 40) & 0xFFFFFFu);
 }
 
 }  // namespace

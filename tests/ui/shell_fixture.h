@@ -35,6 +35,10 @@ class GuardedToolkit : public FakeToolkit {
   // What the main window shows under any point.
   Color windowPixel = 0;
   Color WindowPixel(WindowNumber, int, int) override { return windowPixel; }
+  // Where the main window's client area lies on the screen.
+  int screenX = 0, screenY = 0;
+  int WindowScreenX(WindowNumber) override { return screenX; }
+  int WindowScreenY(WindowNumber) override { return screenY; }
 };
 
 class ShellTest : public ::testing::Test {

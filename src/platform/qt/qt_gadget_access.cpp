@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_fit_text.h"
 #include "platform/qt/qt_toolkit_impl.h"
 
 namespace colvaro::qt {
@@ -154,11 +155,13 @@ void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
       break;
     case GadgetKind::kText:
       static_cast<QLabel*>(w)->setText(t);
+      FitTextToWidth(w);
       break;
     case GadgetKind::kCheckBox:
     case GadgetKind::kOption:
     case GadgetKind::kButton:
       static_cast<QAbstractButton*>(w)->setText(t);
+      FitTextToWidth(w);
       break;
     case GadgetKind::kFrame:
       static_cast<QGroupBox*>(w)->setTitle(t);
@@ -178,6 +181,7 @@ void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
     case GadgetKind::kPanel: {
       auto* tabs = static_cast<QTabWidget*>(w);
       tabs->setTabText(tabs->currentIndex(), t);
+      FitTabsToView(tabs);
       break;
     }
     default:

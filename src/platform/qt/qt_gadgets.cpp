@@ -19,6 +19,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_fit_text.h"
 #include "platform/qt/qt_toolkit_impl.h"
 #include "platform/qt/qt_widgets.h"
 
@@ -86,6 +87,7 @@ QWidget* QtToolkit::CurrentParent() {
 void QtToolkit::Place(ControlNumber n, GadgetKind kind, QWidget* w, int x, int y, int width, int height) {
   w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   w->show();
+  FitTextsCoveredBy(w);
   Gadget g;
   g.kind = kind;
   g.window = WindowOfWidget(w);
@@ -121,6 +123,7 @@ bool QtToolkit::PanelGadget(ControlNumber n, int x, int y, int w, int h) {
   auto* tabs = new QTabWidget(parent);
   QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, n, tabs] { PushGadget(n, tabs, kEventChange); });
   Place(n, GadgetKind::kPanel, tabs, x, y, w, h);
+  KeepTabsInView(tabs);
   lists_.push_back({n, -1});
   return true;
 }
@@ -131,6 +134,7 @@ void QtToolkit::AddPanelTab(ControlNumber panel, const std::string& text) {
   auto* tabs = static_cast<QTabWidget*>(g->widget.data());
   const QSignalBlocker quiet(tabs);
   tabs->addTab(new QWidget, ToQ(text));
+  FitTabsToView(tabs);
   if (!lists_.empty() && lists_.back().gadget == panel) lists_.back().tab = tabs->count() - 1;
 }
 
@@ -210,6 +214,7 @@ bool QtToolkit::CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, cons
   auto* box = new QCheckBox(ToQ(text), parent);
   QObject::connect(box, &QCheckBox::clicked, box, [this, n, box] { PushGadget(n, box, kEventLeftClick); });
   Place(n, GadgetKind::kCheckBox, box, x, y, w, h);
+  FitTextToWidth(box);
   return true;
 }
 
@@ -221,6 +226,7 @@ bool QtToolkit::OptionGadget(ControlNumber n, int x, int y, int w, int h, const 
   QObject::connect(option, &QRadioButton::clicked, option,
                    [this, n, option] { PushGadget(n, option, kEventLeftClick); });
   Place(n, GadgetKind::kOption, option, x, y, w, h);
+  FitTextToWidth(option);
   return true;
 }
 
@@ -281,6 +287,7 @@ bool QtToolkit::TextGadget(ControlNumber n, int x, int y, int w, int h, const st
   label->setAlignment(TextAlignment(flags));
   ApplyBorder(label, flags);
   Place(n, GadgetKind::kText, label, x, y, w, h);
+  FitTextToWidth(label);
   return true;
 }
 
