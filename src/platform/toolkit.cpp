@@ -100,8 +100,11 @@ void Toolkit::MessageRequester(const std::string& title, const std::string& text
   Ask(r);
 }
 
-bool Toolkit::YesNoRequester(const std::string& title, const std::string& text) {
+bool Toolkit::YesNoRequester(const std::string& title, const std::string& text, const std::string& yesText,
+                             const std::string& noText) {
   ModalRequest r;
+  r.yesText = yesText;
+  r.noText = noText;
   r.kind = ModalRequest::Kind::kYesNo;
   r.title = title;
   r.text = text;

@@ -137,6 +137,7 @@ struct ModalRequest {
   int filterIndex = 0;
   MessageIcon icon = MessageIcon::kNone;
   std::int64_t color = 0;   // colour chooser start colour
+  std::string yesText, noText;  // captions of a Yes/No box's buttons ("": the toolkit's own)
 };
 struct ModalAnswer {
   bool accepted = false;    // OK / Yes / a file chosen / a colour chosen
@@ -264,7 +265,8 @@ class Toolkit {
 
   // --- Modal requesters (go through the responder when one is set) ---------
   void MessageRequester(const std::string& title, const std::string& text, MessageIcon icon = MessageIcon::kNone);
-  bool YesNoRequester(const std::string& title, const std::string& text);
+  bool YesNoRequester(const std::string& title, const std::string& text, const std::string& yesText = {},
+                      const std::string& noText = {});
   // The numeric input box: the text on OK, nullopt-like `accepted` false on cancel.
   ModalAnswer InputRequester(const std::string& title, const std::string& prompt, const std::string& defaultText);
   // The colour chooser: the colour chosen, or -1 when cancelled.

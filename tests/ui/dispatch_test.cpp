@@ -655,6 +655,8 @@ TEST_F(DispatchTest, QuitAsksFirstWhenALayerChanged) {
   ASSERT_EQ(tk->requests.size(), 1u);
   EXPECT_EQ(tk->requests[0].kind, ModalRequest::Kind::kYesNo);
   EXPECT_EQ(tk->requests[0].title, "Colvaro");
+  EXPECT_EQ(tk->requests[0].yesText, "Oui");  // the buttons speak the question's language
+  EXPECT_EQ(tk->requests[0].noText, "Non");
   Event close;
   close.kind = EventKind::kCloseWindow;
   close.window = win::kMain;

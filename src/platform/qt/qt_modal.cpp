@@ -44,6 +44,8 @@ ModalAnswer RunMessage(const ModalRequest& r, QWidget* parent) {
   QMessageBox box(BoxIcon(r.icon), ToQ(r.title), MessageText(r.text),
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  if (yesNo && !r.yesText.empty()) box.button(QMessageBox::Yes)->setText(ToQ(r.yesText));
+  if (yesNo && !r.noText.empty()) box.button(QMessageBox::No)->setText(ToQ(r.noText));
   const int result = box.exec();
   ModalAnswer a;
   a.accepted = yesNo ? result == QMessageBox::Yes : true;

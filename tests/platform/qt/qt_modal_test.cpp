@@ -98,6 +98,17 @@ TEST_F(QtModalTest, YesAndNo) {
     EXPECT_FALSE(Tk().YesNoRequester("Question", "Sure?"));
     EXPECT_TRUE(answer.Answered());
   }
+  {
+    // The buttons can carry the captions of the question's language.
+    ModalAnswerer answer([](QWidget* box) { PressButton(box, "Oui"); });
+    EXPECT_TRUE(Tk().YesNoRequester("Colvaro", "Quitter ?", "Oui", "Non"));
+    EXPECT_TRUE(answer.Answered());
+  }
+  {
+    ModalAnswerer answer([](QWidget* box) { PressButton(box, "Non"); });
+    EXPECT_FALSE(Tk().YesNoRequester("Colvaro", "Quitter ?", "Oui", "Non"));
+    EXPECT_TRUE(answer.Answered());
+  }
 }
 
 TEST_F(QtModalTest, TheInputBoxConfirmsWithEnterAndCancelsWithEscOrItsCloseBox) {
