@@ -131,10 +131,10 @@ std::int64_t Toolkit::ColorRequester(std::int64_t startColor) {
   return a.accepted ? (a.color & 0xFFFFFF) : -1;
 }
 
-std::string Toolkit::OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
-                                       int filterIndex) {
+std::string Toolkit::ChooseFile(ModalRequest::Kind kind, const std::string& title, const std::string& initialName,
+                                const std::string& filter, int filterIndex) {
   ModalRequest r;
-  r.kind = ModalRequest::Kind::kOpenFile;
+  r.kind = kind;
   r.title = title;
   r.text = initialName;
   r.filter = filter;
@@ -143,16 +143,14 @@ std::string Toolkit::OpenFileRequester(const std::string& title, const std::stri
   return a.accepted ? a.text : std::string();
 }
 
+std::string Toolkit::OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
+                                       int filterIndex) {
+  return ChooseFile(ModalRequest::Kind::kOpenFile, title, initialName, filter, filterIndex);
+}
+
 std::string Toolkit::SaveFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
                                        int filterIndex) {
-  ModalRequest r;
-  r.kind = ModalRequest::Kind::kSaveFile;
-  r.title = title;
-  r.text = initialName;
-  r.filter = filter;
-  r.filterIndex = filterIndex;
-  ModalAnswer a = Ask(r);
-  return a.accepted ? a.text : std::string();
+  return ChooseFile(ModalRequest::Kind::kSaveFile, title, initialName, filter, filterIndex);
 }
 
 namespace {

@@ -284,6 +284,8 @@ class Toolkit {
 
  private:
   ModalAnswer Ask(const ModalRequest& request);
+  std::string ChooseFile(ModalRequest::Kind kind, const std::string& title, const std::string& initialName,
+                         const std::string& filter, int filterIndex);
   ModalResponder responder_;
 };
 
