@@ -155,7 +155,8 @@ void RedrawCanvas() {
       const ImageNumber image = mark.first;
       const Rect& rect = mark.second;
       const auto& shown = c.stack.shown;
-      const auto it = std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
+      const auto it =
+          std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
       if (it == shown.end()) continue;  // a layer that does not show changes nothing
       const Rect r = Intersect(rect, bounds);
       if (static_cast<std::size_t>(it - shown.begin()) < c.stack.split) lower = Unite(lower, r);

@@ -45,8 +45,8 @@ Color MixColor(Color a, Color b, float f) {
   const double weight = f;
   Color mixed = 0;
   for (int shift = 0; shift < 24; shift += 8) {
-    const double value = static_cast<double>((a >> shift) & 255u) * weight +
-                         static_cast<double>((b >> shift) & 255u) * (1.0 - weight);
+    const double value =
+        static_cast<double>((a >> shift) & 255u) * weight + static_cast<double>((b >> shift) & 255u) * (1.0 - weight);
     mixed |= static_cast<Color>(std::clamp(RoundHalfEven(value), 0, 255)) << shift;
   }
   return mixed;

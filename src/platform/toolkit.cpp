@@ -9,38 +9,38 @@ int Toolkit::DesktopWidth() { return 1920; }
 int Toolkit::DesktopHeight() { return 1080; }
 bool Toolkit::SetWindowTitle(WindowNumber, const std::string&) { return true; }
 std::string Toolkit::WindowTitle(WindowNumber) { return {}; }
-void Toolkit::CloseWindow(WindowNumber) { }
+void Toolkit::CloseWindow(WindowNumber) {}
 bool Toolkit::IsWindow(WindowNumber) { return false; }
 int Toolkit::WindowInnerWidth(WindowNumber) { return 1920; }
 int Toolkit::WindowInnerHeight(WindowNumber) { return 1000; }
 int Toolkit::MenuBarHeight(WindowNumber) { return 0; }
 WindowNumber Toolkit::ActiveWindow() { return 0; }
-void Toolkit::SetActiveWindow(WindowNumber) { }
-void Toolkit::DisableWindow(WindowNumber, bool) { }
+void Toolkit::SetActiveWindow(WindowNumber) {}
+void Toolkit::DisableWindow(WindowNumber, bool) {}
 int Toolkit::WindowMouseX(WindowNumber) { return -1; }
 int Toolkit::WindowMouseY(WindowNumber) { return -1; }
 Color Toolkit::WindowPixel(WindowNumber, int, int) { return 0; }
-void Toolkit::UseGadgetList(WindowNumber) { }
+void Toolkit::UseGadgetList(WindowNumber) {}
 bool Toolkit::CreateMenuBar(WindowNumber) { return true; }
-void Toolkit::MenuTitle(const std::string&) { }
-void Toolkit::MenuItem(MenuItemNumber, const std::string&) { }
-void Toolkit::MenuSeparator() { }
-void Toolkit::OpenSubMenu(const std::string&) { }
-void Toolkit::CloseSubMenu() { }
-void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) { }
+void Toolkit::MenuTitle(const std::string&) {}
+void Toolkit::MenuItem(MenuItemNumber, const std::string&) {}
+void Toolkit::MenuSeparator() {}
+void Toolkit::OpenSubMenu(const std::string&) {}
+void Toolkit::CloseSubMenu() {}
+void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) {}
 bool Toolkit::CreatePopupMenu(int) { return true; }
-void Toolkit::DisplayPopupMenu(int, int, int) { }
-void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) { }
+void Toolkit::DisplayPopupMenu(int, int, int) {}
+void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) {}
 bool Toolkit::CreateToolBar(WindowNumber) { return true; }
-void Toolkit::ToolBarButton(MenuItemNumber, ToolbarIcon, const std::string&) { }
-void Toolkit::ToolBarSeparator() { }
+void Toolkit::ToolBarButton(MenuItemNumber, ToolbarIcon, const std::string&) {}
+void Toolkit::ToolBarSeparator() {}
 bool Toolkit::CreateStatusBar(WindowNumber) { return true; }
-void Toolkit::AddStatusBarField(int) { }
-void Toolkit::StatusBarText(int, const std::string&, StatusAppearance) { }
+void Toolkit::AddStatusBarField(int) {}
+void Toolkit::StatusBarText(int, const std::string&, StatusAppearance) {}
 std::string Toolkit::StatusBarFieldText(int) { return {}; }
 bool Toolkit::ContainerGadget(ControlNumber, int, int, int, int, unsigned) { return true; }
 bool Toolkit::PanelGadget(ControlNumber, int, int, int, int) { return true; }
-void Toolkit::AddPanelTab(ControlNumber, const std::string&) { }
+void Toolkit::AddPanelTab(ControlNumber, const std::string&) {}
 bool Toolkit::ScrollAreaGadget(ControlNumber, int, int, int, int, int, int, int, unsigned) { return true; }
 bool Toolkit::SplitterGadget(ControlNumber, int, int, int, int, ControlNumber, ControlNumber, unsigned) { return true; }
 bool Toolkit::TrackBarGadget(ControlNumber, int, int, int, int, int, int) { return true; }
@@ -49,28 +49,28 @@ bool Toolkit::OptionGadget(ControlNumber, int, int, int, int, const std::string&
 bool Toolkit::StringGadget(ControlNumber, int, int, int, int, const std::string&, unsigned) { return true; }
 bool Toolkit::SpinGadget(ControlNumber, int, int, int, int, int, int, unsigned) { return true; }
 bool Toolkit::ComboBoxGadget(ControlNumber, int, int, int, int) { return true; }
-void Toolkit::AddComboItem(ControlNumber, const std::string&) { }
+void Toolkit::AddComboItem(ControlNumber, const std::string&) {}
 bool Toolkit::TextGadget(ControlNumber, int, int, int, int, const std::string&, unsigned) { return true; }
 bool Toolkit::FrameGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
 bool Toolkit::ButtonGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
 bool Toolkit::ImageGadget(ControlNumber, int, int, int, int, const Image*, unsigned) { return true; }
 bool Toolkit::ButtonImageGadget(ControlNumber, int, int, int, int, const Image*) { return true; }
-void Toolkit::SetGadgetImage(ControlNumber, const Image*) { }
+void Toolkit::SetGadgetImage(ControlNumber, const Image*) {}
 bool Toolkit::CanvasGadget(ControlNumber, int, int, int, int, Image*, unsigned) { return true; }
-void Toolkit::CanvasChanged(ControlNumber, const Rect&) { }
-void Toolkit::OpenGadgetList(ControlNumber, int) { }
-void Toolkit::CloseGadgetList() { }
+void Toolkit::CanvasChanged(ControlNumber, const Rect&) {}
+void Toolkit::OpenGadgetList(ControlNumber, int) {}
+void Toolkit::CloseGadgetList() {}
 bool Toolkit::IsGadget(ControlNumber) { return false; }
-void Toolkit::FreeGadget(ControlNumber) { }
+void Toolkit::FreeGadget(ControlNumber) {}
 int Toolkit::GetGadgetState(ControlNumber) { return 0; }
-void Toolkit::SetGadgetState(ControlNumber, int) { }
+void Toolkit::SetGadgetState(ControlNumber, int) {}
 std::string Toolkit::GetGadgetText(ControlNumber) { return {}; }
-void Toolkit::SetGadgetText(ControlNumber, const std::string&) { }
+void Toolkit::SetGadgetText(ControlNumber, const std::string&) {}
 int Toolkit::GetGadgetAttribute(ControlNumber, Attribute) { return 0; }
-void Toolkit::SetGadgetAttribute(ControlNumber, Attribute, int) { }
-void Toolkit::SetGadgetBackColor(ControlNumber, Color) { }
-void Toolkit::GadgetToolTip(ControlNumber, const std::string&) { }
-void Toolkit::SetActiveGadget(ControlNumber) { }
+void Toolkit::SetGadgetAttribute(ControlNumber, Attribute, int) {}
+void Toolkit::SetGadgetBackColor(ControlNumber, Color) {}
+void Toolkit::GadgetToolTip(ControlNumber, const std::string&) {}
+void Toolkit::SetActiveGadget(ControlNumber) {}
 ControlNumber Toolkit::ActiveGadget() { return -1; }
 int Toolkit::GadgetX(ControlNumber) { return 0; }
 int Toolkit::GadgetY(ControlNumber) { return 0; }
@@ -112,7 +112,8 @@ bool Toolkit::YesNoRequester(const std::string& title, const std::string& text, 
   return Ask(r).accepted;
 }
 
-ModalAnswer Toolkit::InputRequester(const std::string& title, const std::string& prompt, const std::string& defaultText) {
+ModalAnswer Toolkit::InputRequester(const std::string& title, const std::string& prompt,
+                                    const std::string& defaultText) {
   ModalRequest r;
   r.kind = ModalRequest::Kind::kInput;
   r.title = title;
@@ -143,13 +144,13 @@ std::string Toolkit::ChooseFile(ModalRequest::Kind kind, const std::string& titl
   return a.accepted ? a.text : std::string();
 }
 
-std::string Toolkit::OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
-                                       int filterIndex) {
+std::string Toolkit::OpenFileRequester(const std::string& title, const std::string& initialName,
+                                       const std::string& filter, int filterIndex) {
   return ChooseFile(ModalRequest::Kind::kOpenFile, title, initialName, filter, filterIndex);
 }
 
-std::string Toolkit::SaveFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
-                                       int filterIndex) {
+std::string Toolkit::SaveFileRequester(const std::string& title, const std::string& initialName,
+                                       const std::string& filter, int filterIndex) {
   return ChooseFile(ModalRequest::Kind::kSaveFile, title, initialName, filter, filterIndex);
 }
 

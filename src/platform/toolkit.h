@@ -68,9 +68,9 @@ enum GadgetEventType : int {
 struct Event {
   EventKind kind = EventKind::kNone;
   WindowNumber window = -1;
-  int source = 0;  // ControlNumber or MenuItemNumber
-  int type = 0;    // GadgetEventType of a control event
-  int key = 0;     // virtual-key code of a key message or a canvas key event
+  int source = 0;                // ControlNumber or MenuItemNumber
+  int type = 0;                  // GadgetEventType of a control event
+  int key = 0;                   // virtual-key code of a key message or a canvas key event
   int canvasX = 0, canvasY = 0;  // canvas pixels, for the canvas control's events
 };
 
@@ -100,12 +100,12 @@ enum GadgetFlags : unsigned {
   kTextCenter = 1u << 3,
   kTextRight = 1u << 4,
   kTextVCenter = 1u << 5,
-  kStringNumeric = 1u << 6,  // digits only
-  kSpinNumeric = 1u << 7,    // the spin field shows its number
-  kCanvasKeyboard = 1u << 8, // the canvas takes the keyboard focus when clicked
+  kStringNumeric = 1u << 6,   // digits only
+  kSpinNumeric = 1u << 7,     // the spin field shows its number
+  kCanvasKeyboard = 1u << 8,  // the canvas takes the keyboard focus when clicked
   kCanvasClipMouse = 1u << 9,
-  kSplitterVertical = 1u << 10,       // side by side
-  kSplitterFirstFixed = 1u << 11,     // the first part keeps its size when the splitter is resized
+  kSplitterVertical = 1u << 10,    // side by side
+  kSplitterFirstFixed = 1u << 11,  // the first part keeps its size when the splitter is resized
   kSplitterSeparator = 1u << 12,
   kToggle = 1u << 13,
 };
@@ -116,11 +116,16 @@ enum class ToolbarIcon { kNew, kOpen, kSave, kDelete, kUndo, kRedo };
 
 // Gadget attributes.
 enum class Attribute {
-  kScrollX, kScrollY,              // scroll area position
-  kInnerWidth, kInnerHeight,       // scroll area inner size
-  kSplitterPosition, kSplitterFirstMinimum, kSplitterSecondMinimum,
+  kScrollX,
+  kScrollY,  // scroll area position
+  kInnerWidth,
+  kInnerHeight,  // scroll area inner size
+  kSplitterPosition,
+  kSplitterFirstMinimum,
+  kSplitterSecondMinimum,
   kSplitterSeparatorSize,
-  kMinimum, kMaximum,              // track bar and spin ranges
+  kMinimum,
+  kMaximum,  // track bar and spin ranges
 };
 
 // --- The modal seam -------------------------------------------------------------
@@ -136,12 +141,12 @@ struct ModalRequest {
   std::string filter;       // chooser filter "Label|*.ext|Label2|*.a;*.b"
   int filterIndex = 0;
   MessageIcon icon = MessageIcon::kNone;
-  std::int64_t color = 0;   // colour chooser start colour
+  std::int64_t color = 0;       // colour chooser start colour
   std::string yesText, noText;  // captions of a Yes/No box's buttons ("": the toolkit's own)
 };
 struct ModalAnswer {
-  bool accepted = false;    // OK / Yes / a file chosen / a colour chosen
-  std::string text;         // input text or chosen path
+  bool accepted = false;  // OK / Yes / a file chosen / a colour chosen
+  std::string text;       // input text or chosen path
   std::int64_t color = -1;
 };
 using ModalResponder = std::function<ModalAnswer(const ModalRequest&)>;
@@ -204,8 +209,10 @@ class Toolkit {
   virtual bool ContainerGadget(ControlNumber n, int x, int y, int w, int h, unsigned flags);
   virtual bool PanelGadget(ControlNumber n, int x, int y, int w, int h);
   virtual void AddPanelTab(ControlNumber panel, const std::string& text);  // opens the tab's gadget list
-  virtual bool ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, int innerW, int innerH, int step, unsigned flags);
-  virtual bool SplitterGadget(ControlNumber n, int x, int y, int w, int h, ControlNumber first, ControlNumber second, unsigned flags);
+  virtual bool ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, int innerW, int innerH, int step,
+                                unsigned flags);
+  virtual bool SplitterGadget(ControlNumber n, int x, int y, int w, int h, ControlNumber first, ControlNumber second,
+                              unsigned flags);
   virtual bool TrackBarGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum);
   virtual bool CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text);
   virtual bool OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text);
@@ -272,8 +279,10 @@ class Toolkit {
   // The colour chooser: the colour chosen, or -1 when cancelled.
   std::int64_t ColorRequester(std::int64_t startColor);
   // File choosers: the full path chosen, or "" when cancelled.
-  std::string OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter, int filterIndex);
-  std::string SaveFileRequester(const std::string& title, const std::string& initialName, const std::string& filter, int filterIndex);
+  std::string OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
+                                int filterIndex);
+  std::string SaveFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
+                                int filterIndex);
 
   void SetModalResponder(ModalResponder responder) { responder_ = std::move(responder); }
   bool HasModalResponder() const { return static_cast<bool>(responder_); }

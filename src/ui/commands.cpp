@@ -176,9 +176,8 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 
 bool ConfirmQuit() {
   if (!G().documentModified) return true;
-  const bool quit =
-      Tk().YesNoRequester("Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?",
-                          "Oui", "Non");
+  const bool quit = Tk().YesNoRequester(
+      "Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?", "Oui", "Non");
   G().canvasGuard = 3;
   return quit;
 }

@@ -45,7 +45,9 @@ void FakeToolkit::CloseWindow(WindowNumber n) {
   if (activeWindow == n) activeWindow = openWindows.empty() ? -1 : openWindows.front();
 }
 
-bool FakeToolkit::IsWindow(WindowNumber n) { return std::find(openWindows.begin(), openWindows.end(), n) != openWindows.end(); }
+bool FakeToolkit::IsWindow(WindowNumber n) {
+  return std::find(openWindows.begin(), openWindows.end(), n) != openWindows.end();
+}
 
 void FakeToolkit::UseGadgetList(WindowNumber n) {
   currentWindow_ = n;
@@ -138,8 +140,8 @@ bool FakeToolkit::ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, 
   return true;
 }
 
-bool FakeToolkit::SplitterGadget(ControlNumber n, int x, int y, int w, int h, ControlNumber first,
-                                 ControlNumber second, unsigned flags) {
+bool FakeToolkit::SplitterGadget(ControlNumber n, int x, int y, int w, int h, ControlNumber first, ControlNumber second,
+                                 unsigned flags) {
   FakeGadget& g = Add(n, "splitter", x, y, w, h);
   g.flags = flags;
   g.items = {std::to_string(first), std::to_string(second)};

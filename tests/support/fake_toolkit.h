@@ -17,8 +17,8 @@ struct FakeGadget {
   std::string kind;  // "container", "panel", "scroll", "splitter", "trackbar", "checkbox", "option",
                      // "string", "spin", "combo", "text", "frame", "button", "image", "buttonimage", "canvas"
   int x = 0, y = 0, w = 0, h = 0;
-  int parent = -1;   // gadget number of the parent, -1: the window
-  int tab = -1;      // panel tab it lives in
+  int parent = -1;  // gadget number of the parent, -1: the window
+  int tab = -1;     // panel tab it lives in
   int window = 0;
   unsigned flags = 0;
   std::string text;
@@ -47,15 +47,15 @@ class FakeToolkit : public Toolkit {
   std::map<int, FakeGadget> gadgets;
   std::map<int, std::string> windowTitles;
   std::vector<int> openWindows;
-  std::vector<FakeMenuItem> menuItems;       // menu bar entries in order
+  std::vector<FakeMenuItem> menuItems;  // menu bar entries in order
   std::vector<FakeMenuItem> popupItems;
   std::vector<std::string> menuTitles;
   std::vector<std::pair<std::string, int>> shortcuts;
   std::vector<std::pair<int, std::string>> toolbar;  // command, tooltip (-1: separator)
   std::vector<int> statusWidths;
   std::map<int, std::string> statusTexts;
-  std::vector<ModalRequest> requests;        // every modal request, in order
-  std::deque<ModalAnswer> answers;           // answers to hand out; empty: cancel
+  std::vector<ModalRequest> requests;  // every modal request, in order
+  std::deque<ModalAnswer> answers;     // answers to hand out; empty: cancel
   std::vector<Rect> canvasRepaints;
   std::vector<std::pair<int, std::pair<int, int>>> popupsShown;
   std::string openedWithDesktop;
@@ -107,7 +107,9 @@ class FakeToolkit : public Toolkit {
   }
 
   bool CreateToolBar(WindowNumber) override { return true; }
-  void ToolBarButton(MenuItemNumber n, ToolbarIcon, const std::string& tooltip) override { toolbar.emplace_back(n, tooltip); }
+  void ToolBarButton(MenuItemNumber n, ToolbarIcon, const std::string& tooltip) override {
+    toolbar.emplace_back(n, tooltip);
+  }
   void ToolBarSeparator() override { toolbar.emplace_back(-1, ""); }
   bool CreateStatusBar(WindowNumber) override { return true; }
   void AddStatusBarField(int width) override { statusWidths.push_back(width); }
