@@ -83,23 +83,15 @@ void EraseRun(Color* to, const std::uint8_t* t, int n, std::uint32_t k) {
   EraseRunScalar(to, t, n, k);
 }
 
-}  // namespace
-
-Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
-  const ConstantAlphaBlend blend(k);
-  // The smallest turned alpha that stamps: floor(k * t / 255) > 0.
-  int least = 256;
-  for (int t = 255; t >= 0 && blend.Reduced(static_cast<std::uint32_t>(t)) != 0; --t) least = t;
-  if (least > 255) return {};
+// Walks the rows of the turned dab that fall on the layer: for each row, its
+// turned alphas over the row's span, trimmed at both ends to where they reach
+// `least`, go to act(v, first, a, b, alphas) with alphas[u - first] for pixel u
+// of [a, b). Returns the layer rectangle the acted-on runs cover.
+template <typename Act>
+Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, int least, Act&& act) {
   const int side = rotator.Side();
-  const bool flat = rotator.Flat(), opaque = layer.depth == 24;
-  const Color flatColour = rotator.FlatColour();
-  // One row at a time: its turned alphas, then the blend of the part of it
-  // that stamps, while both are at hand.
   static thread_local std::vector<std::uint8_t> alphas;
-  static thread_local std::vector<Color> colours;
   alphas.resize(static_cast<std::size_t>(side));
-  colours.resize(static_cast<std::size_t>(side));
   int lo = side, hi = 0, top = side, bottom = 0;
   const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
   for (int v = v0; v < v1; ++v) {
@@ -111,6 +103,31 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
     while (a < b && t[a - first] < least) ++a;
     while (a < b && t[b - 1 - first] < least) --b;
     if (a == b) continue;
+    act(v, first, a, b, t);
+    lo = std::min(lo, a);
+    hi = std::max(hi, b);
+    top = std::min(top, v);
+    bottom = v + 1;
+  }
+  if (lo >= hi) return {};
+  return {x + lo, y + top, hi - lo, bottom - top};
+}
+
+}  // namespace
+
+Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
+  const ConstantAlphaBlend blend(k);
+  // The smallest turned alpha that stamps: floor(k * t / 255) > 0.
+  int least = 256;
+  for (int t = 255; t >= 0 && blend.Reduced(static_cast<std::uint32_t>(t)) != 0; --t) least = t;
+  if (least > 255) return {};
+  const bool flat = rotator.Flat(), opaque = layer.depth == 24;
+  const Color flatColour = rotator.FlatColour();
+  // One row at a time: its turned alphas, then the blend of the part of it
+  // that stamps, while both are at hand.
+  static thread_local std::vector<Color> colours;
+  colours.resize(static_cast<std::size_t>(rotator.Side()));
+  return ForEachTurnedRow(layer, rotator, x, y, least, [&](int v, int first, int a, int b, const std::uint8_t* t) {
     Color* to = layer.Row(y + v) + x + a;  // pixel u at to[u - a]
     // The full samples of [u0, u1), blended.
     const auto full = [&](int u0, int u1) {
@@ -131,13 +148,7 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
     } else {
       full(a, b);
     }
-    lo = std::min(lo, a);
-    hi = std::max(hi, b);
-    top = std::min(top, v);
-    bottom = v + 1;
-  }
-  if (lo >= hi) return {};
-  return {x + lo, y + top, hi - lo, bottom - top};
+  });
 }
 
 Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
@@ -146,28 +157,10 @@ Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   int least = 256;
   for (int t = 255; t >= 0 && scaled[t] != 0; --t) least = t;
   if (least > 255) return {};
-  const int side = rotator.Side();
-  static thread_local std::vector<std::uint8_t> alphas;
-  alphas.resize(static_cast<std::size_t>(side));
-  int lo = side, hi = 0, top = side, bottom = 0;
-  const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
-  for (int v = v0; v < v1; ++v) {
-    const auto [first, last] = LayerSpan(rotator, layer, x, v);
-    if (first >= last) continue;
-    rotator.AlphaRow(v, first, last, alphas.data());
-    const std::uint8_t* t = alphas.data();  // pixel u at t[u - first]
-    int a = first, b = last;
-    while (a < b && t[a - first] < least) ++a;
-    while (a < b && t[b - 1 - first] < least) --b;
-    if (a == b) continue;
-    EraseRun(layer.Row(y + v) + x + a, t + (a - first), b - a, static_cast<std::uint32_t>(std::clamp(k, 0, 255)));
-    lo = std::min(lo, a);
-    hi = std::max(hi, b);
-    top = std::min(top, v);
-    bottom = v + 1;
-  }
-  if (lo >= hi) return {};
-  return {x + lo, y + top, hi - lo, bottom - top};
+  const auto strength = static_cast<std::uint32_t>(std::clamp(k, 0, 255));
+  return ForEachTurnedRow(layer, rotator, x, y, least, [&](int v, int first, int a, int b, const std::uint8_t* t) {
+    EraseRun(layer.Row(y + v) + x + a, t + (a - first), b - a, strength);
+  });
 }
 
 }  // namespace colvaro

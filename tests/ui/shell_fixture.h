@@ -58,6 +58,7 @@ class ShellTest : public ::testing::Test {
   // --- Input as the Qt toolkit delivers it: the raw message first, then the
   // canvas control's own event when the pointer is over the canvas.
   // Window client coordinates.
+  void SendPointer(int wx, int wy, EventKind raw, int canvasType);
   void MoveTo(int wx, int wy);
   void Press(int wx, int wy);
   void Release();
@@ -160,44 +161,32 @@ inline bool ShellTest::CanvasPointAt(int wx, int wy, int& cx, int& cy) {
 
 inline void ShellTest::Send(const Event& e) { HandleEvent(e); }
 
-inline void ShellTest::MoveTo(int wx, int wy) {
+// The raw message at window position (wx, wy), then, over the canvas, the
+// canvas control's own event behind it, as the toolkit delivers them.
+inline void ShellTest::SendPointer(int wx, int wy, EventKind raw, int canvasType) {
   tk->mouseX = wx;
   tk->mouseY = wy;
-  Event raw;
-  raw.kind = EventKind::kMouseMove;
-  raw.window = win::kMain;
-  Send(raw);
+  Event message;
+  message.kind = raw;
+  message.window = win::kMain;
+  Send(message);
   int cx = 0, cy = 0;
   if (CanvasPointAt(wx, wy, cx, cy)) {
     Event c;
     c.kind = EventKind::kGadget;
     c.window = win::kMain;
     c.source = ctl::kCanvas;
-    c.type = kEventCanvasMouseMove;
+    c.type = canvasType;
     c.canvasX = cx;
     c.canvasY = cy;
     Send(c);
   }
 }
 
+inline void ShellTest::MoveTo(int wx, int wy) { SendPointer(wx, wy, EventKind::kMouseMove, kEventCanvasMouseMove); }
+
 inline void ShellTest::Press(int wx, int wy) {
-  tk->mouseX = wx;
-  tk->mouseY = wy;
-  Event raw;
-  raw.kind = EventKind::kLeftButtonDown;
-  raw.window = win::kMain;
-  Send(raw);
-  int cx = 0, cy = 0;
-  if (CanvasPointAt(wx, wy, cx, cy)) {
-    Event c;
-    c.kind = EventKind::kGadget;
-    c.window = win::kMain;
-    c.source = ctl::kCanvas;
-    c.type = kEventCanvasLeftButtonDown;
-    c.canvasX = cx;
-    c.canvasY = cy;
-    Send(c);
-  }
+  SendPointer(wx, wy, EventKind::kLeftButtonDown, kEventCanvasLeftButtonDown);
 }
 
 inline void ShellTest::Release() {
