@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
@@ -135,6 +136,7 @@ bool StartUp() {
   ReadOptions();
   CheckDocumentSize();
   WriteOptions();
+  ReadAppSettings();
   LoadLanguageTable();
   G().layers.clear();
   G().layerImageList.clear();
@@ -181,6 +183,7 @@ int Main() {
   if (StartUp()) {
     RunMainLoop();
     WriteOptions();
+    WriteAppSettings();
   }
   ShutdownRuntime();
   return 0;

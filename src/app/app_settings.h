@@ -1,0 +1,26 @@
+// colvaro.ini: the program's own settings beside options.ini (what options.ini
+// has no key for). Same text form and writer as options.ini; a missing file
+// gives the defaults and is created at the first write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace colvaro {
+
+struct AppSettings {
+  // Each feature adds its fields here, with its default, and one line each in
+  // ReadAppSettings and WriteAppSettings.
+  std::int32_t settingsVersion = 1;
+};
+
+AppSettings& AppSet();    // the values in force
+void ResetAppSettings();  // every value to its default
+
+// The file's program path: "colvaro.ini" in the working folder.
+const std::string& AppSettingsPath();
+void ReadAppSettings();
+// False when the file could not be written (it is left as it was).
+bool WriteAppSettings();
+
+}  // namespace colvaro

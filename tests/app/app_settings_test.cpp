@@ -1,0 +1,58 @@
+#include "app/app_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace colvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("colvaro_appsettings_" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+    cwd_ = fs::current_path();
+    fs::current_path(dir_);
+    ResetAppSettings();
+  }
+  void TearDown() override {
+    fs::current_path(cwd_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    ResetAppSettings();
+  }
+  static std::string Get() {
+    std::ifstream in(AppSettingsPath(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir_, cwd_;
+};
+
+TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite) {
+  AppSet().settingsVersion = 7;
+  ReadAppSettings();
+  EXPECT_EQ(AppSet().settingsVersion, 1);
+  ASSERT_TRUE(WriteAppSettings());
+  EXPECT_EQ(Get(), "[colvaro]\r\nsettings_version = 1\r\n");
+}
+
+TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
+  std::ofstream(AppSettingsPath(), std::ios::binary) << "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 3\r\n";
+  ReadAppSettings();
+  EXPECT_EQ(AppSet().settingsVersion, 3);
+  AppSet().settingsVersion = 4;
+  ASSERT_TRUE(WriteAppSettings());
+  EXPECT_EQ(Get(), "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\n");
+}
+
+}  // namespace
+}  // namespace colvaro
