@@ -3,6 +3,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
 #include "io/document_file.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
@@ -52,10 +53,11 @@ void LayOverWhite(Image& image) {
 void FlattenForExport() {
   Image* target = CreateExportImage();
   if (!target) return;
-  // Every visible layer at full strength, whatever its opacity; no white ground.
+  // Every visible layer in its blend mode at full strength, whatever its
+  // opacity; no white ground.
   for (const Layer& layer : G().layers) {
     if (layer.visible != 1) continue;
-    if (const Image* source = GetImage(layer.imageNumber)) BlendAlphaImage(*target, *source, 0, 0, 255);
+    if (const Image* source = GetImage(layer.imageNumber)) BlendLayerOverPicture(*target, *source, layer.blendMode);
   }
 }
 
