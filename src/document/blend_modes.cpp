@@ -245,8 +245,7 @@ Color ExportSourceReference(Color layer, Color picture, int mode) {
   const U ad = Alpha(picture);
   const Color b = BlendColorReference(mode, layer, picture);
   const auto mix = [ad](U s, U bl) { return (s * (255 - ad) + bl * ad) / 255; };
-  return RGB(mix(Red(layer), Red(b)), mix(Green(layer), Green(b)), mix(Blue(layer), Blue(b))) |
-         (layer & 0xFF000000u);
+  return RGB(mix(Red(layer), Red(b)), mix(Green(layer), Green(b)), mix(Blue(layer), Blue(b))) | (layer & 0xFF000000u);
 }
 
 void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode) {

@@ -1,12 +1,13 @@
 // The blend modes: each formula on cases worked by hand, the fast rows against
 // the formula over every pair of channel values, the exports' blend against
 // its reference, and the mode names both ways.
+#include "document/blend_modes.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "document/blend_modes.h"
 #include "document/compose_row.h"
 
 namespace colvaro::testing {
@@ -19,36 +20,24 @@ struct ChannelCase {
 
 TEST(BlendModeTest, SeparableModesFollowTheirFormulas) {
   const ChannelCase cases[] = {
-      {kBlendNormal, 77, 200, 77},
-      {kBlendMultiply, 255, 100, 100},
+      {kBlendNormal, 77, 200, 77},       {kBlendMultiply, 255, 100, 100},
       {kBlendMultiply, 128, 128, 64},  // 16384 / 255 = 64.25
-      {kBlendMultiply, 0, 200, 0},
-      {kBlendColorBurn, 255, 100, 100},
+      {kBlendMultiply, 0, 200, 0},       {kBlendColorBurn, 255, 100, 100},
       {kBlendColorBurn, 128, 128, 2},  // 255 - floor(127 * 255 / 128) = 255 - 253
-      {kBlendColorBurn, 0, 200, 0},
-      {kBlendColorBurn, 0, 255, 255},
-      {kBlendColorBurn, 10, 250, 128},  // 255 - floor(5 * 255 / 10)
-      {kBlendScreen, 0, 100, 100},
-      {kBlendScreen, 128, 128, 192},  // 255 - floor(127 * 127 / 255)
-      {kBlendScreen, 255, 3, 255},
-      {kBlendAdd, 200, 100, 255},
-      {kBlendAdd, 20, 30, 50},
-      {kBlendLinearLight, 128, 100, 101},
-      {kBlendLinearLight, 0, 100, 0},
-      {kBlendLinearLight, 255, 200, 255},
-      {kBlendLinearLight, 64, 128, 1},
-      {kBlendVividLight, 64, 128, 2},     // Color Burn with 128
-      {kBlendVividLight, 192, 128, 255},  // Color Dodge with 129: 32640 / 126 past 255
-      {kBlendVividLight, 160, 100, 134},  // Color Dodge with 65: floor(25500 / 190)
-      {kBlendVividLight, 0, 100, 0},
-      {kBlendVividLight, 128, 0, 0},
-      {kBlendVividLight, 255, 10, 255},
-      {kBlendOverlay, 100, 50, 39},    // floor(2 * 100 * 50 / 255)
-      {kBlendOverlay, 100, 200, 189},  // 255 - floor(2 * 155 * 55 / 255)
-      {kBlendOverlay, 255, 127, 254},
-      {kBlendOverlay, 0, 128, 1},  // 255 - floor(2 * 255 * 127 / 255)
-      {kBlendNegatif, 200, 50, 150},
-      {kBlendNegatif, 50, 200, 150},
+      {kBlendColorBurn, 0, 200, 0},      {kBlendColorBurn, 0, 255, 255},
+      {kBlendColorBurn, 10, 250, 128},                                   // 255 - floor(5 * 255 / 10)
+      {kBlendScreen, 0, 100, 100},       {kBlendScreen, 128, 128, 192},  // 255 - floor(127 * 127 / 255)
+      {kBlendScreen, 255, 3, 255},       {kBlendAdd, 200, 100, 255},
+      {kBlendAdd, 20, 30, 50},           {kBlendLinearLight, 128, 100, 101},
+      {kBlendLinearLight, 0, 100, 0},    {kBlendLinearLight, 255, 200, 255},
+      {kBlendLinearLight, 64, 128, 1},   {kBlendVividLight, 64, 128, 2},  // Color Burn with 128
+      {kBlendVividLight, 192, 128, 255},                                  // Color Dodge with 129: 32640 / 126 past 255
+      {kBlendVividLight, 160, 100, 134},                                  // Color Dodge with 65: floor(25500 / 190)
+      {kBlendVividLight, 0, 100, 0},     {kBlendVividLight, 128, 0, 0},
+      {kBlendVividLight, 255, 10, 255},  {kBlendOverlay, 100, 50, 39},  // floor(2 * 100 * 50 / 255)
+      {kBlendOverlay, 100, 200, 189},                                   // 255 - floor(2 * 155 * 55 / 255)
+      {kBlendOverlay, 255, 127, 254},    {kBlendOverlay, 0, 128, 1},    // 255 - floor(2 * 255 * 127 / 255)
+      {kBlendNegatif, 200, 50, 150},     {kBlendNegatif, 50, 200, 150},
       {kBlendNegatif, 255, 0, 255},
   };
   for (const ChannelCase& c : cases) {
@@ -80,8 +69,8 @@ TEST(BlendModeTest, SaturationAndColorFollowTheirFormulas) {
       {kBlendColor, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)},
   };
   for (const ColourCase& c : cases) {
-    EXPECT_EQ(BlendColorReference(c.mode, c.s, c.d), c.expected) << BlendModeName(c.mode) << std::hex << " s=" << c.s
-                                                                 << " d=" << c.d;
+    EXPECT_EQ(BlendColorReference(c.mode, c.s, c.d), c.expected)
+        << BlendModeName(c.mode) << std::hex << " s=" << c.s << " d=" << c.d;
   }
 }
 
@@ -178,8 +167,8 @@ TEST(BlendModeTest, ExportOverOpaqueGivesTheCanvasResultAndOverNothingTheLayer) 
 }
 
 TEST(BlendModeTest, NamesAndCompositeOpsBothWays) {
-  const char* names[] = {"Normal",       "Multiply",    "Color Burn", "Screen",     "Add",  "Linear Light",
-                         "Vivid Light",  "Overlay",     "Negatif",    "Saturation", "Color"};
+  const char* names[] = {"Normal",      "Multiply", "Color Burn", "Screen",     "Add",  "Linear Light",
+                         "Vivid Light", "Overlay",  "Negatif",    "Saturation", "Color"};
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
     EXPECT_STREQ(BlendModeName(mode), names[mode]);
     EXPECT_EQ(BlendModeFromCompositeOp(BlendModeCompositeOp(mode)), mode);

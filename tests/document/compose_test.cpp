@@ -203,8 +203,8 @@ TEST_F(RandomCompositeTest, OperationSequencesKeepTheCanvasEqualToTheReference) 
   G().docHeight = 37;
   ResetCanvasSurface(53, 37);
   AddLayer();
-  const char* names[] = {"dab",   "dabs",    "add", "delete", "down", "up",
-                         "clear", "opacity", "eye", "select", "lock", "import", "mode"};
+  const char* names[] = {"dab",     "dabs", "add",    "delete", "down",   "up",  "clear",
+                         "opacity", "eye",  "select", "lock",   "import", "mode"};
   for (int step = 0; step < 1500; ++step) {
     const int op = Uniform(0, 12);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
