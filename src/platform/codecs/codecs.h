@@ -55,7 +55,7 @@ struct EncodeResult {
 // zlib_parallel.h); the file decodes to the same pixels as libpng's own at the
 // same settings (EncodePngReference), its bytes differ a little.
 struct PngWriteOptions {
-  int rowsPerPiece = 0;                           // rows deflated together; 0: about 256 KiB of them
+  int rowsPerPiece = 0;                           // rows deflated together; 0: about 128 KiB of them
   int threads = 0;                                // 0: every core
   std::atomic<std::size_t>* bytesDone = nullptr;  // when given, counts the row bytes deflated so far
 };

@@ -277,7 +277,7 @@ EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut, const
   const std::size_t stride = 1 + 4 * static_cast<std::size_t>(image.width);
   const std::size_t rowsPerPiece = options.rowsPerPiece > 0
                                        ? static_cast<std::size_t>(options.rowsPerPiece)
-                                       : std::max<std::size_t>(1, (std::size_t{256} << 10) / stride);
+                                       : std::max<std::size_t>(1, (std::size_t{128} << 10) / stride);
   ParallelDeflateOptions deflate;
   deflate.pieceBytes = rowsPerPiece * stride;
   deflate.threads = options.threads;

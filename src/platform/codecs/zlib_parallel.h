@@ -21,7 +21,7 @@ namespace colvaro {
 using ByteSource = std::function<void(std::size_t begin, std::size_t end, unsigned char* out)>;
 
 struct ParallelDeflateOptions {
-  std::size_t pieceBytes = std::size_t{256} << 10;  // the input is cut every pieceBytes (rounded by the caller)
+  std::size_t pieceBytes = std::size_t{128} << 10;  // the input is cut every pieceBytes (rounded by the caller)
   int threads = 0;                                  // 0: every core
   std::atomic<std::size_t>* bytesDone = nullptr;    // when given, counts the input bytes deflated so far
 };
