@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -310,6 +311,85 @@ TEST(PngWriterTest, RoundTripsAndWritesColourOnlyImagesOpaque) {
 
   Image empty;
   EXPECT_FALSE(EncodePng(empty, file).ok);
+}
+
+// The rows inflated from a file's IDAT chunks by zlib itself, which checks the
+// stream's Adler-32.
+std::string InflatedRows(const std::string& file, std::size_t rawSize) {
+  std::string idat;
+  for (const Chunk& c : Chunks(file)) {
+    if (c.type == "IDAT") idat += c.data;
+  }
+  std::string raw(rawSize + 1, '\0');
+  uLongf size = raw.size();
+  EXPECT_EQ(
+      uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
+      Z_OK);
+  raw.resize(size);
+  return raw;
+}
+
+Image Filled(int w, int h, int depth, Color c) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.depth = depth;
+  image.pixels.assign(std::size_t(w) * h, c);
+  return image;
+}
+
+Image Noise(int w, int h) {
+  Image image = Filled(w, h, 32, 0);
+  std::uint32_t seed = 99;
+  for (Color& p : image.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    p = seed ^ (seed >> 13);
+  }
+  return image;
+}
+
+// The writer that deflates by pieces against libpng's own on one thread: the
+// same rows once inflated, whatever the piece size and thread count.
+TEST(PngWriterTest, PiecewiseDeflateDecodesAsLibpngsOwn) {
+  struct Case {
+    const char* name;
+    Image image;
+  };
+  const Case cases[] = {
+      {"painted 97x61", Painted(97, 61, 32)},
+      {"one row", Painted(300, 1, 32)},
+      {"one column", Painted(1, 250, 32)},
+      {"transparent", Filled(70, 90, 32, 0)},
+      {"noise", Noise(123, 77)},
+      {"colour only", Painted(41, 29, 24)},
+      {"wide", Painted(16000, 5, 32)},
+      {"one pixel", Filled(1, 1, 32, RGBA(1, 2, 3, 4))},
+  };
+  const struct {
+    int rowsPerPiece;
+    int threads;
+  } splits[] = {{0, 0}, {1, 0}, {7, 4}, {13, 1}, {64, 3}};
+  for (const Case& c : cases) {
+    std::string reference;
+    ASSERT_TRUE(EncodePngReference(c.image, reference).ok) << c.name;
+    Image expected;
+    ASSERT_TRUE(DecodePng(Bytes(reference), expected).ok) << c.name;
+    const std::string expectedRows = InflatedRows(reference, PngRowBytes(c.image));
+    ASSERT_EQ(expectedRows.size(), PngRowBytes(c.image)) << c.name;
+    for (const auto& split : splits) {
+      std::atomic<std::size_t> done{0};
+      std::string file;
+      ASSERT_TRUE(EncodePng(c.image, file, {split.rowsPerPiece, split.threads, &done}).ok) << c.name;
+      const std::string where = std::string(c.name) + ", " + std::to_string(split.rowsPerPiece) + " rows a piece";
+      EXPECT_EQ(file.substr(0, 33), reference.substr(0, 33)) << where << ": the signature and header";
+      EXPECT_EQ(InflatedRows(file, PngRowBytes(c.image)), expectedRows) << where;
+      Image back;
+      ASSERT_TRUE(DecodePng(Bytes(file), back).ok) << where;
+      EXPECT_EQ(back.pixels, expected.pixels) << where;
+      EXPECT_EQ(back.depth, expected.depth) << where;
+      EXPECT_EQ(done.load(), PngRowBytes(c.image)) << where;
+    }
+  }
 }
 
 // --- Broken files ------------------------------------------------------------------
