@@ -248,25 +248,27 @@ Color ExportSourceReference(Color layer, Color picture, int mode) {
   return RGB(mix(Red(layer), Red(b)), mix(Green(layer), Green(b)), mix(Blue(layer), Blue(b))) | (layer & 0xFF000000u);
 }
 
-void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode) {
+void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode, int k) {
+  k = std::clamp(k, 0, 255);
   const Rect area = Intersect(picture.Bounds(), layer.Bounds());
   for (int y = area.y; y < area.y + area.h; ++y) {
     for (int x = area.x; x < area.x + area.w; ++x) {
       Color& p = picture.Row(y)[x];
       const Color l = layer.At(x, y);
-      p = BlendPixel(ExportSourceReference(l, p, mode), Alpha(l), p);
+      p = BlendPixel(ExportSourceReference(l, p, mode), EffectiveAlpha(static_cast<U>(k), Alpha(l)), p);
     }
   }
 }
 
-void BlendLayerOverPicture(Image& picture, const Image& layer, int mode) {
+void BlendLayerOverPicture(Image& picture, const Image& layer, int mode, int k) {
   mode = ValidBlendMode(mode);
-  if (mode == kBlendNormal) {
-    BlendAlphaImage(picture, layer, 0, 0, 255);
+  k = std::clamp(k, 0, 255);
+  if (mode == kBlendNormal || k == 0) {
+    BlendAlphaImage(picture, layer, 0, 0, k);
     return;
   }
   const ChannelTable* table = Separable(mode) ? &TableOf(mode) : nullptr;
-  const ConstantAlphaBlend blend(255);
+  const ConstantAlphaBlend blend(k);
   const Rect area = Intersect(picture.Bounds(), layer.Bounds());
   Color source[kChunk];
   for (int y = area.y; y < area.y + area.h; ++y) {

@@ -60,9 +60,10 @@ void ComposeRowMode(const Color* layer, const Color* under, Color* out, int n, s
 // is opaque and the layer's own colour where it is transparent:
 // S' = floor((S * (255 - Ad) + B(S, D) * Ad) / 255) per channel, alpha kept.
 Color ExportSourceReference(Color layer, Color picture, int mode);
-// Blends `layer` over the 32-bit `picture` (same size) in the mode at full
-// strength, as the flattened exports do; Normal is BlendAlphaImage.
-void BlendLayerOverPicture(Image& picture, const Image& layer, int mode);
-void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode);
+// Blends `layer` over the 32-bit `picture` (same size) in the mode with the
+// layer's opacity k as a constant alpha (each layer alpha A taken as
+// floor(k * A / 255)), as the flattened exports do; Normal is BlendAlphaImage.
+void BlendLayerOverPicture(Image& picture, const Image& layer, int mode, int k = 255);
+void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode, int k = 255);
 
 }  // namespace colvaro

@@ -143,10 +143,12 @@ TEST(BlendModeTest, ExportBlendEqualsItsReference) {
     ASSERT_TRUE(MakeImage(picture, 300, 7, 32));
     for (Color& c : layer.pixels) c = (rng() & 0xFFFFFFu) | (alpha() << 24);
     for (Color& c : picture.pixels) c = (rng() & 0xFFFFFFu) | (alpha() << 24);
-    Image expected = picture;
-    BlendLayerOverPictureReference(expected, layer, mode);
-    BlendLayerOverPicture(picture, layer, mode);
-    ASSERT_EQ(picture.pixels, expected.pixels) << BlendModeName(mode);
+    for (int k : {255, 128, 1}) {
+      Image expected = picture, fast = picture;
+      BlendLayerOverPictureReference(expected, layer, mode, k);
+      BlendLayerOverPicture(fast, layer, mode, k);
+      ASSERT_EQ(fast.pixels, expected.pixels) << BlendModeName(mode) << " k=" << k;
+    }
   }
 }
 
