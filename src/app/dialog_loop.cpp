@@ -7,8 +7,9 @@ namespace colvaro {
 
 void BeginDialog() { G().canvasGuard = 2; }
 
-void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
+bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
   bool done = false;
+  bool ok = false;
   while (!done) {
     const Event e = Tk().WaitEvent();
     if (Tk().IsWindow(dialog)) Tk().SetActiveWindow(dialog);
@@ -22,6 +23,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
       case EventKind::kGadget:
         if (e.source == ctl::kDialogOk || e.source == ctl::kDialogCancel) {
           done = true;
+          ok = e.source == ctl::kDialogOk;
         } else if (onControl) {
           done = onControl(e) == DialogStep::kDone;
         }
@@ -38,6 +40,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
   g.canvasGuard = 1;
   Tk().SetActiveWindow(win::kMain);
   Tk().UseGadgetList(win::kMain);
+  return ok;
 }
 
 }  // namespace colvaro

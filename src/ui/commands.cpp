@@ -14,6 +14,7 @@
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/paths.h"
+#include "ui/adjust_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 
@@ -289,6 +290,15 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 181:
       DeleteLayer();
+      break;
+    case 182:
+    case 183:
+    case 184:
+    case 185:
+    case 186:
+    case 187:
+    case 188:
+      ShowAdjustmentDialog(command);
       break;
     case 189:
       MoveLayer(+1);
