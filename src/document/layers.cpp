@@ -2,8 +2,8 @@
 // clicks on their rows.
 //
 // Layer n is always image 500 + n and row 500 + n at position n, bottom first:
-// layers are appended and removed at the top only, and moving a layer moves
-// its content (pixels and attributes) rather than its numbers.
+// layers are appended and removed at the top only, and moving or deleting a
+// layer moves content (pixels and attributes) rather than numbers.
 #include "document/layers.h"
 
 #include <string>
@@ -92,9 +92,29 @@ void DeleteLayer() {
   }
   const Layer top = g.layers.back();
   if (!Tk().IsGadget(top.rowControl)) return;
+  std::size_t gone = g.layers.size() - 1;
+  for (std::size_t i = 0; i < g.layers.size(); ++i) {
+    if (g.layers[i].imageNumber == g.activeLayerImage) gone = i;
+  }
+  // The layers above the deleted one move down one place, content and
+  // attributes, so that layer n stays image and row 500 + n; the deleted
+  // content ends in the top place, which goes.
+  for (std::size_t i = gone; i + 1 < g.layers.size(); ++i) {
+    Layer& here = g.layers[i];
+    Layer& above = g.layers[i + 1];
+    Image* pixelsHere = GetImage(here.imageNumber);
+    Image* pixelsAbove = GetImage(above.imageNumber);
+    if (pixelsHere != nullptr && pixelsAbove != nullptr) std::swap(*pixelsHere, *pixelsAbove);
+    std::swap(here.name, above.name);
+    std::swap(here.blendMode, above.blendMode);
+    std::swap(here.opacity, above.opacity);
+    std::swap(here.locked, above.locked);
+    std::swap(here.visible, above.visible);
+  }
   g.layerCount = static_cast<std::uint8_t>(g.layerCount - 1);
-  // Another active layer stays active; when the top one goes, the one below it takes over.
-  if (g.activeLayerImage == top.imageNumber) g.activeLayerImage = static_cast<std::uint16_t>(top.imageNumber - 1);
+  // The layer below takes over; the one above when the bottom layer went.
+  const std::size_t next = gone > 0 ? gone - 1 : 0;
+  g.activeLayerImage = static_cast<std::uint16_t>(g.layers[next].imageNumber);
   Tk().FreeGadget(top.rowControl);
   g.layers.pop_back();
   g.layerImageList.pop_back();
