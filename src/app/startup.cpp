@@ -182,8 +182,7 @@ void ShutdownRuntime() {
 int Main() {
   if (StartUp()) {
     RunMainLoop();
-    WriteOptions();
-    WriteAppSettings();
+    WriteSettingsAtExit();
   }
   ShutdownRuntime();
   return 0;
