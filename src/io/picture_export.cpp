@@ -8,8 +8,8 @@
 #include "io/picture_io.h"
 #include "platform/blend_alpha.h"
 #include "platform/codecs/codecs.h"
+#include "platform/text.h"
 #include "platform/toolkit.h"
-#include "ui/dispatch.h"
 
 namespace colvaro {
 

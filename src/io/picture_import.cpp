@@ -25,7 +25,8 @@ void ImportImage() {
   BlendAlphaImage(*layer, *picture, 0, 0, 255);
   G().documentModified = true;
   MarkCanvasAll();
-  RedrawCanvas();
+  const Rect changed = RedrawCanvas();
+  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
 }
 
 }  // namespace colvaro
