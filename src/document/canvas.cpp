@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "document/blend_modes.h"
 #include "document/compose_row.h"
 
 namespace colvaro {
@@ -31,6 +32,7 @@ struct ShownLayer {
   int width = 0;
   int height = 0;
   std::uint32_t opacity = 0;
+  int blendMode = kBlendNormal;
   friend bool operator==(const ShownLayer&, const ShownLayer&) = default;
 };
 
@@ -66,7 +68,8 @@ Stack CurrentStack() {
     if (layer.visible != 1 || layer.opacity == 0) continue;
     const Image* image = GetImage(layer.imageNumber);
     if (image == nullptr || image->pixels.empty()) continue;
-    stack.shown.push_back({layer.imageNumber, image->pixels.data(), image->width, image->height, layer.opacity});
+    stack.shown.push_back({layer.imageNumber, image->pixels.data(), image->width, image->height, layer.opacity,
+                           ValidBlendMode(layer.blendMode)});
   }
   if (!activeSeen) stack.split = stack.shown.size();
   return stack;
@@ -78,7 +81,8 @@ void ComposeLayerSpan(const ShownLayer& layer, int y, int x0, int n, const Color
   int covered = 0;
   if (y < layer.height && x0 < layer.width) {
     covered = std::min(n, layer.width - x0);
-    ComposeRow(layer.pixels + static_cast<std::size_t>(y) * layer.width + x0, under, out, covered, layer.opacity);
+    ComposeRowMode(layer.pixels + static_cast<std::size_t>(y) * layer.width + x0, under, out, covered, layer.opacity,
+                   layer.blendMode);
   }
   if (under != out && covered < n) std::copy(under + covered, under + n, out + covered);
 }

@@ -1,6 +1,7 @@
 #include "document/canvas_reference.h"
 
 #include "app/global_state.h"
+#include "document/blend_modes.h"
 #include "document/compose_row.h"
 
 namespace colvaro {
@@ -22,7 +23,7 @@ void ComposeReference(Image& canvas) {
     for (int y = area.y; y < area.y + area.h; ++y) {
       for (int x = area.x; x < area.x + area.w; ++x) {
         Color& d = canvas.Row(y)[x];
-        d = ComposePixelReference(image->At(x, y), d, layer.opacity);
+        d = ComposePixelModeReference(image->At(x, y), d, layer.opacity, layer.blendMode);
       }
     }
   }

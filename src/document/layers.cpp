@@ -11,6 +11,7 @@
 
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -26,8 +27,7 @@ Layer* FindLayer(std::int32_t number) {
 
 void Recompose() {
   MarkCanvasAll();
-  const Rect changed = RedrawCanvas();
-  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
+  RefreshCanvas();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/language.h"
 #include "app/numbers.h"
 #include "app/state_values.h"
+#include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
 #include "io/picture_io.h"
@@ -151,6 +152,10 @@ bool ConfirmQuit() {
 
 void RunCommand(MenuItemNumber command) {
   GlobalState& g = G();
+  if (IsBlendModeCommand(command)) {
+    SetActiveLayerBlendMode(command - kFirstBlendModeCommand);
+    return;
+  }
   switch (command) {
     case 9:
       g.tool = static_cast<std::uint8_t>(Tool::kBrush);

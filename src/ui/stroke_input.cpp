@@ -1,9 +1,8 @@
 #include "ui/stroke_input.h"
 
 #include "app/global_state.h"
-#include "app/numbers.h"
 #include "document/canvas.h"
-#include "platform/toolkit.h"
+#include "document/canvas_show.h"
 
 namespace colvaro {
 
@@ -75,10 +74,5 @@ bool StrokeRunning() { return In().stroke.Active(); }
 void SetStrokeObserver(PixelObserver* observer) { In().observer = observer; }
 
 const ColourSampler& PointerColourSampler() { return In().sampler; }
-
-void RefreshCanvas() {
-  const Rect changed = RedrawCanvas();
-  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
-}
 
 }  // namespace colvaro

@@ -3,6 +3,7 @@
 // the canvas shown after each change.
 #pragma once
 
+#include "document/canvas_show.h"
 #include "paint/stroke.h"
 
 namespace colvaro {
@@ -27,8 +28,5 @@ void SetStrokeObserver(PixelObserver* observer);
 // The colour mix's sampler of the program: the composite under the pixel the
 // canvas control last reported the pointer on (canvasMouseX, canvasMouseY).
 const ColourSampler& PointerColourSampler();
-
-// Brings the canvas up to date with the layers and repaints what changed.
-void RefreshCanvas();
 
 }  // namespace colvaro
