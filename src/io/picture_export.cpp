@@ -3,14 +3,16 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "io/document_file.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
 #include "platform/blend_alpha.h"
 #include "platform/codecs/codecs.h"
+#include "platform/text.h"
 #include "platform/toolkit.h"
-#include "ui/dispatch.h"
 
 namespace colvaro {
 
@@ -53,11 +55,12 @@ void LayOverWhite(Image& image) {
 void FlattenForExport() {
   Image* target = CreateExportImage();
   if (!target) return;
-  // Every visible layer with its opacity, as the canvas shows it; no white ground.
+  // Every visible layer with its opacity and in its blend mode, as the canvas
+  // shows it; no white ground.
   for (const Layer& layer : G().layers) {
     if (layer.visible != 1 || layer.opacity == 0) continue;
     if (const Image* source = GetImage(layer.imageNumber)) {
-      BlendAlphaImage(*target, *source, 0, 0, static_cast<int>(layer.opacity));
+      BlendLayerOverPicture(*target, *source, layer.blendMode, layer.opacity);
     }
   }
 }

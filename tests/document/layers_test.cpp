@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "ui/dispatch.h"
 
 namespace colvaro::testing {
 namespace {
@@ -25,7 +26,7 @@ class LayersTest : public DocumentTest {
   int TrackBar() { return fake->GetGadgetState(ctl::kLayerOpacitySlider); }
   void ClickRow(int number, int windowX) {
     fake->mouseX = windowX;
-    OnLayerRowLeftClick(number);
+    OnLayerRowLeftClick(number, PointerInEyeColumn(number));
   }
 };
 
@@ -152,7 +153,7 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
       layer.visible = static_cast<std::int8_t>(n != 3);
     }
     fake->mouseX = -1;
-    OnLayerRowLeftClick(c.active);
+    OnLayerRowLeftClick(c.active, PointerInEyeColumn(c.active));
     DeleteLayer();
     const GlobalState& g = G();
     ASSERT_EQ(g.layers.size(), 3u);
@@ -458,7 +459,7 @@ TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
 }
 
 TEST_F(MoveLayerTest, UpMovesOnePlaceUpAndStopsAtTheTop) {
-  OnLayerRowLeftClick(501);
+  OnLayerRowLeftClick(501, PointerInEyeColumn(501));
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer1 Layer3 ");
   EXPECT_EQ(G().activeLayerImage, 502);

@@ -137,6 +137,21 @@ TEST_F(PictureExportTest, FlattenBlendsLayersBottomFirst) {
   EXPECT_EQ(flat->At(5, 5), expected);
 }
 
+TEST_F(PictureExportTest, FlattenUsesEachLayersBlendMode) {
+  // An opaque Multiply layer over an opaque one gives the product; where the
+  // lower layer is transparent the upper one shows as it is.
+  AddLayer();
+  for (Color& p : Pixels(501).pixels) p = RGBA(200, 100, 50, 255);
+  Pixels(501).Row(0)[0] = kClear;
+  for (Color& p : Pixels(502).pixels) p = RGBA(128, 255, 0, 255);
+  G().layers[1].blendMode = 1;
+  FlattenForExport();
+  const Image* flat = GetImage(img::kExport);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->At(5, 5), RGBA(200 * 128 / 255, 100, 0, 255));
+  EXPECT_EQ(flat->At(0, 0), RGBA(128, 255, 0, 255));
+}
+
 // The export is the picture on screen: the PNG holds each visible layer with
 // its opacity, and the JPEG is the canvas composite exactly.
 TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
