@@ -25,6 +25,22 @@ Layer* FindLayer(std::int32_t number) {
   return nullptr;
 }
 
+// Two places of the stack trade what they hold: pixels, name, blend mode,
+// opacity, lock and visibility (the numbers stay with the places). Nothing
+// changes when either has no image.
+bool SwapLayerContents(Layer& a, Layer& b) {
+  Image* pixelsA = GetImage(a.imageNumber);
+  Image* pixelsB = GetImage(b.imageNumber);
+  if (pixelsA == nullptr || pixelsB == nullptr) return false;
+  std::swap(*pixelsA, *pixelsB);
+  std::swap(a.name, b.name);
+  std::swap(a.blendMode, b.blendMode);
+  std::swap(a.opacity, b.opacity);
+  std::swap(a.locked, b.locked);
+  std::swap(a.visible, b.visible);
+  return true;
+}
+
 void Recompose() {
   MarkCanvasAll();
   RefreshCanvas();
@@ -89,16 +105,7 @@ void DeleteLayer() {
   // attributes, so that layer n stays image and row 500 + n; the deleted
   // content ends in the top place, which goes.
   for (std::size_t i = gone; i + 1 < g.layers.size(); ++i) {
-    Layer& here = g.layers[i];
-    Layer& above = g.layers[i + 1];
-    Image* pixelsHere = GetImage(here.imageNumber);
-    Image* pixelsAbove = GetImage(above.imageNumber);
-    if (pixelsHere != nullptr && pixelsAbove != nullptr) std::swap(*pixelsHere, *pixelsAbove);
-    std::swap(here.name, above.name);
-    std::swap(here.blendMode, above.blendMode);
-    std::swap(here.opacity, above.opacity);
-    std::swap(here.locked, above.locked);
-    std::swap(here.visible, above.visible);
+    SwapLayerContents(g.layers[i], g.layers[i + 1]);
   }
   g.layerCount = static_cast<std::uint8_t>(g.layerCount - 1);
   // The layer below takes over; the one above when the bottom layer went.
@@ -126,18 +133,8 @@ void MoveLayer(std::int32_t delta) {
   // +1 goes down the stack (towards the first, bottom layer), -1 up.
   if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == g.layers.size())) return;
   const std::size_t to = delta == 1 ? from - 1 : from + 1;
-  Layer& a = g.layers[from];
   Layer& b = g.layers[to];
-  Image* pixelsA = GetImage(a.imageNumber);
-  Image* pixelsB = GetImage(b.imageNumber);
-  if (pixelsA == nullptr || pixelsB == nullptr) return;
-
-  std::swap(*pixelsA, *pixelsB);
-  std::swap(a.name, b.name);
-  std::swap(a.blendMode, b.blendMode);
-  std::swap(a.opacity, b.opacity);
-  std::swap(a.locked, b.locked);
-  std::swap(a.visible, b.visible);
+  if (!SwapLayerContents(g.layers[from], b)) return;
   g.activeLayerImage = static_cast<std::uint16_t>(b.imageNumber);
   g.documentModified = true;
   RefreshLayerPanel();

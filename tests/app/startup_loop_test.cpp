@@ -51,11 +51,20 @@ TEST(StatusRefreshRuleTest, DueAfterSixteenMillisecondsAtAnyUptime) {
     std::int64_t later;   // milliseconds since then
     bool due;
   } cases[] = {
-      {5000, 0, false},           {5000, 16, false},           {5000, 17, true},
-      {20 * kDay, 16, false},     {20 * kDay, 17, true},       {30 * kDay, 16, false},
-      {30 * kDay, 17, true},      {30 * kDay, 600000, true},   {(1LL << 31) - 10, 16, false},
-      {(1LL << 31) - 10, 17, true}, {(1LL << 32) - 10, 16, false}, {(1LL << 32) - 10, 17, true},
-      {60 * kDay, 17, true},      {60 * kDay, 3, false},
+      {5000, 0, false},
+      {5000, 16, false},
+      {5000, 17, true},
+      {20 * kDay, 16, false},
+      {20 * kDay, 17, true},
+      {30 * kDay, 16, false},
+      {30 * kDay, 17, true},
+      {30 * kDay, 600000, true},
+      {(1LL << 31) - 10, 16, false},
+      {(1LL << 31) - 10, 17, true},
+      {(1LL << 32) - 10, 16, false},
+      {(1LL << 32) - 10, 17, true},
+      {60 * kDay, 17, true},
+      {60 * kDay, 3, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StatusRefreshDue(tick(c.uptime + c.later), tick(c.uptime)), c.due) << c.uptime << " + " << c.later;
