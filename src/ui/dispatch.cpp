@@ -7,12 +7,15 @@
 #include "app/language.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
+#include "ui/stroke_history.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro {
 
@@ -107,6 +110,7 @@ void OnLeftPress(const Event& e) {
   } else if (g.pickState == 0 && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
       g.painting = 1;
+      BeginStrokeStep();
     } else {
       Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
                             MessageIcon::kNone);
@@ -119,6 +123,7 @@ void OnLeftPress(const Event& e) {
 void OnMouseMove() {
   const GlobalState& g = G();
   if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != 0 || g.painting != 1) return;
+  BeforeStrokeDab(g.mouseX, g.mouseY);
   if (g.tool == 1) {
     PaintDab(g.mouseX, g.mouseY);
   } else {
@@ -316,15 +321,21 @@ void HandleEvent(const Event& e) {
       OnMouseMove();
       break;
     case EventKind::kLeftButtonDown:
+      EndStepMerging();  // a new drag
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
       g.painting = 0;
+      EndStrokeStep();
+      EndStepMerging();  // the end of a slider drag
       g.canvasGuard = 3;
       if (g.pickState == 2) g.pickState = 1;
       break;
     case EventKind::kRightButtonUp:
-      if (g.mouseInDocument == 1) g.painting = 0;
+      if (g.mouseInDocument == 1) {
+        g.painting = 0;
+        EndStrokeStep();
+      }
       break;
     case EventKind::kGadget:
       OnControl(e);
@@ -335,6 +346,7 @@ void HandleEvent(const Event& e) {
     default:
       break;
   }
+  RefreshUndoMenu();
 }
 
 }  // namespace colvaro
