@@ -12,6 +12,7 @@
 
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "document/history.h"
 #include "platform/toolkit.h"
 
@@ -28,19 +29,7 @@ Layer* FindLayer(std::int32_t number) {
 
 void Recompose() {
   MarkCanvasAll();
-  RedrawCanvas();
-}
-
-// Is the window's pointer in the eye column of the row? Where the toolkit
-// places the row, its own x in the window counts; otherwise the row is taken
-// to start where the right panel does.
-bool PointerInEyeColumn(std::int32_t rowControl) {
-  const int rowX = Tk().IsGadget(rowControl) ? Tk().GadgetInnerWindowX(rowControl)
-                                             : G().rightPanelWidth + Tk().GadgetWidth(ctl::kCanvasArea);
-  const int mouseX = Tk().WindowMouseX(win::kMain);
-  if (mouseX < 0) return false;
-  const int x = mouseX - rowX;
-  return x > 0 && x < kEyeColumnWidth;
+  RefreshCanvas();
 }
 
 }  // namespace
@@ -163,14 +152,13 @@ void SetActiveLayerOpacity(std::int32_t percent) {
   Recompose();
 }
 
-void OnLayerRowLeftClick(std::int32_t rowControl) {
+void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
   // Only a row that names a layer can become active.
   if (FindLayer(rowControl) == nullptr) return;
-  const bool eye = PointerInEyeColumn(rowControl);
   std::optional<HistoryStep> step;
-  if (eye) step.emplace();  // showing or hiding is a change; choosing the active layer is not
+  if (onEye) step.emplace();  // showing or hiding is a change; choosing the active layer is not
   G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
-  if (eye) {
+  if (onEye) {
     Layer* layer = ActiveLayer();
     layer->visible = static_cast<std::int8_t>(1 - layer->visible);
     Recompose();

@@ -2,6 +2,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "document/history.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
@@ -28,7 +29,7 @@ void ImportImage() {
   BlendAlphaImage(*layer, *picture, 0, 0, 255);
   G().documentModified = true;
   MarkCanvasAll();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 }  // namespace colvaro

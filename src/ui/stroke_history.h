@@ -1,13 +1,13 @@
-// A stroke, from the press to the release, is one undo step.
+// A stroke, from the press to the release, is one undo step: the step keeps
+// the tiles the stroke's dabs tell of before they change them.
 #pragma once
-
-#include <cstdint>
 
 namespace colvaro {
 
+// Opens the stroke's step and hands the strokes begun from now on the
+// observer that records their tiles; call before BeginStroke.
 void BeginStrokeStep();
-// Before a dab or an erase at the pointer (x, y): the layer pixels it may change.
-void BeforeStrokeDab(std::int32_t x, std::int32_t y);
+// Commits it (nothing when none is open).
 void EndStrokeStep();
 
 }  // namespace colvaro

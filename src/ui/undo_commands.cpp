@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/global_state.h"
-#include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
 
@@ -25,7 +25,7 @@ void ShowHistoryMove(const std::vector<ControlNumber>& rowsBefore) {
     if (std::ranges::find(rows, row) == rows.end()) Tk().FreeGadget(row);
   }
   RefreshLayerPanel();
-  RedrawCanvas();
+  RefreshCanvas();
   RefreshUndoMenu();
 }
 

@@ -10,7 +10,7 @@
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
 #include "document_fixture.h"
-#include "paint/eraser.h"
+#include "paint/eraser_filters.h"
 #include "platform/blend_alpha.h"
 #include "ui/undo_commands.h"
 
@@ -162,18 +162,14 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
           EndStepMerging();
           break;
         case 8: {  // the eye
-          const ControlNumber row = RandomRow(rng);
-          fake->mouseX = RowWindowX(row) + 5;
-          OnLayerRowLeftClick(row);
+          OnLayerRowLeftClick(RandomRow(rng), true);
           break;
         }
         case 9:
           OnLayerRowRightClick(RandomRow(rng));
           break;
         case 10: {  // choosing the active layer is no step
-          const ControlNumber row = RandomRow(rng);
-          fake->mouseX = RowWindowX(row) + 40;
-          OnLayerRowLeftClick(row);
+          OnLayerRowLeftClick(RandomRow(rng), false);
           EXPECT_EQ(UndoCount(), count);
           continue;
         }
