@@ -6,12 +6,14 @@
 // layer moves content (pixels and attributes) rather than numbers.
 #include "document/layers.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "document/history.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -61,6 +63,7 @@ void AddLayer() {
     Tk().MessageRequester("Erreur", "Impossible d'ajouter un calque : 255 calques au maximum.");
     return;
   }
+  HistoryStep step;
   g.layers.push_back(Layer{});
   g.layerImageList.push_back(LayerImageEntry{});
   g.newLayerNumber = static_cast<std::uint8_t>(g.layers.size() % 256);
@@ -97,6 +100,7 @@ void DeleteLayer() {
   }
   const Layer top = g.layers.back();
   if (!Tk().IsGadget(top.rowControl)) return;
+  HistoryStep step;  // takes the removed layer's image with it
   std::size_t gone = g.layers.size() - 1;
   for (std::size_t i = 0; i < g.layers.size(); ++i) {
     if (g.layers[i].imageNumber == g.activeLayerImage) gone = i;
@@ -134,7 +138,9 @@ void MoveLayer(std::int32_t delta) {
   if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == g.layers.size())) return;
   const std::size_t to = delta == 1 ? from - 1 : from + 1;
   Layer& b = g.layers[to];
-  if (!SwapLayerContents(g.layers[from], b)) return;
+  if (GetImage(g.layers[from].imageNumber) == nullptr || GetImage(b.imageNumber) == nullptr) return;
+  HistoryStep step;
+  SwapLayerContents(g.layers[from], b);
   g.activeLayerImage = static_cast<std::uint16_t>(b.imageNumber);
   g.documentModified = true;
   RefreshLayerPanel();
@@ -145,6 +151,8 @@ void ClearLayer() {
   GlobalState& g = G();
   Image* image = ActiveLayerImage();
   if (image == nullptr) return;
+  HistoryStep step;
+  BeforeLayerChange(g.activeLayerImage, image->Bounds());
   Drawing drawing(*image);
   drawing.SetMode(kModeAlphaChannel);
   drawing.Box(0, 0, g.docWidth + 5, g.docHeight + 5, RGBA(0, 0, 0, 0));
@@ -157,6 +165,7 @@ void SetActiveLayerOpacity(std::int32_t percent) {
   if (layer == nullptr) return;
   const std::uint8_t opacity = OpacityFromPercent(percent);
   if (layer->opacity == opacity) return;
+  HistoryStep step(kMergeLayerOpacity + layer->imageNumber);  // one step for the ticks of one drag
   layer->opacity = opacity;
   Recompose();
 }
@@ -164,6 +173,8 @@ void SetActiveLayerOpacity(std::int32_t percent) {
 void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
   // Only a row that names a layer can become active.
   if (FindLayer(rowControl) == nullptr) return;
+  std::optional<HistoryStep> step;
+  if (onEye) step.emplace();  // showing or hiding is a change; choosing the active layer is not
   G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
   if (onEye) {
     Layer* layer = ActiveLayer();
@@ -175,6 +186,7 @@ void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
 
 void OnLayerRowRightClick(std::int32_t rowControl) {
   if (FindLayer(rowControl) == nullptr) return;
+  HistoryStep step;
   G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
   Layer* layer = ActiveLayer();
   layer->locked = static_cast<std::int8_t>(1 - layer->locked);
