@@ -4,6 +4,7 @@
 
 #include "app/global_state.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
 
@@ -23,6 +24,8 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   if (layer == nullptr) return;
   Image adjusted;
   ApplyAdjustment(adjustment, *layer, adjusted);
+  const HistoryStep step;  // the whole adjustment, one undo step
+  BeforeLayerChange(G().activeLayerImage, layer->Bounds());
   layer->pixels.swap(adjusted.pixels);
   G().documentModified = true;
   MarkCanvasAll();

@@ -4,6 +4,8 @@
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/history.h"
+#include "document/canvas_show.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
 
@@ -14,11 +16,12 @@ void SetActiveLayerBlendMode(int mode) {
   if (layer == nullptr) return;
   const auto chosen = static_cast<std::int8_t>(ValidBlendMode(mode));
   if (layer->blendMode != chosen) {
+    const HistoryStep step;
     layer->blendMode = chosen;
     G().documentModified = true;
   }
   ShowActiveLayerBlendMode();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 void ShowActiveLayerBlendMode() {

@@ -453,7 +453,8 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                                      {"Z", 114},
                                                                      {"A", 115},
                                                                      {"Ctrl+Down", 189},
-                                                                     {"Ctrl+Up", 190}}));
+                                                                     {"Ctrl+Up", 190},
+                                                                     {"Ctrl+Shift+Z", 41}}));
 }
 
 }  // namespace
