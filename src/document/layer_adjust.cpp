@@ -1,6 +1,6 @@
 #include "document/layer_adjust.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "app/global_state.h"
 #include "document/canvas.h"
@@ -26,7 +26,8 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   ApplyAdjustment(adjustment, *layer, adjusted);
   const HistoryStep step;  // the whole adjustment, one undo step
   BeforeLayerChange(G().activeLayerImage, layer->Bounds());
-  layer->pixels.swap(adjusted.pixels);
+  // Written into the layer's own buffer, which the history follows.
+  std::copy(adjusted.pixels.begin(), adjusted.pixels.end(), layer->pixels.begin());
   G().documentModified = true;
   MarkCanvasAll();
   RedrawCanvas();

@@ -4,8 +4,8 @@
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
-#include "document/history.h"
 #include "document/canvas_show.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
 

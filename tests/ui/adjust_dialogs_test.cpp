@@ -11,6 +11,7 @@
 #include "app/language.h"
 #include "document/adjustments.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "document/layers.h"
 #include "ui/shell_fixture.h"
 
@@ -99,6 +100,13 @@ TEST_F(AdjustDialogsTest, NegativeAppliesAtOnceAndShows) {
   EXPECT_TRUE(G().documentModified);
   ExpectCanvasShowsTheLayers();
   EXPECT_TRUE(tk->requests.empty());
+  // One undo step: back bit for bit, and forward again.
+  const std::vector<Color> negated = Layer1().pixels;
+  Command(40);
+  EXPECT_EQ(Layer1().pixels, original);
+  ExpectCanvasShowsTheLayers();
+  Command(41);
+  EXPECT_EQ(Layer1().pixels, negated);
 }
 
 TEST_F(AdjustDialogsTest, ThePreviewShowsWhileOpenAndAnnulerRestoresBitForBit) {
@@ -155,6 +163,11 @@ TEST_F(AdjustDialogsTest, OkKeepsTheAdjustmentShown) {
   EXPECT_EQ(Layer1().pixels, adjusted.pixels);
   EXPECT_TRUE(G().documentModified);
   ExpectCanvasShowsTheLayers();
+  // The previews left no step of their own: one undo gives the layer back.
+  Command(40);
+  EXPECT_EQ(Layer1().pixels, original);
+  Command(40);
+  EXPECT_EQ(Layer1().pixels, original);
 }
 
 }  // namespace

@@ -469,6 +469,14 @@ TEST_F(DispatchTest, BlendModeEntriesSetTheActiveLayersModeAndTheLabel) {
   Command(270);
   EXPECT_EQ(G().layers[1].blendMode, 0);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
+  // Each change is one undo step; the label follows the undone mode.
+  Command(40);
+  EXPECT_EQ(G().layers[1].blendMode, 10);
+  EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
+  Command(40);
+  EXPECT_EQ(G().layers[1].blendMode, 1);
+  Command(41);
+  EXPECT_EQ(G().layers[1].blendMode, 10);
 }
 
 // --- Commands ----------------------------------------------------------------------
