@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "io/export_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/image.h"
@@ -182,6 +183,7 @@ void ShutdownRuntime() {
 int Main() {
   if (StartUp()) {
     RunMainLoop();
+    WaitForExport();
     WriteOptions();
     WriteAppSettings();
   }

@@ -1,6 +1,7 @@
 // Exporting the visible layers as PNG or JPEG and the active layer as PNG.
 #include <sys/stat.h>
 
+#include "io/export_job.h"
 #include "io/picture_io.h"
 #include "io_fixture.h"
 #include "platform/blend_alpha.h"
@@ -58,6 +59,7 @@ TEST_F(PictureExportTest, OneRedPixelInPngAndJpeg) {
   Pixels(501).Row(7)[9] = kRed;
   Answer(Path("red"));
   ExportPng();
+  WaitForExport();
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].title, "Enregistrer");
   EXPECT_EQ(fake->requests[0].text, "");
@@ -74,6 +76,7 @@ TEST_F(PictureExportTest, OneRedPixelInPngAndJpeg) {
   Answer("10");
   Answer(Path("red"));
   ExportJpeg();
+  WaitForExport();
   const Image jpeg = Load(Path("red.jpg"));
   EXPECT_EQ(jpeg.depth, 24);
   EXPECT_LE(MaxChannelDifference(jpeg.At(30, 20), RGB(255, 255, 255)), 2);  // the transparent ground is white
@@ -89,10 +92,12 @@ TEST_F(PictureExportTest, BlackAtHalfAlphaIsGreyInJpegAndStaysInPng) {
   for (Color& p : Pixels(501).pixels) p = RGBA(0, 0, 0, 128);
   Answer(Path("half.png"));
   ExportPng();
+  WaitForExport();
   for (Color p : Load(Path("half.png")).pixels) ASSERT_EQ(p, RGBA(0, 0, 0, 128));
   Answer("10");
   Answer(Path("half.jpg"));
   ExportJpeg();
+  WaitForExport();
   for (Color p : Load(Path("half.jpg")).pixels) ASSERT_LE(MaxChannelDifference(p, RGB(127, 127, 127)), 1);
 }
 
@@ -107,6 +112,7 @@ TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsNotAppliedTheActiveLaye
 
   Answer(Path("flat.png"));
   ExportPng();
+  WaitForExport();
   const Image flat = Load(Path("flat.png"));
   EXPECT_EQ(flat.At(1, 1), kRed);
   EXPECT_EQ(flat.At(2, 2), RGBA(0, 255, 0, 255));  // full strength although its opacity is 0
@@ -114,6 +120,7 @@ TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsNotAppliedTheActiveLaye
 
   Answer(Path("layer"));
   ExportLayerPng();
+  WaitForExport();
   EXPECT_EQ(fake->requests.back().filter, "Images PNG|*.PNG");
   const Image layer = Load(Path("layer.png"));  // lower-case extension added
   EXPECT_EQ(layer.At(3, 3), RGBA(0, 0, 255, 200));
@@ -155,6 +162,7 @@ TEST_F(PictureExportTest, QualityAnswers) {
     Answer(c.answer);
     Answer(Path("q.jpg"));
     ExportJpeg();
+    WaitForExport();
     ASSERT_GE(fake->requests.size(), 2u);
     EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kInput);
     EXPECT_EQ(fake->requests[0].title, "Compression");
@@ -172,14 +180,18 @@ TEST_F(PictureExportTest, CancellingThePromptOrTheChooserEndsTheExport) {
   G().documentModified = true;
   Answer("", false);  // the quality box cancelled
   ExportJpeg();
+  WaitForExport();
   EXPECT_EQ(fake->requests.size(), 1u);  // no chooser asked
   Answer("5");
   Answer("", false);  // the chooser cancelled
   ExportJpeg();
+  WaitForExport();
   Answer("", false);
   ExportPng();
+  WaitForExport();
   Answer("", false);
   ExportLayerPng();
+  WaitForExport();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_TRUE(G().documentModified);
   EXPECT_FALSE(IsImage(img::kExport));
@@ -189,14 +201,17 @@ TEST_F(PictureExportTest, CancellingThePromptOrTheChooserEndsTheExport) {
 TEST_F(PictureExportTest, ExtensionsAndJpegUnderAPngName) {
   Answer(Path("keep.image"));
   ExportPng();
+  WaitForExport();
   EXPECT_EQ(Contents(Path("keep.image")).substr(1, 3), "PNG");
   Answer("5");
   Answer(Path("photo.png"));
   ExportJpeg();
+  WaitForExport();
   EXPECT_EQ(Contents(Path("photo.png")).substr(0, 3), "\xFF\xD8\xFF");
   Answer("5");
   Answer(Path("photo"));
   ExportJpeg();
+  WaitForExport();
   EXPECT_TRUE(std::filesystem::exists(Path("photo.jpg")));
 }
 
@@ -204,6 +219,7 @@ TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) 
   G().documentModified = true;
   Answer(Path("ok.png"));
   ExportPng();
+  WaitForExport();
   EXPECT_FALSE(G().documentModified);
   EXPECT_TRUE(Messages().empty());
 
@@ -214,15 +230,18 @@ TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) 
   const auto tries = {std::function<void()>([&] {
                         Answer(missing);
                         ExportPng();
+                        WaitForExport();
                       }),
                       std::function<void()>([&] {
                         Answer("8");
                         Answer(readOnly);
                         ExportJpeg();
+                        WaitForExport();
                       }),
                       std::function<void()>([&] {
                         Answer(readOnly);
                         ExportLayerPng();
+                        WaitForExport();
                       })};
   for (const auto& attempt : tries) {
     G().documentModified = true;
