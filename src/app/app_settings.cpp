@@ -25,6 +25,7 @@ void ReadAppSettings() {
   AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   s.settingsVersion = static_cast<std::int32_t>(file.ReadInteger("settings_version", s.settingsVersion));
+  s.undoMemoryMiB = static_cast<std::int32_t>(file.ReadInteger("undo_memory_mib", s.undoMemoryMiB));
 }
 
 bool WriteAppSettings() {
@@ -36,6 +37,7 @@ bool WriteAppSettings() {
   const AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   file.WriteInteger("settings_version", s.settingsVersion);
+  file.WriteInteger("undo_memory_mib", s.undoMemoryMiB);
   return file.Close();
 }
 

@@ -28,6 +28,7 @@ void Toolkit::MenuSeparator() {}
 void Toolkit::OpenSubMenu(const std::string&) {}
 void Toolkit::CloseSubMenu() {}
 void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) {}
+void Toolkit::DisableMenuItem(MenuItemNumber, bool) {}
 bool Toolkit::CreatePopupMenu(int) { return true; }
 void Toolkit::DisplayPopupMenu(int, int, int) {}
 void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) {}
@@ -78,6 +79,7 @@ int Toolkit::GadgetWidth(ControlNumber) { return 0; }
 int Toolkit::GadgetHeight(ControlNumber) { return 0; }
 int Toolkit::GadgetInnerWindowX(ControlNumber) { return 0; }
 int Toolkit::GadgetInnerWindowY(ControlNumber) { return 0; }
+double Toolkit::GadgetPixelRatio(ControlNumber) { return 1.0; }
 int Toolkit::WindowScreenX(WindowNumber) { return 0; }
 int Toolkit::WindowScreenY(WindowNumber) { return 0; }
 Event Toolkit::WaitEvent() { return {}; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document_fixture.h"
+#include "ui/dispatch.h"
 
 namespace colvaro::testing {
 namespace {
@@ -24,7 +25,7 @@ class LayersTest : public DocumentTest {
   int TrackBar() { return fake->GetGadgetState(ctl::kLayerOpacitySlider); }
   void ClickRow(int number, int windowX) {
     fake->mouseX = windowX;
-    OnLayerRowLeftClick(number);
+    OnLayerRowLeftClick(number, PointerInEyeColumn(number));
   }
 };
 
@@ -116,7 +117,7 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
   EXPECT_EQ(g.layerCount, 2);
   EXPECT_EQ(g.activeLayerImage, 502);
   EXPECT_EQ(fake->Find(503), nullptr);
-  EXPECT_TRUE(IsImage(503));  // kept until a new layer takes the number
+  EXPECT_FALSE(IsImage(503));  // its pixels went into the undo step
   EXPECT_TRUE(Highlighted(502));
   EXPECT_EQ(Row(502).y, 1);
   EXPECT_EQ(Row(501).y, 27);
@@ -136,7 +137,7 @@ TEST_F(LayersTest, DeletingKeepsAnotherActiveLayerActive) {
     G().layerCount = 0;
     AddLayers(3);
     fake->mouseX = -1;
-    OnLayerRowLeftClick(active);
+    OnLayerRowLeftClick(active, PointerInEyeColumn(active));
     DeleteLayer();
     ASSERT_EQ(G().layers.size(), 2u);
     EXPECT_EQ(G().layers.back().imageNumber, 502);  // the top layer went
@@ -427,7 +428,7 @@ TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
 }
 
 TEST_F(MoveLayerTest, UpMovesOnePlaceUpAndStopsAtTheTop) {
-  OnLayerRowLeftClick(501);
+  OnLayerRowLeftClick(501, PointerInEyeColumn(501));
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer1 Layer3 ");
   EXPECT_EQ(G().activeLayerImage, 502);

@@ -2,9 +2,13 @@
 // file layout, and broken files refused.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -432,6 +436,43 @@ TEST(PngHostileTest, OversizedOrCorruptFilesAreRefused) {
   std::string garbage = file.substr(0, 8) + std::string(200, '\x42');
   EXPECT_FALSE(DecodePng(Bytes(garbage), out).ok);
   EXPECT_TRUE(out.pixels.empty());  // a failed decode leaves the output alone
+}
+
+// A 1.5 KB file whose text chunk declares 2^31 - 1 bytes: refused from the
+// bytes at hand, without the chunk's declared size ever being allocated. The
+// check runs in a child whose address space leaves room for the file alone.
+TEST(PngHostileTest, ChunkLongerThanTheFileIsRefusedUnallocated) {
+  std::string file;
+  ASSERT_TRUE(EncodePng(Painted(24, 20, 32), file).ok);
+  std::string hostile = file.substr(0, 33);  // signature and header
+  hostile += std::string("\x7F\xFF\xFF\xFF", 4) + "tEXt" + "Comment" + '\0';
+  hostile += std::string(1500 - hostile.size(), 'x');
+  Image out;
+  EXPECT_EQ(DecodePng(Bytes(hostile), out).error, "corrupt PNG file");
+  // A lying length on a later chunk, after good image data, is refused the same way.
+  std::string late =
+      file.substr(0, file.size() - 12) + std::string("\x7F\xFF\xFF\xFF", 4) + "zTXt" + std::string(64, 'y');
+  EXPECT_EQ(DecodePng(Bytes(late), out).error, "corrupt PNG file");
+  EXPECT_TRUE(out.pixels.empty());
+
+#if !defined(__SANITIZE_ADDRESS__)
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1) ::_exit(2);
+    std::fclose(statm);
+    const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    Image inChild;
+    ::_exit(DecodePng(Bytes(hostile), inChild).error == "corrupt PNG file" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out);
 // always 24 bits. A truncated file (libjpeg's premature end), one that keeps
 // warning, or one of more than 1000 scans is refused.
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, Image& out);
-// TIFF: what libtiff's RGBA interface reads (first directory); alpha gives 32
-// bits, with the colour divided out of libtiff's premultiplied result.
+// TIFF (first directory): 8-bit RGB and RGBA, in strips or tiles, read sample
+// by sample, unassociated alpha as stored and associated alpha divided out;
+// everything else through libtiff's RGBA interface, with the colour divided out
+// of its premultiplied result. Alpha gives 32 bits.
 DecodeResult DecodeTiff(std::span<const std::uint8_t> bytes, Image& out);
 // BMP: 1/4/8/16/24/32 bits, RLE4/RLE8, masks for 16/32 bits; always 24 bits (a
 // bitmap counts as a picture without alpha). A palette index past the palette,

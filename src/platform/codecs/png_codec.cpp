@@ -180,12 +180,31 @@ bool WriteRows(png_structp png, png_infop info, MemoryOutput* out, const Image* 
   return true;
 }
 
+// Walks the chunks up to IEND: true when none declares more data than the file
+// has left. libpng allocates a chunk's declared length before it reads it, so a
+// lying length must never reach it.
+bool ChunkLengthsFit(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 8;
+  while (bytes.size() - at >= 8) {
+    const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                                 (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+    at += 8;
+    if (length > bytes.size() - at) return false;
+    if (end) return true;
+    at += length;
+    at += std::min<std::size_t>(4, bytes.size() - at);  // the CRC
+  }
+  return true;
+}
+
 bool EncodableImage(const Image& image) {
   return image.width >= 1 && image.height >= 1 && image.pixels.size() == std::size_t(image.width) * image.height;
 }
 
 DecodeResult DecodePngUnguarded(std::span<const std::uint8_t> bytes, Image& out) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return codec::Fail("not a PNG file");
+  if (!ChunkLengthsFit(bytes)) return codec::Fail("corrupt PNG file");
   ReadHandle handle;
   if (!handle.Valid()) return codec::Fail("out of memory");
   MemoryInput in{bytes.data(), bytes.size(), 0};
