@@ -189,8 +189,7 @@ int Main() {
   if (StartUp()) {
     RunMainLoop();
     WaitForExport();
-    WriteOptions();
-    WriteAppSettings();
+    WriteSettingsAtExit();
   }
   ShutdownRuntime();
   return 0;
