@@ -9,6 +9,7 @@
 #include "app/numbers.h"
 #include "document/layers.h"
 #include "io/document_file.h"
+#include "io/document_open.h"
 #include "io/picture_io.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
@@ -206,6 +207,9 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 23:
       if (ConfirmQuit()) g.quitRequested = 1;
+      break;
+    case 30:
+      FileCommand(SaveDocumentAs);
       break;
     case 24:
       FileCommand(ImportImage);

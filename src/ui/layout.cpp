@@ -269,13 +269,25 @@ void BuildLeftPanel(int W, int H) {
   Tk().CloseGadgetList();
 }
 
+void ShowDocumentSize() {
+  const GlobalState& g = G();
+  Tk().StatusBarText(2, T("SizeDoc") + " : " + std::to_string(g.docWidth) + " / " + std::to_string(g.docHeight),
+                     StatusAppearance::kRaised);
+}
+
+void PlaceCanvas() {
+  const GlobalState& g = G();
+  const int margin = g.canvasMargin;
+  Tk().CanvasGadget(ctl::kCanvas, margin / 2, margin / 2, g.docWidth, g.docHeight, &CanvasSurface(),
+                    kCanvasKeyboard | kCanvasClipMouse);
+}
+
 void BuildCanvasArea(int W, int H) {
   GlobalState& g = G();
   const int margin = g.canvasMargin;
   Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
                         H - 76, g.docWidth + margin, g.docHeight + margin, 30, kBorderSunken);
-  Tk().CanvasGadget(ctl::kCanvas, margin / 2, margin / 2, g.docWidth, g.docHeight, &CanvasSurface(),
-                    kCanvasKeyboard | kCanvasClipMouse);
+  PlaceCanvas();
   Tk().CloseGadgetList();
   Tk().SetGadgetBackColor(ctl::kCanvasArea, RGB(128, 128, 128));
 }
@@ -368,8 +380,7 @@ void BuildStatusBar() {
   Tk().AddStatusBarField(250);
   Tk().AddStatusBarField(-1);
   Tk().StatusBarText(1, "Zoom : " + U(g.zoomPercent) + "%", StatusAppearance::kCenter);
-  Tk().StatusBarText(2, T("SizeDoc") + " : " + std::to_string(g.docWidth) + " / " + std::to_string(g.docHeight),
-                     StatusAppearance::kRaised);
+  ShowDocumentSize();
 }
 
 void BuildBlendPopup() {
@@ -403,7 +414,7 @@ void AddMainShortcuts() {
   } kShortcuts[] = {
       {"Esc", 23}, {"Ctrl+X", 44}, {"Ctrl+Shift+H", 50}, {"Ctrl+N", 20},   {"Ctrl+O", 21}, {"D", 100},
       {"T", 105},  {"R", 106},     {"S", 107},           {"C", 108},       {"X", 109},     {"Y", 111},
-      {"Z", 114},  {"A", 115},     {"Ctrl+Down", 189},   {"Ctrl+Up", 190},
+      {"Z", 114},  {"A", 115},     {"Ctrl+Down", 189},   {"Ctrl+Up", 190}, {"Ctrl+S", 22}, {"Ctrl+Shift+Alt+S", 30},
   };
   for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
 }
@@ -414,6 +425,19 @@ void OnWindowResized() {
   const int H = Tk().WindowInnerHeight(win::kMain);
   const double difference = g.docWidth >= g.docHeight ? W - g.docWidth + 0.0 : H - g.docHeight + 0.0;
   g.canvasMargin = static_cast<std::uint16_t>(RoundHalfEven(std::fabs(difference) / 2.0));
+}
+
+void FitCanvasToDocument() {
+  const GlobalState& g = G();
+  if (!Tk().IsGadget(ctl::kCanvasArea)) return;
+  OnWindowResized();
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, g.docWidth + g.canvasMargin);
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, g.docHeight + g.canvasMargin);
+  Tk().OpenGadgetList(ctl::kCanvasArea);
+  PlaceCanvas();
+  Tk().CloseGadgetList();
+  Tk().SetActiveGadget(ctl::kCanvas);
+  ShowDocumentSize();
 }
 
 void BuildMainWindow() {

@@ -51,6 +51,8 @@ struct EncodeResult {
 // zlib level 9, no chunks beyond IHDR, IDAT and IEND. A 24-bit image is
 // written opaque.
 EncodeResult EncodePng(const Image& image, std::string& bytesOut);
+// The same with another zlib level (0..9), for files a painter waits on.
+EncodeResult EncodePng(const Image& image, std::string& bytesOut, int zlibLevel);
 // JPEG: three RGB components, the library's defaults, quality 0..100 (the
 // alpha byte is ignored: lay the picture over a ground first).
 EncodeResult EncodeJpeg(const Image& image, int quality, std::string& bytesOut);

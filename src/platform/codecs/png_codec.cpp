@@ -155,13 +155,13 @@ class WriteHandle {
 
 // `opaqueRow` is a width-pixel scratch row used for 24-bit images, whose
 // pixels are written with alpha 255.
-bool WriteRows(png_structp png, png_infop info, MemoryOutput* out, const Image* image, Color* opaqueRow) {
+bool WriteRows(png_structp png, png_infop info, MemoryOutput* out, const Image* image, Color* opaqueRow, int level) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, WriteToMemory, FlushMemory);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, level);
   png_write_info(png, info);
   for (int y = 0; y < image->height; ++y) {
     const Color* row = image->Row(y);
@@ -209,7 +209,7 @@ DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out) {
 
 namespace {
 
-EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut) {
+EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut, int level) {
   if (image.width < 1 || image.height < 1 || image.pixels.size() != std::size_t(image.width) * image.height) {
     return {false, "empty image"};
   }
@@ -218,16 +218,19 @@ EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut) {
   std::string bytes;
   MemoryOutput out{&bytes};
   std::vector<Color> opaqueRow(image.depth == 32 ? 0 : image.width);
-  if (!WriteRows(handle.png(), handle.info(), &out, &image, opaqueRow.data())) return {false, handle.Error()};
+  if (!WriteRows(handle.png(), handle.info(), &out, &image, opaqueRow.data(), level)) return {false, handle.Error()};
   bytesOut = std::move(bytes);
   return {true, {}};
 }
 
 }  // namespace
 
-EncodeResult EncodePng(const Image& image, std::string& bytesOut) {
+EncodeResult EncodePng(const Image& image, std::string& bytesOut) { return EncodePng(image, bytesOut, 9); }
+
+EncodeResult EncodePng(const Image& image, std::string& bytesOut, int zlibLevel) {
+  if (zlibLevel < 0 || zlibLevel > 9) return EncodeResult{false, "bad compression level"};
   try {
-    return EncodePngUnguarded(image, bytesOut);
+    return EncodePngUnguarded(image, bytesOut, zlibLevel);
   } catch (const std::bad_alloc&) {
     return EncodeResult{false, "out of memory"};
   }
