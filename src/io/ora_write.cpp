@@ -12,10 +12,6 @@ namespace colvaro {
 
 namespace {
 
-// Saving is waited on: zlib's fastest level, which still packs the large
-// empty parts of a painting's layers tightly.
-constexpr int kOraPngLevel = 1;
-
 bool HasDocumentSize(const Image* image, const OraWriteInput& input) {
   return image != nullptr && image->width == input.width && image->height == input.height &&
          image->pixels.size() == static_cast<std::size_t>(image->width) * image->height;
@@ -57,9 +53,9 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
   std::vector<EncodeResult> results(layers + 2);
   ParallelFor(layers + 2, [&](std::size_t i) {
     if (i < layers) {
-      results[i] = EncodePng(*input.layers[i].pixels, pngs[i], kOraPngLevel);
+      results[i] = EncodePng(*input.layers[i].pixels, pngs[i]);
     } else if (i == layers) {
-      results[i] = EncodePng(*input.merged, pngs[i], kOraPngLevel);
+      results[i] = EncodePng(*input.merged, pngs[i]);
     } else {
       int w = 0, h = 0;
       OraThumbnailSize(input.width, input.height, w, h);
@@ -68,7 +64,7 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
         results[i] = {false, "the thumbnail could not be made"};
         return;
       }
-      results[i] = EncodePng(thumbnail, pngs[i], kOraPngLevel);
+      results[i] = EncodePng(thumbnail, pngs[i]);
     }
   });
   for (const EncodeResult& r : results) {

@@ -6,9 +6,12 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/layer_blend.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
+#include "ui/canvas_view.h"
 #include "ui/readouts.h"
 
 namespace colvaro {
@@ -275,19 +278,18 @@ void ShowDocumentSize() {
                      StatusAppearance::kRaised);
 }
 
-void PlaceCanvas() {
+void PlaceCanvas(const CanvasView& view) {
   const GlobalState& g = G();
-  const int margin = g.canvasMargin;
-  Tk().CanvasGadget(ctl::kCanvas, margin / 2, margin / 2, g.docWidth, g.docHeight, &CanvasSurface(),
-                    kCanvasKeyboard | kCanvasClipMouse);
+  Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
+                    view.CanvasHeight(g.docHeight), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
 }
 
 void BuildCanvasArea(int W, int H) {
   GlobalState& g = G();
-  const int margin = g.canvasMargin;
+  const CanvasView view = ProgramView();
   Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
-                        H - 76, g.docWidth + margin, g.docHeight + margin, 30, kBorderSunken);
-  PlaceCanvas();
+                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30, kBorderSunken);
+  PlaceCanvas(view);
   Tk().CloseGadgetList();
   Tk().SetGadgetBackColor(ctl::kCanvasArea, RGB(128, 128, 128));
 }
@@ -385,22 +387,12 @@ void BuildStatusBar() {
 
 void BuildBlendPopup() {
   if (!Tk().CreatePopupMenu(kBlendPopupMenu)) return;
-  Tk().MenuItem(0, "Normal");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Multiply");
-  Tk().MenuItem(0, "Color Burn");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Screen");
-  Tk().MenuItem(0, "Add");
-  Tk().MenuItem(0, "Linear Light");
-  Tk().MenuItem(0, "Vivid Light");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Overlay");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Negatif");
-  Tk().MenuItem(0, "Saturation");
-  Tk().MenuItem(0, "Color");
-  Tk().MenuSeparator();
+  // Each entry sets its mode, 270 + its place among the modes; a separator
+  // follows the modes of these places.
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    Tk().MenuItem(kFirstBlendModeCommand + mode, BlendModeName(mode));
+    if (mode == 0 || mode == 2 || mode == 6 || mode == 7 || mode == 10) Tk().MenuSeparator();
+  }
 }
 
 }  // namespace
@@ -423,18 +415,18 @@ void OnWindowResized() {
   GlobalState& g = G();
   const int W = Tk().WindowInnerWidth(win::kMain);
   const int H = Tk().WindowInnerHeight(win::kMain);
-  const double difference = g.docWidth >= g.docHeight ? W - g.docWidth + 0.0 : H - g.docHeight + 0.0;
-  g.canvasMargin = static_cast<std::uint16_t>(RoundHalfEven(std::fabs(difference) / 2.0));
+  g.canvasMargin = static_cast<std::uint16_t>(FitCanvasMargin(W, H, g.docWidth, g.docHeight));
 }
 
 void FitCanvasToDocument() {
   const GlobalState& g = G();
   if (!Tk().IsGadget(ctl::kCanvasArea)) return;
   OnWindowResized();
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, g.docWidth + g.canvasMargin);
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, g.docHeight + g.canvasMargin);
+  const CanvasView view = ProgramView();
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(g.docWidth));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(g.docHeight));
   Tk().OpenGadgetList(ctl::kCanvasArea);
-  PlaceCanvas();
+  PlaceCanvas(view);
   Tk().CloseGadgetList();
   Tk().SetActiveGadget(ctl::kCanvas);
   ShowDocumentSize();
