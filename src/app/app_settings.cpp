@@ -1,5 +1,7 @@
 #include "app/app_settings.h"
 
+#include <algorithm>
+
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
@@ -56,11 +58,12 @@ std::vector<std::string> ReadPathList(SettingsFile& file, const std::string& pre
   return out;
 }
 
+// The list, then one empty key that ends it (what lies past it is not read).
 void WritePathList(SettingsFile& file, const std::string& prefix, const std::vector<std::string>& paths,
                    std::size_t most) {
-  for (std::size_t i = 1; i <= most; ++i) {
-    file.WriteString(prefix + std::to_string(i), i <= paths.size() ? EscapedPath(paths[i - 1]) : "");
-  }
+  const std::size_t count = std::min(paths.size(), most);
+  for (std::size_t i = 0; i < count; ++i) file.WriteString(prefix + std::to_string(i + 1), EscapedPath(paths[i]));
+  if (count < most) file.WriteString(prefix + std::to_string(count + 1), "");
 }
 
 }  // namespace

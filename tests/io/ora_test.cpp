@@ -2,6 +2,7 @@
 // the way other programs write them, and hostile archives.
 #include <random>
 
+#include "document/canvas_reference.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"

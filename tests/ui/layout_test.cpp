@@ -453,7 +453,9 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                                      {"Z", 114},
                                                                      {"A", 115},
                                                                      {"Ctrl+Down", 189},
-                                                                     {"Ctrl+Up", 190}}));
+                                                                     {"Ctrl+Up", 190},
+                                                                     {"Ctrl+S", 22},
+                                                                     {"Ctrl+Shift+Alt+S", 30}}));
 }
 
 }  // namespace
