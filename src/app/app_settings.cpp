@@ -87,6 +87,7 @@ void ReadAppSettings() {
   AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   s.settingsVersion = static_cast<std::int32_t>(file.ReadInteger("settings_version", s.settingsVersion));
+  s.undoMemoryMiB = static_cast<std::int32_t>(file.ReadInteger("undo_memory_mib", s.undoMemoryMiB));
   s.recoveryMinutes = static_cast<std::int32_t>(file.ReadInteger("recovery_minutes", s.recoveryMinutes));
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
 }
@@ -100,6 +101,7 @@ bool WriteAppSettings() {
   const AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   file.WriteInteger("settings_version", s.settingsVersion);
+  file.WriteInteger("undo_memory_mib", s.undoMemoryMiB);
   file.WriteInteger("recovery_minutes", s.recoveryMinutes);
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
   return file.Close();

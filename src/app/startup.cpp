@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/app_settings.h"
@@ -8,6 +10,7 @@
 #include "app/numbers.h"
 #include "app/options.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
@@ -137,6 +140,7 @@ bool StartUp() {
   CheckDocumentSize();
   WriteOptions();
   ReadAppSettings();
+  SetHistoryLimit(static_cast<std::uint64_t>(std::max(AppSet().undoMemoryMiB, 0)) << 20);
   LoadLanguageTable();
   G().layers.clear();
   G().layerImageList.clear();
@@ -166,6 +170,7 @@ bool StartUp() {
   UpdateColorPreviews();
   UpdateBrushPreview();
   AddLayer();
+  ClearHistory();  // the first layer is where the document starts, not a change to undo
   return true;
 }
 

@@ -6,12 +6,14 @@
 // its content (pixels and attributes) rather than its numbers.
 #include "document/layers.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "document/history.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -45,6 +47,7 @@ void AddLayer() {
     Tk().MessageRequester("Erreur", "Impossible d'ajouter un calque : 255 calques au maximum.");
     return;
   }
+  HistoryStep step;
   g.layers.push_back(Layer{});
   g.layerImageList.push_back(LayerImageEntry{});
   g.newLayerNumber = static_cast<std::uint8_t>(g.layers.size() % 256);
@@ -81,6 +84,7 @@ void DeleteLayer() {
   }
   const Layer top = g.layers.back();
   if (!Tk().IsGadget(top.rowControl)) return;
+  HistoryStep step;  // takes the removed layer's image with it
   g.layerCount = static_cast<std::uint8_t>(g.layerCount - 1);
   // Another active layer stays active; when the top one goes, the one below it takes over.
   if (g.activeLayerImage == top.imageNumber) g.activeLayerImage = static_cast<std::uint16_t>(top.imageNumber - 1);
@@ -112,6 +116,7 @@ void MoveLayer(std::int32_t delta) {
   Image* pixelsB = GetImage(b.imageNumber);
   if (pixelsA == nullptr || pixelsB == nullptr) return;
 
+  HistoryStep step;
   std::swap(*pixelsA, *pixelsB);
   std::swap(a.name, b.name);
   std::swap(a.blendMode, b.blendMode);
@@ -128,6 +133,8 @@ void ClearLayer() {
   GlobalState& g = G();
   Image* image = ActiveLayerImage();
   if (image == nullptr) return;
+  HistoryStep step;
+  BeforeLayerChange(g.activeLayerImage, image->Bounds());
   Drawing drawing(*image);
   drawing.SetMode(kModeAlphaChannel);
   drawing.Box(0, 0, g.docWidth + 5, g.docHeight + 5, RGBA(0, 0, 0, 0));
@@ -140,6 +147,7 @@ void SetActiveLayerOpacity(std::int32_t percent) {
   if (layer == nullptr) return;
   const std::uint8_t opacity = OpacityFromPercent(percent);
   if (layer->opacity == opacity) return;
+  HistoryStep step(kMergeLayerOpacity + layer->imageNumber);  // one step for the ticks of one drag
   layer->opacity = opacity;
   Recompose();
 }
@@ -147,6 +155,8 @@ void SetActiveLayerOpacity(std::int32_t percent) {
 void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
   // Only a row that names a layer can become active.
   if (FindLayer(rowControl) == nullptr) return;
+  std::optional<HistoryStep> step;
+  if (onEye) step.emplace();  // showing or hiding is a change; choosing the active layer is not
   G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
   if (onEye) {
     Layer* layer = ActiveLayer();
@@ -158,6 +168,7 @@ void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
 
 void OnLayerRowRightClick(std::int32_t rowControl) {
   if (FindLayer(rowControl) == nullptr) return;
+  HistoryStep step;
   G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
   Layer* layer = ActiveLayer();
   layer->locked = static_cast<std::int8_t>(1 - layer->locked);

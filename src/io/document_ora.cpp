@@ -6,6 +6,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
@@ -107,7 +108,7 @@ void ReplaceDocument(OraDocument&& doc) {
   g.activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + active);
   g.painting = 0;
   g.documentModified = false;
-  // CLEAR-UNDO-HISTORY: the opened document starts with no history.
+  ClearHistory();  // the opened document starts with no history
   ResetCanvasSurface(doc.width, doc.height);
   FitCanvasToDocument();
   RefreshLayerPanel();

@@ -28,6 +28,7 @@ void Toolkit::MenuSeparator() {}
 void Toolkit::OpenSubMenu(const std::string&) {}
 void Toolkit::CloseSubMenu() {}
 void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) {}
+void Toolkit::DisableMenuItem(MenuItemNumber, bool) {}
 bool Toolkit::CreatePopupMenu(int) { return true; }
 void Toolkit::DisplayPopupMenu(int, int, int) {}
 void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) {}

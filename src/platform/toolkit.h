@@ -192,6 +192,8 @@ class Toolkit {
   virtual void OpenSubMenu(const std::string& text);
   virtual void CloseSubMenu();
   virtual void SetMenuItemChecked(MenuItemNumber n, bool checked);
+  // A disabled entry is greyed and cannot be chosen (its menu key does nothing either).
+  virtual void DisableMenuItem(MenuItemNumber n, bool disabled);
   virtual bool CreatePopupMenu(int n);  // items follow with MenuItem/MenuSeparator
   virtual void DisplayPopupMenu(int n, int screenX, int screenY);
   // Keys: a Qt-style sequence text such as "Ctrl+Shift+H", "Esc", "D", "Ctrl+Up".

@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro {
 
@@ -194,6 +195,12 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 32:
       FileCommand(ExportLayerPng);
+      break;
+    case kCommandUndo:
+      UndoCommand();
+      break;
+    case kCommandRedo:
+      RedoCommand();
       break;
     case 44:
       EraseLayer();

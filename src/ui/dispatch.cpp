@@ -8,13 +8,16 @@
 #include "app/numbers.h"
 #include "app/state_values.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "ui/canvas_view.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
+#include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro {
 
@@ -125,6 +128,7 @@ void OnLeftPress(const Event& e) {
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
       g.painting = 1;
+      BeginStrokeStep();  // before the stroke, which takes its pixel observer
       BeginStroke();
     } else {
       Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
@@ -138,6 +142,7 @@ void OnLeftPress(const Event& e) {
 void StopPainting() {
   G().painting = 0;
   EndStroke();
+  EndStrokeStep();
 }
 
 // While painting, the brush dabs on the document point under the pointer.
@@ -354,10 +359,12 @@ void HandleEvent(const Event& e) {
       OnMouseMove();
       break;
     case EventKind::kLeftButtonDown:
+      EndStepMerging();  // a new drag
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
       StopPainting();
+      EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;
       if (g.pickState == pick::kPicking) g.pickState = pick::kArmed;
       break;
@@ -373,6 +380,7 @@ void HandleEvent(const Event& e) {
     default:
       break;
   }
+  RefreshUndoMenu();
 }
 
 }  // namespace colvaro

@@ -13,6 +13,7 @@
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
 #include "ui/readouts.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro {
 
@@ -404,9 +405,25 @@ void AddMainShortcuts() {
     const char* keys;
     MenuItemNumber command;
   } kShortcuts[] = {
-      {"Esc", 23}, {"Ctrl+X", 44}, {"Ctrl+Shift+H", 50}, {"Ctrl+N", 20},   {"Ctrl+O", 21}, {"D", 100},
-      {"T", 105},  {"R", 106},     {"S", 107},           {"C", 108},       {"X", 109},     {"Y", 111},
-      {"Z", 114},  {"A", 115},     {"Ctrl+Down", 189},   {"Ctrl+Up", 190}, {"Ctrl+S", 22}, {"Ctrl+Shift+Alt+S", 30},
+      {"Esc", 23},
+      {"Ctrl+X", 44},
+      {"Ctrl+Shift+H", 50},
+      {"Ctrl+N", 20},
+      {"Ctrl+O", 21},
+      {"D", 100},
+      {"T", 105},
+      {"R", 106},
+      {"S", 107},
+      {"C", 108},
+      {"X", 109},
+      {"Y", 111},
+      {"Z", 114},
+      {"A", 115},
+      {"Ctrl+Down", 189},
+      {"Ctrl+Up", 190},
+      {"Ctrl+Shift+Z", kCommandRedo},
+      {"Ctrl+S", 22},
+      {"Ctrl+Shift+Alt+S", 30},
   };
   for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
 }
@@ -451,6 +468,7 @@ void BuildMainWindow() {
   BuildStatusBar();
   BuildBlendPopup();
   AddMainShortcuts();
+  RefreshUndoMenu(true);
 }
 
 }  // namespace colvaro

@@ -117,7 +117,7 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
   EXPECT_EQ(g.layerCount, 2);
   EXPECT_EQ(g.activeLayerImage, 502);
   EXPECT_EQ(fake->Find(503), nullptr);
-  EXPECT_TRUE(IsImage(503));  // kept until a new layer takes the number
+  EXPECT_FALSE(IsImage(503));  // its pixels went into the undo step
   EXPECT_TRUE(Highlighted(502));
   EXPECT_EQ(Row(502).y, 1);
   EXPECT_EQ(Row(501).y, 27);

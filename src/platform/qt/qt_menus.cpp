@@ -68,6 +68,13 @@ void QtToolkit::SetMenuItemChecked(MenuItemNumber n, bool checked) {
   }
 }
 
+void QtToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) {
+  auto [begin, end] = menuActions_.equal_range(n);
+  for (auto it = begin; it != end; ++it) {
+    if (QAction* a = it->second.action) a->setEnabled(!disabled);
+  }
+}
+
 std::vector<QAction*> QtToolkit::MenuActions(MenuItemNumber n) const {
   std::vector<QAction*> out;
   auto [begin, end] = menuActions_.equal_range(n);
