@@ -187,8 +187,7 @@ void ShutdownRuntime() {
 int Main() {
   if (StartUp()) {
     RunMainLoop();
-    WriteOptions();
-    WriteAppSettings();
+    WriteSettingsAtExit();
   }
   ShutdownRuntime();
   return 0;

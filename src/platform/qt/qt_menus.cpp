@@ -26,14 +26,14 @@ bool QtToolkit::CreateMenuBar(WindowNumber n) {
 void QtToolkit::MenuTitle(const std::string& text) {
   if (!menuBar_) return;
   inPopup_ = false;
-  menuStack_.assign(1, menuBar_->addMenu(ToQ(text)));
+  menuStack_.assign(1, menuBar_->addMenu(ToQCaption(text)));
 }
 
 // "caption\tShortcut": Qt shows the part after the tab right-aligned as the
 // shortcut hint; nothing is bound to it.
 void QtToolkit::MenuItem(MenuItemNumber n, const std::string& text) {
   if (menuStack_.empty()) return;
-  QAction* action = menuStack_.back()->addAction(ToQ(text));
+  QAction* action = menuStack_.back()->addAction(ToQCaption(text));
   const WindowNumber window = inPopup_ ? MainWindowNumber() : WindowOfWidget(menuBar_);
   QObject::connect(action, &QAction::triggered, action, [this, n, window] {
     Event e;
@@ -51,7 +51,7 @@ void QtToolkit::MenuSeparator() {
 
 void QtToolkit::OpenSubMenu(const std::string& text) {
   if (menuStack_.empty()) return;
-  menuStack_.push_back(menuStack_.back()->addMenu(ToQ(text)));
+  menuStack_.push_back(menuStack_.back()->addMenu(ToQCaption(text)));
 }
 
 void QtToolkit::CloseSubMenu() {
