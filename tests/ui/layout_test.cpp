@@ -454,7 +454,9 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                                      {"A", 115},
                                                                      {"Ctrl+Down", 189},
                                                                      {"Ctrl+Up", 190},
-                                                                     {"Ctrl+Shift+Z", 41}}));
+                                                                     {"Ctrl+Shift+Z", 41},
+                                                                     {"Ctrl+S", 22},
+                                                                     {"Ctrl+Shift+Alt+S", 30}}));
 }
 
 }  // namespace
