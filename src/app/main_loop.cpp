@@ -2,6 +2,7 @@
 
 #include "app/global_state.h"
 #include "app/startup.h"
+#include "io/export_job.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
 #include "ui/dispatch.h"
@@ -33,7 +34,11 @@ bool StatusRefreshDue(std::int32_t now, std::int32_t last) {
 void RunMainLoop() {
   GlobalState& g = G();
   do {
-    const Event e = Tk().WaitEvent();
+    // While an export runs (or its status text shows) the loop must come round
+    // without input to follow it.
+    const bool exporting = ExportPending();
+    const Event e = exporting ? Tk().PollEvent() : Tk().WaitEvent();
+    if (exporting) PollExport();
     g.event = static_cast<std::int32_t>(e.kind);
     if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
       g.lastStatusTick = Ticks();

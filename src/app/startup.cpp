@@ -12,6 +12,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "io/export_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/image.h"
@@ -187,6 +188,7 @@ void ShutdownRuntime() {
 int Main() {
   if (StartUp()) {
     RunMainLoop();
+    WaitForExport();
     WriteSettingsAtExit();
   }
   ShutdownRuntime();

@@ -11,6 +11,7 @@
 #include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
+#include "io/export_job.h"
 #include "io/picture_io.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
@@ -144,6 +145,7 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 }
 
 bool ConfirmQuit() {
+  WaitForExport();  // a running export ends first, and says whether it wrote its file
   if (!G().documentModified) return true;
   const bool quit = Tk().YesNoRequester(
       "Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?", "Oui", "Non");
