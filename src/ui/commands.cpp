@@ -11,6 +11,7 @@
 #include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
+#include "io/document_open.h"
 #include "io/export_job.h"
 #include "io/picture_io.h"
 #include "paint/brush.h"
@@ -181,6 +182,9 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 23:
       if (ConfirmQuit()) g.quitRequested = 1;
+      break;
+    case 30:
+      FileCommand(SaveDocumentAs);
       break;
     case 24:
       FileCommand(ImportImage);
