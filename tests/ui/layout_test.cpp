@@ -439,7 +439,6 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
             (std::vector<std::string>{"Normal", "-", "Multiply", "Color Burn", "-", "Screen", "Add", "Linear Light",
                                       "Vivid Light", "-", "Overlay", "-", "Negatif", "Saturation", "Color", "-"}));
 
-<<<<<<< HEAD
   // Every key a menu hint names is bound to its entry, in menu order; then the
   // keys of no entry and those the hints name differently: C next brush (108),
   // X previous (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190).
@@ -461,35 +460,27 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                               {"+", 62},
                                               {"Ctrl+Down", 189}};
   for (const auto& key : some) EXPECT_NE(std::find(expected.begin(), expected.end(), key), expected.end()) << key.first;
-  const std::vector<std::pair<std::string, int>> fixed = {
-      {"Esc", 23}, {"Ctrl+X", 44}, {"Ctrl+Shift+H", 50}, {"Ctrl+N", 20},   {"Ctrl+O", 21},      {"D", 100},
-      {"T", 105},  {"R", 106},     {"S", 107},           {"C", 108},       {"X", 109},          {"Y", 111},
-      {"Z", 114},  {"A", 115},     {"Ctrl+Down", 189},   {"Ctrl+Up", 190}, {"Ctrl+Shift+Z", 41}};
+  const std::vector<std::pair<std::string, int>> fixed = {{"Esc", 23},
+                                                          {"Ctrl+X", 44},
+                                                          {"Ctrl+Shift+H", 50},
+                                                          {"Ctrl+N", 20},
+                                                          {"Ctrl+O", 21},
+                                                          {"D", 100},
+                                                          {"T", 105},
+                                                          {"R", 106},
+                                                          {"S", 107},
+                                                          {"C", 108},
+                                                          {"X", 109},
+                                                          {"Y", 111},
+                                                          {"Z", 114},
+                                                          {"A", 115},
+                                                          {"Ctrl+Down", 189},
+                                                          {"Ctrl+Up", 190},
+                                                          {"Ctrl+Shift+Z", 41},
+                                                          {"Ctrl+S", 22},
+                                                          {"Ctrl+Shift+Alt+S", 30}};
   expected.insert(expected.end(), fixed.begin(), fixed.end());
   EXPECT_EQ(tk->shortcuts, expected);
-=======
-  // The keys do what their menu hints say: C next brush (108), X previous
-  // (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190).
-  EXPECT_EQ(tk->shortcuts, (std::vector<std::pair<std::string, int>>{{"Esc", 23},
-                                                                     {"Ctrl+X", 44},
-                                                                     {"Ctrl+Shift+H", 50},
-                                                                     {"Ctrl+N", 20},
-                                                                     {"Ctrl+O", 21},
-                                                                     {"D", 100},
-                                                                     {"T", 105},
-                                                                     {"R", 106},
-                                                                     {"S", 107},
-                                                                     {"C", 108},
-                                                                     {"X", 109},
-                                                                     {"Y", 111},
-                                                                     {"Z", 114},
-                                                                     {"A", 115},
-                                                                     {"Ctrl+Down", 189},
-                                                                     {"Ctrl+Up", 190},
-                                                                     {"Ctrl+Shift+Z", 41},
-                                                                     {"Ctrl+S", 22},
-                                                                     {"Ctrl+Shift+Alt+S", 30}}));
->>>>>>> main
 }
 
 }  // namespace
