@@ -8,7 +8,8 @@ namespace colvaro {
 
 void BeginDialog() { G().canvasGuard = guard::kInDialog; }
 
-void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
+void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl,
+                   const std::function<bool()>& acceptOk) {
   bool done = false;
   while (!done) {
     const Event e = Tk().WaitEvent();
@@ -21,7 +22,9 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
         done = true;
         break;
       case EventKind::kGadget:
-        if (e.source == ctl::kDialogOk || e.source == ctl::kDialogCancel) {
+        if (e.source == ctl::kDialogOk) {
+          done = !acceptOk || acceptOk();
+        } else if (e.source == ctl::kDialogCancel) {
           done = true;
         } else if (onControl) {
           done = onControl(e) == DialogStep::kDone;
