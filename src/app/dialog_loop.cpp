@@ -8,9 +8,10 @@ namespace colvaro {
 
 void BeginDialog() { G().canvasGuard = guard::kInDialog; }
 
-void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl,
+bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl,
                    const std::function<bool()>& acceptOk) {
   bool done = false;
+  bool ok = false;
   while (!done) {
     const Event e = Tk().WaitEvent();
     if (Tk().IsWindow(dialog)) Tk().SetActiveWindow(dialog);
@@ -23,7 +24,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
         break;
       case EventKind::kGadget:
         if (e.source == ctl::kDialogOk) {
-          done = !acceptOk || acceptOk();
+          done = ok = !acceptOk || acceptOk();
         } else if (e.source == ctl::kDialogCancel) {
           done = true;
         } else if (onControl) {
@@ -42,6 +43,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
   g.canvasGuard = guard::kAfterDialog;
   Tk().SetActiveWindow(win::kMain);
   Tk().UseGadgetList(win::kMain);
+  return ok;
 }
 
 }  // namespace colvaro

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
+#include "ui/menu_hints.h"
 #include "ui/readouts.h"
 #include "ui/undo_commands.h"
 
@@ -26,7 +27,10 @@ std::string U(unsigned v) { return std::to_string(v); }
 // plus the menu bar.
 int LayoutHeight() { return Tk().WindowInnerHeight(win::kMain) + Tk().MenuBarHeight(win::kMain); }
 
-void Item(MenuItemNumber n, const char* key, const char* hint = "") { Tk().MenuItem(n, T(key) + hint); }
+void Item(MenuItemNumber n, const char* key, const char* hint = "") {
+  Tk().MenuItem(n, T(key) + hint);
+  RememberMenuHint(n, hint);
+}
 
 void BuildFileMenu() {
   Tk().MenuTitle(T("File"));
@@ -189,6 +193,7 @@ void BuildMenus() {
     Tk().MessageRequester("Erreur", "Impossible de créer les menus", MessageIcon::kError);
     return;
   }
+  ForgetMenuHints();
   BuildFileMenu();
   BuildEditMenu();
   BuildViewMenu();
@@ -425,6 +430,9 @@ void AddMainShortcuts() {
       {"Ctrl+S", 22},
       {"Ctrl+Shift+Alt+S", 30},
   };
+  // Every key a menu entry's hint names works (Ctrl+S, Ctrl+G, (0), ...); a
+  // hint whose command does nothing keeps a binding that does nothing.
+  BindMenuHints();
   for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
 }
 
