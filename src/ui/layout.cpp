@@ -13,6 +13,8 @@
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
 #include "ui/readouts.h"
+#include "ui/view_control.h"
+#include "ui/view_zoom.h"
 
 namespace colvaro {
 
@@ -276,7 +278,8 @@ void BuildCanvasArea(int W, int H) {
   GlobalState& g = G();
   const CanvasView view = ProgramView();
   Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
-                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30, kBorderSunken);
+                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30,
+                        kBorderSunken | kScrollCanvas);
   Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
                     view.CanvasHeight(g.docHeight), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
   Tk().CloseGadgetList();
@@ -370,7 +373,7 @@ void BuildStatusBar() {
   Tk().AddStatusBarField(110);
   Tk().AddStatusBarField(250);
   Tk().AddStatusBarField(-1);
-  Tk().StatusBarText(1, "Zoom : " + U(g.zoomPercent) + "%", StatusAppearance::kCenter);
+  Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
   Tk().StatusBarText(2, T("SizeDoc") + " : " + std::to_string(g.docWidth) + " / " + std::to_string(g.docHeight),
                      StatusAppearance::kRaised);
 }
@@ -399,6 +402,7 @@ void AddMainShortcuts() {
       {"Z", 114},  {"A", 115},     {"Ctrl+Down", 189},   {"Ctrl+Up", 190},
   };
   for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
+  AddViewShortcuts();
 }
 
 void OnWindowResized() {

@@ -170,7 +170,7 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->GetGadgetAttribute(16, Attribute::kInnerHeight), 2000 + g.canvasMargin);
   EXPECT_EQ(tk->Find(16)->state, 30);
   EXPECT_EQ(tk->Find(16)->backColor, RGB(128, 128, 128));
-  EXPECT_EQ(tk->Find(16)->flags, unsigned{kBorderSunken});
+  EXPECT_EQ(tk->Find(16)->flags, unsigned{kBorderSunken | kScrollCanvas});
   EXPECT_EQ(tk->Find(0)->flags, unsigned{kCanvasKeyboard | kCanvasClipMouse});
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerWidth), 146);
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerHeight), 632);
@@ -437,23 +437,14 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                       "Vivid Light", "-", "Overlay", "-", "Negatif", "Saturation", "Color", "-"}));
 
   // The keys do what their menu hints say: C next brush (108), X previous
-  // (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190).
-  EXPECT_EQ(tk->shortcuts, (std::vector<std::pair<std::string, int>>{{"Esc", 23},
-                                                                     {"Ctrl+X", 44},
-                                                                     {"Ctrl+Shift+H", 50},
-                                                                     {"Ctrl+N", 20},
-                                                                     {"Ctrl+O", 21},
-                                                                     {"D", 100},
-                                                                     {"T", 105},
-                                                                     {"R", 106},
-                                                                     {"S", 107},
-                                                                     {"C", 108},
-                                                                     {"X", 109},
-                                                                     {"Y", 111},
-                                                                     {"Z", 114},
-                                                                     {"A", 115},
-                                                                     {"Ctrl+Down", 189},
-                                                                     {"Ctrl+Up", 190}}));
+  // (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190); the View
+  // menu's 0, 9, +, - (the keypad's too) and Ctrl+G.
+  EXPECT_EQ(tk->shortcuts,
+            (std::vector<std::pair<std::string, int>>{
+                {"Esc", 23}, {"Ctrl+X", 44}, {"Ctrl+Shift+H", 50}, {"Ctrl+N", 20},   {"Ctrl+O", 21}, {"D", 100},
+                {"T", 105},  {"R", 106},     {"S", 107},           {"C", 108},       {"X", 109},     {"Y", 111},
+                {"Z", 114},  {"A", 115},     {"Ctrl+Down", 189},   {"Ctrl+Up", 190}, {"0", 60},      {"9", 61},
+                {"+", 62},   {"=", 62},      {"Num++", 62},        {"-", 63},        {"Num+-", 63},  {"Ctrl+G", 70}}));
 }
 
 }  // namespace
