@@ -8,13 +8,16 @@
 #include "app/numbers.h"
 #include "app/state_values.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "ui/canvas_view.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
+#include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
+#include "ui/undo_commands.h"
 #include "ui/view_control.h"
 
 namespace colvaro {
@@ -133,6 +136,7 @@ void OnLeftPress(const Event& e) {
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
       g.painting = 1;
+      BeginStrokeStep();  // before the stroke, which takes its pixel observer
       BeginStroke();
     } else {
       Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
@@ -146,6 +150,7 @@ void OnLeftPress(const Event& e) {
 void StopPainting() {
   G().painting = 0;
   EndStroke();
+  EndStrokeStep();
 }
 
 // While painting, the brush dabs on the document point under the pointer.
@@ -372,11 +377,13 @@ void HandleEvent(const Event& e) {
       }
       break;
     case EventKind::kLeftButtonDown:
+      EndStepMerging();  // a new drag
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
       EndPan();
       StopPainting();
+      EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;
       if (g.pickState == pick::kPicking) g.pickState = pick::kArmed;
       break;
@@ -398,6 +405,7 @@ void HandleEvent(const Event& e) {
     default:
       break;
   }
+  RefreshUndoMenu();
 }
 
 }  // namespace colvaro

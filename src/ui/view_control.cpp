@@ -54,8 +54,13 @@ void ApplyZoom() {
   Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(g.docHeight));
   Tk().ResizeGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
                     view.CanvasHeight(g.docHeight));
-  Tk().SetCanvasZoom(ctl::kCanvas, z.num, z.den, g.gridShown && CurrentZoomStep() >= kGridFromStep);
+  ShowZoomOnCanvas();
   Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
+}
+
+void ShowZoomOnCanvas() {
+  const ZoomStep& z = CurrentZoom();
+  Tk().SetCanvasZoom(ctl::kCanvas, z.num, z.den, G().gridShown && CurrentZoomStep() >= kGridFromStep);
 }
 
 void ZoomAbout(int step, ViewPoint anchor) {
@@ -78,7 +83,9 @@ void AddViewShortcuts() {
     const char* keys;
     MenuItemNumber command;
   } kKeys[] = {
-      {"0", 60}, {"9", 61}, {"+", 62}, {"=", 62}, {"Num++", 62}, {"-", 63}, {"Num+-", 63}, {"Ctrl+G", 70},
+      {"=", 62},
+      {"Num++", 62},
+      {"Num+-", 63},
   };
   for (const auto& k : kKeys) Tk().AddKeyboardShortcut(win::kMain, k.keys, k.command);
 }

@@ -6,7 +6,8 @@
 
 namespace colvaro {
 
-// The keys of the View menu: 0, 9, + (and =), -, keypad + and -, Ctrl+G.
+// The View menu's keys beside those its hints name (0, 9, +, -, Ctrl+G):
+// = for +, and the keypad's + and -.
 void AddViewShortcuts();
 // Commands 60-70 of the View menu; false for any other command.
 bool RunViewCommand(MenuItemNumber command);
@@ -21,6 +22,9 @@ void CenterView();
 // Lays the canvas out for the zoom in force: the scroll area's inner size, the
 // canvas control's place and size, its zoom and grid, the status field.
 void ApplyZoom();
+// The canvas control shown at the zoom in force (with the grid when it is on
+// and the zoom is 800 % or more); for a canvas control made anew.
+void ShowZoomOnCanvas();
 
 // Ctrl + wheel over the canvas area: the wheel's delta, in notches of 120,
 // zooms in (away from the user) or out about `anchor` (the pointer's viewport point).
