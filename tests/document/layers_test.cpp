@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "document/history.h"
 #include "document_fixture.h"
 #include "ui/dispatch.h"
 
@@ -175,6 +176,16 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
       EXPECT_EQ(GetImage(500 + place)->At(0, 0), 0u);
     }
     ExpectCanvasIsReference();
+    // One step of the history: undone, the four layers are back as they were.
+    ASSERT_TRUE(UndoStep());
+    ASSERT_EQ(g.layers.size(), 4u);
+    EXPECT_EQ(g.activeLayerImage, c.active);
+    for (int n = 1; n <= 4; ++n) {
+      EXPECT_EQ(g.layers[n - 1].name, "Mine" + std::to_string(n));
+      EXPECT_EQ(g.layers[n - 1].opacity, n * 60);
+      EXPECT_EQ(GetImage(500 + n)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
+    }
+    ClearHistory();
   }
 }
 
