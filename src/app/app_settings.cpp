@@ -1,5 +1,7 @@
 #include "app/app_settings.h"
 
+#include <algorithm>
+
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
@@ -25,6 +27,9 @@ void ReadAppSettings() {
   AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   s.settingsVersion = static_cast<std::int32_t>(file.ReadInteger("settings_version", s.settingsVersion));
+  s.pressureSize = file.ReadInteger("pressure_size", s.pressureSize ? 1 : 0) != 0;
+  s.pressureOpacity = file.ReadInteger("pressure_opacity", s.pressureOpacity ? 1 : 0) != 0;
+  s.smoothing = std::clamp(static_cast<std::int32_t>(file.ReadInteger("smoothing", s.smoothing)), 0, 100);
 }
 
 bool WriteAppSettings() {
@@ -36,6 +41,9 @@ bool WriteAppSettings() {
   const AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   file.WriteInteger("settings_version", s.settingsVersion);
+  file.WriteInteger("pressure_size", s.pressureSize ? 1 : 0);
+  file.WriteInteger("pressure_opacity", s.pressureOpacity ? 1 : 0);
+  file.WriteInteger("smoothing", s.smoothing);
   return file.Close();
 }
 

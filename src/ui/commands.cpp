@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/stroke_commands.h"
 
 namespace colvaro {
 
@@ -292,7 +293,8 @@ void RunCommand(MenuItemNumber command) {
       MoveLayer(-1);
       break;
     default:
-      break;  // the entries that do nothing yet
+      RunStrokeCommand(command);  // the stroke settings; the other entries do nothing yet
+      break;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "paint/eraser.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
+#include "ui/stroke_commands.h"
 
 namespace colvaro {
 
@@ -281,6 +282,7 @@ void OnControl(const Event& e) {
       if (leftClick) Tk().MessageRequester("Infos", LookUpText("msg_notImplemented"), MessageIcon::kNone);
       break;
     default:
+      if (OnRandomBox(n)) break;
       if (IsLayerRow(n)) {
         if (e.type == kEventLeftClick) OnLayerRowLeftClick(n);
         if (e.type == kEventRightClick) OnLayerRowRightClick(n);

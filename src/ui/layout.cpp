@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/readouts.h"
+#include "ui/stroke_commands.h"
 
 namespace colvaro {
 
@@ -178,6 +179,7 @@ void BuildParametersMenu() {
   Tk().MenuSeparator();
   Item(111, "P_wc_Mix", "\tY");
   Item(113, "P_wc_visco", "\t");
+  BuildStrokeMenuEntries();
 }
 
 void BuildMenus() {

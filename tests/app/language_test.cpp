@@ -47,7 +47,7 @@ TEST_F(LanguageTest, WithoutAFileEveryCaptionIsItsEnglishDefault) {
   G().languageCode = "";  // the path becomes txt\lang\.ini
   LoadLanguageTable();
   const LanguageTable& t = G().languageTable;
-  EXPECT_EQ(t.size(), 117u);
+  EXPECT_EQ(t.size(), 120u);
   const std::pair<const char*, const char*> samples[] = {
       {"File", "File"},
       {"Cut", "Erase"},
@@ -143,7 +143,7 @@ TEST_F(LanguageTest, ShippedFilesGiveEveryCaption) {
     G().languageCode = code;
     LoadLanguageTable();
     const LanguageTable& t = G().languageTable;
-    EXPECT_EQ(t.size(), 117u);
+    EXPECT_EQ(t.size(), 120u);
     for (const auto& [key, text] : t) EXPECT_FALSE(text.empty()) << code << " " << key;
     if (std::string(code) == "fr") {
       EXPECT_EQ(t.at("File"), "Fichier");
@@ -165,7 +165,7 @@ TEST_F(LanguageTest, LookUpFindsOrCreates) {
   // Loading again starts from an empty table.
   LoadLanguageTable();
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 0u);
-  EXPECT_EQ(G().languageTable.size(), 117u);
+  EXPECT_EQ(G().languageTable.size(), 120u);
 }
 
 }  // namespace

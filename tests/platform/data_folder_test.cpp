@@ -247,7 +247,7 @@ void ExpectEveryLanguageEntry(const std::string& bytes, const std::string& name)
     ASSERT_TRUE(value.has_value()) << name << ": [" << entry.group << "] " << entry.key << " is missing";
     EXPECT_FALSE(value->empty()) << name << ": [" << entry.group << "] " << entry.key << " is empty";
   }
-  EXPECT_EQ(LanguageEntries().size(), 117u);
+  EXPECT_EQ(LanguageEntries().size(), 120u);
   EXPECT_EQ(bytes.rfind(';', 0), 0u) << name << " should open with a comment naming its purpose";
 }
 
@@ -397,7 +397,7 @@ TEST(DataFolderTest, SettingsFileIsInTheFormTheProgramWritesWithTheStartSettings
   const std::string bytes = ReadBytes(DataFolder() / "options.ini");
   const std::string expected =
       "[general]\r\nlang = eng\r\nversion = 0.156\r\nColor_FG = 0\r\nColor_BG = 16777215\r\n"
-      "[brush]\r\nbrush_directory = brush\\quillmor\r\nbrush = 4\r\nspace = 0\r\nsize = 300\r\nsizeW = 100\r\n"
+      "[brush]\r\nbrush_directory = brush\\quillmor\r\nbrush = 4\r\nspace = 10\r\nsize = 300\r\nsizeW = 100\r\n"
       "sizeH = 100\r\ntransparence = 255\r\ntool = 1\r\nsize_mini = 30\r\nviscosity = 100\r\nmix_ok = 1\r\n"
       "mix = 15\r\n";
   EXPECT_EQ(bytes, expected);
