@@ -81,7 +81,9 @@ Color VaryColour(Color c, int hueDegrees, int valuePercent) {
       rr = c2, bb = x;
       break;
   }
-  const auto channel = [](double u) { return static_cast<std::uint32_t>(std::clamp(RoundHalfEven(u * 255.0), 0, 255)); };
+  const auto channel = [](double u) {
+    return static_cast<std::uint32_t>(std::clamp(RoundHalfEven(u * 255.0), 0, 255));
+  };
   return RGB(channel(rr + m), channel(gg + m), channel(bb + m));
 }
 

@@ -1,10 +1,12 @@
 // The placing of a stroke's dabs along its segments.
+#include "paint/dab_spacing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "paint/dab_spacing.h"
+#include "paint/stroke_path.h"
 #include "paint/stroke_smoothing.h"
 
 namespace colvaro::testing {
@@ -30,9 +32,9 @@ TEST(DabSpacingTest, StepIsSpacePercentOfTheSizeAndAtLeastOnePixel) {
 TEST(DabSpacingTest, DabsEveryStepAlongTheSegmentsWithTheRestCarried) {
   struct Case {
     double step;
-    std::vector<double> ends;                  // the pointer after the press at 0
-    std::vector<std::vector<double>> dabs;     // the dabs of each segment
-    double rest;                               // travelled since the last dab at the end
+    std::vector<double> ends;               // the pointer after the press at 0
+    std::vector<std::vector<double>> dabs;  // the dabs of each segment
+    double rest;                            // travelled since the last dab at the end
   } cases[] = {
       {10, {25}, {{10, 20}}, 5},
       {10, {25, 32}, {{10, 20}, {30}}, 2},
@@ -122,6 +124,48 @@ TEST(StrokeSmoothingTest, LagsBehindThePointerAndCatchesUpAtRelease) {
   ASSERT_TRUE(smoother.CatchUp(to));
   EXPECT_EQ(to.x, 100);
   EXPECT_EQ(smoother.Smoothed().x, 100);
+}
+
+// A stroke's path: the press, the moves and the release.
+TEST(StrokePathTest, SpaceZeroPaintsAtEachMoveAndNotAtThePress) {
+  StrokePath path;
+  Placed placed;
+  const StrokePath::Place place = std::ref(placed);
+  path.Begin({10, 10}, {0, 300, 30, true, 0}, place);
+  EXPECT_TRUE(placed.dabs.empty());
+  path.MoveTo({11, 10}, place);
+  path.MoveTo({400, 10}, place);
+  path.End(place);
+  ASSERT_EQ(placed.dabs.size(), 2u);
+  EXPECT_EQ(placed.dabs[1].x, 400);
+}
+
+TEST(StrokePathTest, SpacedPathStartsAtThePressAndFillsTheSegments) {
+  StrokePath path;
+  Placed placed;
+  const StrokePath::Place place = std::ref(placed);
+  path.Begin({10, 10}, {10, 20, 30, true, 0}, place);  // a dab every 2 px
+  ASSERT_EQ(placed.dabs.size(), 1u);
+  path.MoveTo({810, 10}, place);
+  EXPECT_EQ(placed.dabs.size(), 401u);
+  // The pen's pressure shrinks the size the spacing is measured in: at 0 the
+  // size is 30 % of 20, 6 px, and the dabs come every max(1, 0.6) px.
+  path.MoveTo({830, 10, 0.0f}, place);
+  EXPECT_GT(placed.dabs.size(), 401u + 10u);
+  path.End(place);
+}
+
+TEST(StrokePathTest, SmoothedPathCatchesUpAtRelease) {
+  StrokePath path;
+  Placed placed;
+  const StrokePath::Place place = std::ref(placed);
+  path.Begin({0, 0}, {0, 20, 30, false, 80}, place);
+  for (int i = 0; i < 3; ++i) path.MoveTo({100, 0}, place);
+  ASSERT_EQ(placed.dabs.size(), 3u);
+  EXPECT_LT(placed.dabs.back().x, 100);
+  path.End(place);
+  ASSERT_EQ(placed.dabs.size(), 4u);
+  EXPECT_EQ(placed.dabs.back().x, 100);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Pressure and the random switches on one dab.
+#include "paint/dab_variation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "paint/dab_variation.h"
 #include "platform/random.h"
 
 namespace colvaro::testing {
@@ -15,11 +16,13 @@ TEST(DabVariationTest, PressureScalesTheSizeFromTheMinimumToAll) {
     float p;
     int size;
   } cases[] = {
-      {300, 30, 1.0f, 300}, {300, 30, 0.0f, 90},   {300, 30, 0.25f, 142},  // 300 * (30 + 70 / 4) / 100 = 142.5, halves to even
-      {300, 30, 0.5f, 195}, {300, 0, 0.0f, 1},     {300, 100, 0.1f, 300}, {300, -20, 0.5f, 150},
-      {300, 30, 2.0f, 300}, {301, 30, 1.5f, 301},  {1, 30, 0.0f, 1},
+      {300, 30, 1.0f, 300}, {300, 30, 0.0f, 90},  {300, 30, 0.25f, 142},  // 300 * (30 + 70 / 4) / 100 = 142.5, halves
+                                                                          // to even
+      {300, 30, 0.5f, 195}, {300, 0, 0.0f, 1},    {300, 100, 0.1f, 300}, {300, -20, 0.5f, 150},
+      {300, 30, 2.0f, 300}, {301, 30, 1.5f, 301}, {1, 30, 0.0f, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(PressedSize(c.d, c.minPercent, c.p), c.size) << c.d << " " << c.minPercent << " " << c.p;
+  for (const Case& c : cases)
+    EXPECT_EQ(PressedSize(c.d, c.minPercent, c.p), c.size) << c.d << " " << c.minPercent << " " << c.p;
 }
 
 TEST(DabVariationTest, PressureScalesTheAlpha) {
@@ -66,7 +69,7 @@ TEST(DabVariationTest, RandomOpacityLiesBetweenHalfAndAll) {
 
 TEST(DabVariationTest, ColourVariesInHueAndValueOnly) {
   // A pure red turned by 10 degrees towards yellow: green 255 * 10 / 60.
-  EXPECT_EQ(VaryColour(RGB(255, 0, 0), 10, 0), RGB(255, 42, 0));  // 42.5, halves to even
+  EXPECT_EQ(VaryColour(RGB(255, 0, 0), 10, 0), RGB(255, 42, 0));   // 42.5, halves to even
   EXPECT_EQ(VaryColour(RGB(255, 0, 0), -10, 0), RGB(255, 0, 43));  // 42.5000000001 by way of 350 degrees
   // Value moves by a share of full scale, so black lightens to a grey.
   EXPECT_EQ(VaryColour(RGB(0, 0, 0), 7, 10), RGB(26, 26, 26));
