@@ -1,4 +1,5 @@
-// Writing a full-size painted picture: PNG at level 9 and JPEG at quality 100.
+// Writing a full-size painted picture: PNG at level 9 (by pieces on every core,
+// on one, and libpng alone) and JPEG at quality 100.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 
 #include "painted_picture.h"
 #include "platform/codecs/codecs.h"
+#include "platform/parallel.h"
 
 namespace colvaro {
 namespace {
@@ -15,16 +17,32 @@ const Image& Picture() {
   return picture;
 }
 
+// The rows deflated by pieces on `threads` cores (0: all of them), and libpng
+// alone on one thread at the same settings, the yardstick.
 void BM_EncodePngLevel9(benchmark::State& state) {
+  const Image& picture = Picture();
+  PngWriteOptions options;
+  options.threads = static_cast<int>(state.range(0));
+  std::string bytes;
+  for (auto _ : state) {
+    if (!EncodePng(picture, bytes, options).ok) state.SkipWithError("encode failed");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["cores"] = CoreCount();
+}
+BENCHMARK(BM_EncodePngLevel9)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EncodePngLibpng(benchmark::State& state) {
   const Image& picture = Picture();
   std::string bytes;
   for (auto _ : state) {
-    if (!EncodePng(picture, bytes).ok) state.SkipWithError("encode failed");
+    if (!EncodePngReference(picture, bytes).ok) state.SkipWithError("encode failed");
     benchmark::DoNotOptimize(bytes.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_EncodePngLevel9)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EncodePngLibpng)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EncodeJpegQuality100(benchmark::State& state) {
   const Image& picture = Picture();

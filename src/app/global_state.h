@@ -18,7 +18,7 @@ struct Layer {
   std::string name;              // "Layer" + n
   std::int32_t imageNumber = 0;  // ImageNumber of its pixels: 500 + n
   std::uint16_t position = 0;    // 1-based place of its row; the highest is the top row
-  std::int8_t blendMode = 0;     // always 0; saved, never used in compositing
+  std::int8_t blendMode = 0;     // document/blend_modes.h: its place in the blend-mode menu, Normal 0
   std::uint8_t opacity = 255;    // constant alpha when composited
   std::int8_t locked = 0;
   std::int8_t visible = 1;

@@ -17,6 +17,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
 #include "document/compose_row.h"
 #include "platform/toolkit.h"
 
@@ -33,6 +34,7 @@ struct ShownLayer {
   int width = 0;
   int height = 0;
   std::uint32_t opacity = 0;
+  int blendMode = kBlendNormal;
   friend bool operator==(const ShownLayer&, const ShownLayer&) = default;
 };
 
@@ -68,7 +70,8 @@ Stack CurrentStack() {
     if (layer.visible != 1 || layer.opacity == 0) continue;
     const Image* image = GetImage(layer.imageNumber);
     if (image == nullptr || image->pixels.empty()) continue;
-    stack.shown.push_back({layer.imageNumber, image->pixels.data(), image->width, image->height, layer.opacity});
+    stack.shown.push_back({layer.imageNumber, image->pixels.data(), image->width, image->height, layer.opacity,
+                           ValidBlendMode(layer.blendMode)});
   }
   if (!activeSeen) stack.split = stack.shown.size();
   return stack;
@@ -80,7 +83,8 @@ void ComposeLayerSpan(const ShownLayer& layer, int y, int x0, int n, const Color
   int covered = 0;
   if (y < layer.height && x0 < layer.width) {
     covered = std::min(n, layer.width - x0);
-    ComposeRow(layer.pixels + static_cast<std::size_t>(y) * layer.width + x0, under, out, covered, layer.opacity);
+    ComposeRowMode(layer.pixels + static_cast<std::size_t>(y) * layer.width + x0, under, out, covered, layer.opacity,
+                   layer.blendMode);
   }
   if (under != out && covered < n) std::copy(under + covered, under + n, out + covered);
 }
@@ -187,7 +191,7 @@ void ComposeReference(Image& canvas) {
     for (int y = area.y; y < area.y + area.h; ++y) {
       for (int x = area.x; x < area.x + area.w; ++x) {
         Color& d = canvas.Row(y)[x];
-        d = ComposePixelReference(image->At(x, y), d, layer.opacity);
+        d = ComposePixelModeReference(image->At(x, y), d, layer.opacity, layer.blendMode);
       }
     }
   }

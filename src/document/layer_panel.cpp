@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/numbers.h"
+#include "document/layer_blend.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
 
@@ -28,6 +29,7 @@ const Image* ComposeRowPicture(const Layer& layer, bool active) {
     g.activeLayerVisible = layer.visible == 1 ? 1 : 0;
     g.activeLayerLocked = layer.locked == 1 ? 1 : 0;
     Tk().SetGadgetState(ctl::kLayerOpacitySlider, PercentFromOpacity(layer.opacity));
+    ShowActiveLayerBlendMode();
   }
   if (picture == nullptr) return nullptr;
   Drawing drawing(*picture);

@@ -3,6 +3,8 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
+#include "document/canvas.h"
 #include "io/document_file.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
@@ -52,11 +54,19 @@ void LayOverWhite(Image& image) {
 void FlattenForExport() {
   Image* target = CreateExportImage();
   if (!target) return;
-  // Every visible layer at full strength, whatever its opacity; no white ground.
+  // Every visible layer with its opacity and in its blend mode, as the canvas
+  // shows it; no white ground.
   for (const Layer& layer : G().layers) {
-    if (layer.visible != 1) continue;
-    if (const Image* source = GetImage(layer.imageNumber)) BlendAlphaImage(*target, *source, 0, 0, 255);
+    if (layer.visible != 1 || layer.opacity == 0) continue;
+    if (const Image* source = GetImage(layer.imageNumber)) {
+      BlendLayerOverPicture(*target, *source, layer.blendMode, layer.opacity);
+    }
   }
+}
+
+void FlattenOverWhiteForExport() {
+  // The canvas composite itself: the picture on screen, pixel for pixel.
+  if (Image* target = CreateExportImage()) ComposeReference(*target);
 }
 
 void ExportJpeg() {
@@ -66,8 +76,7 @@ void ExportJpeg() {
   const int q = static_cast<int>(std::clamp<std::int64_t>(ParseNumber(answer.text), 0, 10));
   const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images JPG|*.jpg", 0);
   if (path.empty()) return;
-  FlattenForExport();
-  if (Image* image = GetImage(img::kExport)) LayOverWhite(*image);
+  FlattenOverWhiteForExport();
   WriteExport(path, ".jpg", [q](const Image& image, const std::string& p) { return SaveJpeg(image, 10 * q, p); });
 }
 

@@ -1,14 +1,20 @@
 // Whole-file reads and atomic replacement of files.
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <limits>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "platform/paths.h"
@@ -60,6 +66,49 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The temporary files of a write to `name` are "." + name + "." + the writer's
+// process id + "." + six characters of mkstemp's; older versions left the id out.
+constexpr const char* kTempAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr time_t kOldTempAge = 3600;  // seconds after which a temporary without an id counts as abandoned
+
+bool IsMkstempSuffix(std::string_view s) {
+  return s.size() == 6 && s.find_first_not_of(kTempAlphabet) == std::string_view::npos;
+}
+
+bool ProcessIsAlive(long pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// True when `entry` is a temporary file of ours for `name` that no running
+// writer will finish: its writer has gone, or (without an id) it has lain
+// there for an hour.
+bool IsStaleTemporary(const std::string& folder, const std::string& name, const std::string& entry) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string_view rest = std::string_view(entry).substr(prefix.size());
+  struct stat info {};
+  if (::lstat((folder + "/" + entry).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (IsMkstempSuffix(rest)) return info.st_mtime + kOldTempAge < ::time(nullptr);
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot > 9 || !IsMkstempSuffix(rest.substr(dot + 1))) return false;
+  const std::string_view id = rest.substr(0, dot);
+  if (id.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const long pid = std::stol(std::string(id));
+  return pid != ::getpid() && !ProcessIsAlive(pid);
+}
+
+// Removes what interrupted writes to `name` left in `folder`.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir.get())) {
+    if (e->d_name[0] == '.' && IsStaleTemporary(folder, name, e->d_name)) stale.emplace_back(e->d_name);
+  }
+  for (const std::string& entry : stale) ::unlink((folder + "/" + entry).c_str());
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
@@ -67,7 +116,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (error) *error = std::move(reason);
     return false;
   };
-  const std::string target = NativePath(path);
+  // An absolute path is this system's own and names exactly the file to write
+  // (a chooser's answer: case and "\" as given).
+  const std::string target = !path.empty() && path.front() == '/' ? path : NativePath(path);
   if (target.empty() || target.back() == '/') return fail("not a file path: " + path);
 
   // A read-only target stays as it is, as it would with a plain overwrite.
@@ -75,14 +126,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) return fail("not a regular file: " + path);
-    if (IsReadOnlyFile(path) || ::access(target.c_str(), W_OK) != 0) return fail("the file is read-only: " + path);
+    const bool noWriteBit = (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBit || ::access(target.c_str(), W_OK) != 0) return fail("the file is read-only: " + path);
     mode = existing.st_mode & 07777;
   }
 
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + "/." + name + ".XXXXXX";
+  RemoveStaleTemporaries(folder, name);
+  std::string temp = folder + "/." + name + "." + std::to_string(::getpid()) + ".XXXXXX";
   std::vector<char> buffer(temp.begin(), temp.end());
   buffer.push_back('\0');
   FileDescriptor fd(::mkstemp(buffer.data()));

@@ -34,10 +34,16 @@ std::string FindNoCase(const fs::path& folder, const std::string& name) {
 
 }  // namespace
 
+bool IsSystemPath(const std::string& path) {
+  return !path.empty() && path.front() == '/' && path.find('\\') == std::string::npos;
+}
+
 std::string NativePath(const std::string& programPath) {
-  // An absolute path that exists as written (a file chooser's answer) is this
-  // system's own; any other absolute path is a program path too (a configured
-  // brush folder followed by "\brush4.png").
+  // An absolute path without "\" (a file chooser's answer, a command-line
+  // argument) is this system's own, and so is one that exists as written; any
+  // other absolute path is a program path too (a configured brush folder
+  // followed by "\brush4.png").
+  if (IsSystemPath(programPath)) return programPath;
   if (!programPath.empty() && programPath.front() == '/' && Exists(fs::path(programPath))) return programPath;
 
   std::string path = programPath;

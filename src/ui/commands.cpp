@@ -7,6 +7,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
 #include "io/picture_io.h"
@@ -185,6 +186,10 @@ bool ConfirmQuit() {
 
 void RunCommand(MenuItemNumber command) {
   GlobalState& g = G();
+  if (IsBlendModeCommand(command)) {
+    SetActiveLayerBlendMode(command - kFirstBlendModeCommand);
+    return;
+  }
   switch (command) {
     case 9:
       g.tool = 1;

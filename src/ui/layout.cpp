@@ -6,7 +6,9 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/layer_blend.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/readouts.h"
@@ -376,22 +378,12 @@ void BuildStatusBar() {
 
 void BuildBlendPopup() {
   if (!Tk().CreatePopupMenu(kBlendPopupMenu)) return;
-  Tk().MenuItem(0, "Normal");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Multiply");
-  Tk().MenuItem(0, "Color Burn");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Screen");
-  Tk().MenuItem(0, "Add");
-  Tk().MenuItem(0, "Linear Light");
-  Tk().MenuItem(0, "Vivid Light");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Overlay");
-  Tk().MenuSeparator();
-  Tk().MenuItem(0, "Negatif");
-  Tk().MenuItem(0, "Saturation");
-  Tk().MenuItem(0, "Color");
-  Tk().MenuSeparator();
+  // Each entry sets its mode, 270 + its place among the modes; a separator
+  // follows the modes of these places.
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    Tk().MenuItem(kFirstBlendModeCommand + mode, BlendModeName(mode));
+    if (mode == 0 || mode == 2 || mode == 6 || mode == 7 || mode == 10) Tk().MenuSeparator();
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "document/blend_modes.h"
 #include "document/compose_row.h"
+#include "document/layer_blend.h"
 #include "document_fixture.h"
 
 namespace colvaro::testing {
@@ -147,6 +149,7 @@ class RandomCompositeTest : public DocumentTest {
       for (int j = Uniform(0, 4); j > 0; --j) PaintRect(layer.imageNumber, RandomRect());
       layer.visible = static_cast<std::int8_t>(Uniform(0, 4) > 0);
       layer.opacity = Uniform(0, 3) == 0 ? OpacityFromPercent(Uniform(0, 100)) : 255;
+      layer.blendMode = static_cast<std::int8_t>(Uniform(0, 2) == 0 ? 0 : Uniform(0, kBlendModeCount - 1));
     }
     G().activeLayerImage = static_cast<std::uint16_t>(500 + Uniform(1, count));
   }
@@ -200,10 +203,10 @@ TEST_F(RandomCompositeTest, OperationSequencesKeepTheCanvasEqualToTheReference) 
   G().docHeight = 37;
   ResetCanvasSurface(53, 37);
   AddLayer();
-  const char* names[] = {"dab",   "dabs",    "add", "delete", "down", "up",
-                         "clear", "opacity", "eye", "select", "lock", "import"};
+  const char* names[] = {"dab",     "dabs", "add",    "delete", "down",   "up",  "clear",
+                         "opacity", "eye",  "select", "lock",   "import", "mode"};
   for (int step = 0; step < 1500; ++step) {
-    const int op = Uniform(0, 11);
+    const int op = Uniform(0, 12);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
     const int count = static_cast<int>(G().layers.size());
     const int row = 500 + Uniform(1, count);
@@ -249,6 +252,9 @@ TEST_F(RandomCompositeTest, OperationSequencesKeepTheCanvasEqualToTheReference) 
         if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, RandomRect());
         MarkCanvasAll();
         RedrawCanvas();
+        break;
+      case 12:
+        SetActiveLayerBlendMode(Uniform(0, kBlendModeCount - 1));
         break;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());

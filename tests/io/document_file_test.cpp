@@ -48,13 +48,14 @@ TEST_F(DocumentFileTest, ThreeLayersInListOrderWithAHiddenLockedOne) {
   middle.visible = 0;
   middle.locked = 1;
   middle.opacity = 128;
+  middle.blendMode = 7;  // Overlay: its place in the blend-mode menu
   std::string expected = "; Fichier colvaro 0.156\r\nNb_layer = 3\r\n";
   for (int i = 1; i <= 3; ++i) {
     const std::string n = std::to_string(i);
     expected += "[Layer" + n + "]\r\nName = Layer" + n + "\r\nNumero = " + n +
-                "\r\nBlendmode = 0\r\nOpacity = " + (i == 2 ? "128" : "255") + "\r\nPosition = " + n +
-                "\r\nVisible = " + (i == 2 ? "0" : "1") + "\r\nLocked = " + (i == 2 ? "1" : "0") +
-                "\r\nImage = " + std::to_string(500 + i) + "\r\n";
+                "\r\nBlendmode = " + (i == 2 ? "7" : "0") + "\r\nOpacity = " + (i == 2 ? "128" : "255") +
+                "\r\nPosition = " + n + "\r\nVisible = " + (i == 2 ? "0" : "1") +
+                "\r\nLocked = " + (i == 2 ? "1" : "0") + "\r\nImage = " + std::to_string(500 + i) + "\r\n";
   }
   EXPECT_EQ(DocumentFileText(), expected);
   Answer(Path("three.cvd"));

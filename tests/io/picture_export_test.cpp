@@ -1,6 +1,8 @@
 // Exporting the visible layers as PNG or JPEG and the active layer as PNG.
 #include <sys/stat.h>
 
+#include "app/numbers.h"
+#include "document/canvas.h"
 #include "io/picture_io.h"
 #include "io_fixture.h"
 #include "platform/blend_alpha.h"
@@ -96,7 +98,7 @@ TEST_F(PictureExportTest, BlackAtHalfAlphaIsGreyInJpegAndStaysInPng) {
   for (Color p : Load(Path("half.jpg")).pixels) ASSERT_LE(MaxChannelDifference(p, RGB(127, 127, 127)), 1);
 }
 
-TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsNotAppliedTheActiveLayerGoesAlone) {
+TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsAppliedTheActiveLayerGoesAlone) {
   Pixels(501).Row(1)[1] = kRed;
   AddLayer();  // Layer2: visible at opacity 0
   G().layers[1].opacity = 0;
@@ -109,8 +111,8 @@ TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsNotAppliedTheActiveLaye
   ExportPng();
   const Image flat = Load(Path("flat.png"));
   EXPECT_EQ(flat.At(1, 1), kRed);
-  EXPECT_EQ(flat.At(2, 2), RGBA(0, 255, 0, 255));  // full strength although its opacity is 0
-  EXPECT_EQ(flat.At(3, 3), kClear);                // hidden
+  EXPECT_EQ(flat.At(2, 2), kClear);  // opacity 0 leaves nothing
+  EXPECT_EQ(flat.At(3, 3), kClear);  // hidden
 
   Answer(Path("layer"));
   ExportLayerPng();
@@ -133,6 +135,65 @@ TEST_F(PictureExportTest, FlattenBlendsLayersBottomFirst) {
   EXPECT_EQ(flat->At(0, 0), RGBA(200, 100, 0, 180));
   const Color expected = BlendPixel(RGBA(0, 50, 250, 90), 90, BlendPixel(RGBA(200, 100, 0, 180), 180, kClear));
   EXPECT_EQ(flat->At(5, 5), expected);
+}
+
+TEST_F(PictureExportTest, FlattenUsesEachLayersBlendMode) {
+  // An opaque Multiply layer over an opaque one gives the product; where the
+  // lower layer is transparent the upper one shows as it is.
+  AddLayer();
+  for (Color& p : Pixels(501).pixels) p = RGBA(200, 100, 50, 255);
+  Pixels(501).Row(0)[0] = kClear;
+  for (Color& p : Pixels(502).pixels) p = RGBA(128, 255, 0, 255);
+  G().layers[1].blendMode = 1;
+  FlattenForExport();
+  const Image* flat = GetImage(img::kExport);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->At(5, 5), RGBA(200 * 128 / 255, 100, 0, 255));
+  EXPECT_EQ(flat->At(0, 0), RGBA(128, 255, 0, 255));
+}
+
+// The export is the picture on screen: the PNG holds each visible layer with
+// its opacity, and the JPEG is the canvas composite exactly.
+TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
+  const std::uint8_t opacities[] = {200, 255, 0, 77};
+  for (std::size_t i = 1; i < std::size(opacities); ++i) AddLayer();
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (std::size_t i = 0; i < std::size(opacities); ++i) {
+    G().layers[i].opacity = opacities[i];
+    for (Color& p : Pixels(img::kFirstLayer + 1 + static_cast<ImageNumber>(i)).pixels) {
+      p = next() % 3 == 0 ? kClear : static_cast<Color>(next()) | (next() << 24);
+    }
+  }
+  G().layers[3].visible = 0;
+  RedrawCanvas();
+  const Image& canvas = CanvasSurface();
+
+  FlattenOverWhiteForExport();
+  ASSERT_NE(GetImage(img::kExport), nullptr);
+  EXPECT_EQ(GetImage(img::kExport)->pixels, canvas.pixels);
+  FreeImage(img::kExport);
+  Answer("10");
+  Answer(Path("canvas.jpg"));
+  ExportJpeg();
+  std::string expected;
+  ASSERT_TRUE(EncodeJpeg(canvas, 100, expected).ok);
+  EXPECT_EQ(Contents(Path("canvas.jpg")), expected);
+
+  // One layer at opacity 77: the PNG keeps its transparency, and laid over white it is the canvas.
+  for (std::size_t i = 0; i < std::size(opacities); ++i) G().layers[i].visible = i == 3 ? 1 : 0;
+  RedrawCanvas();
+  Answer(Path("alone.png"));
+  ExportPng();
+  Image png = Load(Path("alone.png"));
+  const Image& layer = Pixels(img::kFirstLayer + 4);
+  for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+    ASSERT_EQ(Alpha(png.pixels[i]), 77 * Alpha(layer.pixels[i]) / 255) << i;
+  }
+  LayOverWhite(png);
+  for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+    ASSERT_EQ(png.pixels[i] & 0xFFFFFFu, CanvasSurface().pixels[i] & 0xFFFFFFu) << i;
+  }
 }
 
 // The JPEG written for each answer is byte for byte the one libjpeg makes at

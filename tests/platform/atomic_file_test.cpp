@@ -1,11 +1,14 @@
 // Atomic file replacement, whole-file reads and the read-only test.
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,6 +113,60 @@ TEST_F(AtomicFileTest, UnwritableFolderLeavesTheOldFile) {
   }
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(FileCount(), 1u);
+}
+
+// A chosen name is the file written, even where another differs from it only in
+// case, and a "\" in it is part of the name.
+TEST_F(AtomicFileTest, AChosenPathIsWrittenExactlyAsGiven) {
+  ASSERT_TRUE(WriteFileAtomically(Path("portrait.png"), "the lower-case one"));
+  ASSERT_TRUE(WriteFileAtomically(Path("Portrait.png"), "the new one"));
+  ASSERT_TRUE(WriteFileAtomically(Path("notes.cvd"), "old notes"));
+  ASSERT_TRUE(WriteFileAtomically(Path("NOTES.cvd"), "new notes"));
+  ASSERT_TRUE(WriteFileAtomically(Path("a\\b.png"), "backslash"));
+  EXPECT_EQ(Contents(Path("portrait.png")), "the lower-case one");
+  EXPECT_EQ(Contents(Path("Portrait.png")), "the new one");
+  EXPECT_EQ(Contents(Path("notes.cvd")), "old notes");
+  EXPECT_EQ(Contents(Path("NOTES.cvd")), "new notes");
+  EXPECT_EQ(Contents(Path("a\\b.png")), "backslash");
+  EXPECT_EQ(FileCount(), 5u);
+  std::string read;
+  ASSERT_TRUE(ReadWholeFile(Path("NOTES.cvd"), read));
+  EXPECT_EQ(read, "new notes");
+  EXPECT_FALSE(ReadWholeFile(Path("PORTRAIT.png"), read));  // no other file stands in for a missing one
+}
+
+// What a killed write left beside its target goes at the next write there; a
+// live writer's temporary, another target's and the user's own files stay.
+TEST_F(AtomicFileTest, StaleTemporariesOfATargetAreRemovedAtTheNextWrite) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string deadId = std::to_string(gone), liveId = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    bool old;  // an hour and more untouched
+    bool stays;
+  } files[] = {
+      {".big.png." + deadId + ".a1B2c3", false, false},  // its writer was killed
+      {".big.png.Zz09Qq", true, false},                  // an earlier version's, an hour old
+      {".big.png.Zz09Qr", false, true},                  // an earlier version's, maybe still being written
+      {".big.png." + liveId + ".a1B2c3", true, true},    // a running writer's
+      {".big.png." + deadId + ".a1B2c", true, true},     // not a name we make
+      {".big.png.notes", true, true},
+      {".other.png." + deadId + ".a1B2c3", true, true},  // another target's
+      {"big.png.bak", true, true},
+  };
+  for (const auto& f : files) {
+    std::ofstream(Path(f.name)) << "partial";
+    if (f.old) {
+      const timespec times[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, Path(f.name).c_str(), times, 0), 0);
+    }
+  }
+  ASSERT_TRUE(WriteFileAtomically(Path("big.png"), "whole"));
+  for (const auto& f : files) EXPECT_EQ(fs::exists(Path(f.name)), f.stays) << f.name;
+  EXPECT_EQ(Contents(Path("big.png")), "whole");
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileWithABound) {

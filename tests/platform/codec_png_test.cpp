@@ -2,8 +2,13 @@
 // file layout, and broken files refused.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -308,6 +313,85 @@ TEST(PngWriterTest, RoundTripsAndWritesColourOnlyImagesOpaque) {
   EXPECT_FALSE(EncodePng(empty, file).ok);
 }
 
+// The rows inflated from a file's IDAT chunks by zlib itself, which checks the
+// stream's Adler-32.
+std::string InflatedRows(const std::string& file, std::size_t rawSize) {
+  std::string idat;
+  for (const Chunk& c : Chunks(file)) {
+    if (c.type == "IDAT") idat += c.data;
+  }
+  std::string raw(rawSize + 1, '\0');
+  uLongf size = raw.size();
+  EXPECT_EQ(
+      uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
+      Z_OK);
+  raw.resize(size);
+  return raw;
+}
+
+Image Filled(int w, int h, int depth, Color c) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.depth = depth;
+  image.pixels.assign(std::size_t(w) * h, c);
+  return image;
+}
+
+Image Noise(int w, int h) {
+  Image image = Filled(w, h, 32, 0);
+  std::uint32_t seed = 99;
+  for (Color& p : image.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    p = seed ^ (seed >> 13);
+  }
+  return image;
+}
+
+// The writer that deflates by pieces against libpng's own on one thread: the
+// same rows once inflated, whatever the piece size and thread count.
+TEST(PngWriterTest, PiecewiseDeflateDecodesAsLibpngsOwn) {
+  struct Case {
+    const char* name;
+    Image image;
+  };
+  const Case cases[] = {
+      {"painted 97x61", Painted(97, 61, 32)},
+      {"one row", Painted(300, 1, 32)},
+      {"one column", Painted(1, 250, 32)},
+      {"transparent", Filled(70, 90, 32, 0)},
+      {"noise", Noise(123, 77)},
+      {"colour only", Painted(41, 29, 24)},
+      {"wide", Painted(16000, 5, 32)},
+      {"one pixel", Filled(1, 1, 32, RGBA(1, 2, 3, 4))},
+  };
+  const struct {
+    int rowsPerPiece;
+    int threads;
+  } splits[] = {{0, 0}, {1, 0}, {7, 4}, {13, 1}, {64, 3}};
+  for (const Case& c : cases) {
+    std::string reference;
+    ASSERT_TRUE(EncodePngReference(c.image, reference).ok) << c.name;
+    Image expected;
+    ASSERT_TRUE(DecodePng(Bytes(reference), expected).ok) << c.name;
+    const std::string expectedRows = InflatedRows(reference, PngRowBytes(c.image));
+    ASSERT_EQ(expectedRows.size(), PngRowBytes(c.image)) << c.name;
+    for (const auto& split : splits) {
+      std::atomic<std::size_t> done{0};
+      std::string file;
+      ASSERT_TRUE(EncodePng(c.image, file, {split.rowsPerPiece, split.threads, &done}).ok) << c.name;
+      const std::string where = std::string(c.name) + ", " + std::to_string(split.rowsPerPiece) + " rows a piece";
+      EXPECT_EQ(file.substr(0, 33), reference.substr(0, 33)) << where << ": the signature and header";
+      EXPECT_EQ(InflatedRows(file, PngRowBytes(c.image)), expectedRows) << where;
+      Image back;
+      ASSERT_TRUE(DecodePng(Bytes(file), back).ok) << where;
+      EXPECT_EQ(back.pixels, expected.pixels) << where;
+      EXPECT_EQ(back.depth, expected.depth) << where;
+      EXPECT_EQ(done.load(), PngRowBytes(c.image)) << where;
+    }
+  }
+}
+
 // --- Broken files ------------------------------------------------------------------
 
 std::string SetChunkCrc(std::string file, std::size_t chunkAt) {
@@ -352,6 +436,43 @@ TEST(PngHostileTest, OversizedOrCorruptFilesAreRefused) {
   std::string garbage = file.substr(0, 8) + std::string(200, '\x42');
   EXPECT_FALSE(DecodePng(Bytes(garbage), out).ok);
   EXPECT_TRUE(out.pixels.empty());  // a failed decode leaves the output alone
+}
+
+// A 1.5 KB file whose text chunk declares 2^31 - 1 bytes: refused from the
+// bytes at hand, without the chunk's declared size ever being allocated. The
+// check runs in a child whose address space leaves room for the file alone.
+TEST(PngHostileTest, ChunkLongerThanTheFileIsRefusedUnallocated) {
+  std::string file;
+  ASSERT_TRUE(EncodePng(Painted(24, 20, 32), file).ok);
+  std::string hostile = file.substr(0, 33);  // signature and header
+  hostile += std::string("\x7F\xFF\xFF\xFF", 4) + "tEXt" + "Comment" + '\0';
+  hostile += std::string(1500 - hostile.size(), 'x');
+  Image out;
+  EXPECT_EQ(DecodePng(Bytes(hostile), out).error, "corrupt PNG file");
+  // A lying length on a later chunk, after good image data, is refused the same way.
+  std::string late =
+      file.substr(0, file.size() - 12) + std::string("\x7F\xFF\xFF\xFF", 4) + "zTXt" + std::string(64, 'y');
+  EXPECT_EQ(DecodePng(Bytes(late), out).error, "corrupt PNG file");
+  EXPECT_TRUE(out.pixels.empty());
+
+#if !defined(__SANITIZE_ADDRESS__)
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1) ::_exit(2);
+    std::fclose(statm);
+    const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    Image inChild;
+    ::_exit(DecodePng(Bytes(hostile), inChild).error == "corrupt PNG file" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +40,7 @@ class TiffTest : public ::testing::Test {
     int compression = COMPRESSION_NONE;
     int orientation = ORIENTATION_TOPLEFT;
     bool bigEndian = false;
+    int tileWidth = 0, tileHeight = 0;    // tiles of this size in place of one-row strips
     std::vector<std::uint16_t> colormap;  // red, green, blue tables of 256 entries each
     std::vector<std::uint8_t> data;       // rows as stored
   };
@@ -56,7 +58,7 @@ class TiffTest : public ::testing::Test {
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, s.compression);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, s.orientation);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+    if (s.tileWidth == 0) TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
     if (s.extra >= 0) {
       std::uint16_t extra = static_cast<std::uint16_t>(s.extra);
       TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
@@ -65,8 +67,27 @@ class TiffTest : public ::testing::Test {
       TIFFSetField(tif, TIFFTAG_COLORMAP, s.colormap.data(), s.colormap.data() + 256, s.colormap.data() + 512);
     }
     const std::size_t rowBytes = s.data.size() / s.height;
-    for (int y = 0; y < s.height; ++y) {
-      EXPECT_EQ(TIFFWriteScanline(tif, const_cast<std::uint8_t*>(&s.data[y * rowBytes]), y, 0), 1);
+    if (s.tileWidth > 0) {
+      TIFFSetField(tif, TIFFTAG_TILEWIDTH, s.tileWidth);
+      TIFFSetField(tif, TIFFTAG_TILELENGTH, s.tileHeight);
+      const std::size_t pixelBytes = rowBytes / s.width;
+      std::vector<std::uint8_t> tile(std::size_t(s.tileWidth) * s.tileHeight * pixelBytes);
+      for (int ty = 0; ty < s.height; ty += s.tileHeight) {
+        for (int tx = 0; tx < s.width; tx += s.tileWidth) {
+          std::fill(tile.begin(), tile.end(), std::uint8_t{0xA5});  // past the picture's edge
+          for (int y = ty; y < std::min(s.height, ty + s.tileHeight); ++y) {
+            for (int x = tx; x < std::min(s.width, tx + s.tileWidth); ++x) {
+              std::copy_n(&s.data[y * rowBytes + x * pixelBytes], pixelBytes,
+                          &tile[((y - ty) * s.tileWidth + (x - tx)) * pixelBytes]);
+            }
+          }
+          EXPECT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
+        }
+      }
+    } else {
+      for (int y = 0; y < s.height; ++y) {
+        EXPECT_EQ(TIFFWriteScanline(tif, const_cast<std::uint8_t*>(&s.data[y * rowBytes]), y, 0), 1);
+      }
     }
     TIFFClose(tif);
     std::ifstream in(path, std::ios::binary);
@@ -138,15 +159,16 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
                    {RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255), RGBA(0, 0, 128, 255), RGBA(0, 0, 0, 255),
                     RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255)}});
 
-  TiffLayout straight;  // unassociated alpha comes back as stored where it is opaque or clear
+  TiffLayout straight;  // unassociated alpha comes back exactly as stored, half-clear pixels too
   straight.samples = 4;
   straight.extra = EXTRASAMPLE_UNASSALPHA;
-  straight.data = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 0};
-  cases.push_back({"unassociatedAlpha",
-                   straight,
-                   32,
-                   {RGBA(255, 0, 0, 255), RGBA(0, 0, 0, 0), RGBA(0, 0, 255, 255), RGBA(10, 20, 30, 255),
-                    RGBA(40, 50, 60, 255), RGBA(0, 0, 0, 0)}});
+  straight.data = {255, 0, 0, 255, 0, 255, 0, 0, 200, 100, 50, 128, 100, 100, 100, 1, 40, 50, 60, 255, 70, 80, 90, 0};
+  const std::vector<Color> straightPixels = {RGBA(255, 0, 0, 255),   RGBA(0, 255, 0, 0),    RGBA(200, 100, 50, 128),
+                                             RGBA(100, 100, 100, 1), RGBA(40, 50, 60, 255), RGBA(70, 80, 90, 0)};
+  cases.push_back({"unassociatedAlpha", straight, 32, straightPixels});
+  TiffLayout straightLzw = straight;
+  straightLzw.compression = COMPRESSION_LZW;
+  cases.push_back({"unassociatedAlphaLzw", straightLzw, 32, straightPixels});
 
   TiffLayout premultiplied;  // associated alpha is divided out
   premultiplied.samples = 4;
@@ -170,19 +192,59 @@ TEST_F(TiffTest, ColourGreyPaletteSixteenBitAndAlpha) {
   }
 }
 
+// Tiles of 32 x 16 over a picture that fills neither tile row nor column: every
+// pixel lands once, the tiles' padding nowhere.
+TEST_F(TiffTest, TiledRgbAndRgbaAreReadWithTheirOwnAlpha) {
+  for (const int samples : {3, 4}) {
+    for (const int compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
+      SCOPED_TRACE(testing::Message() << samples << " samples, compression " << compression);
+      TiffLayout s;
+      s.width = 45;
+      s.height = 21;
+      s.samples = samples;
+      s.extra = samples == 4 ? EXTRASAMPLE_UNASSALPHA : -1;
+      s.compression = compression;
+      s.tileWidth = 32;
+      s.tileHeight = 16;
+      std::vector<Color> expected;
+      for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+          const std::uint8_t r = static_cast<std::uint8_t>(x * 5), g = static_cast<std::uint8_t>(y * 11),
+                             b = static_cast<std::uint8_t>(x * y), a = static_cast<std::uint8_t>(1 + x + y * 3);
+          s.data.insert(s.data.end(), {r, g, b});
+          if (samples == 4) s.data.push_back(a);
+          expected.push_back(RGBA(r, g, b, samples == 4 ? a : 255));
+        }
+      }
+      Image out;
+      const DecodeResult result = DecodeTiff(Bytes(Write(s)), out);
+      ASSERT_TRUE(result.ok) << result.error;
+      EXPECT_EQ(out.width, 45);
+      EXPECT_EQ(out.height, 21);
+      EXPECT_EQ(out.depth, samples == 4 ? 32 : 24);
+      EXPECT_EQ(out.pixels, expected);
+    }
+  }
+}
+
 TEST_F(TiffTest, BrokenAndOversizedFilesAreRefused) {
   TiffLayout s;
   s.width = 16;
   s.height = 8;
   s.compression = COMPRESSION_LZW;
   for (int i = 0; i < 16 * 8 * 3; ++i) s.data.push_back(static_cast<std::uint8_t>(i * 7));
+  TiffLayout tiled = s;
+  tiled.tileWidth = 16;
+  tiled.tileHeight = 16;
   const std::string file = Write(s);
   Image out;
-  ASSERT_TRUE(DecodeTiff(Bytes(file), out).ok);
-  // libtiff's directory sits at the end: any cut loses it or the strips.
-  for (std::size_t n = 0; n < file.size(); ++n) {
-    Image cut;
-    EXPECT_FALSE(DecodeTiff(Bytes(file.substr(0, n)), cut).ok) << "length " << n;
+  for (const std::string& whole : {Write(tiled), file}) {
+    ASSERT_TRUE(DecodeTiff(Bytes(whole), out).ok);
+    // libtiff's directory sits at the end: any cut loses it or the strips or tiles.
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+      Image cut;
+      EXPECT_FALSE(DecodeTiff(Bytes(whole.substr(0, n)), cut).ok) << "length " << n;
+    }
   }
   std::string garbage = file.substr(0, 4) + std::string(64, '\xEE');
   EXPECT_FALSE(DecodeTiff(Bytes(garbage), out).ok);

@@ -60,6 +60,14 @@ TEST_F(PathsTest, AnExistingAbsolutePathPassesThrough) {
   EXPECT_EQ(NativePath(chosen), chosen);
 }
 
+TEST_F(PathsTest, AnAbsolutePathWithoutBackslashIsNeverLookedUp) {
+  // A chooser's or the command line's answer for a file still to be made, beside one
+  // that differs in case only.
+  const std::string chosen = (dir_ / "swatches" / "RB.png").string();
+  EXPECT_EQ(NativePath(chosen), chosen);
+  EXPECT_EQ(NativePath((dir_ / "Swatches" / "rb.png").string()), (dir_ / "Swatches" / "rb.png").string());
+}
+
 TEST_F(PathsTest, AnAbsoluteFolderTakesAProgramPathBehindIt) {
   // A brush folder configured as an absolute path, with the file name added as "\brush4.png".
   const std::string folder = (dir_ / "brush" / "quillmor").string();

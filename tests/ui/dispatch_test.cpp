@@ -430,10 +430,25 @@ TEST_F(DispatchTest, LayerPanelButtons) {
   EXPECT_EQ(tk->popupsShown[0].first, kBlendPopupMenu);
   EXPECT_EQ(tk->popupsShown[0].second, std::make_pair(x, y));
   EXPECT_EQ(tk->popupsShown[1].second, std::make_pair(x + 300, y + 200));
-  // A blend mode chosen from the pop-up changes nothing.
-  const std::uint16_t active = G().activeLayerImage;
-  Command(0);
-  EXPECT_EQ(G().activeLayerImage, active);
+}
+
+TEST_F(DispatchTest, BlendModeEntriesSetTheActiveLayersModeAndTheLabel) {
+  Command(180);  // Layer2 over Layer1
+  Command(271);
+  EXPECT_EQ(G().layers[1].blendMode, 1);
+  EXPECT_EQ(G().layers[0].blendMode, 0);
+  EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Multiply");
+  Command(280);
+  EXPECT_EQ(G().layers[1].blendMode, 10);
+  EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
+  // The label follows the active layer.
+  OnLayerRowLeftClick(501);
+  EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
+  OnLayerRowLeftClick(502);
+  EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
+  Command(270);
+  EXPECT_EQ(G().layers[1].blendMode, 0);
+  EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
 }
 
 // --- Commands ----------------------------------------------------------------------

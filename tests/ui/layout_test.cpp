@@ -423,11 +423,13 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
   EXPECT_EQ(tk->statusTexts[2], LookUpText("SizeDoc") + " : 2000 / 2000");
   EXPECT_EQ(tk->statusTexts[3], "");
 
+  // Each mode's entry carries 270 + its place among the modes.
   std::vector<std::string> popup;
+  int command = 270;
   for (const FakeMenuItem& item : tk->popupItems) {
     popup.push_back(item.separator ? "-" : item.text);
     if (!item.separator) {
-      EXPECT_EQ(item.command, 0);
+      EXPECT_EQ(item.command, command++);
     }
   }
   EXPECT_EQ(popup,

@@ -6,6 +6,8 @@
 // decodes to a 32-bit image, one without to a 24-bit image.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,8 +27,10 @@ DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out);
 // always 24 bits. A truncated file (libjpeg's premature end), one that keeps
 // warning, or one of more than 1000 scans is refused.
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, Image& out);
-// TIFF: what libtiff's RGBA interface reads (first directory); alpha gives 32
-// bits, with the colour divided out of libtiff's premultiplied result.
+// TIFF (first directory): 8-bit RGB and RGBA, in strips or tiles, read sample
+// by sample, unassociated alpha as stored and associated alpha divided out;
+// everything else through libtiff's RGBA interface, with the colour divided out
+// of its premultiplied result. Alpha gives 32 bits.
 DecodeResult DecodeTiff(std::span<const std::uint8_t> bytes, Image& out);
 // BMP: 1/4/8/16/24/32 bits, RLE4/RLE8, masks for 16/32 bits; always 24 bits (a
 // bitmap counts as a picture without alpha). A palette index past the palette,
@@ -49,14 +53,27 @@ struct EncodeResult {
 
 // PNG: 8 bits per channel, RGBA, not interlaced, filter "none" on every row,
 // zlib level 9, no chunks beyond IHDR, IDAT and IEND. A 24-bit image is
-// written opaque.
-EncodeResult EncodePng(const Image& image, std::string& bytesOut);
+// written opaque. The rows are deflated by pieces on every core (see
+// zlib_parallel.h); the file decodes to the same pixels as libpng's own at the
+// same settings (EncodePngReference), its bytes differ a little.
+struct PngWriteOptions {
+  int rowsPerPiece = 0;                           // rows deflated together; 0: about 128 KiB of them
+  int threads = 0;                                // 0: every core
+  std::atomic<std::size_t>* bytesDone = nullptr;  // when given, counts the row bytes deflated so far
+};
+EncodeResult EncodePng(const Image& image, std::string& bytesOut, const PngWriteOptions& options = {});
+// The same picture written through libpng on one thread.
+EncodeResult EncodePngReference(const Image& image, std::string& bytesOut);
+// The number of row bytes EncodePng deflates (what bytesDone counts up to).
+inline std::size_t PngRowBytes(const Image& image) {
+  return (1 + 4 * static_cast<std::size_t>(image.width)) * static_cast<std::size_t>(image.height);
+}
 // JPEG: three RGB components, the library's defaults, quality 0..100 (the
 // alpha byte is ignored: lay the picture over a ground first).
 EncodeResult EncodeJpeg(const Image& image, int quality, std::string& bytesOut);
 
 // Write the encoded picture to `path` (a program path) through WriteFileAtomically.
-EncodeResult SavePng(const Image& image, const std::string& path);
+EncodeResult SavePng(const Image& image, const std::string& path, const PngWriteOptions& options = {});
 EncodeResult SaveJpeg(const Image& image, int quality, const std::string& path);
 
 }  // namespace colvaro

@@ -43,9 +43,9 @@ DecodeResult LoadPicture(const std::string& path, Image& out) {
   return DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), out);
 }
 
-EncodeResult SavePng(const Image& image, const std::string& path) {
+EncodeResult SavePng(const Image& image, const std::string& path, const PngWriteOptions& options) {
   std::string bytes;
-  const EncodeResult encoded = EncodePng(image, bytes);
+  const EncodeResult encoded = EncodePng(image, bytes, options);
   return Save(encoded, bytes, path);
 }
 

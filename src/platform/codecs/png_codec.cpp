@@ -1,15 +1,20 @@
-// PNG through libpng. libpng reports errors by a long jump back to the
+// PNG through libpng, and a writer of its own that deflates the rows on every
+// core (the file it lays out is simple: a header, the data, the end). libpng reports errors by a long jump back to the
 // setjmp in png_jmpbuf: every setjmp here sits in a small function whose frame
 // holds no object with a destructor, and the library handles are owned by RAII
 // holders in the callers' frames, which the jump never crosses.
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "platform/codecs/codec_common.h"
+#include "platform/codecs/zlib_parallel.h"
 
 namespace colvaro {
 
@@ -175,8 +180,31 @@ bool WriteRows(png_structp png, png_infop info, MemoryOutput* out, const Image* 
   return true;
 }
 
+// Walks the chunks up to IEND: true when none declares more data than the file
+// has left. libpng allocates a chunk's declared length before it reads it, so a
+// lying length must never reach it.
+bool ChunkLengthsFit(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 8;
+  while (bytes.size() - at >= 8) {
+    const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                                 (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+    at += 8;
+    if (length > bytes.size() - at) return false;
+    if (end) return true;
+    at += length;
+    at += std::min<std::size_t>(4, bytes.size() - at);  // the CRC
+  }
+  return true;
+}
+
+bool EncodableImage(const Image& image) {
+  return image.width >= 1 && image.height >= 1 && image.pixels.size() == std::size_t(image.width) * image.height;
+}
+
 DecodeResult DecodePngUnguarded(std::span<const std::uint8_t> bytes, Image& out) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return codec::Fail("not a PNG file");
+  if (!ChunkLengthsFit(bytes)) return codec::Fail("corrupt PNG file");
   ReadHandle handle;
   if (!handle.Valid()) return codec::Fail("out of memory");
   MemoryInput in{bytes.data(), bytes.size(), 0};
@@ -209,10 +237,8 @@ DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out) {
 
 namespace {
 
-EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut) {
-  if (image.width < 1 || image.height < 1 || image.pixels.size() != std::size_t(image.width) * image.height) {
-    return {false, "empty image"};
-  }
+EncodeResult EncodePngReferenceUnguarded(const Image& image, std::string& bytesOut) {
+  if (!EncodableImage(image)) return {false, "empty image"};
   WriteHandle handle;
   if (!handle.Valid()) return {false, "out of memory"};
   std::string bytes;
@@ -223,11 +249,95 @@ EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut) {
   return {true, {}};
 }
 
+// --- The parallel writer: the file laid out here, the rows deflated by pieces.
+
+constexpr std::size_t kIdatBytes = std::size_t{1} << 16;  // the most image data one IDAT chunk holds
+
+void AppendBigEndian32(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void AppendChunk(std::string& out, const char* type, std::string_view data) {
+  AppendBigEndian32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typeAt = out.size();
+  out.append(type, 4);
+  out.append(data);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + typeAt), static_cast<uInt>(data.size() + 4));
+  AppendBigEndian32(out, static_cast<std::uint32_t>(crc));
+}
+
+// The filtered image data from byte `begin` to `end`: every row is its filter
+// byte (0, none) and its RGBA bytes, a 24-bit image's with alpha 255.
+void FilteredBytes(const Image& image, std::size_t begin, std::size_t end, unsigned char* out) {
+  const std::size_t stride = 1 + 4 * static_cast<std::size_t>(image.width);
+  std::size_t at = begin;
+  while (at < end) {
+    const std::size_t y = at / stride, x0 = at % stride;
+    const std::size_t rowEnd = std::min(end, (y + 1) * stride);
+    std::size_t k = x0;
+    if (k == 0) {
+      *out++ = 0;
+      k = 1;
+    }
+    const auto* row = reinterpret_cast<const unsigned char*>(image.Row(static_cast<int>(y)));
+    const std::size_t stop = rowEnd - y * stride;
+    if (image.depth == 32) {
+      std::memcpy(out, row + (k - 1), stop - k);
+      out += stop - k;
+    } else {
+      for (; k < stop; ++k) *out++ = ((k - 1) & 3) == 3 ? 0xFF : row[k - 1];
+    }
+    at = rowEnd;
+  }
+}
+
+EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut, const PngWriteOptions& options) {
+  if (!EncodableImage(image)) return {false, "empty image"};
+  const std::size_t stride = 1 + 4 * static_cast<std::size_t>(image.width);
+  const std::size_t rowsPerPiece = options.rowsPerPiece > 0
+                                       ? static_cast<std::size_t>(options.rowsPerPiece)
+                                       : std::max<std::size_t>(1, (std::size_t{128} << 10) / stride);
+  ParallelDeflateOptions deflate;
+  deflate.pieceBytes = rowsPerPiece * stride;
+  deflate.threads = options.threads;
+  deflate.bytesDone = options.bytesDone;
+  std::string stream;
+  if (!DeflateParallel(
+          stride * static_cast<std::size_t>(image.height),
+          [&image](std::size_t b, std::size_t e, unsigned char* out) { FilteredBytes(image, b, e, out); }, deflate,
+          stream)) {
+    return {false, "out of memory"};
+  }
+
+  std::string file;
+  file.reserve(stream.size() + stream.size() / kIdatBytes * 12 + 64);
+  file.append("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  AppendBigEndian32(header, static_cast<std::uint32_t>(image.width));
+  AppendBigEndian32(header, static_cast<std::uint32_t>(image.height));
+  header.append({8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, not interlaced
+  AppendChunk(file, "IHDR", header);
+  for (std::size_t at = 0; at < stream.size(); at += kIdatBytes) {
+    AppendChunk(file, "IDAT", std::string_view(stream).substr(at, kIdatBytes));
+  }
+  AppendChunk(file, "IEND", {});
+  bytesOut = std::move(file);
+  return {true, {}};
+}
+
 }  // namespace
 
-EncodeResult EncodePng(const Image& image, std::string& bytesOut) {
+EncodeResult EncodePngReference(const Image& image, std::string& bytesOut) {
   try {
-    return EncodePngUnguarded(image, bytesOut);
+    return EncodePngReferenceUnguarded(image, bytesOut);
+  } catch (const std::bad_alloc&) {
+    return EncodeResult{false, "out of memory"};
+  }
+}
+
+EncodeResult EncodePng(const Image& image, std::string& bytesOut, const PngWriteOptions& options) {
+  try {
+    return EncodePngUnguarded(image, bytesOut, options);
   } catch (const std::bad_alloc&) {
     return EncodeResult{false, "out of memory"};
   }

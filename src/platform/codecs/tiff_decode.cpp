@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/codecs/codec_common.h"
 
@@ -91,8 +92,9 @@ class RgbaReader {
   bool begun_ = false;
 };
 
-// libtiff hands out alpha premultiplied (it multiplies unassociated alpha
-// itself); the program's pixels are not.
+// Associated alpha (and whatever libtiff's RGBA interface hands out, which
+// multiplies unassociated alpha itself) is premultiplied; the program's pixels
+// are not.
 void Unpremultiply(Image& image) {
   for (Color& c : image.pixels) {
     const std::uint32_t a = Alpha(c);
@@ -104,6 +106,100 @@ void Unpremultiply(Image& image) {
     const auto un = [a](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
     c = RGBA(un(Red(c)), un(Green(c)), un(Blue(c)), a);
   }
+}
+
+// The layout read sample by sample, without the RGBA interface: 8-bit RGB or
+// RGBA (associated or unassociated alpha), interleaved, top row first, in
+// strips or tiles.
+struct DirectLayout {
+  int samples = 0;  // 3 or 4
+  bool associated = false;
+};
+
+bool DirectLayoutOf(TIFF* tif, DirectLayout* layout) {
+  std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
+  if (!TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
+      !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) {
+    return false;
+  }
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  if (bits != 8 || photometric != PHOTOMETRIC_RGB || planar != PLANARCONFIG_CONTIG ||
+      orientation != ORIENTATION_TOPLEFT) {
+    return false;
+  }
+  std::uint16_t extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  if (!TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra)) extraCount = 0;
+  if (samples == 3 && extraCount == 0) {
+    layout->samples = 3;
+    return true;
+  }
+  if (samples == 4 && extraCount == 1 && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA)) {
+    layout->samples = 4;
+    layout->associated = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    return true;
+  }
+  return false;
+}
+
+// Copies `rows` x `columns` pixels of interleaved samples, `stride` bytes a
+// row, to the picture at (x, y).
+void PlaceSamples(const std::uint8_t* from, std::size_t stride, int samples, int columns, int rows, int x, int y,
+                  Image& image) {
+  for (int r = 0; r < rows; ++r) {
+    const std::uint8_t* p = from + std::size_t(r) * stride;
+    Color* to = image.Row(y + r) + x;
+    for (int c = 0; c < columns; ++c, p += samples) {
+      to[c] = RGBA(p[0], p[1], p[2], samples == 4 ? p[3] : 255);
+    }
+  }
+}
+
+DecodeResult ReadDirect(TIFF* tif, const DirectLayout& layout, std::uint32_t width, std::uint32_t height, Image& out) {
+  // No buffer may cost more than the decoded picture and a little.
+  const std::uint64_t bound = std::uint64_t{width} * height * sizeof(Color) + (std::uint64_t{1} << 20);
+  Image image;
+  codec::PrepareImage(image, static_cast<int>(width), static_cast<int>(height), layout.samples == 4 ? 32 : 24);
+  if (TIFFIsTiled(tif)) {
+    std::uint32_t tw = 0, th = 0;
+    if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &th) || tw == 0 ||
+        th == 0) {
+      return codec::Fail("corrupt TIFF file");
+    }
+    const std::uint64_t tileBytes = std::uint64_t{tw} * th * layout.samples;
+    if (tileBytes > bound || TIFFTileSize64(tif) != tileBytes) return codec::Fail("corrupt TIFF file");
+    std::vector<std::uint8_t> tile(tileBytes);
+    for (std::uint32_t ty = 0; ty < height; ty += th) {
+      for (std::uint32_t tx = 0; tx < width; tx += tw) {
+        const tmsize_t got =
+            TIFFReadEncodedTile(tif, TIFFComputeTile(tif, tx, ty, 0, 0), tile.data(), static_cast<tmsize_t>(tileBytes));
+        if (got < 0 || static_cast<std::uint64_t>(got) != tileBytes) return codec::Fail("corrupt TIFF file");
+        PlaceSamples(tile.data(), std::size_t{tw} * layout.samples, layout.samples,
+                     static_cast<int>(std::min(tw, width - tx)), static_cast<int>(std::min(th, height - ty)),
+                     static_cast<int>(tx), static_cast<int>(ty), image);
+      }
+    }
+  } else {
+    std::uint32_t rowsPerStrip = height;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+    const std::uint64_t rowBytes = std::uint64_t{width} * layout.samples;
+    if (TIFFScanlineSize64(tif) != rowBytes) return codec::Fail("corrupt TIFF file");
+    std::vector<std::uint8_t> strip(rowBytes * rowsPerStrip);
+    for (std::uint32_t y = 0; y < height; y += rowsPerStrip) {
+      const std::uint32_t rows = std::min(rowsPerStrip, height - y);
+      const tmsize_t got =
+          TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, 0), strip.data(), static_cast<tmsize_t>(strip.size()));
+      if (got < 0 || static_cast<std::uint64_t>(got) < rowBytes * rows) return codec::Fail("corrupt TIFF file");
+      PlaceSamples(strip.data(), rowBytes, layout.samples, static_cast<int>(width), static_cast<int>(rows), 0,
+                   static_cast<int>(y), image);
+    }
+  }
+  if (layout.associated) Unpremultiply(image);
+  out = std::move(image);
+  return codec::Ok();
 }
 
 DecodeResult DecodeTiffUnguarded(std::span<const std::uint8_t> bytes, Image& out) {
@@ -126,6 +222,9 @@ DecodeResult DecodeTiffUnguarded(std::span<const std::uint8_t> bytes, Image& out
     return codec::Fail("corrupt TIFF file");
   }
   if (!codec::DecodedSizeAllowed(width, height)) return codec::Fail("picture too large");
+
+  DirectLayout direct;
+  if (DirectLayoutOf(tif.get(), &direct)) return ReadDirect(tif.get(), direct, width, height, out);
 
   char message[1024] = {};
   if (!TIFFRGBAImageOK(tif.get(), message)) return codec::Fail("unsupported TIFF picture");

@@ -1,0 +1,18 @@
+// The active layer's blend mode, as the blend-mode pop-up menu sets it.
+#pragma once
+
+namespace colvaro {
+
+// The pop-up menu's entries carry the commands 270 .. 280, one a mode in the
+// menu's order (270 Normal).
+constexpr int kFirstBlendModeCommand = 270;
+constexpr bool IsBlendModeCommand(int command) { return command >= kFirstBlendModeCommand && command < 281; }
+
+// Gives the active layer the mode (0 .. 10; another number is Normal), shows
+// its name in the blend label and recomposes the canvas. No layer active: nothing.
+void SetActiveLayerBlendMode(int mode);
+
+// The text of the blend label for the active layer ("Normal" without one).
+void ShowActiveLayerBlendMode();
+
+}  // namespace colvaro

@@ -1,0 +1,190 @@
+// The blend modes: each formula on cases worked by hand, the fast rows against
+// the formula over every pair of channel values, the exports' blend against
+// its reference, and the mode names both ways.
+#include "document/blend_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "document/compose_row.h"
+
+namespace colvaro::testing {
+namespace {
+
+struct ChannelCase {
+  int mode;
+  std::uint32_t s, d, expected;
+};
+
+TEST(BlendModeTest, SeparableModesFollowTheirFormulas) {
+  const ChannelCase cases[] = {
+      {kBlendNormal, 77, 200, 77},       {kBlendMultiply, 255, 100, 100},
+      {kBlendMultiply, 128, 128, 64},  // 16384 / 255 = 64.25
+      {kBlendMultiply, 0, 200, 0},       {kBlendColorBurn, 255, 100, 100},
+      {kBlendColorBurn, 128, 128, 2},  // 255 - floor(127 * 255 / 128) = 255 - 253
+      {kBlendColorBurn, 0, 200, 0},      {kBlendColorBurn, 0, 255, 255},
+      {kBlendColorBurn, 10, 250, 128},                                   // 255 - floor(5 * 255 / 10)
+      {kBlendScreen, 0, 100, 100},       {kBlendScreen, 128, 128, 192},  // 255 - floor(127 * 127 / 255)
+      {kBlendScreen, 255, 3, 255},       {kBlendAdd, 200, 100, 255},
+      {kBlendAdd, 20, 30, 50},           {kBlendLinearLight, 128, 100, 101},
+      {kBlendLinearLight, 0, 100, 0},    {kBlendLinearLight, 255, 200, 255},
+      {kBlendLinearLight, 64, 128, 1},   {kBlendVividLight, 64, 128, 2},  // Color Burn with 128
+      {kBlendVividLight, 192, 128, 255},                                  // Color Dodge with 129: 32640 / 126 past 255
+      {kBlendVividLight, 160, 100, 134},                                  // Color Dodge with 65: floor(25500 / 190)
+      {kBlendVividLight, 0, 100, 0},     {kBlendVividLight, 128, 0, 0},
+      {kBlendVividLight, 255, 10, 255},  {kBlendOverlay, 100, 50, 39},  // floor(2 * 100 * 50 / 255)
+      {kBlendOverlay, 100, 200, 189},                                   // 255 - floor(2 * 155 * 55 / 255)
+      {kBlendOverlay, 255, 127, 254},    {kBlendOverlay, 0, 128, 1},    // 255 - floor(2 * 255 * 127 / 255)
+      {kBlendNegatif, 200, 50, 150},     {kBlendNegatif, 50, 200, 150},
+      {kBlendNegatif, 255, 0, 255},
+  };
+  for (const ChannelCase& c : cases) {
+    EXPECT_EQ(BlendChannel(c.mode, c.s, c.d), c.expected) << BlendModeName(c.mode) << " s=" << c.s << " d=" << c.d;
+    // Every channel of a colour follows the same formula.
+    EXPECT_EQ(BlendColorReference(c.mode, RGB(c.s, c.s, c.s), RGB(c.d, c.d, c.d)),
+              RGB(c.expected, c.expected, c.expected));
+  }
+}
+
+struct ColourCase {
+  int mode;
+  Color s, d, expected;
+};
+
+TEST(BlendModeTest, SaturationAndColorFollowTheirFormulas) {
+  const ColourCase cases[] = {
+      // A saturated layer over grey: grey has no hue to saturate, it stays.
+      {kBlendSaturation, RGB(255, 0, 0), RGB(100, 100, 100), RGB(100, 100, 100)},
+      // A grey layer takes the colour's saturation away, keeping its lightness 125.
+      {kBlendSaturation, RGB(90, 90, 90), RGB(200, 100, 50), RGB(125, 125, 125)},
+      // Full saturation: SetSat gives (255, 85, 0), SetLum to 125 goes below 0
+      // and is brought back: (250, 83, 0).
+      {kBlendSaturation, RGB(255, 0, 0), RGB(200, 100, 50), RGB(250, 83, 0)},
+      // Color: red at the grey's lightness 100: (278, 23, 23) brought under 255.
+      {kBlendColor, RGB(255, 0, 0), RGB(100, 100, 100), RGB(255, 32, 32)},
+      // A grey layer in Color gives grey at the lightness under it.
+      {kBlendColor, RGB(10, 10, 10), RGB(200, 100, 50), RGB(125, 125, 125)},
+      {kBlendColor, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255)},
+  };
+  for (const ColourCase& c : cases) {
+    EXPECT_EQ(BlendColorReference(c.mode, c.s, c.d), c.expected)
+        << BlendModeName(c.mode) << std::hex << " s=" << c.s << " d=" << c.d;
+  }
+}
+
+TEST(BlendModeTest, CompositeLaysTheBlendedColourByTheEffectiveAlpha) {
+  // Multiply, black at alpha 128 over mid grey: B = 0, floor(128 * 127 / 255) = 63.
+  EXPECT_EQ(ComposePixelModeReference(RGBA(0, 0, 0, 128), RGB(128, 128, 128) | 0xFF000000u, 255, kBlendMultiply),
+            RGB(63, 63, 63) | 0xFF000000u);
+  // Screen at opacity 128 of an opaque 100 over 100: B = 161, a = 128.
+  EXPECT_EQ(ComposePixelModeReference(RGBA(100, 100, 100, 255), RGB(100, 100, 100), 128, kBlendScreen),
+            RGB(130, 130, 130));
+  // A transparent pixel leaves the canvas in every mode.
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    EXPECT_EQ(ComposePixelModeReference(RGBA(9, 200, 31, 0), RGB(1, 2, 3), 255, mode), RGB(1, 2, 3));
+  }
+}
+
+TEST(BlendModeTest, FastRowsEqualTheFormulaForEveryChannelPair) {
+  // For every mode: every (s, d) pair on each channel, at several alphas and
+  // opacities, out of place and in place.
+  std::vector<Color> layer(65536), under(65536), expected(65536), out(65536);
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    for (std::uint32_t alpha : {0u, 1u, 128u, 254u, 255u}) {
+      for (std::uint32_t k : {255u, 200u, 3u}) {
+        for (std::uint32_t i = 0; i < 65536; ++i) {
+          const std::uint32_t s = i >> 8, d = i & 255;
+          layer[i] = RGBA(s, 255 - s, (s * 7) & 255, alpha);
+          under[i] = RGBA(d, (d * 13) & 255, 255 - d, 255);
+        }
+        ComposeRowModeReference(layer.data(), under.data(), expected.data(), 65536, k, mode);
+        ComposeRowMode(layer.data(), under.data(), out.data(), 65536, k, mode);
+        ASSERT_EQ(out, expected) << BlendModeName(mode) << " alpha=" << alpha << " k=" << k;
+        ComposeRowMode(layer.data(), under.data(), under.data(), 65536, k, mode);
+        ASSERT_EQ(under, expected) << BlendModeName(mode) << " in place";
+      }
+    }
+  }
+}
+
+TEST(BlendModeTest, FastRowsAtEveryLengthAndOffset) {
+  std::mt19937 rng(5);
+  std::vector<Color> layer(700), under(700);
+  for (std::size_t i = 0; i < layer.size(); ++i) {
+    const std::uint32_t kind = (i / 7) % 3;
+    const std::uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : rng() & 255;
+    layer[i] = (rng() & 0xFFFFFFu) | (alpha << 24);
+    under[i] = (rng() & 0xFFFFFFu) | 0xFF000000u;
+  }
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    for (int start : {0, 3}) {
+      for (int n : {0, 1, 7, 255, 256, 257, 513, 690}) {
+        std::vector<Color> expected(n), out(n);
+        ComposeRowModeReference(layer.data() + start, under.data() + start, expected.data(), n, 255, mode);
+        ComposeRowMode(layer.data() + start, under.data() + start, out.data(), n, 255, mode);
+        ASSERT_EQ(out, expected) << BlendModeName(mode) << " n=" << n;
+      }
+    }
+  }
+}
+
+TEST(BlendModeTest, ExportBlendEqualsItsReference) {
+  // Random layers over random pictures of every alpha, each mode.
+  std::mt19937 rng(11);
+  const auto alpha = [&rng] {
+    const std::uint32_t r = rng() % 4;
+    return r == 0 ? 0u : r == 1 ? 255u : rng() & 255;
+  };
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    Image layer, picture;
+    ASSERT_TRUE(MakeImage(layer, 300, 7, 32));
+    ASSERT_TRUE(MakeImage(picture, 300, 7, 32));
+    for (Color& c : layer.pixels) c = (rng() & 0xFFFFFFu) | (alpha() << 24);
+    for (Color& c : picture.pixels) c = (rng() & 0xFFFFFFu) | (alpha() << 24);
+    for (int k : {255, 128, 1}) {
+      Image expected = picture, fast = picture;
+      BlendLayerOverPictureReference(expected, layer, mode, k);
+      BlendLayerOverPicture(fast, layer, mode, k);
+      ASSERT_EQ(fast.pixels, expected.pixels) << BlendModeName(mode) << " k=" << k;
+    }
+  }
+}
+
+TEST(BlendModeTest, ExportOverOpaqueGivesTheCanvasResultAndOverNothingTheLayer) {
+  // Over an opaque picture pixel the export gives what the canvas shows; over a
+  // transparent one the layer's own pixel.
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    const Color s = RGBA(200, 40, 120, 180), d = RGBA(90, 250, 30, 255);
+    Image layer, picture;
+    ASSERT_TRUE(MakeImage(layer, 2, 1, 32));
+    ASSERT_TRUE(MakeImage(picture, 2, 1, 32));
+    layer.pixels = {s, s};
+    picture.pixels = {d, RGBA(5, 6, 7, 0)};
+    BlendLayerOverPicture(picture, layer, mode);
+    EXPECT_EQ(picture.pixels[0], ComposePixelModeReference(s, d, 255, mode)) << BlendModeName(mode);
+    EXPECT_EQ(picture.pixels[1], s) << BlendModeName(mode);
+  }
+}
+
+TEST(BlendModeTest, NamesAndCompositeOpsBothWays) {
+  const char* names[] = {"Normal",      "Multiply", "Color Burn", "Screen",     "Add",  "Linear Light",
+                         "Vivid Light", "Overlay",  "Negatif",    "Saturation", "Color"};
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    EXPECT_STREQ(BlendModeName(mode), names[mode]);
+    EXPECT_EQ(BlendModeFromCompositeOp(BlendModeCompositeOp(mode)), mode);
+  }
+  EXPECT_STREQ(BlendModeCompositeOp(kBlendNormal), "svg:src-over");
+  EXPECT_STREQ(BlendModeCompositeOp(kBlendMultiply), "svg:multiply");
+  EXPECT_STREQ(BlendModeCompositeOp(kBlendAdd), "svg:plus");
+  EXPECT_STREQ(BlendModeCompositeOp(kBlendNegatif), "svg:difference");
+  EXPECT_EQ(BlendModeFromCompositeOp("svg:hard-light"), kBlendNormal);  // not one of ours
+  EXPECT_EQ(BlendModeFromCompositeOp(""), kBlendNormal);
+  // A stored number outside the menu is Normal.
+  EXPECT_STREQ(BlendModeName(-3), "Normal");
+  EXPECT_STREQ(BlendModeName(11), "Normal");
+}
+
+}  // namespace
+}  // namespace colvaro::testing
