@@ -12,6 +12,7 @@
 
 #include "app/global_state.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "document/compose_row.h"
 #include "document/layers.h"
 #include "platform/image.h"

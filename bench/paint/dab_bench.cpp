@@ -10,13 +10,16 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
+#include "paint/dab_reference.h"
 #include "paint/eraser.h"
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "platform/blend_alpha.h"
 #include "platform/random.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro {
 namespace {
@@ -86,6 +89,24 @@ struct Pointer {
   }
 };
 
+// One pointer move of a stroke with the tool set, as the dispatcher makes it:
+// the dab, the canvas brought up to date and repainted.
+void DabAt(std::int32_t x, std::int32_t y) {
+  BeginStroke();
+  StrokeTo({static_cast<float>(x), static_cast<float>(y)});
+  EndStroke();
+}
+// The same step the straightforward way.
+void DabReferenceAt(std::int32_t x, std::int32_t y) {
+  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
+  if (G().tool == 1) {
+    PaintDabReference(target, CurrentStrokeSettings(), spec);
+  } else {
+    EraseDabReference(target, CurrentStrokeSettings(), spec);
+  }
+}
+
 template <void (*Dab)(std::int32_t, std::int32_t)>
 void BM_Dab(benchmark::State& state, std::uint8_t tool) {
   SetUpDocument(static_cast<int>(state.range(0)));
@@ -96,7 +117,7 @@ void BM_Dab(benchmark::State& state, std::uint8_t tool) {
   for (int i = 0; i < 50; ++i) {
     pointer.Next(x, y);
     TickViscosity();
-    PaintDab(x, y);
+    DabAt(x, y);
   }
   for (auto _ : state) {
     pointer.Next(x, y);
@@ -105,7 +126,7 @@ void BM_Dab(benchmark::State& state, std::uint8_t tool) {
   }
 }
 
-void BM_PaintDab(benchmark::State& state) { BM_Dab<PaintDab>(state, 1); }
+void BM_PaintDab(benchmark::State& state) { BM_Dab<DabAt>(state, 1); }
 
 // The same with the shipped default brush (brush 4, scaled to 50 x 50 as at
 // start-up), when the run starts in the source tree.
@@ -122,15 +143,15 @@ void BM_PaintDabShippedBrush(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) {
     pointer.Next(x, y);
     TickViscosity();
-    PaintDab(x, y);
+    DabAt(x, y);
   }
   for (auto _ : state) {
     pointer.Next(x, y);
     TickViscosity();
-    PaintDab(x, y);
+    DabAt(x, y);
   }
 }
-void BM_PaintDabStraightforward(benchmark::State& state) { BM_Dab<PaintDabReference>(state, 1); }
+void BM_PaintDabStraightforward(benchmark::State& state) { BM_Dab<DabReferenceAt>(state, 1); }
 // With random size on (30 % to 100 % of the brush size).
 void BM_PaintDabRandomSize(benchmark::State& state) {
   SetUpDocument(static_cast<int>(state.range(0)));
@@ -140,13 +161,13 @@ void BM_PaintDabRandomSize(benchmark::State& state) {
   for (auto _ : state) {
     pointer.Next(x, y);
     TickViscosity();
-    PaintDab(x, y);
+    DabAt(x, y);
   }
 }
-void BM_EraseDabCircle(benchmark::State& state) { BM_Dab<EraseDab>(state, 0); }
-void BM_EraseDabCircleStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 0); }
-void BM_EraseDabBrush(benchmark::State& state) { BM_Dab<EraseDab>(state, 2); }
-void BM_EraseDabBrushStraightforward(benchmark::State& state) { BM_Dab<EraseDabReference>(state, 2); }
+void BM_EraseDabCircle(benchmark::State& state) { BM_Dab<DabAt>(state, 0); }
+void BM_EraseDabCircleStraightforward(benchmark::State& state) { BM_Dab<DabReferenceAt>(state, 0); }
+void BM_EraseDabBrush(benchmark::State& state) { BM_Dab<DabAt>(state, 2); }
+void BM_EraseDabBrushStraightforward(benchmark::State& state) { BM_Dab<DabReferenceAt>(state, 2); }
 
 BENCHMARK(BM_PaintDab)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabRandomSize)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);

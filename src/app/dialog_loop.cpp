@@ -2,10 +2,11 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "app/state_values.h"
 
 namespace colvaro {
 
-void BeginDialog() { G().canvasGuard = 2; }
+void BeginDialog() { G().canvasGuard = guard::kInDialog; }
 
 void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
   bool done = false;
@@ -35,7 +36,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
   if (Tk().IsWindow(dialog)) Tk().CloseWindow(dialog);
   GlobalState& g = G();
   g.dialogOpen = 0;
-  g.canvasGuard = 1;
+  g.canvasGuard = guard::kAfterDialog;
   Tk().SetActiveWindow(win::kMain);
   Tk().UseGadgetList(win::kMain);
 }

@@ -90,6 +90,7 @@ struct GlobalState {
 
   // --- Layout -----------------------------------------------------------------
   std::uint16_t canvasMargin = 0;
+  double viewZoom = 0.0;  // screen pixels per document pixel (1 at 100 %)
 
   // --- Dispatcher -----------------------------------------------------------------
   std::int32_t event = 0;

@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "app/global_state.h"
-#include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -130,20 +128,20 @@ void MarkCanvasDirty(const Rect& documentRect) {
 
 void MarkCanvasAll() { C().everything = true; }
 
-void RedrawCanvas() {
+Rect RedrawCanvas() {
   Compositor& c = C();
   const int width = G().docWidth, height = G().docHeight;
   if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
     ResetCanvasSurface(width, height);
   }
-  if (c.surface.pixels.empty()) return;
+  if (c.surface.pixels.empty()) return {};
   const Rect bounds = c.surface.Bounds();
 
   Stack stack = CurrentStack();
   const bool sized = c.below.width == width && c.below.height == height;
   Rect changed;
   if (c.everything || !sized || stack.shown != c.stack.shown) {
-    if (!sized && !MakeImage(c.below, width, height, 24)) return;
+    if (!sized && !MakeImage(c.below, width, height, 24)) return {};
     c.stack = std::move(stack);
     ComposeArea(c, bounds, true, true);
     changed = bounds;
@@ -171,30 +169,7 @@ void RedrawCanvas() {
   }
   c.everything = false;
   c.marks.clear();
-  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
-}
-
-void ComposeReference(Image& canvas) {
-  const int width = G().docWidth, height = G().docHeight;
-  if (canvas.width != width || canvas.height != height || canvas.depth != 24) {
-    if (!MakeImage(canvas, width, height, 24)) {
-      canvas = Image{};
-      return;
-    }
-  }
-  Drawing(canvas).Box(0, 0, width, height, RGB(255, 255, 255));
-  for (const Layer& layer : G().layers) {
-    if (layer.visible != 1 || layer.opacity == 0) continue;
-    const Image* image = GetImage(layer.imageNumber);
-    if (image == nullptr) continue;
-    const Rect area = Intersect(image->Bounds(), canvas.Bounds());
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      for (int x = area.x; x < area.x + area.w; ++x) {
-        Color& d = canvas.Row(y)[x];
-        d = ComposePixelModeReference(image->At(x, y), d, layer.opacity, layer.blendMode);
-      }
-    }
-  }
+  return changed;
 }
 
 }  // namespace colvaro

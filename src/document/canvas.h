@@ -20,12 +20,8 @@ void MarkCanvasDirty(const Rect& documentRect);
 void MarkCanvasAll();
 
 // Brings the canvas up to date with the layers (only what changed) and
-// repaints the changed rectangle on screen.
-void RedrawCanvas();
-
-// The straightforward full recomposition, kept as the reference: `canvas`
-// becomes a docWidth x docHeight 24-bit image holding white with every visible
-// layer of opacity above 0 blended over it, bottom first.
-void ComposeReference(Image& canvas);
+// returns the rectangle of the surface that changed (empty when none), for
+// the caller to repaint on screen.
+Rect RedrawCanvas();
 
 }  // namespace colvaro

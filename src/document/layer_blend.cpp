@@ -4,6 +4,7 @@
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
 
@@ -18,7 +19,7 @@ void SetActiveLayerBlendMode(int mode) {
     G().documentModified = true;
   }
   ShowActiveLayerBlendMode();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 void ShowActiveLayerBlendMode() {

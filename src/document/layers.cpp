@@ -11,6 +11,7 @@
 
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -26,19 +27,7 @@ Layer* FindLayer(std::int32_t number) {
 
 void Recompose() {
   MarkCanvasAll();
-  RedrawCanvas();
-}
-
-// Is the window's pointer in the eye column of the row? Where the toolkit
-// places the row, its own x in the window counts; otherwise the row is taken
-// to start where the right panel does.
-bool PointerInEyeColumn(std::int32_t rowControl) {
-  const int rowX = Tk().IsGadget(rowControl) ? Tk().GadgetInnerWindowX(rowControl)
-                                             : G().rightPanelWidth + Tk().GadgetWidth(ctl::kCanvasArea);
-  const int mouseX = Tk().WindowMouseX(win::kMain);
-  if (mouseX < 0) return false;
-  const int x = mouseX - rowX;
-  return x > 0 && x < kEyeColumnWidth;
+  RefreshCanvas();
 }
 
 }  // namespace
@@ -155,11 +144,11 @@ void SetActiveLayerOpacity(std::int32_t percent) {
   Recompose();
 }
 
-void OnLayerRowLeftClick(std::int32_t rowControl) {
+void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
   // Only a row that names a layer can become active.
   if (FindLayer(rowControl) == nullptr) return;
   G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
-  if (PointerInEyeColumn(rowControl)) {
+  if (onEye) {
     Layer* layer = ActiveLayer();
     layer->visible = static_cast<std::int8_t>(1 - layer->visible);
     Recompose();

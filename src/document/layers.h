@@ -22,7 +22,9 @@ void MoveLayer(std::int32_t delta);  // +1 one place down the stack, -1 one plac
 void ClearLayer();
 void RefreshLayerPanel();
 void SetActiveLayerOpacity(std::int32_t percent);
-void OnLayerRowLeftClick(std::int32_t rowControl);
+// A click on a layer's row makes it active; on its eye column (`onEye`) it
+// also shows or hides it.
+void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye);
 void OnLayerRowRightClick(std::int32_t rowControl);
 
 // The active layer's record, or nullptr when activeLayerImage names no layer.

@@ -5,13 +5,14 @@
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "io/document_file.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
 #include "platform/blend_alpha.h"
 #include "platform/codecs/codecs.h"
+#include "platform/text.h"
 #include "platform/toolkit.h"
-#include "ui/dispatch.h"
 
 namespace colvaro {
 

@@ -2,6 +2,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
 #include "platform/blend_alpha.h"
@@ -25,7 +26,7 @@ void ImportImage() {
   BlendAlphaImage(*layer, *picture, 0, 0, 255);
   G().documentModified = true;
   MarkCanvasAll();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 }  // namespace colvaro

@@ -1,20 +1,20 @@
-// Strokes: dabs and colour mixing.
+// The paint dab and colour mixing.
 #pragma once
 
-#include <cstdint>
-
+#include "paint/stroke.h"
 #include "platform/image.h"
 
 namespace colvaro {
 
-void PaintDab(std::int32_t x, std::int32_t y);
+// The brush tool's one dab: the dab image sized (one random draw) and turned
+// (a second draw), the colour mix sampled through the target's sampler, and
+// the stamp blended on the target layer with the brush opacity, centred on the
+// dab's pixel. Re-preparing the brush for the mixed colour, the canvas and
+// the document's modified mark are the caller's (Stroke::Dab, the dispatcher).
+DabChange PaintDab(const DabTarget& target, const StrokeSettings& settings, const DabSpec& dab);
+
 void TickViscosity();
 Color MixColor(Color a, Color b, float f);
 void UpdateColorPreviews();
-
-// The straightforward dab, step by step as defined (a full rotated image, the
-// reference blend, the whole canvas recomposed); PaintDab leaves the layers,
-// the canvas and the state exactly as this does.
-void PaintDabReference(std::int32_t x, std::int32_t y);
 
 }  // namespace colvaro

@@ -1,10 +1,10 @@
 // The eraser dab: the circle eraser and the brush-shaped eraser.
 #include "paint/eraser.h"
 
-#include "app/global_state.h"
 #include "app/numbers.h"
-#include "document/canvas.h"
 #include "paint/brush.h"
+#include "paint/eraser_filters.h"
+#include "paint/eraser_reference.h"
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "paint/stroke_steps.h"
@@ -13,9 +13,6 @@ namespace colvaro {
 
 namespace {
 
-constexpr std::uint8_t kCircleEraser = 0;
-constexpr std::uint8_t kBrushEraser = 2;
-
 Rotator& EraserRotator() {
   static Rotator rotator;
   return rotator;
@@ -23,61 +20,42 @@ Rotator& EraserRotator() {
 
 }  // namespace
 
-void EraseDab(std::int32_t x, std::int32_t y) {
-  GlobalState& g = G();
-  if (g.dialogOpen != 0) return;
+Rect CircleBounds(const Image& layer, int cx, int cy, int r) {
+  return Intersect({cx - r, cy - r, 2 * r + 1, 2 * r + 1}, layer.Bounds());
+}
+
+DabChange EraseDab(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
   ResizeBrush();
   float angle = 0.0f;
-  const bool turned = ChooseStampAngle(angle);
-  const int px = x - HalfCanvasMargin(), py = y - HalfCanvasMargin();
-  Image* layer = GetImage(g.activeLayerImage);
-  Rect covered, changed;
-  if (layer != nullptr && g.tool == kBrushEraser) {
+  const bool turned = ChooseStampAngle(s, angle);
+  const int px = DabPixelX(spec.at), py = DabPixelY(spec.at);
+  Image* layer = GetImage(target.layer);
+  DabChange out;
+  if (layer != nullptr && s.tool == Tool::kBrushEraser) {
     if (const Image* dab = GetImage(img::kDab); dab == nullptr) {
       // no dab, no stamp
     } else if (!turned) {
-      changed = covered = EraseImage(*layer, *dab, px - dab->width / 2, py - dab->height / 2, g.eraserStrength);
+      const int left = px - dab->width / 2, top = py - dab->height / 2;
+      BeforeChange(target, Intersect({left, top, dab->width, dab->height}, layer->Bounds()));
+      out.changed = out.covered = EraseImage(*layer, *dab, left, top, s.eraserStrength);
     } else if (Rotator& rotator = EraserRotator(); rotator.Prepare(*dab, angle)) {
       const int side = rotator.Side();
       const int left = px - side / 2, top = py - side / 2;
-      covered = Intersect({left, top, side, side}, layer->Bounds());
+      out.covered = Intersect({left, top, side, side}, layer->Bounds());
+      BeforeChange(target, out.covered);
       if (layer->depth == 32) {
-        changed = EraseRotated(*layer, rotator, left, top, g.eraserStrength);
+        out.changed = EraseRotated(*layer, rotator, left, top, s.eraserStrength);
       } else {
         Image rotated;
         if (RotateImage(*dab, angle, rotated))
-          changed = EraseImageReference(*layer, rotated, left, top, g.eraserStrength);
+          out.changed = EraseImageReference(*layer, rotated, left, top, s.eraserStrength);
       }
     }
-  } else if (layer != nullptr && g.tool == kCircleEraser) {
-    changed = covered = EraseCircle(*layer, px, py, g.eraserSize, 255u - g.eraserStrength);
+  } else if (layer != nullptr && s.tool == Tool::kCircleEraser) {
+    BeforeChange(target, CircleBounds(*layer, px, py, s.eraserSize));
+    out.changed = out.covered = EraseCircle(*layer, px, py, s.eraserSize, 255u - s.eraserStrength);
   }
-  if (!covered.Empty()) g.documentModified = true;
-  if (!changed.Empty()) MarkCanvasDirty(changed);
-  RedrawCanvas();
-}
-
-void EraseDabReference(std::int32_t x, std::int32_t y) {
-  GlobalState& g = G();
-  if (g.dialogOpen != 0) return;
-  ResizeBrushReference();
-  float angle = 0.0f;
-  ImageNumber stamp = img::kDab;
-  const bool turned = ChooseStampAngle(angle);
-  if (turned) stamp = RotateBrushReference(img::kDab, angle);
-  const int px = x - HalfCanvasMargin(), py = y - HalfCanvasMargin();
-  Image* layer = GetImage(g.activeLayerImage);
-  Rect covered;
-  if (layer != nullptr && g.tool == kBrushEraser) {
-    if (const Image* image = stamp != 0 ? GetImage(stamp) : nullptr) {
-      covered = EraseImageReference(*layer, *image, px - image->width / 2, py - image->height / 2, g.eraserStrength);
-    }
-  } else if (layer != nullptr && g.tool == kCircleEraser) {
-    covered = EraseCircleReference(*layer, px, py, g.eraserSize, 255u - g.eraserStrength);
-  }
-  if (!covered.Empty()) g.documentModified = true;
-  RecomposeWholeCanvas();
-  if (turned && stamp != 0) FreeImage(stamp);
+  return out;
 }
 
 }  // namespace colvaro

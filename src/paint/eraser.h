@@ -1,30 +1,19 @@
-// The two erasers.
+// The eraser dab: the circle eraser and the brush-shaped eraser.
 #pragma once
 
-#include <cstdint>
-
+#include "paint/stroke.h"
 #include "platform/image.h"
 
 namespace colvaro {
 
-void EraseDab(std::int32_t x, std::int32_t y);
-Color AlphaMultiplyFilter(int x, int y, Color source, Color target);
-Color AlphaSubtractFilter(int x, int y, Color source, Color target);
+// The erasers' one dab: the dab image sized (one random draw) and turned (a
+// second draw) as the brush's, then, by the settings' tool, the brush-shaped
+// eraser (the faded dab subtracted from the layer's alpha with the eraser
+// strength) or the circle eraser (the alpha scaled by 255 - strength within
+// the eraser size), centred on the dab's pixel.
+DabChange EraseDab(const DabTarget& target, const StrokeSettings& settings, const DabSpec& dab);
 
-// The straightforward erase through the custom-filter drawing mode; EraseDab
-// leaves the layers, the canvas and the state exactly as this does.
-void EraseDabReference(std::int32_t x, std::int32_t y);
-
-// The erasers' pixel work on a layer image, each returning the rectangle it
-// covered. The direct loops give the same pixels as the drawing pass with the
-// filters (the references).
-// Circle of radius r about (cx, cy), the pixels of Drawing::Circle:
-// A <- floor(keep * A / 255).
-Rect EraseCircle(Image& layer, int cx, int cy, int r, std::uint32_t keep);
-Rect EraseCircleReference(Image& layer, int cx, int cy, int r, std::uint32_t keep);
-// `stamp` at (x, y) with constant alpha k: s = floor(k * t / 255) for a stamp
-// alpha t (255 for a 24-bit stamp), A <- A - s, or 0 below.
-Rect EraseImage(Image& layer, const Image& stamp, int x, int y, int k);
-Rect EraseImageReference(Image& layer, const Image& stamp, int x, int y, int k);
+// The part of `layer` the circle eraser of radius r about (cx, cy) may touch.
+Rect CircleBounds(const Image& layer, int cx, int cy, int r);
 
 }  // namespace colvaro

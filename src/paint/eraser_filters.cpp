@@ -1,9 +1,11 @@
 // The eraser filters and their direct loops.
+#include "paint/eraser_filters.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "paint/eraser.h"
+#include "paint/eraser_reference.h"
 
 namespace colvaro {
 
@@ -27,14 +29,6 @@ Color AlphaMultiplyFilter(int, int, Color source, Color target) {
 Color AlphaSubtractFilter(int, int, Color source, Color target) {
   const std::uint32_t s = Alpha(source), a = Alpha(target);
   return (target & kColourBits) | ((a > s ? a - s : 0u) << 24);
-}
-
-Rect EraseCircleReference(Image& layer, int cx, int cy, int r, std::uint32_t keep) {
-  Drawing drawing(layer);
-  drawing.SetMode(kModeCustom);
-  drawing.SetCustomFilter(AlphaMultiplyFilter);
-  drawing.Circle(cx, cy, r, RGBA(0, 0, 0, keep));
-  return drawing.Touched();
 }
 
 Rect EraseCircle(Image& layer, int cx, int cy, int r, std::uint32_t keep) {
@@ -61,14 +55,6 @@ Rect EraseCircle(Image& layer, int cx, int cy, int r, std::uint32_t keep) {
     }
   }
   return touched;
-}
-
-Rect EraseImageReference(Image& layer, const Image& stamp, int x, int y, int k) {
-  Drawing drawing(layer);
-  drawing.SetMode(kModeCustom);
-  drawing.SetCustomFilter(AlphaSubtractFilter);
-  drawing.DrawAlphaImage(stamp, x, y, k);
-  return drawing.Touched();
 }
 
 Rect EraseImage(Image& layer, const Image& stamp, int x, int y, int k) {

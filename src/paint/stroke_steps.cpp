@@ -1,34 +1,33 @@
 // The steps that the paint dab and the eraser share.
 #include "paint/stroke_steps.h"
 
-#include "app/global_state.h"
-#include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "platform/random.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
-bool ChooseStampAngle(float& angle) {
-  const GlobalState& g = G();
-  if (g.randomRotation == 1) {
+bool ChooseStampAngle(const StrokeSettings& s, float& angle) {
+  if (s.randomRotation == 1) {
     angle = static_cast<float>(Random(360));
     return true;
   }
-  if (g.randomRotation == 0 && g.brushRotation > 0) {
-    angle = static_cast<float>(g.brushRotation);
+  if (s.randomRotation == 0 && s.brushRotation > 0) {
+    angle = static_cast<float>(s.brushRotation);
     return true;
   }
   return false;
 }
 
-int HalfCanvasMargin() { return G().canvasMargin / 2; }
+void BeforeChange(const DabTarget& target, const Rect& r) {
+  if (target.observer != nullptr && !r.Empty()) target.observer->BeforeChange(target.layer, r);
+}
 
-void RecomposeWholeCanvas() {
+Rect RecomposeWholeCanvas() {
   Image& canvas = CanvasSurface();
   ComposeReference(canvas);
   MarkCanvasAll();
-  if (!canvas.Bounds().Empty()) Tk().CanvasChanged(ctl::kCanvas, canvas.Bounds());
+  return canvas.Bounds();
 }
 
 }  // namespace colvaro

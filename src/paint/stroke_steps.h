@@ -1,6 +1,7 @@
 // The steps that the paint dab and the eraser share.
 #pragma once
 
+#include "paint/stroke.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -8,14 +9,14 @@ namespace colvaro {
 // The turn of this stamp: Random(360) when randomRotation is 1 (drawn here),
 // brushRotation when randomRotation is 0 and brushRotation is above 0.
 // False when the stamp is the dab image itself.
-bool ChooseStampAngle(float& angle);
+bool ChooseStampAngle(const StrokeSettings& settings, float& angle);
 
-// Half the canvas margin: what turns a scroll-area position into a document one.
-int HalfCanvasMargin();
+// Tells the target's observer, if any, that `r` of its layer is about to change.
+void BeforeChange(const DabTarget& target, const Rect& r);
 
 // The straightforward recomposition of the references: the whole canvas
-// composed pixel by pixel by the formula, shown whole; the incremental
-// composite is told to start afresh at its next redraw.
-void RecomposeWholeCanvas();
+// composed pixel by pixel by the formula; the incremental composite is told
+// to start afresh at its next redraw. Returns the canvas's bounds (what to show).
+Rect RecomposeWholeCanvas();
 
 }  // namespace colvaro

@@ -2,6 +2,7 @@
 // Windows-1252 code page.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace colvaro {
@@ -20,5 +21,9 @@ std::string Latin1ToUtf8(const std::string& bytes);
 
 std::string ToLowerAscii(std::string s);
 bool EqualsNoCase(const std::string& a, const std::string& b);  // ASCII letters fold; other bytes compare as they are
+
+// The numeric prompts' parser: blanks, a sign, "$" hex, "%" binary or decimal
+// digits, up to the first other character; wraps in 64 bits.
+std::int64_t ParseNumber(const std::string& text);
 
 }  // namespace colvaro

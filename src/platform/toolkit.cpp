@@ -78,6 +78,7 @@ int Toolkit::GadgetWidth(ControlNumber) { return 0; }
 int Toolkit::GadgetHeight(ControlNumber) { return 0; }
 int Toolkit::GadgetInnerWindowX(ControlNumber) { return 0; }
 int Toolkit::GadgetInnerWindowY(ControlNumber) { return 0; }
+double Toolkit::GadgetPixelRatio(ControlNumber) { return 1.0; }
 int Toolkit::WindowScreenX(WindowNumber) { return 0; }
 int Toolkit::WindowScreenY(WindowNumber) { return 0; }
 Event Toolkit::WaitEvent() { return {}; }

@@ -85,6 +85,8 @@ constexpr int kVkControl = 17;
 constexpr int kVkEscape = 27;
 constexpr int kVkUp = 38;
 constexpr int kVkDown = 40;
+constexpr int kVkB = 66;
+constexpr int kVkE = 69;
 
 // --- Flags ------------------------------------------------------------------------
 enum WindowFlags : unsigned {
@@ -261,6 +263,8 @@ class Toolkit {
   // scroll position 0, any other gadget's top-left) in its window's client coordinates.
   virtual int GadgetInnerWindowX(ControlNumber n);
   virtual int GadgetInnerWindowY(ControlNumber n);
+  // Device pixels per logical pixel where the gadget is shown (1 when unknown).
+  virtual double GadgetPixelRatio(ControlNumber n);
   // Screen position of a window's client origin, for pop-up menus.
   virtual int WindowScreenX(WindowNumber n);
   virtual int WindowScreenY(WindowNumber n);

@@ -7,13 +7,16 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "app/state_values.h"
 #include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
 #include "io/picture_io.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
+#include "paint/stroke.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/stroke_commands.h"
@@ -104,7 +107,7 @@ void EraseLayer() {
   } else {
     Tk().MessageRequester("Layer Error", "Impossible to erase the colors, your layer is  not visible or locked ",
                           MessageIcon::kNone);
-    G().canvasGuard = 3;
+    G().canvasGuard = guard::kAfterControl;
   }
 }
 
@@ -115,47 +118,11 @@ void OpenHelp() {
 }
 
 void FileCommand(void (*operation)()) {
-  G().canvasGuard = 3;
+  G().canvasGuard = guard::kAfterControl;
   operation();
 }
 
 }  // namespace
-
-std::int64_t ParseNumber(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  unsigned base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i < text.size() && text[i] == '%') {
-    base = 2;
-    ++i;
-  }
-  std::uint64_t value = 0;  // wraps in 64 bits, as the field keeps only its low bits
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned>(c - '0');
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    } else {
-      break;
-    }
-    if (digit >= base) break;
-    value = value * base + digit;
-  }
-  if (negative) value = ~value + 1;
-  return static_cast<std::int64_t>(value);
-}
 
 std::uint16_t SizeStepUp(std::uint16_t s) {
   if (s == 0) return 0;
@@ -180,7 +147,7 @@ bool ConfirmQuit() {
   if (!G().documentModified) return true;
   const bool quit = Tk().YesNoRequester(
       "Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?", "Oui", "Non");
-  G().canvasGuard = 3;
+  G().canvasGuard = guard::kAfterControl;
   return quit;
 }
 
@@ -192,13 +159,13 @@ void RunCommand(MenuItemNumber command) {
   }
   switch (command) {
     case 9:
-      g.tool = 1;
+      g.tool = static_cast<std::uint8_t>(Tool::kBrush);
       break;
     case 16:
-      g.tool = 0;
+      g.tool = static_cast<std::uint8_t>(Tool::kCircleEraser);
       break;
     case 17:
-      g.tool = 2;
+      g.tool = static_cast<std::uint8_t>(Tool::kBrushEraser);
       break;
     case 20:
       g.dialogOpen = 1;

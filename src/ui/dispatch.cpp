@@ -6,14 +6,16 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
-#include "paint/eraser.h"
+#include "ui/canvas_view.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
 #include "ui/stroke_commands.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro {
 
@@ -30,19 +32,35 @@ bool ActiveLayerPaintable() {
 
 // --- Prologue ---------------------------------------------------------------
 
+// The view of this event and the document point under the window's pointer.
+struct Pointer {
+  CanvasView view;
+  DabPoint document;
+};
+
+Pointer& P() {
+  static Pointer pointer;
+  return pointer;
+}
+
 // canvasLeft/canvasTop follow the real origin of the canvas scroll area's
 // inner surface, wherever the splitters have put it: mouseX, mouseY then name
-// the point of the inner surface under the pointer.
+// the point of the inner surface under the pointer, and the view turns it
+// into the document point.
 void UpdatePointer() {
   GlobalState& g = G();
   if (Tk().IsGadget(ctl::kCanvasArea)) {
     g.canvasLeft = static_cast<std::int16_t>(Tk().GadgetInnerWindowX(ctl::kCanvasArea));
     g.canvasTop = static_cast<std::int16_t>(Tk().GadgetInnerWindowY(ctl::kCanvasArea));
   }
-  const int sx = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX);
-  const int sy = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY);
-  g.mouseX = static_cast<std::int16_t>(Tk().WindowMouseX(win::kMain) + sx - g.canvasLeft);
-  g.mouseY = static_cast<std::int16_t>(Tk().WindowMouseY(win::kMain) + sy - g.canvasTop);
+  Pointer& p = P();
+  p.view = ProgramView();
+  const int vx = Tk().WindowMouseX(win::kMain) - g.canvasLeft;
+  const int vy = Tk().WindowMouseY(win::kMain) - g.canvasTop;
+  g.mouseX = static_cast<std::int16_t>(vx + p.view.ScrollX());
+  g.mouseY = static_cast<std::int16_t>(vy + p.view.ScrollY());
+  const ViewPoint d = p.view.ViewportToDocument({static_cast<double>(vx), static_cast<double>(vy)});
+  p.document = {static_cast<float>(d.x), static_cast<float>(d.y)};
 }
 
 // True when the pointer is over the canvas scroll area's visible surface (the
@@ -97,62 +115,73 @@ void OnCloseRequest(const Event& e) {
   }
   if (active >= 0) Tk().CloseWindow(active);
   g.dialogOpen = 0;
-  g.canvasGuard = 1;
+  g.canvasGuard = guard::kAfterDialog;
   Tk().SetActiveWindow(win::kMain);
 }
 
 void OnLeftPress(const Event& e) {
   GlobalState& g = G();
-  if (g.pickState == 1) {
-    g.pickState = 2;
-  } else if (g.pickState == 0 && e.window == win::kMain && PointerOverCanvasArea()) {
+  if (g.pickState == pick::kArmed) {
+    g.pickState = pick::kPicking;
+  } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
       g.painting = 1;
+      BeginStroke();
     } else {
       Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
                             MessageIcon::kNone);
-      g.canvasGuard = 3;
+      g.canvasGuard = guard::kAfterControl;
     }
   }
-  if (g.canvasGuard == 3) g.canvasGuard = 0;
+  if (g.canvasGuard == guard::kAfterControl) g.canvasGuard = guard::kOpen;
 }
 
+void StopPainting() {
+  G().painting = 0;
+  EndStroke();
+}
+
+// While painting, the brush dabs on the document point under the pointer.
 void OnMouseMove() {
   const GlobalState& g = G();
-  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != 0 || g.painting != 1) return;
-  if (g.tool == 1) {
-    PaintDab(g.mouseX, g.mouseY);
-  } else {
-    EraseDab(g.mouseX, g.mouseY);
-  }
+  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || g.painting != 1) return;
+  StrokeTo(P().document);
 }
 
 // --- The canvas control -----------------------------------------------------------
+
+// canvasMouseX, canvasMouseY: the document pixel under the canvas control's
+// pointer (its events report the control's own pixels).
+void TakeCanvasPointer(const Event& e) {
+  GlobalState& g = G();
+  const ViewPoint d = P().view.CanvasToDocument({static_cast<double>(e.canvasX), static_cast<double>(e.canvasY)});
+  g.canvasMouseX = static_cast<std::int16_t>(DocumentPixel(d.x));
+  g.canvasMouseY = static_cast<std::int16_t>(DocumentPixel(d.y));
+}
 
 void OnCanvasEvent(const Event& e) {
   GlobalState& g = G();
   switch (e.type) {
     case kEventCanvasMouseMove:
-      g.canvasMouseX = static_cast<std::int16_t>(e.canvasX);
-      g.canvasMouseY = static_cast<std::int16_t>(e.canvasY);
+      TakeCanvasPointer(e);
       if (g.canvasMouseX >= 1 && g.canvasMouseX <= g.docWidth && g.canvasMouseY >= 1 && g.canvasMouseY <= g.docHeight) {
-        if (g.canvasGuard == 0) g.mouseInDocument = 1;
+        if (g.canvasGuard == guard::kOpen) g.mouseInDocument = 1;
       } else {
         g.mouseInDocument = 0;
       }
-      if (g.pickState == 2) {
+      if (g.pickState == pick::kPicking) {
         Pick();
         TakePickedColor();
         UpdateReadouts();
       }
       break;
     case kEventCanvasKeyDown:
-      if (e.key == 66) g.tool = 1;
-      if (e.key == 69) g.tool = 2;
+      if (e.key == kVkB) g.tool = static_cast<std::uint8_t>(Tool::kBrush);
+      if (e.key == kVkE) g.tool = static_cast<std::uint8_t>(Tool::kBrushEraser);
       break;
     case kEventCanvasLeftButtonDown:
       Pick();
-      if (g.pickState == 2) TakePickedColor();
+      if (g.pickState == pick::kPicking) TakePickedColor();
       UpdateReadouts();
       break;
     default:
@@ -284,16 +313,25 @@ void OnControl(const Event& e) {
     default:
       if (OnRandomBox(n)) break;
       if (IsLayerRow(n)) {
-        if (e.type == kEventLeftClick) OnLayerRowLeftClick(n);
+        if (e.type == kEventLeftClick) OnLayerRowLeftClick(n, PointerInEyeColumn(n));
         if (e.type == kEventRightClick) OnLayerRowRightClick(n);
       }
       break;
   }
-  g.canvasGuard = 3;
+  g.canvasGuard = guard::kAfterControl;
   FocusCanvas();
 }
 
 }  // namespace
+
+bool PointerInEyeColumn(ControlNumber rowControl) {
+  const int rowX = Tk().IsGadget(rowControl) ? Tk().GadgetInnerWindowX(rowControl)
+                                             : G().rightPanelWidth + Tk().GadgetWidth(ctl::kCanvasArea);
+  const int mouseX = Tk().WindowMouseX(win::kMain);
+  if (mouseX < 0) return false;
+  const int x = mouseX - rowX;
+  return x > 0 && x < kEyeColumnWidth;
+}
 
 void HandleEvent(const Event& e) {
   GlobalState& g = G();
@@ -309,10 +347,10 @@ void HandleEvent(const Event& e) {
       OnCloseRequest(e);
       break;
     case EventKind::kKeyDown:
-      if (e.key == kVkControl && g.pickState == 0) g.pickState = 1;
+      if (e.key == kVkControl && g.pickState == pick::kOff) g.pickState = pick::kArmed;
       break;
     case EventKind::kKeyUp:
-      if (e.key == kVkControl) g.pickState = 0;
+      if (e.key == kVkControl) g.pickState = pick::kOff;
       break;
     case EventKind::kMouseMove:
       OnMouseMove();
@@ -321,12 +359,12 @@ void HandleEvent(const Event& e) {
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
-      g.painting = 0;
-      g.canvasGuard = 3;
-      if (g.pickState == 2) g.pickState = 1;
+      StopPainting();
+      g.canvasGuard = guard::kAfterControl;
+      if (g.pickState == pick::kPicking) g.pickState = pick::kArmed;
       break;
     case EventKind::kRightButtonUp:
-      if (g.mouseInDocument == 1) g.painting = 0;
+      if (g.mouseInDocument == 1) StopPainting();
       break;
     case EventKind::kGadget:
       OnControl(e);

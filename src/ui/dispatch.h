@@ -1,9 +1,6 @@
 // The event dispatcher.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -11,7 +8,9 @@ namespace colvaro {
 // Acts on one event (the main loop stores it and calls this).
 void HandleEvent(const Event& event);
 
-// The numeric prompts' parser: blanks, a sign, "$" hex, "%" binary or decimal digits.
-std::int64_t ParseNumber(const std::string& text);
+// Is the window's pointer in the eye column of the layer row? Where the
+// toolkit places the row, its own x in the window counts; otherwise the row
+// is taken to start where the right panel does.
+bool PointerInEyeColumn(ControlNumber rowControl);
 
 }  // namespace colvaro

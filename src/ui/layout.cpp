@@ -11,6 +11,7 @@
 #include "document/layer_blend.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
+#include "ui/canvas_view.h"
 #include "ui/readouts.h"
 #include "ui/stroke_commands.h"
 
@@ -275,11 +276,11 @@ void BuildLeftPanel(int W, int H) {
 
 void BuildCanvasArea(int W, int H) {
   GlobalState& g = G();
-  const int margin = g.canvasMargin;
+  const CanvasView view = ProgramView();
   Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
-                        H - 76, g.docWidth + margin, g.docHeight + margin, 30, kBorderSunken);
-  Tk().CanvasGadget(ctl::kCanvas, margin / 2, margin / 2, g.docWidth, g.docHeight, &CanvasSurface(),
-                    kCanvasKeyboard | kCanvasClipMouse);
+                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30, kBorderSunken);
+  Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
+                    view.CanvasHeight(g.docHeight), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
   Tk().CloseGadgetList();
   Tk().SetGadgetBackColor(ctl::kCanvasArea, RGB(128, 128, 128));
 }
@@ -406,8 +407,7 @@ void OnWindowResized() {
   GlobalState& g = G();
   const int W = Tk().WindowInnerWidth(win::kMain);
   const int H = Tk().WindowInnerHeight(win::kMain);
-  const double difference = g.docWidth >= g.docHeight ? W - g.docWidth + 0.0 : H - g.docHeight + 0.0;
-  g.canvasMargin = static_cast<std::uint16_t>(RoundHalfEven(std::fabs(difference) / 2.0));
+  g.canvasMargin = static_cast<std::uint16_t>(FitCanvasMargin(W, H, g.docWidth, g.docHeight));
 }
 
 void BuildMainWindow() {

@@ -3,6 +3,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "platform/toolkit.h"
+#include "ui/canvas_view.h"
 
 namespace colvaro {
 
@@ -35,9 +36,9 @@ std::string CoordinateText() {
   const GlobalState& g = G();
   const int W = Tk().WindowInnerWidth(win::kMain);
   const int H = Tk().WindowInnerHeight(win::kMain) + Tk().MenuBarHeight(win::kMain);
-  const int sx = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX);
-  const int sy = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY);
-  const int m = g.canvasMargin / 2;
+  const CanvasView view = ProgramView();
+  const int sx = view.ScrollX(), sy = view.ScrollY();
+  const int m = view.Origin();
   const int x = g.mouseX;
   const int y = g.mouseY;
   if (x > 2 && x < W + m + sx - g.rightPanelWidth - g.leftPanelWidth - 20 && y > 0 && y < H + m + sy - 96) {

@@ -8,7 +8,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
-#include "ui/dispatch.h"
+#include "platform/text.h"
 
 namespace colvaro {
 

@@ -1,5 +1,6 @@
 // The canvas composite on hand-made stacks.
 #include "document_fixture.h"
+#include "ui/dispatch.h"
 
 namespace colvaro::testing {
 namespace {
@@ -15,9 +16,14 @@ class CanvasTest : public DocumentTest {
     fake->canvasRepaints.clear();
   }
   Color At(int x, int y) { return CanvasSurface().At(x, y); }
+  // Redraws and keeps the rectangle handed back for repainting, as the dispatcher would repaint it.
+  void Redraw() {
+    const Rect changed = RedrawCanvas();
+    if (!changed.Empty()) fake->canvasRepaints.push_back(changed);
+  }
   void RedrawAll() {
     MarkCanvasAll();
-    RedrawCanvas();
+    Redraw();
   }
 };
 
@@ -26,7 +32,7 @@ TEST_F(CanvasTest, BlackAtHalfAlphaOverWhite) {
   RedrawAll();
   EXPECT_EQ(At(0, 0), RGBA(127, 127, 127, 255));
   G().layers[0].opacity = 128;
-  RedrawCanvas();  // an opacity change is seen without a mark
+  Redraw();  // an opacity change is seen without a mark
   EXPECT_EQ(At(0, 0), RGBA(191, 191, 191, 255));
   ExpectCanvasIsReference();
 }
@@ -45,7 +51,7 @@ TEST_F(CanvasTest, HiddenAndZeroOpacityLayersAreSkipped) {
       layer.visible = static_cast<std::int8_t>(c.visible);
       layer.opacity = static_cast<std::uint8_t>(c.opacity);
     }
-    RedrawCanvas();
+    Redraw();
     if (c.shows) {
       EXPECT_NE(At(7, 7), kWhitePixel) << c.visible << " " << c.opacity;
     } else {
@@ -81,16 +87,16 @@ TEST_F(CanvasTest, DabRepaintsOnlyItsRectangle) {
   FillLayer(502, {3, 4, 5, 6}, RGBA(1, 2, 3, 255));
   MarkCanvasDirty({3, 4, 5, 6});
   MarkCanvasDirty({30, 20, 50, 50});  // clipped to the document
-  RedrawCanvas();
+  Redraw();
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{3, 4, 37, 26}));
   EXPECT_EQ(At(3, 4), RGBA(1, 2, 3, 255));
   ExpectCanvasIsReference();
 
-  RedrawCanvas();  // nothing changed: nothing repainted
+  Redraw();  // nothing changed: nothing repainted
   EXPECT_EQ(fake->canvasRepaints.size(), 1u);
   MarkCanvasDirty({-10, -10, 5, 5});  // wholly outside
-  RedrawCanvas();
+  Redraw();
   EXPECT_EQ(fake->canvasRepaints.size(), 1u);
 }
 
@@ -104,7 +110,7 @@ TEST_F(CanvasTest, ChangeBelowTheActiveLayerIsComposedToo) {
   FillLayer(501, {2, 2, 4, 4}, RGBA(255, 0, 0, 255));
   MarkCanvasDirty({2, 2, 4, 4});
   G().activeLayerImage = 502;
-  RedrawCanvas();
+  Redraw();
   ExpectCanvasIsReference();
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{2, 2, 4, 4}));
@@ -116,12 +122,12 @@ TEST_F(CanvasTest, AnotherActiveLayerRepaintsOnlyTheNextDab) {
   RedrawAll();
   fake->canvasRepaints.clear();
   fake->mouseX = -1;
-  OnLayerRowLeftClick(501);
-  RedrawCanvas();
+  OnLayerRowLeftClick(501, PointerInEyeColumn(501));
+  Redraw();
   EXPECT_TRUE(fake->canvasRepaints.empty());  // the picture did not change
   FillLayer(501, {5, 5, 3, 3}, RGBA(0, 255, 0, 90));
   MarkCanvasDirty({5, 5, 3, 3});
-  RedrawCanvas();
+  Redraw();
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{5, 5, 3, 3}));
   ExpectCanvasIsReference();
@@ -130,7 +136,7 @@ TEST_F(CanvasTest, AnotherActiveLayerRepaintsOnlyTheNextDab) {
 TEST_F(CanvasTest, SurfaceFollowsTheDocumentSize) {
   ResetCanvasSurface(3, 3);
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 255));
-  RedrawCanvas();
+  Redraw();
   EXPECT_EQ(CanvasSurface().width, 40);
   EXPECT_EQ(CanvasSurface().height, 30);
   EXPECT_EQ(CanvasSurface().depth, 24);
@@ -146,7 +152,7 @@ TEST_F(CanvasTest, LayerImageOfAnotherSizeIsClipped) {
   EXPECT_NE(At(16, 29), kWhitePixel);
   ExpectCanvasIsReference();
   MarkCanvasDirty({10, 10, 30, 10});
-  RedrawCanvas();
+  Redraw();
   ExpectCanvasIsReference();
 }
 

@@ -8,6 +8,7 @@
 #include "document/compose_row.h"
 #include "document/layer_blend.h"
 #include "document_fixture.h"
+#include "ui/dispatch.h"
 
 namespace colvaro::testing {
 namespace {
@@ -239,11 +240,11 @@ TEST_F(RandomCompositeTest, OperationSequencesKeepTheCanvasEqualToTheReference) 
         break;
       case 8:
         fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(1, 15);
-        OnLayerRowLeftClick(row);
+        OnLayerRowLeftClick(row, PointerInEyeColumn(row));
         break;
       case 9:
         fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(16, 170);
-        OnLayerRowLeftClick(row);
+        OnLayerRowLeftClick(row, PointerInEyeColumn(row));
         break;
       case 10:
         OnLayerRowRightClick(row);

@@ -11,6 +11,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "document/layers.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"

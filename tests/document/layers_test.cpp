@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document_fixture.h"
+#include "ui/dispatch.h"
 
 namespace colvaro::testing {
 namespace {
@@ -24,7 +25,7 @@ class LayersTest : public DocumentTest {
   int TrackBar() { return fake->GetGadgetState(ctl::kLayerOpacitySlider); }
   void ClickRow(int number, int windowX) {
     fake->mouseX = windowX;
-    OnLayerRowLeftClick(number);
+    OnLayerRowLeftClick(number, PointerInEyeColumn(number));
   }
 };
 
@@ -136,7 +137,7 @@ TEST_F(LayersTest, DeletingKeepsAnotherActiveLayerActive) {
     G().layerCount = 0;
     AddLayers(3);
     fake->mouseX = -1;
-    OnLayerRowLeftClick(active);
+    OnLayerRowLeftClick(active, PointerInEyeColumn(active));
     DeleteLayer();
     ASSERT_EQ(G().layers.size(), 2u);
     EXPECT_EQ(G().layers.back().imageNumber, 502);  // the top layer went
@@ -427,7 +428,7 @@ TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
 }
 
 TEST_F(MoveLayerTest, UpMovesOnePlaceUpAndStopsAtTheTop) {
-  OnLayerRowLeftClick(501);
+  OnLayerRowLeftClick(501, PointerInEyeColumn(501));
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer1 Layer3 ");
   EXPECT_EQ(G().activeLayerImage, 502);

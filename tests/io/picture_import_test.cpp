@@ -2,6 +2,7 @@
 // by alpha, the canvas shown at once, and a picture that cannot be loaded.
 #include <tiffio.h>
 
+#include "document/canvas_reference.h"
 #include "io/picture_io.h"
 #include "io_fixture.h"
 

@@ -9,8 +9,13 @@
 
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "paint/dab.h"
+#include "paint/dab_reference.h"
+#include "paint/eraser.h"
 #include "paint_fixture.h"
+#include "platform/toolkit.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 
@@ -114,6 +119,39 @@ class DabTest : public PaintTest {
     EXPECT_EQ(a.state.sampledColor, b.state.sampledColor) << what;
     EXPECT_EQ(a.state.sampledRed, b.state.sampledRed) << what;
     EXPECT_EQ(a.state.documentModified, b.state.documentModified) << what;
+  }
+
+  // The scroll-area point (x, y) of the 100 % view as a document point.
+  static DabPoint At(int x, int y) {
+    const int half = G().canvasMargin / 2;
+    return {static_cast<float>(x - half), static_cast<float>(y - half)};
+  }
+  static DabTarget Target() { return {G().activeLayerImage, nullptr, &PointerColourSampler()}; }
+  // What the dispatcher does with a dab's change; `mark`: the incremental redraw.
+  static void Apply(const DabChange& change, bool mark) {
+    if (!change.covered.Empty()) G().documentModified = true;
+    if (mark) {
+      MarkCanvasDirty(change.changed);
+      RefreshCanvas();
+    } else if (!change.changed.Empty()) {
+      Tk().CanvasChanged(ctl::kCanvas, change.changed);
+    }
+  }
+  // One pointer move of a brush stroke at (x, y), through the program's stroke.
+  static void Dab(std::int32_t x, std::int32_t y) {
+    BeginStroke();
+    StrokeTo(At(x, y));
+    EndStroke();
+  }
+  static void DabReference(std::int32_t x, std::int32_t y) {
+    Apply(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}), false);
+  }
+  // One eraser dab at (x, y), whatever the tool.
+  static void Erase(std::int32_t x, std::int32_t y) {
+    Apply(EraseDab(Target(), CurrentStrokeSettings(), {At(x, y)}), true);
+  }
+  static void EraseReference(std::int32_t x, std::int32_t y) {
+    Apply(EraseDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}), false);
   }
 
   // A stroke of `n` dabs across the document (partly outside it), ticking the

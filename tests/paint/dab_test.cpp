@@ -5,6 +5,7 @@
 
 #include "dab_fixture.h"
 #include "paint/brush.h"
+#include "paint/stroke.h"
 
 namespace colvaro::testing {
 namespace {
@@ -43,8 +44,8 @@ TEST_F(DabTest, StrokesEqualTheStraightforwardDab) {
     if (c.layers > 1) g.layers[0].opacity = 180;
     // Something already on the layers, so the blend meets painted pixels.
     RandomSeed(7);
-    Stroke(PaintDab, 6)();
-    ExpectSameAsReference(Stroke(PaintDab, 25), Stroke(PaintDabReference, 25), c.name);
+    Stroke(Dab, 6)();
+    ExpectSameAsReference(Stroke(Dab, 25), Stroke(DabReference, 25), c.name);
   }
 }
 
@@ -56,7 +57,7 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   g.mixedColor = RGB(12, 34, 56);
   g.brushSize = 11;
   PrepareBrush();
-  PaintDab(60, 50);  // document position (50, 40)
+  Dab(60, 50);  // document position (50, 40)
   const Image& layer = *GetImage(501);
   EXPECT_EQ(layer.At(50, 40), RGBA(12, 34, 56, 255));
   EXPECT_EQ(layer.At(45, 35), RGBA(12, 34, 56, 255));  // the 11 x 11 stamp is centred
@@ -65,7 +66,7 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   EXPECT_TRUE(g.documentModified);
   g.brushAlpha = 128;  // prepared 128, stamped floor(128 * 128 / 255) = 64
   PrepareBrush();
-  PaintDab(30, 30);
+  Dab(30, 30);
   EXPECT_EQ(GetImage(501)->At(20, 20), RGBA(12, 34, 56, 64));
 }
 
@@ -77,7 +78,7 @@ TEST_F(DabTest, TurnedStampIsTheLargerSquareStillCentred) {
   ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
   g.brushSize = 21;
   PrepareBrush();
-  PaintDab(70, 55);  // document (60, 45)
+  Dab(70, 55);  // document (60, 45)
   const Image& layer = *GetImage(501);
   Rect box;
   for (int y = 0; y < layer.height; ++y) {
@@ -104,12 +105,12 @@ TEST_F(DabTest, StampPartlyOutsideIsClipped) {
   ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
   g.brushSize = 11;
   PrepareBrush();
-  PaintDab(10, 10);  // document (0, 0): only the lower right quarter lands
+  Dab(10, 10);  // document (0, 0): only the lower right quarter lands
   int painted = 0;
   for (Color c : GetImage(501)->pixels) painted += Alpha(c) != 0;
   EXPECT_EQ(painted, 36);
   g.documentModified = false;
-  PaintDab(-100, -100);  // wholly outside
+  Dab(-100, -100);  // wholly outside
   EXPECT_FALSE(g.documentModified);
 }
 
@@ -126,7 +127,7 @@ TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
   g.canvasMouseX = 30;
   g.canvasMouseY = 20;
   g.viscosityCounter = 0;
-  PaintDab(100, 100);  // the stamp lands elsewhere; the sample is taken at the canvas position
+  Dab(100, 100);  // the stamp lands elsewhere; the sample is taken at the canvas position
   EXPECT_EQ(g.sampledColor, RGB(255, 0, 0));
   EXPECT_EQ(g.sampledRed, 255);
   EXPECT_EQ(g.sampledGreen, 0);
@@ -136,15 +137,15 @@ TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
   // The countdown above 0 or the pointer outside the canvas: no sample.
   g.mixedColor = RGB(1, 2, 3);
   g.viscosityCounter = 5;
-  PaintDab(100, 100);
+  Dab(100, 100);
   EXPECT_EQ(g.mixedColor, RGB(1, 2, 3));
   g.viscosityCounter = -1;
   g.canvasMouseX = 120;
-  PaintDab(100, 100);
+  Dab(100, 100);
   EXPECT_EQ(g.mixedColor, RGB(1, 2, 3));
 }
 
-TEST_F(DabTest, DrawsInOrderAndOnlyWhenPainting) {
+TEST_F(DabTest, DrawsInOrder) {
   GlobalState& g = G();
   g.sizeMinPercent = 50;  // m = ceil(15.5) = 16
   RandomSeed(3);
@@ -152,38 +153,67 @@ TEST_F(DabTest, DrawsInOrderAndOnlyWhenPainting) {
   Random(360);      // the turn
   const int after = Random(1000);
   RandomSeed(3);
-  PaintDab(50, 50);
+  Dab(50, 50);
   EXPECT_EQ(Random(1000), after);
-  // Not the brush tool, or the pointer not in the document: nothing at all.
-  const std::vector<Color> before = GetImage(501)->pixels;
-  RandomSeed(3);
-  g.tool = 2;
-  PaintDab(50, 50);
-  g.tool = 1;
-  g.mouseInDocument = 0;
-  PaintDab(50, 50);
-  const int first = Random(1000);
-  RandomSeed(3);
-  EXPECT_EQ(first, Random(1000));
-  EXPECT_EQ(GetImage(501)->pixels, before);
+}
+
+// The stroke tells its observer of each rectangle before it changes it, and
+// its record holds them all.
+TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
+  struct Recorder : PixelObserver {
+    std::vector<Rect> rects;
+    std::vector<std::vector<Color>> before;
+    void BeforeChange(ImageNumber layer, const Rect& r) override {
+      EXPECT_EQ(layer, 501);
+      rects.push_back(r);
+      before.push_back(GetImage(layer)->pixels);
+    }
+  } recorder;
+  GlobalState& g = G();
+  for (int tool : {1, 2, 0}) {
+    SCOPED_TRACE(tool);
+    g.tool = static_cast<std::uint8_t>(tool);
+    recorder.rects.clear();
+    recorder.before.clear();
+    colvaro::Stroke stroke;
+    stroke.Begin(501, CurrentStrokeSettings(), &recorder, &PointerColourSampler());
+    Rect all;
+    for (const DabPoint p : {DabPoint{30.5f, 20.25f}, DabPoint{-5.0f, 2.0f}, DabPoint{119.9f, 89.9f}}) {
+      const std::vector<Color> start = GetImage(501)->pixels;
+      const std::size_t heard = recorder.rects.size();
+      const DabChange change = stroke.MoveTo(p);
+      ASSERT_EQ(recorder.rects.size(), heard + 1);
+      EXPECT_EQ(recorder.before.back(), start);                                     // told before the change
+      EXPECT_EQ(Intersect(recorder.rects.back(), change.covered), change.covered);  // it holds the change
+      EXPECT_EQ(Intersect(change.covered, change.changed), change.changed);
+      all = Unite(all, change.changed);
+    }
+    const StrokeRecord record = stroke.End();
+    EXPECT_EQ(record.layer, 501);
+    EXPECT_EQ(record.changed, all);
+    EXPECT_TRUE(record.modified);
+    EXPECT_FALSE(stroke.Active());
+    EXPECT_TRUE(stroke.MoveTo({50, 50}).covered.Empty());  // ended: nothing
+    for (Color& c : GetImage(501)->pixels) c = RGBA(1, 2, 3, 200);
+  }
 }
 
 TEST_F(DabTest, NothingActsOnAMissingImage) {
   GlobalState& g = G();
   g.activeLayerImage = 509;  // no such layer image
-  PaintDab(50, 50);
+  Dab(50, 50);
   EXPECT_FALSE(g.documentModified);
   EXPECT_TRUE(IsImage(img::kPreparedBrush));  // the rest of the call ran
   g.activeLayerImage = 501;
   g.brushSize = 0;  // the prepared brush and the dab disappear
   PrepareBrush();
-  PaintDab(50, 50);
-  PaintDab(50, 50);
+  Dab(50, 50);
+  Dab(50, 50);
   EXPECT_FALSE(IsImage(img::kDab));
   EXPECT_FALSE(g.documentModified);
   g.brushSize = 20;
   PrepareBrush();
-  PaintDab(50, 50);
+  Dab(50, 50);
   EXPECT_TRUE(g.documentModified);
 }
 

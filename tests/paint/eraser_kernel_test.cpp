@@ -3,7 +3,8 @@
 
 #include <random>
 
-#include "paint/eraser.h"
+#include "paint/eraser_filters.h"
+#include "paint/eraser_reference.h"
 #include "paint_fixture.h"
 
 namespace colvaro::testing {

@@ -52,7 +52,7 @@ TEST_F(EraserTest, StrokesEqualTheFilterPath) {
     PrepareBrush();
     MarkCanvasAll();
     RedrawCanvas();
-    ExpectSameAsReference(Stroke(EraseDab, 20), Stroke(EraseDabReference, 20), c.name);
+    ExpectSameAsReference(Stroke(Erase, 20), Stroke(EraseReference, 20), c.name);
   }
 }
 
@@ -65,7 +65,7 @@ TEST_F(EraserTest, CircleErasesTheSameDiscWhateverTheBrush) {
     g.brushSize = static_cast<std::uint16_t>(size);
     g.brushAlpha = static_cast<std::uint8_t>(size);
     PrepareBrush();
-    EraseDab(60, 50);  // document (50, 40)
+    Erase(60, 50);  // document (50, 40)
     EXPECT_EQ(CountAlpha(155), 1313) << size;
     EXPECT_EQ(Alpha(GetImage(501)->At(50, 40)), 155u);
     EXPECT_EQ(Alpha(GetImage(501)->At(54, 20)), 155u);  // dy = -20: 16 + 400 < 420
@@ -85,7 +85,7 @@ TEST_F(EraserTest, BrushEraserSubtractsTheFadedBrush) {
   PrepareBrush();
   std::vector<int> alphas;
   for (int i = 0; i < 3; ++i) {
-    EraseDab(60, 50);
+    Erase(60, 50);
     alphas.push_back(static_cast<int>(Alpha(GetImage(501)->At(50, 40))));
   }
   EXPECT_EQ(alphas, (std::vector<int>{155, 55, 0}));
@@ -93,35 +93,22 @@ TEST_F(EraserTest, BrushEraserSubtractsTheFadedBrush) {
   EXPECT_EQ(GetImage(501)->At(50, 40) & 0xFFFFFFu, RGB(10, 20, 30));  // colours stay under alpha 0
   g.brushAlpha = 100;  // prepared alpha 100, s = floor(100 * 100 / 255) = 39
   PrepareBrush();
-  EraseDab(30, 30);
+  Erase(30, 30);
   EXPECT_EQ(Alpha(GetImage(501)->At(20, 20)), 216u);
-}
-
-TEST_F(EraserTest, NothingWhileADialogIsOpen) {
-  GlobalState& g = G();
-  g.tool = 0;
-  g.dialogOpen = 1;
-  RandomSeed(8);
-  EraseDab(60, 50);
-  const int next = Random(1000);
-  RandomSeed(8);
-  EXPECT_EQ(next, Random(1000));  // not even a draw
-  EXPECT_EQ(CountAlpha(255), 120 * 90);
-  EXPECT_FALSE(g.documentModified);
 }
 
 TEST_F(EraserTest, ErasingATransparentLayerOrOutsideIt) {
   GlobalState& g = G();
   for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 0);
   g.tool = 0;
-  EraseDab(60, 50);
+  Erase(60, 50);
   EXPECT_EQ(CountAlpha(0), 120 * 90);
   EXPECT_EQ(GetImage(501)->At(50, 40), RGBA(10, 20, 30, 0));
   g.documentModified = false;
-  EraseDab(-200, -200);
+  Erase(-200, -200);
   EXPECT_FALSE(g.documentModified);
   g.activeLayerImage = 777;
-  EraseDab(60, 50);  // no layer image: nothing, no failure
+  Erase(60, 50);  // no layer image: nothing, no failure
   EXPECT_FALSE(g.documentModified);
 }
 

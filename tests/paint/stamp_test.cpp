@@ -5,7 +5,8 @@
 
 #include <random>
 
-#include "paint/eraser.h"
+#include "paint/eraser_filters.h"
+#include "paint/eraser_reference.h"
 #include "paint/rotate.h"
 #include "paint_fixture.h"
 #include "platform/blend_alpha.h"

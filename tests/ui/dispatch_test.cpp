@@ -9,6 +9,7 @@
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "platform/random.h"
+#include "platform/text.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
@@ -213,6 +214,25 @@ TEST_F(DispatchTest, TheCircleEraserAndTheBrushEraserTakeThePaintAway) {
     Stroke(100, 300, 200, 40);
     EXPECT_FALSE(Painted(200, 200));
     EXPECT_FALSE(Painted(250, 205));
+  }
+}
+
+// While a dialog is open the pointer's moves paint and erase nothing (not even
+// a random draw).
+TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
+  Stroke(100, 300, 200);
+  const std::vector<Color> painted = GetImage(img::kFirstLayer + 1)->pixels;
+  for (std::uint8_t tool : {1, 0, 2}) {
+    SCOPED_TRACE(static_cast<int>(tool));
+    G().tool = tool;
+    G().dialogOpen = 1;
+    RandomSeed(8);
+    Stroke(100, 400, 250);
+    const int next = Random(1000);
+    RandomSeed(8);
+    EXPECT_EQ(next, Random(1000));
+    EXPECT_EQ(GetImage(img::kFirstLayer + 1)->pixels, painted);
+    G().dialogOpen = 0;
   }
 }
 
@@ -442,9 +462,9 @@ TEST_F(DispatchTest, BlendModeEntriesSetTheActiveLayersModeAndTheLabel) {
   EXPECT_EQ(G().layers[1].blendMode, 10);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
   // The label follows the active layer.
-  OnLayerRowLeftClick(501);
+  OnLayerRowLeftClick(501, false);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
-  OnLayerRowLeftClick(502);
+  OnLayerRowLeftClick(502, false);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
   Command(270);
   EXPECT_EQ(G().layers[1].blendMode, 0);

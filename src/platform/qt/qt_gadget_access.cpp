@@ -371,4 +371,9 @@ int QtToolkit::GadgetInnerWindowY(ControlNumber n) {
   return InnerOrigin(g->widget, g->kind == GadgetKind::kScrollArea, ClientWidget(g->window)).y();
 }
 
+double QtToolkit::GadgetPixelRatio(ControlNumber n) {
+  const Gadget* g = FindGadget(n);
+  return g && g->widget ? g->widget->devicePixelRatioF() : 1.0;
+}
+
 }  // namespace colvaro::qt

@@ -146,6 +146,7 @@ class QtToolkit : public Toolkit {
   int GadgetHeight(ControlNumber n) override;
   int GadgetInnerWindowX(ControlNumber n) override;
   int GadgetInnerWindowY(ControlNumber n) override;
+  double GadgetPixelRatio(ControlNumber n) override;
   int WindowScreenX(WindowNumber n) override;
   int WindowScreenY(WindowNumber n) override;
 

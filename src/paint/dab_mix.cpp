@@ -1,0 +1,20 @@
+#include "paint/dab_mix.h"
+
+#include "app/global_state.h"
+#include "paint/dab.h"
+
+namespace colvaro {
+
+void MixingStep(const DabTarget& target, const StrokeSettings& s, const DabPoint& at) {
+  GlobalState& g = G();
+  if (g.viscosityCounter > 0 || !s.mixEnabled || target.sampler == nullptr) return;
+  Color c = 0;
+  if (!target.sampler->Sample(at, c)) return;
+  g.sampledRed = static_cast<std::uint8_t>(Red(c));
+  g.sampledGreen = static_cast<std::uint8_t>(Green(c));
+  g.sampledBlue = static_cast<std::uint8_t>(Blue(c));
+  g.sampledColor = RGB(Red(c), Green(c), Blue(c));
+  g.mixedColor = MixColor(s.colorFG, g.sampledColor, s.mixFactor);
+}
+
+}  // namespace colvaro

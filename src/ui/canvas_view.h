@@ -1,0 +1,90 @@
+// The canvas view: the one mapping between what the painter points at on
+// screen and the document's pixels.
+//
+// The canvas scroll area's inner surface holds the canvas control at
+// (Origin(), Origin()), a grey surround of half the margin on each side; the
+// canvas control shows the document scaled by Zoom(). Three coordinate spaces,
+// all in logical (device-independent) pixels unless said otherwise:
+//   - inner:    the scroll area's inner surface (the visible part starts at the scroll position);
+//   - canvas:   the canvas control's own pixels (what its events report);
+//   - document: the document's pixels; a point (x, y) lies in pixel (floor x, floor y).
+// Every conversion is sub-pixel (double) and the two directions are inverses.
+// The device pixel ratio only enters where device pixels are asked for.
+#pragma once
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+struct ViewPoint {
+  double x = 0.0;
+  double y = 0.0;
+  friend bool operator==(const ViewPoint&, const ViewPoint&) = default;
+};
+
+class CanvasView {
+ public:
+  CanvasView() = default;
+  CanvasView(int scrollX, int scrollY, int margin, double zoom, double pixelRatio)
+      : scrollX_(scrollX), scrollY_(scrollY), margin_(margin), zoom_(zoom), pixelRatio_(pixelRatio) {}
+
+  int ScrollX() const { return scrollX_; }
+  int ScrollY() const { return scrollY_; }
+  int Margin() const { return margin_; }
+  double Zoom() const { return zoom_; }  // screen pixels per document pixel
+  double PixelRatio() const { return pixelRatio_; }
+  // Where the canvas control sits inside the inner surface (both axes).
+  int Origin() const { return margin_ / 2; }
+
+  // Document <-> canvas control.
+  ViewPoint CanvasToDocument(ViewPoint c) const { return {c.x / zoom_, c.y / zoom_}; }
+  ViewPoint DocumentToCanvas(ViewPoint d) const { return {d.x * zoom_, d.y * zoom_}; }
+  // Document <-> inner surface.
+  ViewPoint InnerToDocument(ViewPoint p) const { return CanvasToDocument({p.x - Origin(), p.y - Origin()}); }
+  ViewPoint DocumentToInner(ViewPoint d) const {
+    const ViewPoint c = DocumentToCanvas(d);
+    return {c.x + Origin(), c.y + Origin()};
+  }
+  // Document <-> the scroll area's visible part (its top-left corner is 0, 0).
+  ViewPoint ViewportToDocument(ViewPoint v) const { return InnerToDocument({v.x + scrollX_, v.y + scrollY_}); }
+  ViewPoint DocumentToViewport(ViewPoint d) const {
+    const ViewPoint p = DocumentToInner(d);
+    return {p.x - scrollX_, p.y - scrollY_};
+  }
+  // Document <-> the visible part in device pixels.
+  ViewPoint DeviceToDocument(ViewPoint v) const { return ViewportToDocument({v.x / pixelRatio_, v.y / pixelRatio_}); }
+  ViewPoint DocumentToDevice(ViewPoint d) const {
+    const ViewPoint v = DocumentToViewport(d);
+    return {v.x * pixelRatio_, v.y * pixelRatio_};
+  }
+
+  // The canvas control's size for a document of w x h pixels, and the inner
+  // surface's: the control plus the margin.
+  int CanvasWidth(int documentWidth) const;
+  int CanvasHeight(int documentHeight) const;
+  int InnerWidth(int documentWidth) const { return CanvasWidth(documentWidth) + margin_; }
+  int InnerHeight(int documentHeight) const { return CanvasHeight(documentHeight) + margin_; }
+
+  // The scroll position that puts document point `d` at viewport point `v`.
+  ViewPoint ScrollFor(ViewPoint d, ViewPoint v) const;
+
+ private:
+  int scrollX_ = 0;
+  int scrollY_ = 0;
+  int margin_ = 0;
+  double zoom_ = 1.0;
+  double pixelRatio_ = 1.0;
+};
+
+// The margin the layout gives a document of docW x docH in a window of
+// windowW x windowH: half the difference along the document's longer side.
+int FitCanvasMargin(int windowW, int windowH, int docW, int docH);
+
+// The program's view now: the canvas scroll area's scroll position, the
+// margin, the zoom and the canvas control's device pixel ratio.
+CanvasView ProgramView();
+
+// The document pixel under a canvas-control point (its event coordinates).
+int DocumentPixel(double documentCoordinate);
+
+}  // namespace colvaro

@@ -1,0 +1,32 @@
+// The dispatcher's side of a stroke: the program's one Stroke, begun at a
+// press on the canvas and ended at the release, fed with document points; and
+// the canvas shown after each change.
+#pragma once
+
+#include "document/canvas_show.h"
+#include "paint/stroke.h"
+
+namespace colvaro {
+
+// The painter's settings now, as a stroke takes them.
+StrokeSettings CurrentStrokeSettings();
+
+// A stroke on the active layer with the settings now (one already running is ended first).
+void BeginStroke();
+// The pointer is at document point `p`: the stroke's dabs, then the canvas
+// marked, recomposed and repainted, and the document marked modified when a
+// dab covered part of the layer. Nothing when no stroke runs.
+void StrokeTo(DabPoint p);
+// Ends the stroke (if one runs) and returns its record.
+StrokeRecord EndStroke();
+bool StrokeRunning();
+
+// Whoever keeps the pixels before a change (undo) is told by every stroke
+// begun from now on; nullptr: nobody.
+void SetStrokeObserver(PixelObserver* observer);
+
+// The colour mix's sampler of the program: the composite under the pixel the
+// canvas control last reported the pointer on (canvasMouseX, canvasMouseY).
+const ColourSampler& PointerColourSampler();
+
+}  // namespace colvaro
