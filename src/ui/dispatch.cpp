@@ -1,5 +1,6 @@
 #include "ui/dispatch.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,7 @@ bool ActiveLayerPaintable() {
 struct Pointer {
   CanvasView view;
   DabPoint document;
+  float pressure = 1.0f;  // the pen's; 1 for the mouse
 };
 
 Pointer& P() {
@@ -47,7 +49,7 @@ Pointer& P() {
 // inner surface, wherever the splitters have put it: mouseX, mouseY then name
 // the point of the inner surface under the pointer, and the view turns it
 // into the document point.
-void UpdatePointer() {
+void UpdatePointer(const Event& e) {
   GlobalState& g = G();
   if (Tk().IsGadget(ctl::kCanvasArea)) {
     g.canvasLeft = static_cast<std::int16_t>(Tk().GadgetInnerWindowX(ctl::kCanvasArea));
@@ -59,8 +61,12 @@ void UpdatePointer() {
   const int vy = Tk().WindowMouseY(win::kMain) - g.canvasTop;
   g.mouseX = static_cast<std::int16_t>(vx + p.view.ScrollX());
   g.mouseY = static_cast<std::int16_t>(vy + p.view.ScrollY());
-  const ViewPoint d = p.view.ViewportToDocument({static_cast<double>(vx), static_cast<double>(vy)});
+  // A pen's position keeps its fractions (the mouse's are whole pixels).
+  const double fx = e.pen ? e.preciseX - std::floor(e.preciseX) : 0.0;
+  const double fy = e.pen ? e.preciseY - std::floor(e.preciseY) : 0.0;
+  const ViewPoint d = p.view.ViewportToDocument({static_cast<double>(vx) + fx, static_cast<double>(vy) + fy});
   p.document = {static_cast<float>(d.x), static_cast<float>(d.y)};
+  p.pressure = e.pen ? e.pressure : 1.0f;
 }
 
 // True when the pointer is over the canvas scroll area's visible surface (the
@@ -126,7 +132,12 @@ void OnLeftPress(const Event& e) {
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
       g.painting = 1;
-      BeginStroke();
+      // The press itself paints when it lands on the document (with spacing).
+      if (g.mouseInDocument == 1 && g.dialogOpen == 0) {
+        BeginStroke(P().document, P().pressure);
+      } else {
+        BeginStroke();
+      }
     } else {
       Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
                             MessageIcon::kNone);
@@ -145,7 +156,7 @@ void StopPainting() {
 void OnMouseMove() {
   const GlobalState& g = G();
   if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || g.painting != 1) return;
-  StrokeTo(P().document);
+  StrokeTo(P().document, P().pressure);
 }
 
 // --- The canvas control -----------------------------------------------------------
@@ -339,7 +350,7 @@ void HandleEvent(const Event& e) {
   g.eventSource = e.source;
   g.eventType = e.type;
   TickViscosity();
-  UpdatePointer();
+  UpdatePointer(e);
   UpdateCoordinateField();
 
   switch (e.kind) {

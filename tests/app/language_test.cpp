@@ -161,7 +161,7 @@ TEST_F(LanguageTest, LookUpFindsOrCreates) {
   EXPECT_EQ(LookUpText("cut"), "");  // table keys keep their case
   EXPECT_EQ(LookUpText("NoSuchKey"), "");
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 1u);
-  EXPECT_EQ(G().languageTable.size(), 119u);
+  EXPECT_EQ(G().languageTable.size(), 122u);
   // Loading again starts from an empty table.
   LoadLanguageTable();
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 0u);

@@ -160,6 +160,7 @@ TEST_F(QtShellTest, TheWindowAndItsLayout) {
 }
 
 TEST_F(QtShellTest, AStrokePaintsUnderThePointer) {
+  G().brushSpace = 0;  // one dab per move
   ASSERT_TRUE(OnScreen(100, 100));
   ASSERT_TRUE(OnScreen(160, 100));
   CanvasStroke(100, 160, 100);
