@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/app_settings.h"
@@ -8,7 +10,9 @@
 #include "app/numbers.h"
 #include "app/options.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
+#include "io/export_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/image.h"
@@ -137,6 +141,7 @@ bool StartUp() {
   CheckDocumentSize();
   WriteOptions();
   ReadAppSettings();
+  SetHistoryLimit(static_cast<std::uint64_t>(std::max(AppSet().undoMemoryMiB, 0)) << 20);
   LoadLanguageTable();
   G().layers.clear();
   G().layerImageList.clear();
@@ -166,6 +171,7 @@ bool StartUp() {
   UpdateColorPreviews();
   UpdateBrushPreview();
   AddLayer();
+  ClearHistory();  // the first layer is where the document starts, not a change to undo
   return true;
 }
 
@@ -182,8 +188,8 @@ void ShutdownRuntime() {
 int Main() {
   if (StartUp()) {
     RunMainLoop();
-    WriteOptions();
-    WriteAppSettings();
+    WaitForExport();
+    WriteSettingsAtExit();
   }
   ShutdownRuntime();
   return 0;

@@ -3,6 +3,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "document/history.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
 #include "platform/blend_alpha.h"
@@ -23,6 +24,8 @@ void ImportImage() {
   Image* layer = GetImage(G().activeLayerImage);
   const Image* picture = GetImage(img::kImport);
   if (!layer || !picture) return;
+  HistoryStep step;
+  BeforeLayerChange(G().activeLayerImage, {0, 0, picture->width, picture->height});
   BlendAlphaImage(*layer, *picture, 0, 0, 255);
   G().documentModified = true;
   MarkCanvasAll();

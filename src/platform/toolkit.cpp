@@ -28,6 +28,7 @@ void Toolkit::MenuSeparator() {}
 void Toolkit::OpenSubMenu(const std::string&) {}
 void Toolkit::CloseSubMenu() {}
 void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) {}
+void Toolkit::DisableMenuItem(MenuItemNumber, bool) {}
 bool Toolkit::CreatePopupMenu(int) { return true; }
 void Toolkit::DisplayPopupMenu(int, int, int) {}
 void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) {}
@@ -128,7 +129,9 @@ ModalAnswer Toolkit::InputRequester(const std::string& title, const std::string&
 std::int64_t Toolkit::ColorRequester(std::int64_t startColor) {
   ModalRequest r;
   r.kind = ModalRequest::Kind::kColor;
-  r.color = startColor;
+  // A colour field holding -1 (all 32 bits set: a settings file's "-1") is the
+  // start colour -1, shown as black.
+  r.color = startColor == 0xFFFFFFFFLL ? -1 : startColor;
   ModalAnswer a = Ask(r);
   return a.accepted ? (a.color & 0xFFFFFF) : -1;
 }

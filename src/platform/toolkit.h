@@ -198,6 +198,8 @@ class Toolkit {
   virtual void OpenSubMenu(const std::string& text);
   virtual void CloseSubMenu();
   virtual void SetMenuItemChecked(MenuItemNumber n, bool checked);
+  // A disabled entry is greyed and cannot be chosen (its menu key does nothing either).
+  virtual void DisableMenuItem(MenuItemNumber n, bool disabled);
   virtual bool CreatePopupMenu(int n);  // items follow with MenuItem/MenuSeparator
   virtual void DisplayPopupMenu(int n, int screenX, int screenY);
   // Keys: a Qt-style sequence text such as "Ctrl+Shift+H", "Esc", "D", "Ctrl+Up".
@@ -286,7 +288,8 @@ class Toolkit {
                       const std::string& noText = {});
   // The numeric input box: the text on OK, nullopt-like `accepted` false on cancel.
   ModalAnswer InputRequester(const std::string& title, const std::string& prompt, const std::string& defaultText);
-  // The colour chooser: the colour chosen, or -1 when cancelled.
+  // The colour chooser, started on `startColor` (-1, also as a colour field of
+  // all 32 bits set, shows black): the colour chosen, or -1 when cancelled.
   std::int64_t ColorRequester(std::int64_t startColor);
   // File choosers: the full path chosen, or "" when cancelled.
   std::string OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,

@@ -11,6 +11,8 @@
 #include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
+#include "io/document_open.h"
+#include "io/export_job.h"
 #include "io/picture_io.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
@@ -20,6 +22,7 @@
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/stroke_commands.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro {
 
@@ -144,6 +147,7 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 }
 
 bool ConfirmQuit() {
+  WaitForExport();  // a running export ends first, and says whether it wrote its file
   if (!G().documentModified) return true;
   const bool quit = Tk().YesNoRequester(
       "Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?", "Oui", "Non");
@@ -180,6 +184,9 @@ void RunCommand(MenuItemNumber command) {
     case 23:
       if (ConfirmQuit()) g.quitRequested = 1;
       break;
+    case 30:
+      FileCommand(SaveDocumentAs);
+      break;
     case 24:
       FileCommand(ImportImage);
       break;
@@ -191,6 +198,12 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 32:
       FileCommand(ExportLayerPng);
+      break;
+    case kCommandUndo:
+      UndoCommand();
+      break;
+    case kCommandRedo:
+      RedoCommand();
       break;
     case 44:
       EraseLayer();

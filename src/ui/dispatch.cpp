@@ -9,6 +9,7 @@
 #include "app/numbers.h"
 #include "app/state_values.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
@@ -16,7 +17,9 @@
 #include "ui/commands.h"
 #include "ui/readouts.h"
 #include "ui/stroke_commands.h"
+#include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro {
 
@@ -132,6 +135,7 @@ void OnLeftPress(const Event& e) {
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
       g.painting = 1;
+      BeginStrokeStep();  // before the stroke, which takes its pixel observer
       // The press itself paints when it lands on the document (with spacing).
       if (g.mouseInDocument == 1 && g.dialogOpen == 0) {
         BeginStroke(P().document, P().pressure);
@@ -150,6 +154,7 @@ void OnLeftPress(const Event& e) {
 void StopPainting() {
   G().painting = 0;
   EndStroke();
+  EndStrokeStep();
 }
 
 // While painting, the brush dabs on the document point under the pointer.
@@ -367,10 +372,12 @@ void HandleEvent(const Event& e) {
       OnMouseMove();
       break;
     case EventKind::kLeftButtonDown:
+      EndStepMerging();  // a new drag
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
       StopPainting();
+      EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;
       if (g.pickState == pick::kPicking) g.pickState = pick::kArmed;
       break;
@@ -386,6 +393,7 @@ void HandleEvent(const Event& e) {
     default:
       break;
   }
+  RefreshUndoMenu();
 }
 
 }  // namespace colvaro

@@ -86,6 +86,12 @@ void FakeToolkit::SetMenuItemChecked(MenuItemNumber n, bool checked) {
   }
 }
 
+void FakeToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) {
+  for (FakeMenuItem& item : menuItems) {
+    if (!item.separator && item.command == n) item.disabled = disabled;
+  }
+}
+
 bool FakeToolkit::CreatePopupMenu(int) {
   inPopup_ = true;
   submenus_.clear();

@@ -37,6 +37,7 @@ struct FakeMenuItem {
   std::string path;  // "File/Export" for a submenu entry; "" for separators' owner
   bool separator = false;
   bool checked = false;
+  bool disabled = false;
 };
 
 class FakeToolkit : public Toolkit {
@@ -100,6 +101,7 @@ class FakeToolkit : public Toolkit {
   void OpenSubMenu(const std::string& text) override;
   void CloseSubMenu() override;
   void SetMenuItemChecked(MenuItemNumber n, bool checked) override;
+  void DisableMenuItem(MenuItemNumber n, bool disabled) override;
   bool CreatePopupMenu(int n) override;
   void DisplayPopupMenu(int n, int x, int y) override { popupsShown.push_back({n, {x, y}}); }
   void AddKeyboardShortcut(WindowNumber, const std::string& keys, MenuItemNumber command) override {

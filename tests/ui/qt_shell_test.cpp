@@ -24,6 +24,7 @@
 #include "platform/random.h"
 #include "support/qt_driver.h"
 #include "ui/dispatch.h"
+#include "ui/menu_hints.h"
 
 namespace colvaro::testing {
 namespace {
@@ -326,6 +327,35 @@ TEST_F(QtShellTest, CtrlPick) {
   Dispatch();
   EXPECT_EQ(G().pickState, 0);
   EXPECT_TRUE(LayerUntouched());
+}
+
+// Every key a menu entry shows after its caption reaches that entry's command
+// through the real shortcut map (Ctrl+S, Ctrl+Shift+Alt+S, (0), Ctrl+Fléche bas, ...).
+TEST_F(QtShellTest, EveryShortcutAMenuShowsGivesItsCommand) {
+  int hints = 0;
+  for (MenuItemNumber n = 1; n < 300; ++n) {
+    for (QAction* action : QtTk()->MenuActions(n)) {
+      const QString text = action->text();
+      const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+      if (tab < 0) continue;
+      const std::string keys = HintKeys(text.mid(tab + 1).toStdString());
+      if (keys.empty()) continue;
+      SCOPED_TRACE(::testing::Message() << "command " << n << ": " << text.toStdString());
+      ++hints;
+      const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+      ASSERT_FALSE(sequence.isEmpty());
+      ActivateAndWait(win::kMain);
+      TakeEvents();
+      QTest::keySequence(WindowHandle(win::kMain), sequence);
+      Settle();
+      std::vector<int> commands;
+      for (const Event& e : TakeEvents()) {
+        if (e.kind == EventKind::kMenu) commands.push_back(e.source);
+      }
+      EXPECT_EQ(commands, std::vector<int>{n});
+    }
+  }
+  EXPECT_GE(hints, 30);
 }
 
 TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {

@@ -127,16 +127,16 @@ std::string QtToolkit::GetGadgetText(ControlNumber n) {
     case GadgetKind::kCheckBox:
     case GadgetKind::kOption:
     case GadgetKind::kButton:
-      return FromQ(static_cast<QAbstractButton*>(w)->text());
+      return FromQCaption(static_cast<QAbstractButton*>(w)->text());
     case GadgetKind::kFrame:
-      return FromQ(static_cast<QGroupBox*>(w)->title());
+      return FromQCaption(static_cast<QGroupBox*>(w)->title());
     case GadgetKind::kComboBox:
       return FromQ(static_cast<QComboBox*>(w)->currentText());
     case GadgetKind::kSpin:
       return FromQ(static_cast<QSpinBox*>(w)->text());
     case GadgetKind::kPanel: {
       auto* tabs = static_cast<QTabWidget*>(w);
-      return FromQ(tabs->tabText(tabs->currentIndex()));
+      return FromQCaption(tabs->tabText(tabs->currentIndex()));
     }
     default:
       return {};
@@ -160,11 +160,11 @@ void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
     case GadgetKind::kCheckBox:
     case GadgetKind::kOption:
     case GadgetKind::kButton:
-      static_cast<QAbstractButton*>(w)->setText(t);
+      static_cast<QAbstractButton*>(w)->setText(ToQCaption(text));
       FitTextToWidth(w);
       break;
     case GadgetKind::kFrame:
-      static_cast<QGroupBox*>(w)->setTitle(t);
+      static_cast<QGroupBox*>(w)->setTitle(ToQCaption(text));
       break;
     case GadgetKind::kComboBox: {
       auto* combo = static_cast<QComboBox*>(w);
@@ -180,7 +180,7 @@ void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
     }
     case GadgetKind::kPanel: {
       auto* tabs = static_cast<QTabWidget*>(w);
-      tabs->setTabText(tabs->currentIndex(), t);
+      tabs->setTabText(tabs->currentIndex(), ToQCaption(text));
       FitTabsToView(tabs);
       break;
     }

@@ -133,7 +133,7 @@ void QtToolkit::AddPanelTab(ControlNumber panel, const std::string& text) {
   if (!g || g->kind != GadgetKind::kPanel) return;
   auto* tabs = static_cast<QTabWidget*>(g->widget.data());
   const QSignalBlocker quiet(tabs);
-  tabs->addTab(new QWidget, ToQ(text));
+  tabs->addTab(new QWidget, ToQCaption(text));
   FitTabsToView(tabs);
   if (!lists_.empty() && lists_.back().gadget == panel) lists_.back().tab = tabs->count() - 1;
 }
@@ -211,7 +211,7 @@ bool QtToolkit::CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, cons
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* box = new QCheckBox(ToQ(text), parent);
+  auto* box = new QCheckBox(ToQCaption(text), parent);
   QObject::connect(box, &QCheckBox::clicked, box, [this, n, box] { PushGadget(n, box, kEventLeftClick); });
   Place(n, GadgetKind::kCheckBox, box, x, y, w, h);
   FitTextToWidth(box);
@@ -222,7 +222,7 @@ bool QtToolkit::OptionGadget(ControlNumber n, int x, int y, int w, int h, const 
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* option = new QRadioButton(ToQ(text), parent);
+  auto* option = new QRadioButton(ToQCaption(text), parent);
   QObject::connect(option, &QRadioButton::clicked, option,
                    [this, n, option] { PushGadget(n, option, kEventLeftClick); });
   Place(n, GadgetKind::kOption, option, x, y, w, h);
@@ -296,7 +296,7 @@ bool QtToolkit::FrameGadget(ControlNumber n, int x, int y, int w, int h, const s
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* box = new QGroupBox(ToQ(text), parent);
+  auto* box = new QGroupBox(ToQCaption(text), parent);
   box->setAttribute(Qt::WA_TransparentForMouseEvents);
   box->setFocusPolicy(Qt::NoFocus);
   Place(n, GadgetKind::kFrame, box, x, y, w, h);
@@ -308,7 +308,7 @@ bool QtToolkit::ButtonGadget(ControlNumber n, int x, int y, int w, int h, const 
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* button = new QPushButton(ToQ(text), parent);
+  auto* button = new QPushButton(ToQCaption(text), parent);
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, button,
                    [this, n, button] { PushGadget(n, button, kEventLeftClick); });

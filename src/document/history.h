@@ -1,0 +1,77 @@
+// Undo and redo: every change of the document is one step of the history.
+//
+// How an operation becomes one step (the painting code needs no other help):
+//
+//   HistoryStep step;                      // or BeginStep() ... CommitStep()
+//   BeforeLayerChange(image, rect);        // before writing any pixel of `rect`
+//   ... change pixels, the layer list, attributes, the active layer ...
+//                                          // the step commits when it goes out of scope
+//
+// A step keeps only what it changed: the 64 x 64 tiles of layer pixels it
+// touched (copied the first time, let go at the commit when they came out
+// unchanged), the layer stack (LayerStackState) as it was and as it became,
+// and the whole images of the layers it removed or added. Pixels that move
+// to another image number (moving a layer swaps its Image with the
+// neighbour's) are followed by their buffers, so a move costs no copy. A
+// layer taken out of the list leaves its image in the store until the step
+// commits, and the step takes it from there. An image about to be replaced as
+// a whole (a resize, a new image under the same number) is announced with
+// BeforeLayerReplaced, which copies it.
+//
+// Steps nest: only the outermost commit closes a step, so an operation made
+// of others is still one step. A change that changed nothing leaves no step.
+// A new step drops the steps undone before it. The history keeps at most
+// HistoryLimit() bytes and drops the oldest steps first to stay within it.
+//
+// Undo and redo put back every byte of every layer, the layer list with every
+// attribute, the active layer and the document size exactly as they were,
+// mark what the canvas has to recompose and count as a change of the
+// document. They call no toolkit: the caller redraws the canvas and the panel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+// A merge key other than 0 lets consecutive steps with the same key be one:
+// a step begun with it joins the previous one when that is the newest step,
+// changed only the layer stack, had the same key and no EndStepMerging came in
+// between (the ticks of one slider drag).
+void BeginStep(std::uint32_t mergeKey = 0);
+// Outside a step both only return.
+void BeforeLayerChange(ImageNumber image, const Rect& rect);
+void BeforeLayerReplaced(ImageNumber image);
+void CommitStep();
+bool StepOpen();
+void EndStepMerging();
+
+class HistoryStep {
+ public:
+  explicit HistoryStep(std::uint32_t mergeKey = 0) { BeginStep(mergeKey); }
+  ~HistoryStep() { CommitStep(); }
+  HistoryStep(const HistoryStep&) = delete;
+  HistoryStep& operator=(const HistoryStep&) = delete;
+};
+
+// False (and nothing changes) when there is nothing to undo or redo, or while
+// a step is open.
+bool UndoStep();
+bool RedoStep();
+bool CanUndo();
+bool CanRedo();
+// Forgets every step (a new or opened document); an open step is dropped.
+void ClearHistory();
+
+void SetHistoryLimit(std::uint64_t bytes);
+std::uint64_t HistoryLimit();
+std::uint64_t HistoryBytes();  // what the steps keep, in bytes
+std::size_t UndoCount();
+std::size_t RedoCount();
+
+// Merge keys of this program's own steps.
+constexpr std::uint32_t kMergeLayerOpacity = 0x10000;  // + the layer's image number
+
+}  // namespace colvaro

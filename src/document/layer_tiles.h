@@ -1,0 +1,55 @@
+// What an undo step keeps of one layer's pixels: the 64 x 64 tiles a change
+// touched, each copied the first time the change touches it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+constexpr int kTileSide = 64;
+
+class LayerTiles {
+ public:
+  // For an image of this size; every tile is still untouched.
+  LayerTiles(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Copies from `image` (of this size) every tile of `rect` not copied yet.
+  void Touch(const Image& image, const Rect& rect);
+  // Lets go of the tiles `image` still holds unchanged and of the first-touch
+  // index: no tile can be touched after it.
+  void Seal(const Image& image);
+  // Swaps the kept tiles with the image's (of this size): the image gets back
+  // what was kept and the tiles keep what it held, so a second exchange undoes
+  // the first.
+  void Exchange(Image& image);
+
+  bool Empty() const { return tiles_.empty(); }
+  std::size_t TileCount() const { return tiles_.size(); }
+  // The union of the kept tiles.
+  Rect Covered() const;
+  std::size_t Bytes() const;
+
+ private:
+  struct Tile {
+    std::int32_t index = 0;
+    std::unique_ptr<Color[]> pixels;  // the tile's rows one after another
+  };
+  Rect TileRect(std::int32_t index) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<std::uint8_t> touched_;  // per tile while the change goes on
+  std::vector<Tile> tiles_;
+};
+
+}  // namespace colvaro

@@ -1,0 +1,51 @@
+#include "ui/undo_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/global_state.h"
+#include "document/canvas_show.h"
+#include "document/history.h"
+#include "document/layers.h"
+
+namespace colvaro {
+
+namespace {
+
+std::vector<ControlNumber> LayerRows() {
+  std::vector<ControlNumber> rows;
+  for (const Layer& layer : G().layers) rows.push_back(layer.rowControl);
+  return rows;
+}
+
+// The rows of layers the step took away go; the panel and the canvas show the stack as it is now.
+void ShowHistoryMove(const std::vector<ControlNumber>& rowsBefore) {
+  const std::vector<ControlNumber> rows = LayerRows();
+  for (ControlNumber row : rowsBefore) {
+    if (std::ranges::find(rows, row) == rows.end()) Tk().FreeGadget(row);
+  }
+  RefreshLayerPanel();
+  RefreshCanvas();
+  RefreshUndoMenu();
+}
+
+void Move(bool (*step)()) {
+  const std::vector<ControlNumber> rows = LayerRows();
+  if (step()) ShowHistoryMove(rows);
+}
+
+}  // namespace
+
+void UndoCommand() { Move(UndoStep); }
+void RedoCommand() { Move(RedoStep); }
+
+void RefreshUndoMenu(bool force) {
+  static int shown = -1;  // bit 0: undo enabled, bit 1: redo enabled; -1: not told yet
+  const int state = (CanUndo() ? 1 : 0) | (CanRedo() ? 2 : 0);
+  if (state == shown && !force) return;
+  shown = state;
+  Tk().DisableMenuItem(kCommandUndo, (state & 1) == 0);
+  Tk().DisableMenuItem(kCommandRedo, (state & 2) == 0);
+}
+
+}  // namespace colvaro

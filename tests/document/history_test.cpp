@@ -1,0 +1,278 @@
+// Undo and redo: random sequences of the document's changes, undone and
+// redone at random points, compared bit for bit with the states seen along
+// the way; the cap; what a step costs.
+#include "document/history.h"
+
+#include <map>
+#include <random>
+#include <vector>
+
+#include "document/layer_stack_state.h"
+#include "document/layer_tiles.h"
+#include "document_fixture.h"
+#include "paint/eraser_filters.h"
+#include "platform/blend_alpha.h"
+#include "ui/undo_commands.h"
+
+namespace colvaro::testing {
+namespace {
+
+struct Snapshot {
+  LayerStackState stack;
+  std::map<ImageNumber, std::vector<Color>> pixels;  // every layer's, by image number
+};
+
+Snapshot Snap() {
+  Snapshot s{CaptureLayerStack(), {}};
+  for (const Layer& layer : G().layers) {
+    const Image* image = GetImage(layer.imageNumber);
+    s.pixels[layer.imageNumber] = image ? image->pixels : std::vector<Color>{};
+  }
+  return s;
+}
+
+void ExpectSame(const Snapshot& expected, const Snapshot& actual) {
+  EXPECT_TRUE(SameLayerStack(expected.stack, actual.stack));
+  ASSERT_EQ(expected.pixels.size(), actual.pixels.size());
+  for (const auto& [n, pixels] : expected.pixels) {
+    const auto it = actual.pixels.find(n);
+    ASSERT_NE(it, actual.pixels.end()) << "layer image " << n;
+    EXPECT_TRUE(it->second == pixels) << "pixels of layer image " << n;
+  }
+}
+
+class HistoryTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    ClearHistory();
+    SetHistoryLimit(std::uint64_t{1} << 30);
+  }
+  void TearDown() override {
+    ClearHistory();
+    DocumentTest::TearDown();
+  }
+  void Resize(int w, int h) {
+    G().docWidth = static_cast<std::int16_t>(w);
+    G().docHeight = static_cast<std::int16_t>(h);
+    ResetCanvasSurface(w, h);
+  }
+  // A stroke of dabs and erases on the active layer, as one step.
+  void Stroke(std::mt19937& rng, int dabs) {
+    Image* layer = ActiveLayerImage();
+    ASSERT_NE(layer, nullptr);
+    HistoryStep step;
+    for (int i = 0; i < dabs; ++i) {
+      const int x = Uniform(rng, -20, layer->width + 10), y = Uniform(rng, -20, layer->height + 10);
+      if (Uniform(rng, 0, 3) == 0) {
+        const int r = Uniform(rng, 0, 12);
+        BeforeLayerChange(G().activeLayerImage, {x - r, y - r, 2 * r + 1, 2 * r + 1});
+        MarkCanvasDirty(EraseCircle(*layer, x, y, r, static_cast<std::uint32_t>(Uniform(rng, 0, 255))));
+      } else {
+        const Image& dab = dabs_[Uniform(rng, 0, 2)];
+        BeforeLayerChange(G().activeLayerImage, {x, y, dab.width, dab.height});
+        MarkCanvasDirty(BlendAlphaImage(*layer, dab, x, y, Uniform(rng, 1, 255)));
+      }
+      RedrawCanvas();
+    }
+  }
+  void Import(std::mt19937& rng) {
+    Image picture;
+    ASSERT_TRUE(MakeImage(picture, Uniform(rng, 1, 200), Uniform(rng, 1, 120), 32));
+    for (Color& c : picture.pixels) c = static_cast<Color>(rng());
+    HistoryStep step;
+    BeforeLayerChange(G().activeLayerImage, picture.Bounds());
+    BlendAlphaImage(*ActiveLayerImage(), picture, 0, 0, 255);
+    MarkCanvasAll();
+    RedrawCanvas();
+  }
+  void MakeDabs(std::mt19937& rng) {
+    for (Image& dab : dabs_) {
+      ASSERT_TRUE(MakeImage(dab, Uniform(rng, 3, 40), Uniform(rng, 3, 40), 32));
+      for (Color& c : dab.pixels) c = static_cast<Color>(rng());
+    }
+  }
+  static int Uniform(std::mt19937& rng, int low, int high) { return std::uniform_int_distribution(low, high)(rng); }
+  ControlNumber RandomRow(std::mt19937& rng) {
+    return G().layers[Uniform(rng, 0, static_cast<int>(G().layers.size()) - 1)].rowControl;
+  }
+
+  Image dabs_[3];
+};
+
+// Every change the painter can make, in random order, with undo and redo at
+// random points: undo gives back exactly the state before the step, redo the
+// state after it, and the canvas and the panel show it.
+TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    SetUp();
+    std::mt19937 rng(seed);
+    Resize(150, 97);  // edge tiles narrower and lower than 64
+    MakeDabs(rng);
+    AddLayer();
+    ClearHistory();
+    std::vector<Snapshot> before, after;  // around step j
+    int undos = 0, redos = 0, steps = 0;
+    for (int op = 0; op < 300; ++op) {
+      const int kind = Uniform(rng, 0, 15);
+      if (kind >= 11) {  // a few undos or redos in a row
+        const bool undo = kind <= 13;
+        for (int run = Uniform(rng, 1, 3); run > 0; --run) {
+          const std::size_t count = UndoCount();
+          if (undo ? count == 0 : RedoCount() == 0) break;
+          undo ? UndoCommand() : RedoCommand();
+          ASSERT_EQ(UndoCount(), undo ? count - 1 : count + 1);
+          ExpectSame(undo ? before[count - 1] : after[count], Snap());
+          ++(undo ? undos : redos);
+          ExpectCanvasIsReference();
+          for (const Layer& layer : G().layers) EXPECT_NE(fake->Find(layer.rowControl), nullptr);
+          for (int row = ctl::kFirstLayerRow + static_cast<int>(G().layers.size()) + 1; row < ctl::kFirstLayerRow + 8;
+               ++row) {
+            EXPECT_EQ(fake->Find(row), nullptr);
+          }
+        }
+        continue;
+      }
+      const Snapshot start = Snap();
+      const std::size_t count = UndoCount();
+      switch (kind) {
+        case 0:
+        case 1:
+          Stroke(rng, Uniform(rng, 1, 30));
+          break;
+        case 2:
+          ClearLayer();
+          break;
+        case 3:
+          Import(rng);
+          break;
+        case 4:
+          if (G().layers.size() < 6) AddLayer();
+          break;
+        case 5:
+          if (G().layers.size() > 1) DeleteLayer();
+          break;
+        case 6:
+          MoveLayer(Uniform(rng, 0, 1) == 0 ? 1 : -1);
+          break;
+        case 7:  // one slider drag: several ticks
+          EndStepMerging();
+          for (int tick = Uniform(rng, 1, 5); tick > 0; --tick) SetActiveLayerOpacity(Uniform(rng, 0, 100));
+          EndStepMerging();
+          break;
+        case 8: {  // the eye
+          OnLayerRowLeftClick(RandomRow(rng), true);
+          break;
+        }
+        case 9:
+          OnLayerRowRightClick(RandomRow(rng));
+          break;
+        case 10: {  // choosing the active layer is no step
+          OnLayerRowLeftClick(RandomRow(rng), false);
+          EXPECT_EQ(UndoCount(), count);
+          continue;
+        }
+      }
+      ASSERT_FALSE(StepOpen());
+      if (UndoCount() == count) {
+        ExpectSame(start, Snap());  // nothing changed, no step
+        continue;
+      }
+      ASSERT_EQ(UndoCount(), count + 1);
+      EXPECT_EQ(RedoCount(), 0u);  // a new change drops what was undone
+      before.resize(count);
+      after.resize(count);
+      before.push_back(start);
+      after.push_back(Snap());
+      ++steps;
+    }
+    // All the way back and forth again.
+    while (UndoCount() > 0) {
+      const std::size_t count = UndoCount();
+      UndoCommand();
+      ExpectSame(before[count - 1], Snap());
+    }
+    ExpectCanvasIsReference();
+    while (RedoCount() > 0) {
+      RedoCommand();
+      ExpectSame(after[UndoCount() - 1], Snap());
+    }
+    ExpectCanvasIsReference();
+    EXPECT_GT(steps, 100);
+    EXPECT_GT(undos, 10);
+    EXPECT_GT(redos, 5);
+  }
+}
+
+TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
+  AddLayer();
+  ClearHistory();
+  ClearLayer();  // a transparent layer stays transparent
+  {
+    HistoryStep step;
+    BeforeLayerChange(501, {0, 0, 40, 30});
+    EraseCircle(*GetImage(501), 10, 10, 5, 0);
+  }
+  EXPECT_EQ(UndoCount(), 0u);
+
+  for (int percent : {90, 70, 50}) SetActiveLayerOpacity(percent);
+  EndStepMerging();
+  SetActiveLayerOpacity(20);
+  EXPECT_EQ(UndoCount(), 2u);
+  UndoStep();
+  EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(50));
+  UndoStep();
+  EXPECT_EQ(G().layers[0].opacity, 255);
+  EXPECT_TRUE(G().documentModified);  // undone back to the start is still a change
+}
+
+// The cap drops the oldest steps first; what stays still undoes exactly.
+TEST_F(HistoryTest, TheCapDropsTheOldestSteps) {
+  Resize(256, 256);
+  AddLayer();
+  ClearHistory();
+  std::vector<Snapshot> before;
+  for (int i = 0; i < 8; ++i) {
+    before.push_back(Snap());
+    HistoryStep step;
+    BeforeLayerChange(501, {i * 32, 0, 64, 256});  // 4 or 8 tiles of 16 KiB
+    FillLayer(501, {i * 32, 0, 64, 256}, RGBA(i * 30, 10, 20, 255));
+  }
+  const std::uint64_t all = HistoryBytes();
+  EXPECT_GE(all, 8u * 4 * kTileSide * kTileSide * sizeof(Color));
+  SetHistoryLimit(all / 2);
+  EXPECT_LE(HistoryBytes(), all / 2);
+  const std::size_t kept = UndoCount();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 8u);
+  while (UndoStep()) {
+  }
+  ExpectSame(before[8 - kept], Snap());
+  SetHistoryLimit(0);
+  EXPECT_FALSE(CanRedo());
+  EXPECT_EQ(HistoryBytes(), 0u);
+}
+
+// A stroke costs the tiles it crossed, not the layer; a deleted layer's
+// pixels stay in its step and come back.
+TEST_F(HistoryTest, AStepKeepsOnlyWhatItChanged) {
+  Resize(1000, 1000);
+  AddLayer();
+  AddLayer();
+  ClearHistory();
+  {
+    HistoryStep step;
+    BeforeLayerChange(502, {100, 100, 10, 10});
+    FillLayer(502, {100, 100, 10, 10}, RGBA(1, 2, 3, 4));
+  }
+  EXPECT_LT(HistoryBytes(), 2u * kTileSide * kTileSide * sizeof(Color));
+  const Snapshot painted = Snap();
+  DeleteLayer();
+  EXPECT_GE(HistoryBytes(), 1000u * 1000 * sizeof(Color));
+  UndoStep();
+  ExpectSame(painted, Snap());
+}
+
+}  // namespace
+}  // namespace colvaro::testing
