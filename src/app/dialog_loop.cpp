@@ -8,8 +8,9 @@ namespace colvaro {
 
 void BeginDialog() { G().canvasGuard = guard::kInDialog; }
 
-void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
+bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
   bool done = false;
+  bool ok = false;
   while (!done) {
     const Event e = Tk().WaitEvent();
     if (Tk().IsWindow(dialog)) Tk().SetActiveWindow(dialog);
@@ -23,6 +24,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
       case EventKind::kGadget:
         if (e.source == ctl::kDialogOk || e.source == ctl::kDialogCancel) {
           done = true;
+          ok = e.source == ctl::kDialogOk;
         } else if (onControl) {
           done = onControl(e) == DialogStep::kDone;
         }
@@ -39,6 +41,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
   g.canvasGuard = guard::kAfterDialog;
   Tk().SetActiveWindow(win::kMain);
   Tk().UseGadgetList(win::kMain);
+  return ok;
 }
 
 }  // namespace colvaro

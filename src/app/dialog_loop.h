@@ -23,7 +23,7 @@ void BeginDialog();
 //    which may end the loop too;
 //  - everything else is dropped.
 // Afterwards dialogOpen is 0, canvasGuard 1, and the main window is active
-// again and takes new gadgets.
-void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl = {});
+// again and takes new gadgets. True when "Ok" ended the loop.
+bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl = {});
 
 }  // namespace colvaro
