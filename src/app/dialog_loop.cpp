@@ -8,7 +8,8 @@ namespace colvaro {
 
 void BeginDialog() { G().canvasGuard = guard::kInDialog; }
 
-bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
+bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl,
+                   const std::function<bool()>& acceptOk) {
   bool done = false;
   bool ok = false;
   while (!done) {
@@ -22,9 +23,10 @@ bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
         done = true;
         break;
       case EventKind::kGadget:
-        if (e.source == ctl::kDialogOk || e.source == ctl::kDialogCancel) {
+        if (e.source == ctl::kDialogOk) {
+          done = ok = !acceptOk || acceptOk();
+        } else if (e.source == ctl::kDialogCancel) {
           done = true;
-          ok = e.source == ctl::kDialogOk;
         } else if (onControl) {
           done = onControl(e) == DialogStep::kDone;
         }

@@ -455,6 +455,9 @@ void FitCanvasToDocument() {
   Tk().OpenGadgetList(ctl::kCanvasArea);
   PlaceCanvas(view);
   Tk().CloseGadgetList();
+  // The new document is seen from where a start shows it: the top-left corner.
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 0);
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY, 0);
   Tk().SetActiveGadget(ctl::kCanvas);
   ShowDocumentSize();
 }
