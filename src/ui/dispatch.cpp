@@ -20,6 +20,7 @@
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
 #include "ui/undo_commands.h"
+#include "ui/view_control.h"
 
 namespace colvaro {
 
@@ -39,8 +40,10 @@ bool ActiveLayerPaintable() {
 // The view of this event and the document point under the window's pointer.
 struct Pointer {
   CanvasView view;
+  ViewPoint viewport;  // the window pointer in the canvas area's visible part
   DabPoint document;
-  float pressure = 1.0f;  // the pen's; 1 for the mouse
+  float pressure = 1.0f;   // the pen's; 1 for the mouse
+  bool spaceHeld = false;  // Space down: the left button pans
 };
 
 Pointer& P() {
@@ -67,7 +70,8 @@ void UpdatePointer(const Event& e) {
   // A pen's position keeps its fractions (the mouse's are whole pixels).
   const double fx = e.pen ? e.preciseX - std::floor(e.preciseX) : 0.0;
   const double fy = e.pen ? e.preciseY - std::floor(e.preciseY) : 0.0;
-  const ViewPoint d = p.view.ViewportToDocument({static_cast<double>(vx) + fx, static_cast<double>(vy) + fy});
+  p.viewport = {static_cast<double>(vx) + fx, static_cast<double>(vy) + fy};
+  const ViewPoint d = p.view.ViewportToDocument(p.viewport);
   p.document = {static_cast<float>(d.x), static_cast<float>(d.y)};
   p.pressure = e.pen ? e.pressure : 1.0f;
 }
@@ -130,6 +134,10 @@ void OnCloseRequest(const Event& e) {
 
 void OnLeftPress(const Event& e) {
   GlobalState& g = G();
+  if (P().spaceHeld && g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
+    BeginPan();
+    return;
+  }
   if (g.pickState == pick::kArmed) {
     g.pickState = pick::kPicking;
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
@@ -273,6 +281,10 @@ void OnControl(const Event& e) {
     case ctl::kCanvas:
       OnCanvasEvent(e);
       return;
+    case ctl::kCanvasArea:
+      // Scrolling leaves a stroke going; Ctrl + wheel zooms about the pointer.
+      if (e.type == kEventCanvasZoomWheel) OnZoomWheel(e.key, P().viewport);
+      return;
     case ctl::kInfoPanel:
       return;
     case ctl::kLayerOpacitySlider:
@@ -364,18 +376,25 @@ void HandleEvent(const Event& e) {
       break;
     case EventKind::kKeyDown:
       if (e.key == kVkControl && g.pickState == pick::kOff) g.pickState = pick::kArmed;
+      if (e.key == kVkSpace) P().spaceHeld = true;
       break;
     case EventKind::kKeyUp:
       if (e.key == kVkControl) g.pickState = pick::kOff;
+      if (e.key == kVkSpace) P().spaceHeld = false;
       break;
     case EventKind::kMouseMove:
-      OnMouseMove();
+      if (Panning()) {
+        PanToPointer();
+      } else {
+        OnMouseMove();
+      }
       break;
     case EventKind::kLeftButtonDown:
       EndStepMerging();  // a new drag
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
+      EndPan();
       StopPainting();
       EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;
@@ -388,7 +407,13 @@ void HandleEvent(const Event& e) {
       OnControl(e);
       break;
     case EventKind::kMenu:
-      RunCommand(e.source);
+      if (!RunViewCommand(e.source)) RunCommand(e.source);
+      break;
+    case EventKind::kMiddleButtonDown:
+      if (e.window == win::kMain && PointerOverCanvasArea()) BeginPan();
+      break;
+    case EventKind::kMiddleButtonUp:
+      EndPan();
       break;
     default:
       break;
