@@ -23,6 +23,8 @@
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/recent_menu.h"
+#include "ui/size_dialogs.h"
+#include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro {
@@ -278,6 +280,13 @@ void RunCommand(MenuItemNumber command) {
     case 181:
       DeleteLayer();
       break;
+    case 81:
+    case 83:
+      ShowImageSizeDialog(command);
+      break;
+    case 82:
+      ShowCanvasSizeDialog();
+      break;
     case 182:
     case 183:
     case 184:
@@ -297,8 +306,10 @@ void RunCommand(MenuItemNumber command) {
       if (const int recent = RecentIndex(command); recent >= 0) {
         OpenRecentDocument(recent);
         RefreshRecentMenu();
+        break;
       }
-      break;  // the entries that do nothing yet
+      RunStrokeCommand(command);  // the stroke settings; the other entries do nothing yet
+      break;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/menu_hints.h"
 #include "ui/readouts.h"
 #include "ui/recent_menu.h"
+#include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
@@ -189,6 +190,7 @@ void BuildParametersMenu() {
   Tk().MenuSeparator();
   Item(111, "P_wc_Mix", "\tY");
   Item(113, "P_wc_visco", "\t");
+  BuildStrokeMenuEntries();
 }
 
 void BuildMenus() {
