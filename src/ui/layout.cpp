@@ -411,6 +411,8 @@ void AddMainShortcuts() {
       {"A", 115},
       {"Ctrl+Down", 189},
       {"Ctrl+Up", 190},
+      {"Ctrl+Z", kCommandUndo},
+      {"Ctrl+Y", kCommandRedo},
       {"Ctrl+Shift+Z", kCommandRedo},
   };
   for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);

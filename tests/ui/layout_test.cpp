@@ -454,6 +454,8 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                                      {"A", 115},
                                                                      {"Ctrl+Down", 189},
                                                                      {"Ctrl+Up", 190},
+                                                                     {"Ctrl+Z", 40},
+                                                                     {"Ctrl+Y", 41},
                                                                      {"Ctrl+Shift+Z", 41}}));
 }
 
