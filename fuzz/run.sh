@@ -8,7 +8,7 @@ seconds="${1:-60}"
 cd "$(dirname "$0")/.."
 
 cmake --preset fuzz >/dev/null
-targets=(fuzz_bmp fuzz_tga fuzz_picture fuzz_seeds)
+targets=(fuzz_bmp fuzz_tga fuzz_picture fuzz_ora fuzz_seeds fuzz_ora_seeds)
 if [ -f src/platform/settings_file.cpp ]; then targets+=(fuzz_settings_file); fi
 cmake --build build-fuzz -j4 --target "${targets[@]}"
 
@@ -16,6 +16,7 @@ work=build-fuzz/fuzz-work
 rm -rf "$work/seeds"
 mkdir -p "$work/artifacts"
 build-fuzz/fuzz/fuzz_seeds "$work/seeds"
+build-fuzz/fuzz/fuzz_ora_seeds "$work/seeds/ora"
 
 # More kinds of picture when ImageMagick is at hand (palette, grey and 16-bit
 # PNG, interlaced PNG, RLE bitmaps and TGA, compressed TIFF).
@@ -33,7 +34,7 @@ fi
 
 status=0
 for t in "${targets[@]}"; do
-  [ "$t" = fuzz_seeds ] && continue
+  case "$t" in fuzz_seeds | fuzz_ora_seeds) continue ;; esac
   name="${t#fuzz_}"
   corpus="$work/corpus/$name"
   mkdir -p "$corpus"

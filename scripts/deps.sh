@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git clang-format
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
+  libzip-dev libexpat1-dev
+  libgtest-dev libbenchmark-dev desktop-file-utils
   xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
 )
 

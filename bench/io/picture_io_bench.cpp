@@ -13,8 +13,10 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/layers.h"
+#include "io/export_job.h"
 #include "io/picture_io.h"
 #include "platform/codecs/codecs.h"
+#include "platform/parallel.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -46,13 +48,33 @@ void SetUpDocument(int layers, const std::string& path) {
   });
 }
 
+// The whole export: the flattening on the main thread, then the worker's
+// encoding (on every core) and writing, until the file is in place.
 void BM_ExportPng(benchmark::State& state) {
   const std::string path = BenchFile("export.png");
   SetUpDocument(static_cast<int>(state.range(0)), path);
-  for (auto _ : state) ExportPng();
+  for (auto _ : state) {
+    ExportPng();
+    WaitForExport();
+  }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["cores"] = CoreCount();
 }
 BENCHMARK(BM_ExportPng)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What of it the main thread waits for: the command until it hands the
+// picture to the worker (the worker's end is waited for outside the timing).
+void BM_ExportPngMainThread(benchmark::State& state) {
+  const std::string path = BenchFile("export_main.png");
+  SetUpDocument(static_cast<int>(state.range(0)), path);
+  for (auto _ : state) {
+    ExportPng();
+    state.PauseTiming();
+    WaitForExport();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ExportPngMainThread)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // libpng on its own: the same settings, straight to a file, no flattening.
 void WritePngAlone(const Image& image, const std::string& path) {
@@ -84,7 +106,10 @@ BENCHMARK(BM_LibpngAlone)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterat
 void BM_ExportJpegQuality100(benchmark::State& state) {
   const std::string path = BenchFile("export.jpg");
   SetUpDocument(1, path);
-  for (auto _ : state) ExportJpeg();
+  for (auto _ : state) {
+    ExportJpeg();
+    WaitForExport();
+  }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(BM_ExportJpegQuality100)->Unit(benchmark::kMillisecond)->Iterations(5);

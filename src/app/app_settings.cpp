@@ -1,10 +1,72 @@
 #include "app/app_settings.h"
 
+#include <algorithm>
+
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 
 namespace colvaro {
+
+namespace {
+
+// Paths are kept as ASCII: every byte past 0x7E, below 0x20, and "%" as %XX,
+// so that any file name comes back exactly.
+std::string EscapedPath(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b > 0x7E || c == '%') {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapedPath(const std::string& text) {
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+      out += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Keys prefix1 .. prefixN; the list ends at the first empty one.
+std::vector<std::string> ReadPathList(SettingsFile& file, const std::string& prefix, std::size_t most) {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i <= most; ++i) {
+    const std::string value = file.ReadString(prefix + std::to_string(i), "");
+    if (value.empty()) break;
+    out.push_back(UnescapedPath(value));
+  }
+  return out;
+}
+
+// The list, then one empty key that ends it (what lies past it is not read).
+void WritePathList(SettingsFile& file, const std::string& prefix, const std::vector<std::string>& paths,
+                   std::size_t most) {
+  const std::size_t count = std::min(paths.size(), most);
+  for (std::size_t i = 0; i < count; ++i) file.WriteString(prefix + std::to_string(i + 1), EscapedPath(paths[i]));
+  if (count < most) file.WriteString(prefix + std::to_string(count + 1), "");
+}
+
+}  // namespace
 
 AppSettings& AppSet() {
   static AppSettings settings;
@@ -26,6 +88,8 @@ void ReadAppSettings() {
   file.SelectGroup("colvaro");
   s.settingsVersion = static_cast<std::int32_t>(file.ReadInteger("settings_version", s.settingsVersion));
   s.undoMemoryMiB = static_cast<std::int32_t>(file.ReadInteger("undo_memory_mib", s.undoMemoryMiB));
+  s.recoveryMinutes = static_cast<std::int32_t>(file.ReadInteger("recovery_minutes", s.recoveryMinutes));
+  s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
 }
 
 bool WriteAppSettings() {
@@ -38,6 +102,8 @@ bool WriteAppSettings() {
   file.SelectGroup("colvaro");
   file.WriteInteger("settings_version", s.settingsVersion);
   file.WriteInteger("undo_memory_mib", s.undoMemoryMiB);
+  file.WriteInteger("recovery_minutes", s.recoveryMinutes);
+  WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
   return file.Close();
 }
 

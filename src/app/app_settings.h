@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace colvaro {
 
@@ -14,7 +15,13 @@ struct AppSettings {
   std::int32_t settingsVersion = 1;
   // What the undo history may keep, in MiB (the oldest steps go first).
   std::int32_t undoMemoryMiB = 1024;
+  // The documents last saved or opened, newest first (at most kMaxRecentDocuments).
+  std::vector<std::string> recentDocuments;
+  // Minutes between two recovery copies of a document with unsaved changes (0: none).
+  std::int32_t recoveryMinutes = 5;
 };
+
+constexpr std::size_t kMaxRecentDocuments = 8;
 
 AppSettings& AppSet();    // the values in force
 void ResetAppSettings();  // every value to its default

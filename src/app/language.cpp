@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 117> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 119> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -147,6 +147,8 @@ constexpr std::array<LanguageEntry, 117> kLanguageEntries = {{
     {"General", "5_1", "Lang", "Langage"},
 
     {"Message", "1", "msg_notImplemented", "Not Implemented"},
+    {"Message", "Exporting", "msg_exporting", "Exporting"},
+    {"Message", "Exported", "msg_exported", "Exported"},
 
     {"button", "1_1", "Btn_ok", "Ok"},
     {"button", "1_2", "Btn_cancel", "Cancel"},

@@ -2,6 +2,7 @@
 
 #include "app/global_state.h"
 #include "app/startup.h"
+#include "io/export_job.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
 #include "ui/dispatch.h"
@@ -14,12 +15,6 @@ namespace {
 // The tick count as the 32-bit signed value the refresh rule compares.
 std::int32_t Ticks() { return static_cast<std::int32_t>(ElapsedMilliseconds()); }
 
-// More than 16 ms since the last refresh, in 32-bit wrapping arithmetic.
-bool RefreshDue(std::int32_t now, std::int32_t last) {
-  const auto limit = static_cast<std::int32_t>(static_cast<std::uint32_t>(last) + 16u);
-  return now > limit;
-}
-
 // The loop's pauses give the processor back while the painter is idle; with
 // input already waiting they would only add lag (a 1000 Hz mouse would queue
 // up behind them), so they are skipped then.
@@ -29,12 +24,23 @@ void Pause() {
 
 }  // namespace
 
+bool StatusRefreshDue(std::int32_t now, std::int32_t last) {
+  // The ticks wrap every 49.7 days: the time since the last refresh is their
+  // difference taken modulo 2^32, whatever the uptime.
+  const std::uint32_t since = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(last);
+  return last == 0 || since > 16u;
+}
+
 void RunMainLoop() {
   GlobalState& g = G();
   do {
-    const Event e = Tk().WaitEvent();
+    // While an export runs (or its status text shows) the loop must come round
+    // without input to follow it.
+    const bool exporting = ExportPending();
+    const Event e = exporting ? Tk().PollEvent() : Tk().WaitEvent();
+    if (exporting) PollExport();
     g.event = static_cast<std::int32_t>(e.kind);
-    if (RefreshDue(Ticks(), g.lastStatusTick)) {
+    if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
       g.lastStatusTick = Ticks();
       UpdateReadouts();
     } else {

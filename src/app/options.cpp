@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "app/app_settings.h"
 #include "app/global_state.h"
+#include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/toolkit.h"
 
@@ -11,6 +13,10 @@ namespace {
 
 constexpr const char* kOptionsPath = "options.ini";
 constexpr std::int16_t kFallbackDocumentSide = 2000;
+
+void ShowWriteFailure() {
+  Tk().MessageRequester("Erreur", "Impossible d'enregistrer le fichier Préférence", MessageIcon::kError);
+}
 
 }  // namespace
 
@@ -45,11 +51,11 @@ void ReadOptions() {
   file.Close();
 }
 
-void WriteOptions() {
+bool WriteOptions() {
   SettingsFile file;
   if (!file.Open(kOptionsPath)) {
-    Tk().MessageRequester("Erreur", "Impossible d'enregistrer le fichier Préférence", MessageIcon::kError);
-    return;
+    ShowWriteFailure();
+    return true;
   }
   const GlobalState& g = G();
   file.SelectGroup("general");
@@ -73,7 +79,13 @@ void WriteOptions() {
   file.WriteInteger("mix_ok", g.mixEnabled);
   file.WriteInteger("mix", g.mixRate);
   // A read-only file stays as it is, without a word.
-  file.Close();
+  return file.Close() || IsReadOnlyFile(kOptionsPath);
+}
+
+void WriteSettingsAtExit() {
+  const bool options = WriteOptions();
+  const bool app = WriteAppSettings() || IsReadOnlyFile(AppSettingsPath());
+  if (!options || !app) ShowWriteFailure();
 }
 
 bool SanitizeDocumentSize() {

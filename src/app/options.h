@@ -3,8 +3,14 @@
 
 namespace colvaro {
 
-void ReadOptions();   // "options.ini" into GlobalState
-void WriteOptions();  // GlobalState back into "options.ini"
+void ReadOptions();  // "options.ini" into GlobalState
+// GlobalState back into "options.ini". False when the file was there but its
+// rewrite failed (a full disk, a read-only mount); a read-only file is left
+// alone without a word, and a missing one is reported here.
+bool WriteOptions();
+// The end of the run: options.ini and colvaro.ini written back; a failed
+// rewrite of either (not a read-only file) shows the write-failure box once.
+void WriteSettingsAtExit();
 
 // Largest document side the program accepts from the settings file.
 constexpr int kMaxDocumentSide = 8192;

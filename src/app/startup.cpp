@@ -12,6 +12,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "io/export_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/image.h"
@@ -187,8 +188,8 @@ void ShutdownRuntime() {
 int Main() {
   if (StartUp()) {
     RunMainLoop();
-    WriteOptions();
-    WriteAppSettings();
+    WaitForExport();
+    WriteSettingsAtExit();
   }
   ShutdownRuntime();
   return 0;

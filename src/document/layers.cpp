@@ -2,8 +2,8 @@
 // clicks on their rows.
 //
 // Layer n is always image 500 + n and row 500 + n at position n, bottom first:
-// layers are appended and removed at the top only, and moving a layer moves
-// its content (pixels and attributes) rather than its numbers.
+// layers are appended and removed at the top only, and moving or deleting a
+// layer moves content (pixels and attributes) rather than numbers.
 #include "document/layers.h"
 
 #include <optional>
@@ -25,6 +25,22 @@ Layer* FindLayer(std::int32_t number) {
     if (layer.imageNumber == number) return &layer;
   }
   return nullptr;
+}
+
+// Two places of the stack trade what they hold: pixels, name, blend mode,
+// opacity, lock and visibility (the numbers stay with the places). Nothing
+// changes when either has no image.
+bool SwapLayerContents(Layer& a, Layer& b) {
+  Image* pixelsA = GetImage(a.imageNumber);
+  Image* pixelsB = GetImage(b.imageNumber);
+  if (pixelsA == nullptr || pixelsB == nullptr) return false;
+  std::swap(*pixelsA, *pixelsB);
+  std::swap(a.name, b.name);
+  std::swap(a.blendMode, b.blendMode);
+  std::swap(a.opacity, b.opacity);
+  std::swap(a.locked, b.locked);
+  std::swap(a.visible, b.visible);
+  return true;
 }
 
 void Recompose() {
@@ -85,9 +101,20 @@ void DeleteLayer() {
   const Layer top = g.layers.back();
   if (!Tk().IsGadget(top.rowControl)) return;
   HistoryStep step;  // takes the removed layer's image with it
+  std::size_t gone = g.layers.size() - 1;
+  for (std::size_t i = 0; i < g.layers.size(); ++i) {
+    if (g.layers[i].imageNumber == g.activeLayerImage) gone = i;
+  }
+  // The layers above the deleted one move down one place, content and
+  // attributes, so that layer n stays image and row 500 + n; the deleted
+  // content ends in the top place, which goes.
+  for (std::size_t i = gone; i + 1 < g.layers.size(); ++i) {
+    SwapLayerContents(g.layers[i], g.layers[i + 1]);
+  }
   g.layerCount = static_cast<std::uint8_t>(g.layerCount - 1);
-  // Another active layer stays active; when the top one goes, the one below it takes over.
-  if (g.activeLayerImage == top.imageNumber) g.activeLayerImage = static_cast<std::uint16_t>(top.imageNumber - 1);
+  // The layer below takes over; the one above when the bottom layer went.
+  const std::size_t next = gone > 0 ? gone - 1 : 0;
+  g.activeLayerImage = static_cast<std::uint16_t>(g.layers[next].imageNumber);
   Tk().FreeGadget(top.rowControl);
   g.layers.pop_back();
   g.layerImageList.pop_back();
@@ -110,19 +137,10 @@ void MoveLayer(std::int32_t delta) {
   // +1 goes down the stack (towards the first, bottom layer), -1 up.
   if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == g.layers.size())) return;
   const std::size_t to = delta == 1 ? from - 1 : from + 1;
-  Layer& a = g.layers[from];
   Layer& b = g.layers[to];
-  Image* pixelsA = GetImage(a.imageNumber);
-  Image* pixelsB = GetImage(b.imageNumber);
-  if (pixelsA == nullptr || pixelsB == nullptr) return;
-
+  if (GetImage(g.layers[from].imageNumber) == nullptr || GetImage(b.imageNumber) == nullptr) return;
   HistoryStep step;
-  std::swap(*pixelsA, *pixelsB);
-  std::swap(a.name, b.name);
-  std::swap(a.blendMode, b.blendMode);
-  std::swap(a.opacity, b.opacity);
-  std::swap(a.locked, b.locked);
-  std::swap(a.visible, b.visible);
+  SwapLayerContents(g.layers[from], b);
   g.activeLayerImage = static_cast<std::uint16_t>(b.imageNumber);
   g.documentModified = true;
   RefreshLayerPanel();

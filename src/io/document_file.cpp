@@ -3,7 +3,9 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "io/document_ora.h"
 #include "io/file_messages.h"
+#include "io/recent_documents.h"
 #include "platform/atomic_file.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
@@ -58,20 +60,48 @@ std::string DocumentFileText() {
   return text;
 }
 
-void SaveDocument() {
-  std::string path = Tk().SaveFileRequester("Sauvegarder", "", "Colvaro (.cvd)|*.cvd", 0);
-  if (path.empty()) return;
-  path = WithDefaultExtension(path, ".cvd");
-  // A file that cannot be written is reported, and the document keeps its name.
-  if (!WriteFileAtomically(path, DocumentFileText())) {
+namespace {
+
+// Writes the document at `path`: an OpenRaster archive for a name ending in
+// ".ora"; otherwise the description file, with its pixels as OpenRaster beside
+// it. A file that cannot be written is reported, and the document keeps its name.
+void SaveDocumentTo(const std::string& path) {
+  const bool oraOnly = HasExtension(path, ".ora");
+  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText())) {
     ReportWriteFailure(path);
     return;
   }
-  G().docName = FirstCharacters(path.substr(AfterLastSeparator(path)), kMaxDocNameCharacters);
-  SetDocumentTitle();
+  const std::string oraPath = oraOnly ? path : OraBesideCvd(path);
+  std::string error;
+  if (!WriteDocumentOra(oraPath, error)) {
+    ReportWriteFailure(oraPath);
+    return;
+  }
+  G().documentModified = false;
+  NameDocumentAfter(path);
+  NoteRecentDocument(path);
 }
 
-void OpenDocument() { Tk().OpenFileRequester("Ouvrir", "Ouvrir un fichier Colvaro", "Colvaro (.cvd)|*.cvd", 0); }
+}  // namespace
+
+void SaveDocument() {
+  std::string path = Tk().SaveFileRequester("Sauvegarder", "", "Colvaro (.cvd)|*.cvd|OpenRaster (.ora)|*.ora", 0);
+  if (path.empty()) return;
+  SaveDocumentTo(WithDefaultExtension(path, ".cvd"));
+}
+
+void SaveDocumentAs() {
+  std::string path = Tk().SaveFileRequester("Sauvegarder", "", "OpenRaster (.ora)|*.ora|Colvaro (.cvd)|*.cvd", 0);
+  if (path.empty()) return;
+  SaveDocumentTo(WithDefaultExtension(path, ".ora"));
+}
+
+void NameDocumentAfter(const std::string& path) { SetDocumentName(path.substr(AfterLastSeparator(path))); }
+
+void SetDocumentName(const std::string& name) {
+  G().docName = FirstCharacters(name, kMaxDocNameCharacters);
+  SetDocumentTitle();
+}
 
 void SetDocumentTitle() {
   const GlobalState& g = G();

@@ -7,6 +7,7 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "io/document_file.h"
+#include "io/export_job.h"
 #include "io/file_messages.h"
 #include "io/picture_io.h"
 #include "platform/blend_alpha.h"
@@ -27,17 +28,18 @@ Image* CreateExportImage() {
   return image;
 }
 
-// Writes image 2001 by `save`, reports a failure, and frees the image.
-template <typename Save>
-void WriteExport(const std::string& chosenPath, const std::string& extension, Save save) {
-  const std::string path = WithDefaultExtension(chosenPath, extension);
-  const Image* image = GetImage(img::kExport);
-  if (image && save(*image, path).ok) {
-    G().documentModified = false;
-  } else {
-    ReportWriteFailure(path);
+// Hands image 2001 to the export worker (which writes it to the chosen path
+// with `extension` added when it has none) and frees the number.
+void WriteExport(const std::string& chosenPath, const std::string& extension, ExportRequest request) {
+  request.path = WithDefaultExtension(chosenPath, extension);
+  Image* image = GetImage(img::kExport);
+  if (image == nullptr) {
+    ReportWriteFailure(request.path);
+    return;
   }
+  Image picture = std::move(*image);
   FreeImage(img::kExport);
+  StartExport(std::move(picture), std::move(request));
 }
 
 }  // namespace
@@ -78,14 +80,14 @@ void ExportJpeg() {
   const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images JPG|*.jpg", 0);
   if (path.empty()) return;
   FlattenOverWhiteForExport();
-  WriteExport(path, ".jpg", [q](const Image& image, const std::string& p) { return SaveJpeg(image, 10 * q, p); });
+  WriteExport(path, ".jpg", ExportRequest{ExportRequest::Format::kJpeg, 10 * q, false, {}});
 }
 
 void ExportPng() {
   const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images PNG|*.png", 0);
   if (path.empty()) return;
   FlattenForExport();
-  WriteExport(path, ".png", [](const Image& image, const std::string& p) { return SavePng(image, p); });
+  WriteExport(path, ".png", ExportRequest{});
 }
 
 void ExportLayerPng() {
@@ -95,7 +97,7 @@ void ExportLayerPng() {
   if (Image* target = CreateExportImage()) {
     if (const Image* layer = GetImage(G().activeLayerImage)) BlendAlphaImage(*target, *layer, 0, 0, 255);
   }
-  WriteExport(path, ".png", [](const Image& image, const std::string& p) { return SavePng(image, p); });
+  WriteExport(path, ".png", ExportRequest{});
 }
 
 }  // namespace colvaro

@@ -80,6 +80,8 @@ int Toolkit::GadgetHeight(ControlNumber) { return 0; }
 int Toolkit::GadgetInnerWindowX(ControlNumber) { return 0; }
 int Toolkit::GadgetInnerWindowY(ControlNumber) { return 0; }
 double Toolkit::GadgetPixelRatio(ControlNumber) { return 1.0; }
+void Toolkit::SetCanvasZoom(ControlNumber, int, int, bool) {}
+void Toolkit::ResizeGadget(ControlNumber, int, int, int, int) {}
 int Toolkit::WindowScreenX(WindowNumber) { return 0; }
 int Toolkit::WindowScreenY(WindowNumber) { return 0; }
 Event Toolkit::WaitEvent() { return {}; }
@@ -129,7 +131,9 @@ ModalAnswer Toolkit::InputRequester(const std::string& title, const std::string&
 std::int64_t Toolkit::ColorRequester(std::int64_t startColor) {
   ModalRequest r;
   r.kind = ModalRequest::Kind::kColor;
-  r.color = startColor;
+  // A colour field holding -1 (all 32 bits set: a settings file's "-1") is the
+  // start colour -1, shown as black.
+  r.color = startColor == 0xFFFFFFFFLL ? -1 : startColor;
   ModalAnswer a = Ask(r);
   return a.accepted ? (a.color & 0xFFFFFF) : -1;
 }

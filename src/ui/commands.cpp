@@ -11,12 +11,15 @@
 #include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
+#include "io/document_open.h"
+#include "io/export_job.h"
 #include "io/picture_io.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/stroke.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "ui/adjust_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/undo_commands.h"
@@ -144,6 +147,7 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 }
 
 bool ConfirmQuit() {
+  WaitForExport();  // a running export ends first, and says whether it wrote its file
   if (!G().documentModified) return true;
   const bool quit = Tk().YesNoRequester(
       "Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?", "Oui", "Non");
@@ -179,6 +183,9 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 23:
       if (ConfirmQuit()) g.quitRequested = 1;
+      break;
+    case 30:
+      FileCommand(SaveDocumentAs);
       break;
     case 24:
       FileCommand(ImportImage);
@@ -263,6 +270,15 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 181:
       DeleteLayer();
+      break;
+    case 182:
+    case 183:
+    case 184:
+    case 185:
+    case 186:
+    case 187:
+    case 188:
+      ShowAdjustmentDialog(command);
       break;
     case 189:
       MoveLayer(+1);

@@ -12,8 +12,11 @@
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
+#include "ui/menu_hints.h"
 #include "ui/readouts.h"
 #include "ui/undo_commands.h"
+#include "ui/view_control.h"
+#include "ui/view_zoom.h"
 
 namespace colvaro {
 
@@ -26,7 +29,10 @@ std::string U(unsigned v) { return std::to_string(v); }
 // plus the menu bar.
 int LayoutHeight() { return Tk().WindowInnerHeight(win::kMain) + Tk().MenuBarHeight(win::kMain); }
 
-void Item(MenuItemNumber n, const char* key, const char* hint = "") { Tk().MenuItem(n, T(key) + hint); }
+void Item(MenuItemNumber n, const char* key, const char* hint = "") {
+  Tk().MenuItem(n, T(key) + hint);
+  RememberMenuHint(n, hint);
+}
 
 void BuildFileMenu() {
   Tk().MenuTitle(T("File"));
@@ -189,6 +195,7 @@ void BuildMenus() {
     Tk().MessageRequester("Erreur", "Impossible de créer les menus", MessageIcon::kError);
     return;
   }
+  ForgetMenuHints();
   BuildFileMenu();
   BuildEditMenu();
   BuildViewMenu();
@@ -273,13 +280,26 @@ void BuildLeftPanel(int W, int H) {
   Tk().CloseGadgetList();
 }
 
+void ShowDocumentSize() {
+  const GlobalState& g = G();
+  Tk().StatusBarText(2, T("SizeDoc") + " : " + std::to_string(g.docWidth) + " / " + std::to_string(g.docHeight),
+                     StatusAppearance::kRaised);
+}
+
+void PlaceCanvas(const CanvasView& view) {
+  const GlobalState& g = G();
+  Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
+                    view.CanvasHeight(g.docHeight), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
+  ShowZoomOnCanvas();
+}
+
 void BuildCanvasArea(int W, int H) {
   GlobalState& g = G();
   const CanvasView view = ProgramView();
   Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
-                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30, kBorderSunken);
-  Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
-                    view.CanvasHeight(g.docHeight), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
+                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30,
+                        kBorderSunken | kScrollCanvas);
+  PlaceCanvas(view);
   Tk().CloseGadgetList();
   Tk().SetGadgetBackColor(ctl::kCanvasArea, RGB(128, 128, 128));
 }
@@ -365,15 +385,13 @@ void BuildRightPanel(int H) {
 }
 
 void BuildStatusBar() {
-  const GlobalState& g = G();
   if (!Tk().CreateStatusBar(win::kMain)) return;
   Tk().AddStatusBarField(120);
   Tk().AddStatusBarField(110);
   Tk().AddStatusBarField(250);
   Tk().AddStatusBarField(-1);
-  Tk().StatusBarText(1, "Zoom : " + U(g.zoomPercent) + "%", StatusAppearance::kCenter);
-  Tk().StatusBarText(2, T("SizeDoc") + " : " + std::to_string(g.docWidth) + " / " + std::to_string(g.docHeight),
-                     StatusAppearance::kRaised);
+  Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
+  ShowDocumentSize();
 }
 
 void BuildBlendPopup() {
@@ -411,11 +429,15 @@ void AddMainShortcuts() {
       {"A", 115},
       {"Ctrl+Down", 189},
       {"Ctrl+Up", 190},
-      {"Ctrl+Z", kCommandUndo},
-      {"Ctrl+Y", kCommandRedo},
       {"Ctrl+Shift+Z", kCommandRedo},
+      {"Ctrl+S", 22},
+      {"Ctrl+Shift+Alt+S", 30},
   };
+  // Every key a menu entry's hint names works (Ctrl+S, Ctrl+G, (0), ...); a
+  // hint whose command does nothing keeps a binding that does nothing.
+  BindMenuHints();
   for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
+  AddViewShortcuts();
 }
 
 void OnWindowResized() {
@@ -423,6 +445,23 @@ void OnWindowResized() {
   const int W = Tk().WindowInnerWidth(win::kMain);
   const int H = Tk().WindowInnerHeight(win::kMain);
   g.canvasMargin = static_cast<std::uint16_t>(FitCanvasMargin(W, H, g.docWidth, g.docHeight));
+}
+
+void FitCanvasToDocument() {
+  const GlobalState& g = G();
+  if (!Tk().IsGadget(ctl::kCanvasArea)) return;
+  OnWindowResized();
+  const CanvasView view = ProgramView();
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(g.docWidth));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(g.docHeight));
+  Tk().OpenGadgetList(ctl::kCanvasArea);
+  PlaceCanvas(view);
+  Tk().CloseGadgetList();
+  // The new document is seen from where a start shows it: the top-left corner.
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 0);
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY, 0);
+  Tk().SetActiveGadget(ctl::kCanvas);
+  ShowDocumentSize();
 }
 
 void BuildMainWindow() {

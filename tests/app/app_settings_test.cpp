@@ -42,7 +42,8 @@ TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite)
   ReadAppSettings();
   EXPECT_EQ(AppSet().settingsVersion, 1);
   ASSERT_TRUE(WriteAppSettings());
-  EXPECT_EQ(Get(), "[colvaro]\r\nsettings_version = 1\r\nundo_memory_mib = 1024\r\n");
+  EXPECT_EQ(Get(),
+            "[colvaro]\r\nsettings_version = 1\r\nundo_memory_mib = 1024\r\nrecovery_minutes = 5\r\nrecent1 = \r\n");
 }
 
 TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
@@ -51,7 +52,9 @@ TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
   EXPECT_EQ(AppSet().settingsVersion, 3);
   AppSet().settingsVersion = 4;
   ASSERT_TRUE(WriteAppSettings());
-  EXPECT_EQ(Get(), "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\nundo_memory_mib = 1024\r\n");
+  EXPECT_EQ(Get(),
+            "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\nundo_memory_mib = 1024\r\nrecovery_minutes = "
+            "5\r\nrecent1 = \r\n");
 }
 
 }  // namespace

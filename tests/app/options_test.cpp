@@ -1,8 +1,10 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -258,6 +260,36 @@ TEST_F(OptionsTest, ReadOnlyFileIsReadAndLeftAlone) {
   EXPECT_EQ(G().brushSize, 42);
   EXPECT_EQ(Get(), before);
   EXPECT_EQ(fs::last_write_time("options.ini"), old);
+}
+
+// A rewrite at the end of the run that fails where the file is not read-only
+// (here a folder the process may not write, as on a read-only mount) is
+// reported once; a read-only file is still left alone without a word.
+TEST_F(OptionsTest, AFailedWriteAtExitIsReported) {
+  Put("[general]\nlang = eng\n");
+  ReadOptions();
+  G().brushSize = 77;
+  const auto attempt = [this] {
+    WriteSettingsAtExit();
+    return tk_->requests.size() == 1 && tk_->requests[0].title == "Erreur" &&
+           tk_->requests[0].text == "Impossible d'enregistrer le fichier Préférence" &&
+           tk_->requests[0].icon == MessageIcon::kError;
+  };
+  if (::geteuid() == 0) {  // root writes anywhere: the write runs in a child that has given that up
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && attempt() ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+  } else {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(attempt());
+    fs::permissions(dir_, fs::perms::owner_all);
+  }
+  EXPECT_EQ(Get(), "[general]\nlang = eng\n");
+
+  tk_->requests.clear();
+  fs::permissions("options.ini", fs::perms::owner_read);
+  WriteSettingsAtExit();
+  EXPECT_TRUE(tk_->requests.empty());
 }
 
 TEST_F(OptionsTest, MarkedFileKeepsItsMarkAndUtf8) {

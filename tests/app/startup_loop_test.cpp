@@ -41,23 +41,36 @@ TEST_F(MainLoopTest, TheFirstEventAlwaysRefreshes) {
   EXPECT_EQ(tk->emptyWaits, 0);
 }
 
-TEST_F(MainLoopTest, NoRefreshWithin16MillisecondsOfTheLast) {
-  G().lastStatusTick = static_cast<std::int32_t>(ElapsedMilliseconds()) + 1000000;
-  const std::int32_t before = G().lastStatusTick;
-  Queue(EventKind::kMouseMove);
-  Queue(EventKind::kMouseMove);
-  QueueQuit();
-  RunMainLoop();
-  EXPECT_FALSE(Refreshed());
-  EXPECT_EQ(G().lastStatusTick, before);
-}
-
-TEST_F(MainLoopTest, TheRefreshCompareIsSignedAndWraps) {
-  // lastStatusTick + 16 wraps to a large negative number: any tick is past it.
-  G().lastStatusTick = std::numeric_limits<std::int32_t>::max();
-  QueueQuit();
-  RunMainLoop();
-  EXPECT_TRUE(Refreshed());
+// More than 16 ms since the last refresh, at any uptime: the 32-bit tick passes
+// 2^31 after 24.9 days and wraps to 0 after 49.7.
+TEST(StatusRefreshRuleTest, DueAfterSixteenMillisecondsAtAnyUptime) {
+  constexpr std::int64_t kDay = 24LL * 3600 * 1000;
+  const auto tick = [](std::int64_t ms) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms)); };
+  const struct {
+    std::int64_t uptime;  // milliseconds at the last refresh
+    std::int64_t later;   // milliseconds since then
+    bool due;
+  } cases[] = {
+      {5000, 0, false},
+      {5000, 16, false},
+      {5000, 17, true},
+      {20 * kDay, 16, false},
+      {20 * kDay, 17, true},
+      {30 * kDay, 16, false},
+      {30 * kDay, 17, true},
+      {30 * kDay, 600000, true},
+      {(1LL << 31) - 10, 16, false},
+      {(1LL << 31) - 10, 17, true},
+      {(1LL << 32) - 10, 16, false},
+      {(1LL << 32) - 10, 17, true},
+      {60 * kDay, 17, true},
+      {60 * kDay, 3, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StatusRefreshDue(tick(c.uptime + c.later), tick(c.uptime)), c.due) << c.uptime << " + " << c.later;
+  }
+  // No refresh yet: the first event refreshes, whatever the tick.
+  for (std::int64_t now : {std::int64_t{3}, 30 * kDay, 45 * kDay}) EXPECT_TRUE(StatusRefreshDue(tick(now), 0));
 }
 
 TEST_F(MainLoopTest, EventsGoToTheDispatcherAndQuitEndsTheLoop) {

@@ -1,7 +1,9 @@
 // The layer stack: adding, deleting, moving, clearing, opacity, and the clicks
 // on the rows.
 #include <string>
+#include <vector>
 
+#include "document/history.h"
 #include "document_fixture.h"
 #include "ui/dispatch.h"
 
@@ -129,21 +131,61 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
   for (Color c : GetImage(503)->pixels) ASSERT_EQ(c, 0u);
 }
 
-TEST_F(LayersTest, DeletingKeepsAnotherActiveLayerActive) {
-  for (int active : {502, 501}) {
-    SCOPED_TRACE(active);
+// The active layer goes; the ones above it move down a place with their
+// content and attributes, and the layer below (above, for the bottom one) is active.
+TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
+  const struct {
+    int active;
+    std::vector<int> remaining;  // the original layers left, bottom first
+    int nowActive;
+  } cases[] = {{502, {1, 3, 4}, 501}, {501, {2, 3, 4}, 501}, {503, {1, 2, 4}, 502}, {504, {1, 2, 3}, 503}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.active);
     G().layers.clear();
     G().layerImageList.clear();
     G().layerCount = 0;
-    AddLayers(3);
+    AddLayers(4);
+    for (int n = 1; n <= 4; ++n) {
+      Layer& layer = G().layers[n - 1];
+      FillLayer(500 + n, {n, n, 3, 3}, RGBA(n * 50, 0, 0, 255));
+      layer.name = "Mine" + std::to_string(n);
+      layer.opacity = static_cast<std::uint8_t>(n * 60);
+      layer.locked = static_cast<std::int8_t>(n % 2);
+      layer.visible = static_cast<std::int8_t>(n != 3);
+    }
     fake->mouseX = -1;
-    OnLayerRowLeftClick(active, PointerInEyeColumn(active));
+    OnLayerRowLeftClick(c.active, PointerInEyeColumn(c.active));
     DeleteLayer();
-    ASSERT_EQ(G().layers.size(), 2u);
-    EXPECT_EQ(G().layers.back().imageNumber, 502);  // the top layer went
-    EXPECT_EQ(G().activeLayerImage, active);
-    EXPECT_NE(ActiveLayer(), nullptr);
-    EXPECT_TRUE(Highlighted(active));
+    const GlobalState& g = G();
+    ASSERT_EQ(g.layers.size(), 3u);
+    EXPECT_EQ(g.layerCount, 3);
+    EXPECT_EQ(g.activeLayerImage, c.nowActive);
+    EXPECT_TRUE(Highlighted(c.nowActive));
+    EXPECT_EQ(fake->Find(504), nullptr);
+    for (int place = 1; place <= 3; ++place) {
+      const Layer& layer = g.layers[place - 1];
+      const int n = c.remaining[place - 1];
+      EXPECT_EQ(layer.imageNumber, 500 + place);
+      EXPECT_EQ(layer.rowControl, 500 + place);
+      EXPECT_EQ(layer.position, place);
+      EXPECT_EQ(layer.name, "Mine" + std::to_string(n));
+      EXPECT_EQ(layer.opacity, n * 60);
+      EXPECT_EQ(layer.locked, n % 2);
+      EXPECT_EQ(layer.visible, n != 3);
+      EXPECT_EQ(GetImage(500 + place)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
+      EXPECT_EQ(GetImage(500 + place)->At(0, 0), 0u);
+    }
+    ExpectCanvasIsReference();
+    // One step of the history: undone, the four layers are back as they were.
+    ASSERT_TRUE(UndoStep());
+    ASSERT_EQ(g.layers.size(), 4u);
+    EXPECT_EQ(g.activeLayerImage, c.active);
+    for (int n = 1; n <= 4; ++n) {
+      EXPECT_EQ(g.layers[n - 1].name, "Mine" + std::to_string(n));
+      EXPECT_EQ(g.layers[n - 1].opacity, n * 60);
+      EXPECT_EQ(GetImage(500 + n)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
+    }
+    ClearHistory();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "io/document_open.h"
 #include "io_fixture.h"
 
 namespace colvaro::testing {
@@ -32,7 +33,7 @@ TEST_F(DocumentFileTest, OneLayerFileNameAndTitle) {
   EXPECT_EQ(chooser.kind, ModalRequest::Kind::kSaveFile);
   EXPECT_EQ(chooser.title, "Sauvegarder");
   EXPECT_EQ(chooser.text, "");
-  EXPECT_EQ(chooser.filter, "Colvaro (.cvd)|*.cvd");
+  EXPECT_EQ(chooser.filter, "Colvaro (.cvd)|*.cvd|OpenRaster (.ora)|*.ora");
   EXPECT_EQ(chooser.filterIndex, 0);
 
   EXPECT_EQ(Contents(Path("portrait.cvd")), kOneLayer);
@@ -114,17 +115,17 @@ TEST_F(DocumentFileTest, CancelChangesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(DocumentFileTest, OpenShowsTheChooserAndNothingElse) {
+TEST_F(DocumentFileTest, OpeningADescriptionWithoutItsPicturesSaysSoAndChangesNothing) {
   SetDocumentTitle();
-  EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
   WriteBytes(Path("other.cvd"), kOneLayer);
   Answer(Path("other.cvd"));
   OpenDocument();
-  ASSERT_EQ(fake->requests.size(), 1u);
+  ASSERT_EQ(fake->requests.size(), 2u);
   EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kOpenFile);
   EXPECT_EQ(fake->requests[0].title, "Ouvrir");
   EXPECT_EQ(fake->requests[0].text, "Ouvrir un fichier Colvaro");
-  EXPECT_EQ(fake->requests[0].filter, "Colvaro (.cvd)|*.cvd");
+  EXPECT_EQ(fake->requests[0].filter, "Colvaro (*.ora, *.cvd)|*.ora;*.cvd");
+  EXPECT_TRUE(ShowedError(Path("other.ora")));
   EXPECT_EQ(G().docName, "Untitled");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
 }

@@ -16,6 +16,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "io/export_job.h"
 #include "platform/codecs/codecs.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
@@ -40,6 +41,7 @@ class IoTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {
+    WaitForExport();
     InstallToolkit(nullptr);
     FreeAllImages();
     std::filesystem::remove_all(folder);

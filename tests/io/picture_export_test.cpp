@@ -3,6 +3,7 @@
 
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "io/export_job.h"
 #include "io/picture_io.h"
 #include "io_fixture.h"
 #include "platform/blend_alpha.h"
@@ -60,6 +61,7 @@ TEST_F(PictureExportTest, OneRedPixelInPngAndJpeg) {
   Pixels(501).Row(7)[9] = kRed;
   Answer(Path("red"));
   ExportPng();
+  WaitForExport();
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].title, "Enregistrer");
   EXPECT_EQ(fake->requests[0].text, "");
@@ -76,6 +78,7 @@ TEST_F(PictureExportTest, OneRedPixelInPngAndJpeg) {
   Answer("10");
   Answer(Path("red"));
   ExportJpeg();
+  WaitForExport();
   const Image jpeg = Load(Path("red.jpg"));
   EXPECT_EQ(jpeg.depth, 24);
   EXPECT_LE(MaxChannelDifference(jpeg.At(30, 20), RGB(255, 255, 255)), 2);  // the transparent ground is white
@@ -91,10 +94,12 @@ TEST_F(PictureExportTest, BlackAtHalfAlphaIsGreyInJpegAndStaysInPng) {
   for (Color& p : Pixels(501).pixels) p = RGBA(0, 0, 0, 128);
   Answer(Path("half.png"));
   ExportPng();
+  WaitForExport();
   for (Color p : Load(Path("half.png")).pixels) ASSERT_EQ(p, RGBA(0, 0, 0, 128));
   Answer("10");
   Answer(Path("half.jpg"));
   ExportJpeg();
+  WaitForExport();
   for (Color p : Load(Path("half.jpg")).pixels) ASSERT_LE(MaxChannelDifference(p, RGB(127, 127, 127)), 1);
 }
 
@@ -109,6 +114,7 @@ TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsAppliedTheActiveLayerGo
 
   Answer(Path("flat.png"));
   ExportPng();
+  WaitForExport();
   const Image flat = Load(Path("flat.png"));
   EXPECT_EQ(flat.At(1, 1), kRed);
   EXPECT_EQ(flat.At(2, 2), kClear);  // opacity 0 leaves nothing
@@ -116,6 +122,7 @@ TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsAppliedTheActiveLayerGo
 
   Answer(Path("layer"));
   ExportLayerPng();
+  WaitForExport();
   EXPECT_EQ(fake->requests.back().filter, "Images PNG|*.PNG");
   const Image layer = Load(Path("layer.png"));  // lower-case extension added
   EXPECT_EQ(layer.At(3, 3), RGBA(0, 0, 255, 200));
@@ -176,6 +183,7 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   Answer("10");
   Answer(Path("canvas.jpg"));
   ExportJpeg();
+  WaitForExport();
   std::string expected;
   ASSERT_TRUE(EncodeJpeg(canvas, 100, expected).ok);
   EXPECT_EQ(Contents(Path("canvas.jpg")), expected);
@@ -185,6 +193,7 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   RedrawCanvas();
   Answer(Path("alone.png"));
   ExportPng();
+  WaitForExport();
   Image png = Load(Path("alone.png"));
   const Image& layer = Pixels(img::kFirstLayer + 4);
   for (std::size_t i = 0; i < png.pixels.size(); ++i) {
@@ -216,6 +225,7 @@ TEST_F(PictureExportTest, QualityAnswers) {
     Answer(c.answer);
     Answer(Path("q.jpg"));
     ExportJpeg();
+    WaitForExport();
     ASSERT_GE(fake->requests.size(), 2u);
     EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kInput);
     EXPECT_EQ(fake->requests[0].title, "Compression");
@@ -233,14 +243,18 @@ TEST_F(PictureExportTest, CancellingThePromptOrTheChooserEndsTheExport) {
   G().documentModified = true;
   Answer("", false);  // the quality box cancelled
   ExportJpeg();
+  WaitForExport();
   EXPECT_EQ(fake->requests.size(), 1u);  // no chooser asked
   Answer("5");
   Answer("", false);  // the chooser cancelled
   ExportJpeg();
+  WaitForExport();
   Answer("", false);
   ExportPng();
+  WaitForExport();
   Answer("", false);
   ExportLayerPng();
+  WaitForExport();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_TRUE(G().documentModified);
   EXPECT_FALSE(IsImage(img::kExport));
@@ -250,14 +264,17 @@ TEST_F(PictureExportTest, CancellingThePromptOrTheChooserEndsTheExport) {
 TEST_F(PictureExportTest, ExtensionsAndJpegUnderAPngName) {
   Answer(Path("keep.image"));
   ExportPng();
+  WaitForExport();
   EXPECT_EQ(Contents(Path("keep.image")).substr(1, 3), "PNG");
   Answer("5");
   Answer(Path("photo.png"));
   ExportJpeg();
+  WaitForExport();
   EXPECT_EQ(Contents(Path("photo.png")).substr(0, 3), "\xFF\xD8\xFF");
   Answer("5");
   Answer(Path("photo"));
   ExportJpeg();
+  WaitForExport();
   EXPECT_TRUE(std::filesystem::exists(Path("photo.jpg")));
 }
 
@@ -265,6 +282,7 @@ TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) 
   G().documentModified = true;
   Answer(Path("ok.png"));
   ExportPng();
+  WaitForExport();
   EXPECT_FALSE(G().documentModified);
   EXPECT_TRUE(Messages().empty());
 
@@ -275,15 +293,18 @@ TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) 
   const auto tries = {std::function<void()>([&] {
                         Answer(missing);
                         ExportPng();
+                        WaitForExport();
                       }),
                       std::function<void()>([&] {
                         Answer("8");
                         Answer(readOnly);
                         ExportJpeg();
+                        WaitForExport();
                       }),
                       std::function<void()>([&] {
                         Answer(readOnly);
                         ExportLayerPng();
+                        WaitForExport();
                       })};
   for (const auto& attempt : tries) {
     G().documentModified = true;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/language.h"
 #include "document/canvas.h"
+#include "ui/menu_hints.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -170,7 +173,7 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->GetGadgetAttribute(16, Attribute::kInnerHeight), 2000 + g.canvasMargin);
   EXPECT_EQ(tk->Find(16)->state, 30);
   EXPECT_EQ(tk->Find(16)->backColor, RGB(128, 128, 128));
-  EXPECT_EQ(tk->Find(16)->flags, unsigned{kBorderSunken});
+  EXPECT_EQ(tk->Find(16)->flags, unsigned{kBorderSunken | kScrollCanvas});
   EXPECT_EQ(tk->Find(0)->flags, unsigned{kCanvasKeyboard | kCanvasClipMouse});
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerWidth), 146);
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerHeight), 632);
@@ -436,27 +439,52 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
             (std::vector<std::string>{"Normal", "-", "Multiply", "Color Burn", "-", "Screen", "Add", "Linear Light",
                                       "Vivid Light", "-", "Overlay", "-", "Negatif", "Saturation", "Color", "-"}));
 
-  // The keys do what their menu hints say: C next brush (108), X previous
-  // (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190).
-  EXPECT_EQ(tk->shortcuts, (std::vector<std::pair<std::string, int>>{{"Esc", 23},
-                                                                     {"Ctrl+X", 44},
-                                                                     {"Ctrl+Shift+H", 50},
-                                                                     {"Ctrl+N", 20},
-                                                                     {"Ctrl+O", 21},
-                                                                     {"D", 100},
-                                                                     {"T", 105},
-                                                                     {"R", 106},
-                                                                     {"S", 107},
-                                                                     {"C", 108},
-                                                                     {"X", 109},
-                                                                     {"Y", 111},
-                                                                     {"Z", 114},
-                                                                     {"A", 115},
-                                                                     {"Ctrl+Down", 189},
-                                                                     {"Ctrl+Up", 190},
-                                                                     {"Ctrl+Z", 40},
-                                                                     {"Ctrl+Y", 41},
-                                                                     {"Ctrl+Shift+Z", 41}}));
+  // Every key a menu hint names is bound to its entry, in menu order; then the
+  // keys of no entry and those the hints name differently: C next brush (108),
+  // X previous (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190);
+  // the View menu's other keys for its zoom entries (=, the keypad's + and -).
+  std::vector<std::pair<std::string, int>> expected;
+  for (const FakeMenuItem& item : tk->menuItems) {
+    const std::size_t tab = item.text.find('\t');
+    if (tab != std::string::npos && !HintKeys(item.text.substr(tab + 1)).empty()) {
+      expected.emplace_back(HintKeys(item.text.substr(tab + 1)), item.command);
+    }
+  }
+  EXPECT_GE(expected.size(), 31u);
+  const std::pair<std::string, int> some[] = {{"Ctrl+S", 22},
+                                              {"Ctrl+shift+alt+S", 30},
+                                              {"Ctrl+Shift+I", 24},
+                                              {"Ctrl+Shift+s", 25},
+                                              {"Ctrl+Alt+S", 26},
+                                              {"Ctrl+G", 70},
+                                              {"0", 60},
+                                              {"+", 62},
+                                              {"Ctrl+Down", 189}};
+  for (const auto& key : some) EXPECT_NE(std::find(expected.begin(), expected.end(), key), expected.end()) << key.first;
+  const std::vector<std::pair<std::string, int>> fixed = {{"Esc", 23},
+                                                          {"Ctrl+X", 44},
+                                                          {"Ctrl+Shift+H", 50},
+                                                          {"Ctrl+N", 20},
+                                                          {"Ctrl+O", 21},
+                                                          {"D", 100},
+                                                          {"T", 105},
+                                                          {"R", 106},
+                                                          {"S", 107},
+                                                          {"C", 108},
+                                                          {"X", 109},
+                                                          {"Y", 111},
+                                                          {"Z", 114},
+                                                          {"A", 115},
+                                                          {"Ctrl+Down", 189},
+                                                          {"Ctrl+Up", 190},
+                                                          {"Ctrl+Shift+Z", 41},
+                                                          {"Ctrl+S", 22},
+                                                          {"Ctrl+Shift+Alt+S", 30},
+                                                          {"=", 62},
+                                                          {"Num++", 62},
+                                                          {"Num+-", 63}};
+  expected.insert(expected.end(), fixed.begin(), fixed.end());
+  EXPECT_EQ(tk->shortcuts, expected);
 }
 
 }  // namespace

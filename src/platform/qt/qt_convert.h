@@ -15,6 +15,13 @@ inline QString ToQ(const std::string& utf8) {
 }
 inline std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
 
+// A caption for a widget that reads "&" as a mnemonic marker (menus, tabs,
+// buttons, check boxes, frames): every "&" doubled, so that it shows as written.
+inline QString ToQCaption(const std::string& utf8) { return ToQ(utf8).replace(QLatin1Char('&'), QLatin1String("&&")); }
+// The caption as written, from such a widget's text.
+inline QString ShownCaption(QString text) { return text.replace(QLatin1String("&&"), QLatin1String("&")); }
+inline std::string FromQCaption(const QString& text) { return FromQ(ShownCaption(text)); }
+
 // A message text: carriage returns (alone or before a line feed) become line breaks.
 QString MessageText(const std::string& utf8);
 

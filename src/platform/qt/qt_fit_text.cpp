@@ -16,13 +16,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/qt/qt_convert.h"
+
 namespace colvaro::qt {
 
 namespace {
 
 QString TextOf(const QWidget* w) {
   if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return ShownCaption(button->text());
   return {};
 }
 

@@ -133,7 +133,7 @@ void QtToolkit::AddPanelTab(ControlNumber panel, const std::string& text) {
   if (!g || g->kind != GadgetKind::kPanel) return;
   auto* tabs = static_cast<QTabWidget*>(g->widget.data());
   const QSignalBlocker quiet(tabs);
-  tabs->addTab(new QWidget, ToQ(text));
+  tabs->addTab(new QWidget, ToQCaption(text));
   FitTabsToView(tabs);
   if (!lists_.empty() && lists_.back().gadget == panel) lists_.back().tab = tabs->count() - 1;
 }
@@ -155,6 +155,23 @@ bool QtToolkit::ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, in
   for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
     QObject::connect(bar, &QAbstractSlider::actionTriggered, area,
                      [this, n, area] { PushGadget(n, area, kEventChange); });
+  }
+  if (flags & kScrollCanvas) {
+    area->setAlignment(Qt::AlignCenter);
+    auto* wheel = new CanvasWheelFilter(area);
+    wheel->onZoomWheel = [this, n, area](int delta, QPoint at) {
+      if (!Alive(n, area)) return;
+      Event e;
+      e.kind = EventKind::kGadget;
+      e.window = FindGadget(n)->window;
+      e.source = n;
+      e.type = kEventCanvasZoomWheel;
+      e.key = delta;
+      e.canvasX = at.x();
+      e.canvasY = at.y();
+      Push(e);
+    };
+    area->viewport()->installEventFilter(wheel);
   }
   Place(n, GadgetKind::kScrollArea, area, x, y, w, h);
   lists_.push_back({n, -1});
@@ -211,7 +228,7 @@ bool QtToolkit::CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, cons
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* box = new QCheckBox(ToQ(text), parent);
+  auto* box = new QCheckBox(ToQCaption(text), parent);
   QObject::connect(box, &QCheckBox::clicked, box, [this, n, box] { PushGadget(n, box, kEventLeftClick); });
   Place(n, GadgetKind::kCheckBox, box, x, y, w, h);
   FitTextToWidth(box);
@@ -222,7 +239,7 @@ bool QtToolkit::OptionGadget(ControlNumber n, int x, int y, int w, int h, const 
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* option = new QRadioButton(ToQ(text), parent);
+  auto* option = new QRadioButton(ToQCaption(text), parent);
   QObject::connect(option, &QRadioButton::clicked, option,
                    [this, n, option] { PushGadget(n, option, kEventLeftClick); });
   Place(n, GadgetKind::kOption, option, x, y, w, h);
@@ -296,7 +313,7 @@ bool QtToolkit::FrameGadget(ControlNumber n, int x, int y, int w, int h, const s
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* box = new QGroupBox(ToQ(text), parent);
+  auto* box = new QGroupBox(ToQCaption(text), parent);
   box->setAttribute(Qt::WA_TransparentForMouseEvents);
   box->setFocusPolicy(Qt::NoFocus);
   Place(n, GadgetKind::kFrame, box, x, y, w, h);
@@ -308,7 +325,7 @@ bool QtToolkit::ButtonGadget(ControlNumber n, int x, int y, int w, int h, const 
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
-  auto* button = new QPushButton(ToQ(text), parent);
+  auto* button = new QPushButton(ToQCaption(text), parent);
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, button,
                    [this, n, button] { PushGadget(n, button, kEventLeftClick); });
@@ -397,6 +414,14 @@ bool QtToolkit::CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image*
 
 void QtToolkit::CanvasChanged(ControlNumber n, const Rect& changed) {
   if (CanvasWidget* c = Canvas(n)) c->SurfaceChanged(changed);
+}
+
+void QtToolkit::SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) {
+  if (CanvasWidget* c = Canvas(n)) c->SetZoom(MakeViewScale(zoomNum, zoomDen), grid);
+}
+
+void QtToolkit::ResizeGadget(ControlNumber n, int x, int y, int w, int h) {
+  if (const Gadget* g = FindGadget(n)) g->widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
 }
 
 CanvasWidget* QtToolkit::Canvas(ControlNumber n) const {

@@ -1,16 +1,36 @@
 // The menu bar, pop-up menus and keyboard shortcuts: each delivers its command number.
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_toolkit_impl.h"
 #include "platform/qt/qt_widgets.h"
 
 namespace colvaro::qt {
+
+namespace {
+
+// A menu of the bar closed with Esc leaves the bar in Qt's keyboard mode, which
+// would take the next key (the next Esc only ends that mode). Once the last
+// menu has closed, the bar leaves that mode itself, so that the next key goes
+// to the window as after any other close.
+void LeaveKeyboardModeWhenClosed(QMenu* menu, QMenuBar* bar) {
+  QObject::connect(menu, &QMenu::aboutToHide, bar, [bar] {
+    QTimer::singleShot(0, bar, [bar] {
+      if (QApplication::activePopupWidget() != nullptr || bar->activeAction() == nullptr || !bar->hasFocus()) return;
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(bar, &esc);
+    });
+  });
+}
+
+}  // namespace
 
 bool QtToolkit::CreateMenuBar(WindowNumber n) {
   Window* w = FindWindow(n);
@@ -26,14 +46,15 @@ bool QtToolkit::CreateMenuBar(WindowNumber n) {
 void QtToolkit::MenuTitle(const std::string& text) {
   if (!menuBar_) return;
   inPopup_ = false;
-  menuStack_.assign(1, menuBar_->addMenu(ToQ(text)));
+  menuStack_.assign(1, menuBar_->addMenu(ToQCaption(text)));
+  LeaveKeyboardModeWhenClosed(menuStack_.back(), menuBar_);
 }
 
 // "caption\tShortcut": Qt shows the part after the tab right-aligned as the
 // shortcut hint; nothing is bound to it.
 void QtToolkit::MenuItem(MenuItemNumber n, const std::string& text) {
   if (menuStack_.empty()) return;
-  QAction* action = menuStack_.back()->addAction(ToQ(text));
+  QAction* action = menuStack_.back()->addAction(ToQCaption(text));
   const WindowNumber window = inPopup_ ? MainWindowNumber() : WindowOfWidget(menuBar_);
   QObject::connect(action, &QAction::triggered, action, [this, n, window] {
     Event e;
@@ -51,7 +72,7 @@ void QtToolkit::MenuSeparator() {
 
 void QtToolkit::OpenSubMenu(const std::string& text) {
   if (menuStack_.empty()) return;
-  menuStack_.push_back(menuStack_.back()->addMenu(ToQ(text)));
+  menuStack_.push_back(menuStack_.back()->addMenu(ToQCaption(text)));
 }
 
 void QtToolkit::CloseSubMenu() {

@@ -467,6 +467,37 @@ TEST_F(QtEventsTest, TheMenuBarAndItsMenusAreNoClientArea) {
 }
 
 // Choosing an entry with the mouse in the real menu keeps the window active.
+// A menu closed with Esc leaves nothing behind that takes the next key: the
+// next Esc is the quit command at once, as is one after a menu opened with the
+// mouse and closed by a click on its title.
+TEST_F(QtEventsTest, AMenuClosedWithEscLeavesTheNextEscToTheWindow) {
+  QMenuBar* bar = tk->MenuBarOf(0);
+  ASSERT_NE(bar, nullptr);
+  const QRect title = bar->actionGeometry(bar->actions().front());
+  for (const bool byEsc : {true, false}) {
+    SCOPED_TRACE(byEsc ? "closed with Esc" : "closed by a click on its title");
+    MouseMove(bar, title.center());
+    MouseClick(bar, title.center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    if (byEsc) {
+      QTest::keyClick(menu, Qt::Key_Escape);
+    } else {
+      MouseClick(bar, title.center());
+    }
+    Settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(Commands(TakeEvents()).empty());
+    KeyClick(0, Qt::Key_Escape);
+    Settle();
+    const auto events = Commands(TakeEvents());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].source, 23);
+    KeyClick(0, Qt::Key_D);
+    ASSERT_EQ(Commands(TakeEvents()).size(), 1u);
+  }
+}
+
 TEST_F(QtEventsTest, AMenuEntryChosenWithTheMouseKeepsTheShortcutsAlive) {
   QMenuBar* bar = tk->MenuBarOf(0);
   ASSERT_NE(bar, nullptr);

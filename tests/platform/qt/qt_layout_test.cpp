@@ -3,10 +3,12 @@
 // panels, scroll areas and splitters, replacement and freeing.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -221,6 +223,70 @@ TEST_F(QtLayoutTest, EveryGadgetKindAtItsPositionWithItsStateAndText) {
   EXPECT_EQ(GadgetWidget(86)->toolTip(), "Layer Blend mode");
   // A frame never hides what lies inside it.
   EXPECT_TRUE(GadgetWidget(1110)->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// A "&" in a caption is shown, never taken as a mnemonic marker: what each
+// widget shows (as Qt's accessibility reads it) is the caption as written.
+TEST_F(QtLayoutTest, AnAmpersandInACaptionShowsAsItself) {
+  Open();
+  ASSERT_TRUE(Tk().CreateMenuBar(0));
+  Tk().MenuTitle("R&D");
+  Tk().MenuItem(20, "Save & quit\tCtrl+S");
+  Tk().OpenSubMenu("A&B");
+  Tk().MenuItem(21, "Inner");
+  Tk().CloseSubMenu();
+  ASSERT_TRUE(Tk().CheckBoxGadget(42, 8, 140, 200, 20, "Size & angle"));
+  ASSERT_TRUE(Tk().OptionGadget(1121, 20, 200, 150, 20, "Black & white"));
+  ASSERT_TRUE(Tk().ButtonGadget(1108, 320, 20, 90, 25, "Ok & go"));
+  ASSERT_TRUE(Tk().FrameGadget(1110, 10, 300, 300, 130, "Ink & paper"));
+  ASSERT_TRUE(Tk().TextGadget(85, 5, 42, 120, 20, "R&D", 0));
+  ASSERT_TRUE(Tk().PanelGadget(9, 400, 100, 300, 200));
+  Tk().AddPanelTab(9, "Pen & ink");
+  Tk().CloseGadgetList();
+  Settle();
+
+  const auto shown = [](QObject* o) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+    return a ? a->text(QAccessible::Name) : QString("(none)");
+  };
+  EXPECT_EQ(shown(GadgetWidget(42)), "Size & angle");
+  EXPECT_EQ(shown(GadgetWidget(1121)), "Black & white");
+  EXPECT_EQ(shown(GadgetWidget(1108)), "Ok & go");
+  EXPECT_EQ(shown(GadgetWidget(1110)), "Ink & paper");
+  EXPECT_EQ(qobject_cast<QLabel*>(GadgetWidget(85))->text(), "R&D");  // a label shows its text as it is
+  QTabBar* bar = GadgetWidget(9)->findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_GE(tabs->childCount(), 1);
+  EXPECT_EQ(tabs->child(0)->text(QAccessible::Name), "Pen & ink");
+  const auto actions = tk->MenuActions(20);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_TRUE(QKeySequence::mnemonic(actions[0]->text()).isEmpty());
+  auto* menuBar = tk->WindowWidget(0)->findChild<QMenuBar*>();
+  ASSERT_NE(menuBar, nullptr);
+  QAccessibleInterface* bar0 = QAccessible::queryAccessibleInterface(menuBar);
+  ASSERT_NE(bar0, nullptr);
+  EXPECT_EQ(bar0->child(0)->text(QAccessible::Name), "R&D");
+  QMenu* menu = nullptr;
+  for (QObject* o : actions[0]->associatedObjects()) {
+    if (auto* m = qobject_cast<QMenu*>(o)) menu = m;
+  }
+  ASSERT_NE(menu, nullptr);
+  QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->child(0)->text(QAccessible::Name), "Save & quit\tCtrl+S");
+  EXPECT_EQ(items->child(1)->text(QAccessible::Name), "A&B");
+
+  // Read back and set anew, the captions stay as written.
+  EXPECT_EQ(Tk().GetGadgetText(42), "Size & angle");
+  EXPECT_EQ(Tk().GetGadgetText(1110), "Ink & paper");
+  EXPECT_EQ(Tk().GetGadgetText(9), "Pen & ink");
+  Tk().SetGadgetText(1108, "R&D");
+  EXPECT_EQ(shown(GadgetWidget(1108)), "R&D");
+  EXPECT_EQ(Tk().GetGadgetText(1108), "R&D");
+  Tk().SetGadgetText(9, "Oil & water");
+  EXPECT_EQ(tabs->child(0)->text(QAccessible::Name), "Oil & water");
 }
 
 TEST_F(QtLayoutTest, AnImageControlShowsItsPictureWithAlphaOverTheBackground) {

@@ -188,6 +188,16 @@ TEST_F(QtModalTest, TheColourChooserStartsOnTheColourAndGivesRedInTheLowByte) {
     EXPECT_EQ(Tk().ColorRequester(-1), -1);
     EXPECT_EQ(start, QColor(0, 0, 0));
   }
+  {
+    // -1 as a 32-bit colour field holds it (all bits set): black too, not white.
+    ModalAnswerer cancel([&](QWidget* box) {
+      start = qobject_cast<QColorDialog*>(box)->currentColor();
+      qobject_cast<QDialog*>(box)->reject();
+    });
+    const Color minusOne = 0xFFFFFFFFu;
+    EXPECT_EQ(Tk().ColorRequester(minusOne), -1);
+    EXPECT_EQ(start, QColor(0, 0, 0));
+  }
 }
 
 class QtFileChooserTest : public QtModalTest {

@@ -1,0 +1,81 @@
+// Saving and opening a layered document as a painter waits on it: five layers
+// at 2000 x 2000 (an opaque painted ground and four layers of strokes), Save
+// to an .ora through the command and Open of the same file back.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../platform/painted_picture.h"
+#include "app/global_state.h"
+#include "document/canvas.h"
+#include "document/layers.h"
+#include "io/document_file.h"
+#include "io/document_open.h"
+#include "io/document_ora.h"
+#include "io/ora_write.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+namespace {
+
+std::string OraBenchFile() {
+  const auto folder = std::filesystem::temp_directory_path() / ("colvaro_ora_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  return (folder / "painting.ora").string();
+}
+
+void SetUpPainting(const std::string& path) {
+  ResetGlobalState();
+  FreeAllImages();
+  G().docWidth = 2000;
+  G().docHeight = 2000;
+  ResetCanvasSurface(2000, 2000);
+  for (int i = 0; i < 5; ++i) {
+    AddLayer();
+    *GetImage(G().activeLayerImage) =
+        i == 0 ? bench::PaintedPicture(2000, 2000) : bench::PaintedPicture(2000, 2000, 777u * i, 200);
+  }
+  MarkCanvasAll();
+  RedrawCanvas();
+  Tk().SetModalResponder([path](const ModalRequest&) -> ModalAnswer { return {true, path, -1}; });
+}
+
+void BM_SaveOraFiveLayers2000(benchmark::State& state) {
+  const std::string path = OraBenchFile();
+  SetUpPainting(path);
+  for (auto _ : state) {
+    G().layers[2].opacity = static_cast<std::uint8_t>(G().layers[2].opacity ^ 1);  // a change, so the canvas recomposes
+    MarkCanvasAll();
+    SaveDocument();
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+BENCHMARK(BM_SaveOraFiveLayers2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The archive alone, in memory: what the save costs before the disk.
+void BM_EncodeOraFiveLayers2000(benchmark::State& state) {
+  SetUpPainting(OraBenchFile());
+  for (auto _ : state) {
+    std::string bytes, error;
+    if (!EncodeOra(CurrentDocumentForOra(), bytes, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_EncodeOraFiveLayers2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenOraFiveLayers2000(benchmark::State& state) {
+  const std::string path = OraBenchFile();
+  SetUpPainting(path);
+  SaveDocument();
+  for (auto _ : state) {
+    if (!OpenDocumentFile(path)) state.SkipWithError("the file did not open");
+  }
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+BENCHMARK(BM_OpenOraFiveLayers2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+}  // namespace colvaro

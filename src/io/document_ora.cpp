@@ -1,0 +1,119 @@
+#include "io/document_ora.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "document/history.h"
+#include "document/layers.h"
+#include "io/ora_write.h"
+#include "platform/atomic_file.h"
+#include "platform/toolkit.h"
+#include "ui/layout.h"
+
+namespace colvaro {
+
+namespace {
+
+std::size_t ExtensionStart(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot < name ? std::string::npos : dot;
+}
+
+}  // namespace
+
+OraWriteInput CurrentDocumentForOra() {
+  const GlobalState& g = G();
+  OraWriteInput input;
+  input.width = g.docWidth;
+  input.height = g.docHeight;
+  for (const Layer& layer : g.layers) {
+    if (layer.imageNumber == g.activeLayerImage && input.selected < 0) {
+      input.selected = static_cast<int>(input.layers.size());
+    }
+    OraWriteLayer out;
+    out.info.name = layer.name;
+    out.info.opacity = layer.opacity;
+    out.info.visible = layer.visible == 1;
+    out.info.locked = layer.locked == 1;
+    out.pixels = GetImage(layer.imageNumber);
+    input.layers.push_back(std::move(out));
+  }
+  RedrawCanvas();  // the canvas shows every change before it is written
+  input.merged = &CanvasSurface();
+  return input;
+}
+
+bool WriteDocumentOra(const std::string& path, std::string& error) {
+  std::string bytes;
+  if (!EncodeOra(CurrentDocumentForOra(), bytes, error)) return false;
+  return WriteFileAtomically(path, bytes, &error);
+}
+
+std::string OraBesideCvd(const std::string& cvdPath) {
+  const std::size_t dot = ExtensionStart(cvdPath);
+  return (dot == std::string::npos ? cvdPath : cvdPath.substr(0, dot)) + ".ora";
+}
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+  const std::size_t dot = ExtensionStart(path);
+  if (dot == std::string::npos || path.size() - dot != extension.size()) return false;
+  return std::equal(extension.begin(), extension.end(), path.begin() + static_cast<std::ptrdiff_t>(dot),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+void ReplaceDocument(OraDocument&& doc) {
+  GlobalState& g = G();
+  for (const Layer& layer : g.layers) {
+    Tk().FreeGadget(layer.rowControl);
+    FreeImage(layer.imageNumber);
+  }
+  g.layers.clear();
+  g.layerImageList.clear();
+  g.docWidth = static_cast<std::int16_t>(doc.width);
+  g.docHeight = static_cast<std::int16_t>(doc.height);
+  if (doc.layers.empty()) {
+    OraLayer empty;
+    empty.info.name = "Layer1";
+    MakeImage(empty.pixels, doc.width, doc.height, 32);
+    std::fill(empty.pixels.pixels.begin(), empty.pixels.pixels.end(), RGBA(0, 0, 0, 0));
+    doc.layers.push_back(std::move(empty));
+  }
+  const int count = static_cast<int>(std::min<std::size_t>(doc.layers.size(), kMaxLayers));
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t n = i + 1;
+    OraLayer& from = doc.layers[static_cast<std::size_t>(i)];
+    Layer layer;
+    layer.rowControl = ctl::kFirstLayerRow + n;
+    layer.name = from.info.name.empty() ? "Layer" + std::to_string(n) : from.info.name;
+    layer.imageNumber = img::kFirstLayer + n;
+    layer.position = static_cast<std::uint16_t>(n);
+    layer.blendMode = 0;
+    layer.opacity = from.info.opacity;
+    layer.locked = from.info.locked ? 1 : 0;
+    layer.visible = from.info.visible ? 1 : 0;
+    PutImage(layer.imageNumber, std::move(from.pixels));
+    g.layers.push_back(std::move(layer));
+    g.layerImageList.push_back(LayerImageEntry{img::kFirstLayer + n});
+  }
+  g.layerCount = static_cast<std::uint8_t>(count);
+  g.newLayerNumber = static_cast<std::uint8_t>(count % 256);
+  const int active = doc.selected >= 0 && doc.selected < count ? doc.selected + 1 : count;
+  g.activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + active);
+  g.painting = 0;
+  g.documentModified = false;
+  ClearHistory();  // the opened document starts with no history
+  ResetCanvasSurface(doc.width, doc.height);
+  FitCanvasToDocument();
+  RefreshLayerPanel();
+  MarkCanvasAll();
+  RedrawCanvas();
+}
+
+}  // namespace colvaro

@@ -1,0 +1,143 @@
+#include "io/export_job.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "io/file_messages.h"
+#include "io/picture_io.h"
+#include "platform/clock.h"
+#include "platform/codecs/codecs.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+constexpr int kStatusField = 3;                  // the status bar's free field
+constexpr std::uint32_t kShownMs = 4000;         // how long "Exported: name" stays
+constexpr std::uint32_t kProgressEveryMs = 100;  // the progress text at most this often
+
+// What the worker and the main thread share. The worker owns the picture; it
+// writes `result` and then sets `done`, which the main thread reads first.
+struct Job {
+  Image picture;
+  ExportRequest request;
+  std::size_t total = 1;
+  std::atomic<std::size_t> bytesDone{0};
+  std::atomic<bool> done{false};
+  EncodeResult result;
+};
+
+void Work(Job& job) {
+  if (job.request.overWhite) LayOverWhite(job.picture);
+  if (job.request.format == ExportRequest::Format::kPng) {
+    PngWriteOptions options;
+    options.bytesDone = &job.bytesDone;
+    job.result = SavePng(job.picture, job.request.path, options);
+  } else {
+    job.result = SaveJpeg(job.picture, job.request.quality, job.request.path);
+  }
+  job.picture = Image{};
+  job.done.store(true, std::memory_order_release);
+}
+
+struct Exporter {
+  std::shared_ptr<Job> job;
+  std::thread worker;
+  bool wasModified = false;   // the document's state before the running export
+  bool showing = false;       // a finished export's text is in the status bar
+  std::uint32_t shownAt = 0;  // since when
+  std::uint32_t progressAt = 0;
+};
+
+Exporter& E() {
+  static Exporter exporter;
+  return exporter;
+}
+
+// The file's name without its folder.
+std::string FileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void ShowProgress(Exporter& e) {
+  const Job& job = *e.job;
+  std::string text = LookUpText("msg_exporting");
+  text.append(" : ").append(FileName(job.request.path));
+  if (job.request.format == ExportRequest::Format::kPng) {
+    const std::size_t percent = job.bytesDone.load(std::memory_order_relaxed) * 100 / job.total;
+    text.append(" ").append(std::to_string(percent)).append(" %");
+  }
+  Tk().StatusBarText(kStatusField, text);
+  e.progressAt = ElapsedMilliseconds();
+}
+
+// Joins the finished worker and tells the painter how it went.
+void Finish(Exporter& e) {
+  if (e.worker.joinable()) e.worker.join();
+  const std::shared_ptr<Job> job = std::move(e.job);
+  if (job->result.ok) {
+    std::string text = LookUpText("msg_exported");
+    text.append(": ").append(FileName(job->request.path));
+    Tk().StatusBarText(kStatusField, text);
+    e.showing = true;
+    e.shownAt = ElapsedMilliseconds();
+  } else {
+    if (e.wasModified) G().documentModified = true;
+    Tk().StatusBarText(kStatusField, "");
+    ReportWriteFailure(job->request.path);
+  }
+}
+
+}  // namespace
+
+void StartExport(Image picture, ExportRequest request) {
+  WaitForExport();
+  Exporter& e = E();
+  auto job = std::make_shared<Job>();
+  job->total = std::max<std::size_t>(1, PngRowBytes(picture));
+  job->picture = std::move(picture);
+  job->request = std::move(request);
+  e.wasModified = G().documentModified;
+  G().documentModified = false;
+  e.showing = false;
+  try {
+    e.worker = std::thread([job] { Work(*job); });
+  } catch (const std::system_error&) {
+    Work(*job);  // no thread to be had: done here, the window waits
+  }
+  e.job = std::move(job);
+  ShowProgress(e);
+}
+
+bool ExportPending() { return E().job != nullptr || E().showing; }
+
+void PollExport() {
+  Exporter& e = E();
+  if (e.job) {
+    if (e.job->done.load(std::memory_order_acquire)) {
+      Finish(e);
+    } else if (ElapsedMilliseconds() - e.progressAt >= kProgressEveryMs) {
+      ShowProgress(e);
+    }
+    return;
+  }
+  if (e.showing && ElapsedMilliseconds() - e.shownAt >= kShownMs) {
+    e.showing = false;
+    Tk().StatusBarText(kStatusField, "");
+  }
+}
+
+void WaitForExport() {
+  Exporter& e = E();
+  if (!e.job) return;
+  if (e.worker.joinable()) e.worker.join();
+  Finish(e);
+}
+
+}  // namespace colvaro

@@ -1,0 +1,39 @@
+// The export's second half, off the main thread: the flattened picture is
+// encoded and written on a worker while the painter goes on. The main loop
+// polls it; only the main thread talks to the toolkit.
+#pragma once
+
+#include <string>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+struct ExportRequest {
+  enum class Format { kPng, kJpeg };
+  Format format = Format::kPng;
+  int quality = 100;       // JPEG, 0..100
+  bool overWhite = false;  // lay the picture over white first (the JPEG export's ground)
+  std::string path;        // the file written (a program path)
+};
+
+// Hands `picture` (taken over) to a worker that encodes it and replaces the
+// file atomically. An export still running is waited for first. The document
+// counts as exported from now on; if the file cannot be written, it counts as
+// modified again if it was.
+void StartExport(Image picture, ExportRequest request);
+
+// True from StartExport until the finished export's status text has gone
+// (the main loop keeps polling meanwhile).
+bool ExportPending();
+
+// The main loop's poll: the export's progress in the status bar, then, once
+// the worker is done, "Exported: name" for a few seconds, or the failure
+// message; then the field is cleared.
+void PollExport();
+
+// Waits for a running export and finishes it (its status text or message);
+// at once when none runs. Quitting calls it, so no file is left half written.
+void WaitForExport();
+
+}  // namespace colvaro

@@ -1,0 +1,51 @@
+// An OpenRaster document as the program reads and writes it: the size, the
+// layers bottom first, and which one is selected.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+// The limits on what is opened.
+constexpr int kMaxOraSide = 8192;
+constexpr int kMaxOraLayers = 255;
+
+struct OraLayerInfo {
+  std::string name;
+  std::uint8_t opacity = 255;
+  bool visible = true;
+  bool locked = false;
+};
+
+// A layer to write: its attributes and its pixels (document-sized, 32-bit).
+struct OraWriteLayer {
+  OraLayerInfo info;
+  const Image* pixels = nullptr;
+};
+
+struct OraWriteInput {
+  int width = 0;
+  int height = 0;
+  std::vector<OraWriteLayer> layers;  // bottom first
+  int selected = -1;                  // index in `layers`, -1 for none
+  const Image* merged = nullptr;      // what the canvas shows, width x height
+};
+
+struct OraLayer {
+  OraLayerInfo info;
+  Image pixels;  // width x height of the document, 32-bit
+};
+
+struct OraDocument {
+  int width = 0;
+  int height = 0;
+  std::vector<OraLayer> layers;  // bottom first
+  int selected = -1;             // index in `layers`, -1 when the file names none
+  int otherBlendLayers = 0;      // layers whose composite-op was not normal (opened as normal)
+};
+
+}  // namespace colvaro

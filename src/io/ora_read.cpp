@@ -1,0 +1,158 @@
+#include "io/ora_read.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "io/ora_stack.h"
+#include "io/zip_archive.h"
+#include "platform/atomic_file.h"
+#include "platform/codecs/codecs.h"
+#include "platform/parallel_for.h"
+
+namespace colvaro {
+
+namespace {
+
+constexpr std::uint64_t kMaxEntries = 4096;
+constexpr std::uint64_t kMaxStackXmlBytes = std::uint64_t{16} << 20;
+constexpr std::uint64_t kMaxLayerPngBytes = std::uint64_t{512} << 20;
+constexpr std::uint64_t kMaxPngBytesInAll = std::uint64_t{2} << 30;
+// The layers of one document in memory: 4 GiB of pixels.
+constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{4} << 30;
+// Layer pictures decoded at once (each may take up to kMaxImageBytes).
+constexpr unsigned kDecodeThreads = 8;
+
+std::string WithoutTrailingSpace(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+bool IsNormalOp(const std::string& op) { return op.empty() || op == kOraNormalOp; }
+
+// Lays `picture` at (x, y) into the transparent layer, cut to its edges.
+void Place(const Image& picture, int x, int y, Image& layer) {
+  const Rect r = Intersect(layer.Bounds(), Rect{x, y, picture.width, picture.height});
+  if (r.Empty()) return;
+  const Color fill = picture.depth == 32 ? 0u : 0xFF000000u;  // a picture without alpha is opaque
+  for (int row = r.y; row < r.y + r.h; ++row) {
+    const Color* from = picture.Row(row - y) + (r.x - x);
+    Color* to = layer.Row(row) + r.x;
+    for (int k = 0; k < r.w; ++k) to[k] = from[k] | fill;
+  }
+}
+
+bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error) {
+  ZipReader zip;
+  if (!zip.Open(bytes, kMaxEntries, error)) return false;
+  std::string text;
+  if (zip.Read("mimetype", 256, text) == ZipReader::Status::kOk && WithoutTrailingSpace(text) != "image/openraster") {
+    error = "not an OpenRaster file";
+    return false;
+  }
+  switch (zip.Read("stack.xml", kMaxStackXmlBytes, text)) {
+    case ZipReader::Status::kOk:
+      break;
+    case ZipReader::Status::kMissing:
+      error = "no stack.xml: not an OpenRaster file";
+      return false;
+    default:
+      error = "stack.xml cannot be read";
+      return false;
+  }
+  OraStack stack;
+  if (!ParseStackXml(text, kMaxOraLayers, stack, error)) return false;
+  if (stack.width < 1 || stack.height < 1 || stack.width > kMaxOraSide || stack.height > kMaxOraSide) {
+    error = "the picture's size is not between 1 and 8192 pixels a side";
+    return false;
+  }
+  const std::uint64_t layerBytes = std::uint64_t{4} * stack.width * stack.height;
+  if (layerBytes * std::max<std::size_t>(1, stack.entries.size()) > kMaxDocumentBytes) {
+    error = "the document is too large to open";
+    return false;
+  }
+
+  // The entries in the order of the stack, top first; the document wants them bottom first.
+  std::reverse(stack.entries.begin(), stack.entries.end());
+  const std::size_t count = stack.entries.size();
+  std::vector<std::string> pngs(count);
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& source = stack.entries[i].source;
+    const ZipReader::Status status = zip.Read(source, kMaxLayerPngBytes, pngs[i]);
+    if (status == ZipReader::Status::kMissing) {
+      error = "the layer picture \"" + source + "\" is missing";
+      return false;
+    }
+    if (status != ZipReader::Status::kOk) {
+      error = "the layer picture \"" + source + "\" cannot be read";
+      return false;
+    }
+    total += pngs[i].size();
+    if (total > kMaxPngBytesInAll) {
+      error = "the document is too large to open";
+      return false;
+    }
+  }
+
+  OraDocument doc;
+  doc.width = stack.width;
+  doc.height = stack.height;
+  doc.layers.resize(count);
+  std::vector<DecodeResult> results(count);
+  ParallelFor(
+      count,
+      [&](std::size_t i) {
+        try {
+          Image picture;
+          results[i] = DecodePng({reinterpret_cast<const std::uint8_t*>(pngs[i].data()), pngs[i].size()}, picture);
+          std::string().swap(pngs[i]);
+          if (!results[i].ok) return;
+          Image& layer = doc.layers[i].pixels;
+          layer.width = doc.width;
+          layer.height = doc.height;
+          layer.depth = 32;
+          layer.pixels.assign(static_cast<std::size_t>(doc.width) * doc.height, 0u);
+          Place(picture, stack.entries[i].x, stack.entries[i].y, layer);
+        } catch (const std::bad_alloc&) {
+          results[i] = {false, "out of memory"};
+        }
+      },
+      kDecodeThreads);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!results[i].ok) {
+      error = "the layer picture \"" + stack.entries[i].source + "\" is broken (" + results[i].error + ")";
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    OraStackEntry& e = stack.entries[i];
+    doc.layers[i].info = std::move(e.info);
+    if (e.selected && doc.selected < 0) doc.selected = static_cast<int>(i);
+    if (!IsNormalOp(e.compositeOp)) ++doc.otherBlendLayers;
+  }
+  out = std::move(doc);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error) {
+  try {
+    return DecodeOraUnguarded(bytes, out, error);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    return false;
+  }
+}
+
+bool LoadOra(const std::string& path, OraDocument& out, std::string& error) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, kMaxOraFileBytes)) {
+    error = "the file cannot be read";
+    return false;
+  }
+  return DecodeOra({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, out, error);
+}
+
+}  // namespace colvaro

@@ -1,0 +1,200 @@
+// stack.xml: written as text, read through expat.
+#include "io/ora_stack.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace colvaro {
+
+namespace {
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        // XML 1.0 has no room for the other control characters.
+        out += (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? ' ' : c;
+    }
+  }
+  return out;
+}
+
+std::string OpacityText(std::uint8_t opacity) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, opacity / 255.0, std::chars_format::fixed, 6);
+  return std::string(buffer, r.ptr);
+}
+
+struct ParserFree {
+  void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+};
+
+struct ParseState {
+  XML_Parser parser = nullptr;
+  std::size_t maxLayers = 0;
+  OraStack* out = nullptr;
+  std::string error;
+  int depth = 0;
+  bool sawImage = false;
+  int stackDepth = 0;  // open <stack> elements inside <image>
+};
+
+void Stop(ParseState& s, const char* why) {
+  if (s.error.empty()) s.error = why;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+
+const char* Attribute(const XML_Char** attributes, const char* name) {
+  for (int i = 0; attributes[i] != nullptr; i += 2) {
+    if (std::strcmp(attributes[i], name) == 0) return attributes[i + 1];
+  }
+  return nullptr;
+}
+
+int IntAttribute(const XML_Char** attributes, const char* name, int fallback) {
+  const char* v = Attribute(attributes, name);
+  if (v == nullptr) return fallback;
+  while (*v == ' ') ++v;
+  if (*v == '+') ++v;
+  int value = fallback;
+  const auto r = std::from_chars(v, v + std::strlen(v), value);
+  if (r.ec != std::errc()) return fallback;
+  // "12.0" counts as 12.
+  return value;
+}
+
+bool TrueAttribute(const XML_Char** attributes, const char* name) {
+  const char* v = Attribute(attributes, name);
+  return v != nullptr && std::strcmp(v, "true") == 0;
+}
+
+std::uint8_t OpacityAttribute(const XML_Char** attributes) {
+  const char* v = Attribute(attributes, "opacity");
+  if (v == nullptr) return 255;
+  while (*v == ' ') ++v;
+  double value = 1.0;
+  const auto r = std::from_chars(v, v + std::strlen(v), value);
+  if (r.ec != std::errc() || !std::isfinite(value)) return 255;
+  value = std::clamp(value, 0.0, 1.0);
+  return static_cast<std::uint8_t>(std::lround(value * 255.0));
+}
+
+void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  ParseState& s = *static_cast<ParseState*>(data);
+  ++s.depth;
+  if (s.depth == 1) {
+    if (std::strcmp(name, "image") != 0) return Stop(s, "the root element is not <image>");
+    s.sawImage = true;
+    s.out->width = IntAttribute(attributes, "w", 0);
+    s.out->height = IntAttribute(attributes, "h", 0);
+    return;
+  }
+  if (std::strcmp(name, "stack") == 0) {
+    ++s.stackDepth;
+    return;
+  }
+  if (std::strcmp(name, "layer") != 0 || s.stackDepth == 0) return;  // anything else is not ours to read
+  if (s.out->entries.size() >= s.maxLayers) return Stop(s, "too many layers");
+  OraStackEntry e;
+  const char* layerName = Attribute(attributes, "name");
+  e.info.name = layerName ? layerName : "";
+  const char* source = Attribute(attributes, "src");
+  e.source = source ? source : "";
+  e.x = IntAttribute(attributes, "x", 0);
+  e.y = IntAttribute(attributes, "y", 0);
+  e.info.opacity = OpacityAttribute(attributes);
+  const char* visibility = Attribute(attributes, "visibility");
+  e.info.visible = visibility == nullptr || std::strcmp(visibility, "hidden") != 0;
+  e.info.locked = TrueAttribute(attributes, "edit-locked");
+  e.selected = TrueAttribute(attributes, "selected");
+  const char* op = Attribute(attributes, "composite-op");
+  e.compositeOp = op ? op : "";
+  s.out->entries.push_back(std::move(e));
+}
+
+void OnEnd(void* data, const XML_Char* name) {
+  ParseState& s = *static_cast<ParseState*>(data);
+  if (s.depth > 1 && std::strcmp(name, "stack") == 0 && s.stackDepth > 0) --s.stackDepth;
+  --s.depth;
+}
+
+// A document type could declare entities: stack.xml never has one.
+void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Stop(*static_cast<ParseState*>(data), "stack.xml declares a document type");
+}
+
+}  // namespace
+
+std::string StackXmlText(const OraWriteInput& input, const std::vector<std::string>& sources) {
+  std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n";
+  text += "<image version=\"0.0.5\" w=\"" + std::to_string(input.width) + "\" h=\"" + std::to_string(input.height) +
+          "\">\n <stack>\n";
+  for (std::size_t k = input.layers.size(); k-- > 0;) {  // the top of the picture first
+    const OraLayerInfo& info = input.layers[k].info;
+    text += "  <layer name=\"" + Escaped(info.name) + "\" src=\"" + Escaped(sources[k]) +
+            "\" x=\"0\" y=\"0\" opacity=\"" + OpacityText(info.opacity) + "\" visibility=\"" +
+            (info.visible ? "visible" : "hidden") + "\" composite-op=\"" + std::string(kOraNormalOp) +
+            "\" edit-locked=\"" + (info.locked ? "true" : "false") + "\"";
+    if (static_cast<int>(k) == input.selected) text += " selected=\"true\"";
+    text += "/>\n";
+  }
+  text += " </stack>\n</image>\n";
+  return text;
+}
+
+bool ParseStackXml(std::string_view text, std::size_t maxLayers, OraStack& out, std::string& error) {
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
+  if (!parser) {
+    error = "out of memory";
+    return false;
+  }
+  OraStack stack;
+  ParseState s;
+  s.parser = parser.get();
+  s.maxLayers = maxLayers;
+  s.out = &stack;
+  XML_SetUserData(parser.get(), &s);
+  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+  XML_SetStartDoctypeDeclHandler(parser.get(), OnDoctype);
+  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+  // Fed in pieces: XML_Parse takes an int length.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::size_t at = 0;
+  do {
+    const std::size_t n = std::min(kPiece, text.size() - at);
+    const bool last = at + n == text.size();
+    if (XML_Parse(parser.get(), text.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
+      error = !s.error.empty() ? s.error
+                               : std::string("broken stack.xml: ") + XML_ErrorString(XML_GetErrorCode(parser.get()));
+      return false;
+    }
+    at += n;
+  } while (at < text.size());
+  if (!s.sawImage) {
+    error = "stack.xml has no <image>";
+    return false;
+  }
+  out = std::move(stack);
+  return true;
+}
+
+}  // namespace colvaro

@@ -1,0 +1,39 @@
+// stack.xml, the layer list of an OpenRaster archive.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/ora_format.h"
+
+namespace colvaro {
+
+// The normal composite-op, the one the program writes.
+inline constexpr std::string_view kOraNormalOp = "svg:src-over";
+
+// One <layer> of the file, in document order (the top of the picture first).
+struct OraStackEntry {
+  OraLayerInfo info;
+  std::string source;  // the entry of its PNG
+  int x = 0;           // where its PNG lies on the picture
+  int y = 0;
+  std::string compositeOp;  // empty when absent
+  bool selected = false;
+};
+
+struct OraStack {
+  int width = 0;
+  int height = 0;
+  std::vector<OraStackEntry> entries;
+};
+
+// The file for `layers` (bottom first; layer i's PNG is `sources[i]`).
+std::string StackXmlText(const OraWriteInput& input, const std::vector<std::string>& sources);
+
+// Parses the file: the <image> size and every <layer>, nested stacks walked in
+// order. False, with a reason, for broken XML, a document type declaration,
+// a root that is not <image>, and more than `maxLayers` layers.
+bool ParseStackXml(std::string_view text, std::size_t maxLayers, OraStack& out, std::string& error);
+
+}  // namespace colvaro

@@ -1,0 +1,92 @@
+#include "io/ora_write.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "io/ora_stack.h"
+#include "io/zip_archive.h"
+#include "platform/codecs/codecs.h"
+#include "platform/parallel_for.h"
+
+namespace colvaro {
+
+namespace {
+
+bool HasDocumentSize(const Image* image, const OraWriteInput& input) {
+  return image != nullptr && image->width == input.width && image->height == input.height &&
+         image->pixels.size() == static_cast<std::size_t>(image->width) * image->height;
+}
+
+}  // namespace
+
+void OraThumbnailSize(int width, int height, int& thumbWidth, int& thumbHeight) {
+  const int longer = std::max(width, height);
+  if (longer <= kOraThumbnailSide) {
+    thumbWidth = width;
+    thumbHeight = height;
+    return;
+  }
+  thumbWidth = std::max(1, static_cast<int>((static_cast<long long>(width) * kOraThumbnailSide + longer / 2) / longer));
+  thumbHeight =
+      std::max(1, static_cast<int>((static_cast<long long>(height) * kOraThumbnailSide + longer / 2) / longer));
+}
+
+bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error) {
+  if (input.width < 1 || input.height < 1) {
+    error = "empty document";
+    return false;
+  }
+  for (const OraWriteLayer& layer : input.layers) {
+    if (!HasDocumentSize(layer.pixels, input)) {
+      error = "a layer does not have the document's size";
+      return false;
+    }
+  }
+  if (!HasDocumentSize(input.merged, input)) {
+    error = "the picture does not have the document's size";
+    return false;
+  }
+
+  // Pieces: every layer, then the merged picture, then the thumbnail.
+  const std::size_t layers = input.layers.size();
+  std::vector<std::string> pngs(layers + 2);
+  std::vector<EncodeResult> results(layers + 2);
+  ParallelFor(layers + 2, [&](std::size_t i) {
+    if (i < layers) {
+      results[i] = EncodePng(*input.layers[i].pixels, pngs[i]);
+    } else if (i == layers) {
+      results[i] = EncodePng(*input.merged, pngs[i]);
+    } else {
+      int w = 0, h = 0;
+      OraThumbnailSize(input.width, input.height, w, h);
+      Image thumbnail;
+      if (!ResizeImageData(*input.merged, thumbnail, w, h)) {
+        results[i] = {false, "the thumbnail could not be made"};
+        return;
+      }
+      results[i] = EncodePng(thumbnail, pngs[i]);
+    }
+  });
+  for (const EncodeResult& r : results) {
+    if (!r.ok) {
+      error = r.error;
+      return false;
+    }
+  }
+
+  std::vector<std::string> sources(layers);
+  for (std::size_t i = 0; i < layers; ++i) sources[i] = "data/layer" + std::to_string(i + 1) + ".png";
+  const std::string stack = StackXmlText(input, sources);
+  static constexpr std::string_view kMimetype = "image/openraster";
+
+  ZipWriter zip;
+  bool ok = zip.Add("mimetype", kMimetype, true) && zip.Add("stack.xml", stack, false);
+  // The PNGs are deflated already.
+  for (std::size_t i = 0; ok && i < layers; ++i) ok = zip.Add(sources[i], pngs[i], true);
+  ok = ok && zip.Add("Thumbnails/thumbnail.png", pngs[layers + 1], true) &&
+       zip.Add("mergedimage.png", pngs[layers], true) && zip.Finish(out);
+  if (!ok) error = zip.Error();
+  return ok;
+}
+
+}  // namespace colvaro

@@ -1,0 +1,130 @@
+// The export's encoding and writing on a worker: the picture is the one of the
+// moment the export began, the status bar follows it, quitting waits for it.
+#include "io/export_job.h"
+
+#include "app/language.h"
+#include "io/picture_io.h"
+#include "io_fixture.h"
+#include "platform/clock.h"
+#include "ui/commands.h"
+
+namespace colvaro::testing {
+namespace {
+
+class ExportJobTest : public IoTest {
+ protected:
+  // A document large enough that the worker is still deflating while the
+  // painter goes on: two layers of fine noise.
+  void SetUp() override {
+    IoTest::SetUp();
+    G().languageCode = "";  // no language file: the English texts
+    LoadLanguageTable();
+    G().docWidth = 1200;
+    G().docHeight = 900;
+    ResetCanvasSurface(1200, 900);
+    FreeAllImages();
+    G().layers.clear();
+    AddLayer();
+    AddLayer();
+    std::uint32_t seed = 7;
+    for (ImageNumber n : {501, 502}) {
+      for (Color& p : Pixels(n).pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = (seed >> 3) | (n == 501 ? 0xFF000000u : 0u);
+      }
+    }
+  }
+
+  // The flattened picture the export should write now.
+  static Image Flattened() {
+    FlattenForExport();
+    Image flat = *GetImage(img::kExport);
+    FreeImage(img::kExport);
+    return flat;
+  }
+
+  // What a painter does meanwhile: strokes over both layers, marked as dabs mark them.
+  static void PaintOverEverything() {
+    for (int pass = 0; pass < 3; ++pass) {
+      for (ImageNumber n : {501, 502}) {
+        for (Color& p : Pixels(n).pixels) p = RGBA(pass * 40, 200, 10, 255);
+        MarkCanvasAll();
+      }
+      G().documentModified = true;
+    }
+  }
+};
+
+TEST_F(ExportJobTest, PaintingDuringAnExportLeavesThePictureAsItWasWhenItBegan) {
+  const Image expected = Flattened();
+  Answer(Path("moment"));
+  ExportPng();
+  EXPECT_TRUE(ExportPending());
+  EXPECT_FALSE(IsImage(img::kExport));  // the worker has its own copy
+  PaintOverEverything();
+  WaitForExport();
+  const Image written = Load(Path("moment.png"));
+  EXPECT_EQ(written.width, 1200);
+  EXPECT_EQ(written.pixels, expected.pixels);
+  EXPECT_TRUE(G().documentModified);  // what was painted meanwhile is not in the file
+  EXPECT_TRUE(Messages().empty());
+
+  // The same for the JPEG export: the file equals one written at once from
+  // the picture of the start.
+  Image ground = expected;
+  LayOverWhite(ground);
+  ASSERT_TRUE(SaveJpeg(ground, 80, Path("direct.jpg")).ok);
+  for (ImageNumber n : {501, 502}) Pixels(n).pixels.assign(Pixels(n).pixels.size(), 0);
+  // Back to the start's layers: the expected picture as layer one.
+  Pixels(501).pixels = expected.pixels;
+  Answer("8");
+  Answer(Path("moment.jpg"));
+  ExportJpeg();
+  PaintOverEverything();
+  WaitForExport();
+  EXPECT_EQ(Contents(Path("moment.jpg")), Contents(Path("direct.jpg")));
+}
+
+TEST_F(ExportJobTest, TheStatusBarFollowsTheExport) {
+  Answer(Path("shown.png"));
+  ExportPng();
+  EXPECT_EQ(fake->statusTexts[3].rfind("Exporting : shown.png", 0), 0u) << fake->statusTexts[3];
+  for (int i = 0; i < 20000 && fake->statusTexts[3].rfind("Exported", 0) != 0; ++i) {
+    PollExport();  // the main loop's polling
+    Delay(1);
+  }
+  EXPECT_EQ(fake->statusTexts[3], "Exported: shown.png");
+  EXPECT_TRUE(ExportPending());  // the text stays a while, the loop keeps polling
+  EXPECT_EQ(Load(Path("shown.png")).width, 1200);
+}
+
+TEST_F(ExportJobTest, QuittingWaitsForTheExportAndAsksAboutWhatWasPaintedSince) {
+  G().documentModified = true;
+  Answer(Path("last.png"));
+  ExportPng();
+  EXPECT_FALSE(G().documentModified);  // exported as far as the quit question is concerned
+  EXPECT_TRUE(ConfirmQuit());          // nothing asked: the export has been written
+  EXPECT_EQ(Load(Path("last.png")).height, 900);
+  EXPECT_TRUE(fake->requests.back().kind == ModalRequest::Kind::kSaveFile);
+
+  Answer(Path("again.png"));
+  ExportPng();
+  PaintOverEverything();
+  Answer("Non");
+  ConfirmQuit();
+  EXPECT_EQ(Load(Path("again.png")).height, 900);
+  EXPECT_TRUE(fake->requests.back().kind == ModalRequest::Kind::kYesNo);
+
+  // A failed export gives the document its modified mark back.
+  G().documentModified = true;
+  Answer(Path("no/folder/x.png"));
+  ExportPng();
+  Answer("Oui");
+  EXPECT_TRUE(ConfirmQuit());
+  EXPECT_TRUE(ShowedError(Path("no/folder/x.png")));
+  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(fake->requests.back().kind == ModalRequest::Kind::kYesNo);
+}
+
+}  // namespace
+}  // namespace colvaro::testing

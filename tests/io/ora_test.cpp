@@ -1,0 +1,376 @@
+// OpenRaster: the archive as written, the round trip, archives made by hand
+// the way other programs write them, and hostile archives.
+#include <random>
+
+#include "document/canvas_reference.h"
+#include "io/document_file.h"
+#include "io/document_open.h"
+#include "io/document_ora.h"
+#include "io/ora_read.h"
+#include "io/ora_write.h"
+#include "io/zip_archive.h"
+#include "io_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+using OraTest = IoTest;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+Image RandomImage(int w, int h, std::mt19937& rng) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.depth = 32;
+  image.pixels.resize(static_cast<std::size_t>(w) * h);
+  for (Color& c : image.pixels) {
+    c = static_cast<Color>(rng());
+    if (rng() % 4 == 0) c &= 0x00FFFFFFu;  // transparent pixels keep their colour too
+  }
+  return image;
+}
+
+std::string Png(const Image& image) {
+  std::string bytes;
+  EXPECT_TRUE(EncodePng(image, bytes).ok);
+  return bytes;
+}
+
+Image Solid(int w, int h, Color c, int depth = 32) {
+  Image image;
+  MakeImage(image, w, h, depth);
+  std::fill(image.pixels.begin(), image.pixels.end(), c);
+  return image;
+}
+
+// An archive from (name, bytes) pairs, each stored or deflated as asked.
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries, bool stored = false) {
+  ZipWriter zip;
+  for (const auto& [name, bytes] : entries) EXPECT_TRUE(zip.Add(name, bytes, stored)) << zip.Error();
+  std::string out;
+  EXPECT_TRUE(zip.Finish(out)) << zip.Error();
+  return out;
+}
+
+std::string Stack(int w, int h, const std::string& body) {
+  return "<?xml version='1.0' encoding='UTF-8'?>\n<image version=\"0.0.5\" w=\"" + std::to_string(w) + "\" h=\"" +
+         std::to_string(h) + "\"><stack>" + body + "</stack></image>";
+}
+
+TEST_F(OraTest, RoundTripKeepsEveryLayerBitForBitWithItsAttributes) {
+  std::mt19937 rng(12);
+  const int w = 37, h = 23;
+  std::vector<Image> pixels;
+  for (int i = 0; i < 5; ++i) pixels.push_back(RandomImage(w, h, rng));
+  Image merged = RandomImage(w, h, rng);
+  merged.depth = 24;
+  OraWriteInput input;
+  input.width = w;
+  input.height = h;
+  input.merged = &merged;
+  const char* names[] = {"Fond", "Layer2", "a & b <\"c\">", "\xC3\xA9t\xC3\xA9", "top"};
+  for (int i = 0; i < 5; ++i) {
+    OraWriteLayer layer;
+    layer.info.name = names[i];
+    layer.info.opacity = static_cast<std::uint8_t>(i * 60 + 3);
+    layer.info.visible = i != 1;
+    layer.info.locked = i == 3;
+    layer.pixels = &pixels[i];
+    input.layers.push_back(layer);
+  }
+  input.selected = 2;
+  std::string bytes, error;
+  ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
+
+  // mimetype first, stored, with no extra field: other programs sniff it there.
+  ASSERT_GT(bytes.size(), 54u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("PK\3\4"));
+  EXPECT_EQ(bytes[8], 0);  // method: stored
+  EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+  EXPECT_EQ(bytes[28], 0);  // extra field length
+  EXPECT_EQ(bytes.substr(38, 16), "image/openraster");
+
+  ZipReader zip;
+  ASSERT_TRUE(zip.Open(Bytes(bytes), 100, error)) << error;
+  for (const char* entry : {"stack.xml", "mergedimage.png", "Thumbnails/thumbnail.png", "data/layer1.png"}) {
+    EXPECT_TRUE(zip.Has(entry)) << entry;
+  }
+  std::string png;
+  ASSERT_EQ(zip.Read("mergedimage.png", 1 << 20, png), ZipReader::Status::kOk);
+  Image decoded;
+  ASSERT_TRUE(DecodePng(Bytes(png), decoded).ok);
+  EXPECT_EQ(decoded.width, w);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) ASSERT_EQ(decoded.At(x, y) & 0xFFFFFFu, merged.At(x, y) & 0xFFFFFFu);
+  }
+
+  OraDocument doc;
+  ASSERT_TRUE(DecodeOra(Bytes(bytes), doc, error)) << error;
+  EXPECT_EQ(doc.width, w);
+  EXPECT_EQ(doc.height, h);
+  EXPECT_EQ(doc.selected, 2);
+  EXPECT_EQ(doc.otherBlendLayers, 0);
+  ASSERT_EQ(doc.layers.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    const OraLayer& layer = doc.layers[i];
+    EXPECT_EQ(layer.info.name, names[i]);
+    EXPECT_EQ(layer.info.opacity, i * 60 + 3);
+    EXPECT_EQ(layer.info.visible, i != 1);
+    EXPECT_EQ(layer.info.locked, i == 3);
+    EXPECT_EQ(layer.pixels.pixels, pixels[i].pixels) << "layer " << i;
+  }
+}
+
+TEST_F(OraTest, EveryOpacityComesBackExactly) {
+  Image pixels = Solid(2, 2, 0);
+  OraWriteInput input{2, 2, {}, 0, &pixels};
+  for (int o = 0; o < 255; ++o) {
+    OraWriteLayer layer;
+    layer.info.opacity = static_cast<std::uint8_t>(o);
+    layer.pixels = &pixels;
+    input.layers.push_back(layer);
+  }
+  std::string bytes, error;
+  ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
+  OraDocument doc;
+  ASSERT_TRUE(DecodeOra(Bytes(bytes), doc, error)) << error;
+  for (int o = 0; o < 255; ++o) EXPECT_EQ(doc.layers[o].info.opacity, o);
+}
+
+TEST_F(OraTest, ThumbnailKeepsTheShapeWithinTwoHundredFiftySix) {
+  const struct {
+    int w, h, tw, th;
+  } cases[] = {{40, 30, 40, 30}, {2000, 1000, 256, 128}, {1000, 3000, 85, 256}, {8192, 1, 256, 1}};
+  for (const auto& c : cases) {
+    int tw = 0, th = 0;
+    OraThumbnailSize(c.w, c.h, tw, th);
+    EXPECT_EQ(tw, c.tw) << c.w << "x" << c.h;
+    EXPECT_EQ(th, c.th) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemBack) {
+  AddLayer();
+  AddLayer();
+  std::mt19937 rng(3);
+  Pixels(501) = RandomImage(40, 30, rng);
+  Pixels(503) = RandomImage(40, 30, rng);
+  const std::vector<Color> first = Pixels(501).pixels, third = Pixels(503).pixels;
+  G().layers[1].visible = 0;
+  G().layers[1].locked = 1;
+  G().layers[1].opacity = 128;
+  G().activeLayerImage = 502;
+  const std::string description = DocumentFileText();
+  G().documentModified = true;
+
+  Answer(Path("portrait"));
+  SaveDocument();
+  EXPECT_EQ(Contents(Path("portrait.cvd")), description);  // the description is as it always was
+  ASSERT_TRUE(std::filesystem::exists(Path("portrait.ora")));
+  EXPECT_FALSE(G().documentModified);
+  EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [portrait.cvd]");
+
+  // Another document in between: one small layer.
+  OraDocument other;
+  other.width = 5;
+  other.height = 6;
+  other.layers.emplace_back();
+  other.layers[0].info.name = "x";
+  other.layers[0].pixels = Solid(5, 6, RGBA(1, 2, 3, 4));
+  ReplaceDocument(std::move(other));
+  EXPECT_EQ(G().docWidth, 5);
+  ASSERT_EQ(G().layers.size(), 1u);
+
+  fake->requests.clear();
+  Answer(Path("portrait.cvd"));
+  OpenDocument();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(G().docWidth, 40);
+  EXPECT_EQ(G().docHeight, 30);
+  ASSERT_EQ(G().layers.size(), 3u);
+  EXPECT_EQ(Pixels(501).pixels, first);
+  EXPECT_EQ(Pixels(503).pixels, third);
+  const Layer& middle = G().layers[1];
+  EXPECT_EQ(middle.name, "Layer2");
+  EXPECT_EQ(middle.visible, 0);
+  EXPECT_EQ(middle.locked, 1);
+  EXPECT_EQ(middle.opacity, 128);
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(G().layerCount, 3);
+  EXPECT_EQ(DocumentFileText(), description);  // numbers, positions and rows as a document of three layers
+  EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [portrait.ora]");
+  EXPECT_FALSE(G().documentModified);
+  Image canvas;
+  ComposeReference(canvas);
+  EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
+}
+
+TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
+  Answer(Path("only.ora"));
+  SaveDocument();
+  EXPECT_TRUE(std::filesystem::exists(Path("only.ora")));
+  EXPECT_FALSE(std::filesystem::exists(Path("only.cvd")));
+  EXPECT_EQ(G().docName, "only.ora");
+
+  fake->requests.clear();
+  Answer(Path("picture"));
+  SaveDocumentAs();
+  ASSERT_FALSE(fake->requests.empty());
+  EXPECT_EQ(fake->requests[0].title, "Sauvegarder");
+  EXPECT_EQ(fake->requests[0].filter, "OpenRaster (.ora)|*.ora|Colvaro (.cvd)|*.cvd");
+  EXPECT_TRUE(std::filesystem::exists(Path("picture.ora")));
+  EXPECT_EQ(G().docName, "picture.ora");
+
+  Answer(Path("both.cvd"));
+  SaveDocumentAs();
+  EXPECT_TRUE(std::filesystem::exists(Path("both.cvd")));
+  EXPECT_TRUE(std::filesystem::exists(Path("both.ora")));
+}
+
+TEST_F(OraTest, OpeningAsksFirstWhenThereAreUnsavedChanges) {
+  Answer(Path("a.ora"));
+  SaveDocument();
+  AddLayer();
+  G().documentModified = true;
+  fake->requests.clear();
+  Answer(Path("a.ora"));
+  Answer("", false);  // "Non"
+  OpenDocument();
+  ASSERT_EQ(fake->requests.size(), 2u);
+  EXPECT_EQ(fake->requests[1].kind, ModalRequest::Kind::kYesNo);
+  EXPECT_EQ(G().layers.size(), 2u);  // nothing changed
+  EXPECT_TRUE(G().documentModified);
+
+  Answer(Path("a.ora"));
+  Answer("");  // "Oui"
+  OpenDocument();
+  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_FALSE(G().documentModified);
+}
+
+// Archives as the draft describes them and other programs write them.
+TEST_F(OraTest, HandMadeArchivesOpen) {
+  const Image red = Solid(4, 3, RGBA(255, 0, 0, 255));
+  const Image blue = Solid(2, 2, RGBA(0, 0, 255, 128));
+  const Image opaqueGreen = Solid(3, 3, RGB(0, 255, 0), 24);
+  // Offsets (one past the edges, cut), a nested stack in order, no thumbnail or
+  // merged picture, a mimetype with a line end, extra entries, a 24-bit PNG,
+  // deflated PNG entries, opacities as other programs write them.
+  const std::string stack = Stack(
+      6, 5,
+      "<layer name=\"top\" src=\"data/b.png\" x=\"-1\" y=\"4\" opacity=\"0.5\" selected=\"true\"/>"
+      "<stack name=\"group\"><layer name=\"inner\" src=\"data/g.png\" x=\"5\" y=\"0\" visibility=\"hidden\" "
+      "edit-locked=\"true\" composite-op=\"svg:multiply\"/></stack>"
+      "<text>ignored</text>"
+      "<layer name=\"bottom\" src=\"data/r.png\" x=\"1\" y=\"1\" opacity=\"1.0\" composite-op=\"svg:src-over\"/>");
+  const std::string archive = Zip({{"mimetype", "image/openraster\n"},
+                                   {"stack.xml", stack},
+                                   {"data/r.png", Png(red)},
+                                   {"data/b.png", Png(blue)},
+                                   {"data/g.png", Png(opaqueGreen)},
+                                   {"extra/notes.txt", "hello"},
+                                   {"data/", ""}});
+  OraDocument doc;
+  std::string error;
+  ASSERT_TRUE(DecodeOra(Bytes(archive), doc, error)) << error;
+  EXPECT_EQ(doc.width, 6);
+  EXPECT_EQ(doc.height, 5);
+  ASSERT_EQ(doc.layers.size(), 3u);
+  EXPECT_EQ(doc.layers[0].info.name, "bottom");
+  EXPECT_EQ(doc.layers[1].info.name, "inner");
+  EXPECT_EQ(doc.layers[2].info.name, "top");
+  EXPECT_EQ(doc.selected, 2);
+  EXPECT_EQ(doc.otherBlendLayers, 1);
+  EXPECT_EQ(doc.layers[2].info.opacity, 128);
+  EXPECT_FALSE(doc.layers[1].info.visible);
+  EXPECT_TRUE(doc.layers[1].info.locked);
+  EXPECT_TRUE(doc.layers[0].info.visible);
+
+  const Image& bottom = doc.layers[0].pixels;
+  EXPECT_EQ(bottom.At(0, 0), 0u);
+  EXPECT_EQ(bottom.At(1, 1), RGBA(255, 0, 0, 255));
+  EXPECT_EQ(bottom.At(4, 3), RGBA(255, 0, 0, 255));
+  EXPECT_EQ(bottom.At(5, 3), 0u);
+  const Image& inner = doc.layers[1].pixels;
+  EXPECT_EQ(inner.At(5, 2), RGBA(0, 255, 0, 255));  // opaque: the PNG has no alpha
+  EXPECT_EQ(inner.At(4, 2), 0u);
+  const Image& top = doc.layers[2].pixels;
+  EXPECT_EQ(top.At(0, 4), RGBA(0, 0, 255, 128));
+  EXPECT_EQ(top.At(1, 4), 0u);
+  EXPECT_EQ(top.At(0, 3), 0u);
+
+  // Through the command: the note about the blend mode, once.
+  WriteBytes(Path("other.ora"), archive);
+  ASSERT_TRUE(OpenDocumentFile(Path("other.ora")));
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("mode normal"), std::string::npos);
+  EXPECT_EQ(G().activeLayerImage, 503);
+  EXPECT_EQ(G().docWidth, 6);
+
+  // Stored entries, no mimetype at all, no selection: the top layer is active.
+  const std::string plain =
+      Zip({{"stack.xml", Stack(4, 3, "<layer src=\"r.png\"/><layer src=\"r.png\"/>")}, {"r.png", Png(red)}}, true);
+  ASSERT_TRUE(DecodeOra(Bytes(plain), doc, error)) << error;
+  EXPECT_EQ(doc.layers.size(), 2u);
+  EXPECT_EQ(doc.selected, -1);
+  WriteBytes(Path("plain.ora"), plain);
+  ASSERT_TRUE(OpenDocumentFile(Path("plain.ora")));
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(G().layers[0].name, "Layer1");  // a layer without a name gets one
+}
+
+TEST_F(OraTest, HostileArchivesAreRefusedAndChangeNothing) {
+  const std::string png = Png(Solid(2, 2, RGBA(9, 9, 9, 9)));
+  const std::string one = "<layer src=\"data/a.png\"/>";
+  std::string many;
+  for (int i = 0; i < 10000; ++i) many += one;
+  const std::string laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE image [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+      "<image w=\"2\" h=\"2\"><stack><layer name=\"&b;\" src=\"data/a.png\"/></stack></image>";
+  const struct {
+    const char* what;
+    std::string archive;
+  } cases[] = {
+      {"not a zip", "PK\3\4 this is not an archive at all"},
+      {"empty file", ""},
+      {"no stack.xml", Zip({{"mimetype", "image/openraster"}, {"data/a.png", png}})},
+      {"other mimetype", Zip({{"mimetype", "application/zip"}, {"stack.xml", Stack(2, 2, one)}, {"data/a.png", png}})},
+      {"climbing name", Zip({{"stack.xml", Stack(2, 2, one)}, {"data/a.png", png}, {"../evil.png", png}})},
+      {"climbing inside", Zip({{"stack.xml", Stack(2, 2, one)}, {"data/../../a.png", png}})},
+      {"absolute name", Zip({{"stack.xml", Stack(2, 2, one)}, {"/etc/a.png", png}})},
+      {"too wide", Zip({{"stack.xml", Stack(8193, 2, one)}, {"data/a.png", png}})},
+      {"no size", Zip({{"stack.xml", Stack(0, 2, one)}, {"data/a.png", png}})},
+      {"too large in all",
+       Zip({{"stack.xml", Stack(8192, 8192, many.substr(0, one.size() * 17))}, {"data/a.png", png}})},
+      {"10 000 layers", Zip({{"stack.xml", Stack(2, 2, many)}, {"data/a.png", png}})},
+      {"missing layer picture", Zip({{"stack.xml", Stack(2, 2, one)}})},
+      {"broken layer picture", Zip({{"stack.xml", Stack(2, 2, one)}, {"data/a.png", png.substr(0, 40)}})},
+      {"broken XML", Zip({{"stack.xml", "<image w=\"2\" h=\"2\"><stack><layer"}, {"data/a.png", png}})},
+      {"root not image", Zip({{"stack.xml", "<stack><layer src=\"data/a.png\"/></stack>"}, {"data/a.png", png}})},
+      {"entities", Zip({{"stack.xml", laughs}, {"data/a.png", png}})},
+      // 17 MiB of blanks deflate to a few kilobytes: refused before it is inflated.
+      {"zip bomb", Zip({{"stack.xml", Stack(2, 2, one) + std::string(17 << 20, ' ')}, {"data/a.png", png}})},
+  };
+  for (const auto& c : cases) {
+    OraDocument doc;
+    doc.width = 77;
+    std::string error;
+    EXPECT_FALSE(DecodeOra(Bytes(c.archive), doc, error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_EQ(doc.width, 77) << c.what;
+
+    fake->requests.clear();
+    WriteBytes(Path("bad.ora"), c.archive);
+    EXPECT_FALSE(OpenDocumentFile(Path("bad.ora"))) << c.what;
+    EXPECT_TRUE(ShowedError(Path("bad.ora"))) << c.what;
+    EXPECT_EQ(G().docWidth, 40) << c.what;
+    EXPECT_EQ(G().layers.size(), 1u) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing
