@@ -22,6 +22,7 @@
 #include "ui/adjust_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/size_dialogs.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro {
@@ -270,6 +271,13 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 181:
       DeleteLayer();
+      break;
+    case 81:
+    case 83:
+      ShowImageSizeDialog(command);
+      break;
+    case 82:
+      ShowCanvasSizeDialog();
       break;
     case 182:
     case 183:
