@@ -23,6 +23,7 @@
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/size_dialogs.h"
+#include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro {
@@ -295,7 +296,8 @@ void RunCommand(MenuItemNumber command) {
       MoveLayer(-1);
       break;
     default:
-      break;  // the entries that do nothing yet
+      RunStrokeCommand(command);  // the stroke settings; the other entries do nothing yet
+      break;
   }
 }
 

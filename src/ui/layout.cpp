@@ -14,6 +14,7 @@
 #include "ui/canvas_view.h"
 #include "ui/menu_hints.h"
 #include "ui/readouts.h"
+#include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
@@ -188,6 +189,7 @@ void BuildParametersMenu() {
   Tk().MenuSeparator();
   Item(111, "P_wc_Mix", "\tY");
   Item(113, "P_wc_visco", "\t");
+  BuildStrokeMenuEntries();
 }
 
 void BuildMenus() {
