@@ -7,6 +7,7 @@
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
 #include "io/ora_write.h"
@@ -45,7 +46,7 @@ OraWriteInput CurrentDocumentForOra() {
     out.pixels = GetImage(layer.imageNumber);
     input.layers.push_back(std::move(out));
   }
-  RedrawCanvas();  // the canvas shows every change before it is written
+  RefreshCanvas();  // the canvas shows every change before it is written
   input.merged = &CanvasSurface();
   return input;
 }
@@ -115,7 +116,7 @@ void ReplaceDocument(OraDocument&& doc) {
   FitCanvasToDocument();
   RefreshLayerPanel();
   MarkCanvasAll();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 }  // namespace colvaro

@@ -210,6 +210,8 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   Image canvas;
   ComposeReference(canvas);
   EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
+  ASSERT_FALSE(fake->canvasRepaints.empty());  // and the screen shows it
+  EXPECT_EQ(fake->canvasRepaints.back(), (Rect{0, 0, 40, 30}));
 }
 
 TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
