@@ -190,3 +190,33 @@ drag() {
   xdotool mouseup 1
   sleep 0.3
 }
+
+# Options for strokes of one plain colour r g b (0..255 each), size $4
+# (default 40): mixing at 100 % without viscosity, so every dab takes the
+# front colour as it is, the brush fully opaque.
+paint_in_colour() {
+  set_option general Color_FG $(($1 + $2 * 256 + $3 * 65536))
+  set_option brush size "${4:-40}"
+  set_option brush mix_ok 1
+  set_option brush mix 100
+  set_option brush viscosity 0
+  set_option brush transparence 255
+  set_option brush tool 1
+}
+
+# File > Export > "Export the image as png" to the path $1, through the
+# keyboard; waits for the picture to be written. The main window is $wid.
+export_png() {
+  focus "$wid"
+  key alt
+  key Down
+  for _ in 1 2 3 4; do key Down; done
+  key Right
+  key Down
+  key Return
+  wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
+  sleep 0.5
+  xdotool type --delay 15 "$1"
+  key Return
+  wait_file "$1" 10 || fail "the export wrote no picture"
+}
