@@ -587,6 +587,53 @@ TEST_F(QtShellTest, TheRoughboardGivesThePaintColourUnderThePointer) {
   EXPECT_EQ(G().colorFG, board->At(30, 40) & 0xFFFFFFu);
 }
 
+bool MenuEnabled(MenuItemNumber n) {
+  const std::vector<QAction*> actions = QtTk()->MenuActions(n);
+  return !actions.empty() && actions.front()->isEnabled();
+}
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the real window; the two entries are
+// enabled only when there is something to undo or redo.
+TEST_F(QtShellTest, TheKeysUndoAndRedoAStrokeAndTheEntriesFollow) {
+  auto pixels = [] { return GetImage(img::kFirstLayer + 1)->pixels; };
+  auto key = [this](Qt::KeyboardModifiers m, Qt::Key k) {
+    KeyClick(win::kMain, k, m);
+    Dispatch();
+  };
+  EXPECT_FALSE(MenuEnabled(40));
+  EXPECT_FALSE(MenuEnabled(41));
+  const std::vector<Color> blank = pixels();
+  CanvasStroke(100, 160, 100);
+  const std::vector<Color> painted = pixels();
+  ASSERT_NE(painted, blank);
+  EXPECT_TRUE(MenuEnabled(40));
+  EXPECT_FALSE(MenuEnabled(41));
+
+  key(Qt::ControlModifier, Qt::Key_Z);
+  EXPECT_EQ(pixels(), blank);
+  EXPECT_EQ(CanvasSurface().At(130, 100) & 0xFFFFFFu, 0xFFFFFFu);  // shown at once
+  EXPECT_FALSE(MenuEnabled(40));
+  EXPECT_TRUE(MenuEnabled(41));
+  key(Qt::ControlModifier, Qt::Key_Y);
+  EXPECT_EQ(pixels(), painted);
+  EXPECT_EQ(CanvasSurface().At(130, 100) & 0xFFFFFFu, kPaint);
+  key(Qt::ControlModifier, Qt::Key_Z);
+  key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+  EXPECT_EQ(pixels(), painted);
+
+  ChooseMenu(180);  // a new layer, then undone: its row goes with it
+  Dispatch();
+  ASSERT_EQ(G().layers.size(), 2u);
+  key(Qt::ControlModifier, Qt::Key_Z);
+  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_FALSE(Tk().IsGadget(img::kFirstLayer + 2));
+  EXPECT_EQ(G().activeLayerImage, img::kFirstLayer + 1);
+  EXPECT_TRUE(MenuEnabled(41));
+  CanvasStroke(100, 160, 300);  // a new change drops what was undone
+  EXPECT_FALSE(MenuEnabled(41));
+  EXPECT_TRUE(G().documentModified);
+}
+
 // A quick drag of a few long moves paints an unbroken line with spacing, and
 // separate dots without.
 TEST_F(QtShellTest, AQuickStrokeIsContinuousWithSpacing) {
