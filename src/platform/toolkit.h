@@ -210,6 +210,8 @@ class Toolkit {
   virtual void SetMenuItemChecked(MenuItemNumber n, bool checked);
   // A disabled entry is greyed and cannot be chosen (its menu key does nothing either).
   virtual void DisableMenuItem(MenuItemNumber n, bool disabled);
+  // A new caption for an entry of the menu bar; an empty one hides the entry.
+  virtual void SetMenuItemText(MenuItemNumber n, const std::string& text);
   virtual bool CreatePopupMenu(int n);  // items follow with MenuItem/MenuSeparator
   virtual void DisplayPopupMenu(int n, int screenX, int screenY);
   // Keys: a Qt-style sequence text such as "Ctrl+Shift+H", "Esc", "D", "Ctrl+Up".

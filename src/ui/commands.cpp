@@ -22,6 +22,7 @@
 #include "ui/adjust_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/recent_menu.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
@@ -127,6 +128,12 @@ void FileCommand(void (*operation)()) {
   operation();
 }
 
+// A command that saves or opens a document: the recent list may have changed.
+void DocumentCommand(void (*operation)()) {
+  FileCommand(operation);
+  RefreshRecentMenu();
+}
+
 }  // namespace
 
 std::uint16_t SizeStepUp(std::uint16_t s) {
@@ -178,16 +185,16 @@ void RunCommand(MenuItemNumber command) {
       ShowNewDocumentDialog();
       break;
     case 21:
-      FileCommand(OpenDocument);
+      DocumentCommand(OpenDocument);
       break;
     case 22:
-      FileCommand(SaveDocument);
+      DocumentCommand(SaveDocument);
       break;
     case 23:
       if (ConfirmQuit()) g.quitRequested = 1;
       break;
     case 30:
-      FileCommand(SaveDocumentAs);
+      DocumentCommand(SaveDocumentAs);
       break;
     case 24:
       FileCommand(ImportImage);
@@ -296,6 +303,11 @@ void RunCommand(MenuItemNumber command) {
       MoveLayer(-1);
       break;
     default:
+      if (const int recent = RecentIndex(command); recent >= 0) {
+        OpenRecentDocument(recent);
+        RefreshRecentMenu();
+        break;
+      }
       RunStrokeCommand(command);  // the stroke settings; the other entries do nothing yet
       break;
   }

@@ -292,7 +292,9 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                {30, Text("SaveAs", "\tCtrl+shift+alt+S")},
                {-1, ""},
                {23, Text("Quit", "\tEsc")}});
-  check(file + "/" + LookUpText("Recent"), {{31, ""}});
+  // The recent documents: the first entry says there is none yet, the other seven are hidden.
+  check(file + "/" + LookUpText("Recent"),
+        {{31, LookUpText("RecentEmpty")}, {221, ""}, {222, ""}, {223, ""}, {224, ""}, {225, ""}, {226, ""}, {227, ""}});
   check(file + "/" + LookUpText("Import"), {{24, Text("Imp_img_layer", "\tCtrl+Shift+I")},
                                             {28, Text("Imp_preset", "\tCtrl+Shift+P")},
                                             {29, Text("Imp_swatch", "\tCtrl+Shift+N")}});

@@ -92,6 +92,7 @@ class QtToolkit : public Toolkit {
   void CloseSubMenu() override;
   void SetMenuItemChecked(MenuItemNumber n, bool checked) override;
   void DisableMenuItem(MenuItemNumber n, bool disabled) override;
+  void SetMenuItemText(MenuItemNumber n, const std::string& text) override;
   bool CreatePopupMenu(int n) override;
   void DisplayPopupMenu(int n, int screenX, int screenY) override;
   void AddKeyboardShortcut(WindowNumber n, const std::string& keys, MenuItemNumber command) override;
