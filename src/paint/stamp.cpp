@@ -89,6 +89,9 @@ void EraseRun(Color* to, const std::uint8_t* t, int n, std::uint32_t k) {
 // independent and the pixels are those of one pass).
 constexpr int kParallelRows = 600;
 constexpr int kBandRows = 64;
+// A few threads: a dab lasts a few milliseconds, and on a busy machine every
+// thread more is one more to wait for.
+constexpr int kStampThreads = 4;
 
 bool& ParallelStampsOn() {
   static bool on = true;
@@ -143,10 +146,13 @@ Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, 
   if (v1 - v0 >= kParallelRows && ParallelStampsOn()) {
     const int bands = (v1 - v0 + kBandRows - 1) / kBandRows;
     std::vector<Covered> parts(static_cast<std::size_t>(bands), Covered(side));
-    ParallelFor(bands, [&](int i) {
-      const int from = v0 + i * kBandRows;
-      rows(from, std::min(v1, from + kBandRows), parts[static_cast<std::size_t>(i)]);
-    });
+    ParallelFor(
+        bands,
+        [&](int i) {
+          const int from = v0 + i * kBandRows;
+          rows(from, std::min(v1, from + kBandRows), parts[static_cast<std::size_t>(i)]);
+        },
+        kStampThreads);
     for (const Covered& part : parts) covered.Add(part);
   } else {
     rows(v0, v1, covered);
