@@ -237,6 +237,7 @@ TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
   EndStepMerging();
   SetActiveLayerOpacity(20);
   EXPECT_EQ(UndoCount(), 2u);
+  G().documentModified = false;  // as after an export
   UndoStep();
   EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(50));
   UndoStep();
