@@ -204,8 +204,8 @@ paint_in_colour() {
   set_option brush tool 1
 }
 
-# File > Export > "Export the image as png" to the path $1, through the
-# keyboard; waits for the picture to be written. The main window is $wid.
+# File > Export > "Export the image as png" through the keyboard, to $1, from
+# the main window $wid.
 export_png() {
   focus "$wid"
   key alt
@@ -218,5 +218,5 @@ export_png() {
   sleep 0.5
   xdotool type --delay 15 "$1"
   key Return
-  wait_file "$1" 10 || fail "the export wrote no picture"
+  wait_file "$1" 10 || fail "the export wrote no picture $1"
 }
