@@ -548,6 +548,21 @@ TEST_F(QtShellTest, TheRoughboardGivesThePaintColourUnderThePointer) {
   EXPECT_EQ(G().colorFG, board->At(30, 40) & 0xFFFFFFu);
 }
 
+TEST_F(QtShellTest, CtrlCThenCtrlVRoundTripsALayerThroughTheRealClipboard) {
+  Image& layer = *GetImage(501);
+  std::uint32_t seed = 5;
+  for (Color& c : layer.pixels) c = (seed = seed * 1664525u + 1013904223u);
+  const std::vector<Color> copied = layer.pixels;
+  KeyClick(win::kMain, Qt::Key_C, Qt::ControlModifier);
+  Dispatch();
+  layer.pixels.assign(layer.pixels.size(), RGBA(0, 0, 0, 0));
+  KeyClick(win::kMain, Qt::Key_V, Qt::ControlModifier);
+  Dispatch();
+  ASSERT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(GetImage(502)->pixels, copied);
+}
+
 bool MenuEnabled(MenuItemNumber n) {
   const std::vector<QAction*> actions = QtTk()->MenuActions(n);
   return !actions.empty() && actions.front()->isEnabled();
