@@ -5,6 +5,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
@@ -41,6 +42,7 @@ OraWriteInput CurrentDocumentForOra() {
     out.info.opacity = layer.opacity;
     out.info.visible = layer.visible == 1;
     out.info.locked = layer.locked == 1;
+    out.info.blendMode = ValidBlendMode(layer.blendMode);
     out.pixels = GetImage(layer.imageNumber);
     input.layers.push_back(std::move(out));
   }
@@ -95,7 +97,7 @@ void ReplaceDocument(OraDocument&& doc) {
     layer.name = from.info.name.empty() ? "Layer" + std::to_string(n) : from.info.name;
     layer.imageNumber = img::kFirstLayer + n;
     layer.position = static_cast<std::uint16_t>(n);
-    layer.blendMode = 0;
+    layer.blendMode = static_cast<std::int8_t>(ValidBlendMode(from.info.blendMode));
     layer.opacity = from.info.opacity;
     layer.locked = from.info.locked ? 1 : 0;
     layer.visible = from.info.visible ? 1 : 0;
