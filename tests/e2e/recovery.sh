@@ -17,8 +17,19 @@ origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30
 screen_dark_at $((ox + 450)) $((oy + 300)) 5 || fail "no paint on the screen"
-wait_file "$copy" 15 || fail "no recovery copy written"
-sleep 2.5  # a copy taken after the whole stroke
+# Wait for a copy taken after the whole stroke: copies follow one another, so
+# the second one finished after this point was begun after it.
+newer_copy() {
+  sleep 1.1
+  touch "$E2E_WORK/mark"
+  local end=$((SECONDS + 30))
+  until [[ "$copy" -nt "$E2E_WORK/mark" ]]; do
+    ((SECONDS < end)) || fail "no recovery copy written after the stroke"
+    sleep 0.2
+  done
+}
+newer_copy
+newer_copy
 kill -KILL "$E2E_PID"
 wait "$E2E_PID" 2>/dev/null || true
 E2E_PID=""
