@@ -22,8 +22,7 @@ cmp -s "$prefix/share/colvaro/options.ini" "$E2E_DATA/options.ini" || fail "the 
 # Starts `$1` in the folder with nothing of the program in it; the main window
 # must come up and no error box with it; Esc ends it cleanly.
 start_elsewhere() {
-  (cd "$elsewhere" && QT_QPA_PLATFORM=xcb exec "$1" > "$E2E_WORK/program.log" 2>&1) &
-  E2E_PID=$!
+  start_in "$elsewhere" "$1"
   wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "$1: no main window"
   sleep 1
   if xdotool search --onlyvisible --name '^Erreur$' >/dev/null 2>&1; then fail "$1: an error box at start"; fi
