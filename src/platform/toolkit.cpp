@@ -29,6 +29,7 @@ void Toolkit::OpenSubMenu(const std::string&) {}
 void Toolkit::CloseSubMenu() {}
 void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) {}
 void Toolkit::DisableMenuItem(MenuItemNumber, bool) {}
+void Toolkit::SetMenuItemText(MenuItemNumber, const std::string&) {}
 bool Toolkit::CreatePopupMenu(int) { return true; }
 void Toolkit::DisplayPopupMenu(int, int, int) {}
 void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) {}

@@ -38,6 +38,7 @@ struct FakeMenuItem {
   bool separator = false;
   bool checked = false;
   bool disabled = false;
+  bool hidden = false;
 };
 
 class FakeToolkit : public Toolkit {
@@ -102,6 +103,7 @@ class FakeToolkit : public Toolkit {
   void CloseSubMenu() override;
   void SetMenuItemChecked(MenuItemNumber n, bool checked) override;
   void DisableMenuItem(MenuItemNumber n, bool disabled) override;
+  void SetMenuItemText(MenuItemNumber n, const std::string& text) override;
   bool CreatePopupMenu(int n) override;
   void DisplayPopupMenu(int n, int x, int y) override { popupsShown.push_back({n, {x, y}}); }
   void AddKeyboardShortcut(WindowNumber, const std::string& keys, MenuItemNumber command) override {
