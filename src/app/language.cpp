@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 123> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -153,6 +153,7 @@ constexpr std::array<LanguageEntry, 123> kLanguageEntries = {{
     {"Message", "1", "msg_notImplemented", "Not Implemented"},
     {"Message", "Exporting", "msg_exporting", "Exporting"},
     {"Message", "Exported", "msg_exported", "Exported"},
+    {"Message", "NoClipboardImage", "msg_noClipboardImage", "The clipboard holds no picture"},
 
     {"button", "1_1", "Btn_ok", "Ok"},
     {"button", "1_2", "Btn_cancel", "Cancel"},

@@ -88,6 +88,8 @@ int Toolkit::WindowScreenY(WindowNumber) { return 0; }
 Event Toolkit::WaitEvent() { return {}; }
 Event Toolkit::PollEvent() { return {}; }
 bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
+bool Toolkit::SetClipboardImage(const Image&) { return false; }
+bool Toolkit::ClipboardImage(Image&) { return false; }
 bool Toolkit::EventPending() { return false; }
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 

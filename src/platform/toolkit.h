@@ -43,6 +43,7 @@ enum class EventKind : int {
   kMiddleButtonUp,
   kKeyDown,  // key = Windows virtual-key code (17 Ctrl, 65..90 letters, ...)
   kKeyUp,
+  kSizeWindow,  // `window` took another size (the program lays it out anew)
 };
 
 enum GadgetEventType : int {
@@ -299,6 +300,13 @@ class Toolkit {
 
   // Opens a document with the desktop's default handler (the help page).
   virtual bool OpenWithDesktop(const std::string& path);
+
+  // The system clipboard's picture. SetClipboardImage puts a copy of `image`
+  // there (a 32-bit image with its alpha); false when it cannot.
+  // ClipboardImage gives the picture the clipboard holds as a 32-bit image
+  // (opaque when the picture has no alpha); false when it holds none.
+  virtual bool SetClipboardImage(const Image& image);
+  virtual bool ClipboardImage(Image& out);
 
   // --- Modal requesters (go through the responder when one is set) ---------
   void MessageRequester(const std::string& title, const std::string& text, MessageIcon icon = MessageIcon::kNone);

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "ui/adjust_dialogs.h"
+#include "ui/clipboard_commands.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/recent_menu.h"
@@ -214,7 +215,14 @@ void RunCommand(MenuItemNumber command) {
     case kCommandRedo:
       RedoCommand();
       break;
+    case 42:
+      CopyLayer();
+      break;
+    case 43:
+      PasteLayer();
+      break;
     case 44:
+      CopyLayerBeforeCut();
       EraseLayer();
       break;
     case 100:

@@ -171,6 +171,17 @@ class FakeToolkit : public Toolkit {
     openedWithDesktop = path;
     return true;
   }
+  // The clipboard: what was put there last (nothing at first).
+  std::optional<Image> clipboard;
+  bool SetClipboardImage(const Image& image) override {
+    clipboard = image;
+    return true;
+  }
+  bool ClipboardImage(Image& out) override {
+    if (!clipboard) return false;
+    out = *clipboard;
+    return true;
+  }
 
   int activeGadget = -1;
 

@@ -159,6 +159,8 @@ class QtToolkit : public Toolkit {
   bool EventPending() override;
 
   bool OpenWithDesktop(const std::string& path) override;
+  bool SetClipboardImage(const Image& image) override;
+  bool ClipboardImage(Image& out) override;
 
   // --- For tests and test drivers -------------------------------------------
   QWidget* WindowWidget(WindowNumber n) const;  // the top-level widget
@@ -190,6 +192,7 @@ class QtToolkit : public Toolkit {
     std::map<std::string, QShortcut*> shortcuts;
     WindowNumber parent = -1;
     std::uint64_t order = 0;  // opening order
+    bool shown = false;       // OpenWindow is done with it: resizes are reported
   };
   struct Gadget {
     GadgetKind kind = GadgetKind::kContainer;
