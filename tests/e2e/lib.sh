@@ -51,10 +51,29 @@ set_option() {
 }
 
 # start_program [arguments of the program]
+# The program runs under a small watcher that writes its exit code to a file:
+# wait_exit is called in a command substitution, a subshell, which cannot
+# reap the program itself. E2E_PID is the program's own process.
 start_program() {
-  # A sanitizer build: the system libraries keep a few allocations to the end.
-  (cd "$E2E_WORK" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1) &
-  E2E_PID=$!
+  # The watcher of a program that has ended is let finish first, so that its
+  # late exit code cannot be taken for the next program's.
+  if [[ -n "${E2E_WATCHER:-}" ]] && { [[ -z "$E2E_PID" ]] || ! kill -0 "$E2E_PID" 2>/dev/null; }; then
+    wait "$E2E_WATCHER" 2>/dev/null || true
+  fi
+  rm -f "$E2E_WORK/.program_pid" "$E2E_WORK/.program_exit"
+  (
+    cd "$E2E_WORK" || exit 1
+    # A sanitizer build: the system libraries keep a few allocations to the end.
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1 &
+    echo $! > "$E2E_WORK/.program_pid"
+    code=0
+    wait $! || code=$?
+    echo "$code" > "$E2E_WORK/.program_exit.new"
+    mv "$E2E_WORK/.program_exit.new" "$E2E_WORK/.program_exit"
+  ) &
+  E2E_WATCHER=$!
+  while [[ ! -s "$E2E_WORK/.program_pid" ]]; do sleep 0.01; done
+  E2E_PID=$(cat "$E2E_WORK/.program_pid")
 }
 
 # Prints the id of the first visible window whose name matches the regular
@@ -89,11 +108,9 @@ wait_exit() {
   local limit=${1:-10}
   local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
-    if ! kill -0 "$E2E_PID" 2>/dev/null; then
-      local code=0
-      wait "$E2E_PID" || code=$?
+    if [[ -s "$E2E_WORK/.program_exit" ]]; then
+      cat "$E2E_WORK/.program_exit"
       E2E_PID=""
-      echo "$code"
       return 0
     fi
     sleep 0.05
