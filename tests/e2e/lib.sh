@@ -70,7 +70,7 @@ start_program() {
     wait $! || code=$?
     echo "$code" > "$E2E_WORK/.program_exit.new"
     mv "$E2E_WORK/.program_exit.new" "$E2E_WORK/.program_exit"
-  ) &
+  ) 2>/dev/null &
   E2E_WATCHER=$!
   while [[ ! -s "$E2E_WORK/.program_pid" ]]; do sleep 0.01; done
   E2E_PID=$(cat "$E2E_WORK/.program_pid")
