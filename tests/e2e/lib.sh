@@ -12,9 +12,30 @@ fi
 E2E_COLVARO=$(realpath "$1")
 E2E_DATA=$(realpath "$2")
 
+# The X server tells the display number it took itself (-displayfd), so that
+# scripts started at the same moment never race for the same free number.
 if [[ -z "${E2E_IN_XVFB:-}" ]]; then
   export E2E_IN_XVFB=1
-  exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" "$@"
+  e2e_display_file=$(mktemp "${TMPDIR:-/tmp}/colvaro_e2e_display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$e2e_display_file" 2>/dev/null &
+  e2e_xvfb=$!
+  for _ in $(seq 200); do
+    [[ -s "$e2e_display_file" ]] && break
+    kill -0 "$e2e_xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [[ ! -s "$e2e_display_file" ]]; then
+    echo "FAIL: Xvfb did not start" >&2
+    kill "$e2e_xvfb" 2>/dev/null || true
+    rm -f "$e2e_display_file"
+    exit 1
+  fi
+  e2e_status=0
+  DISPLAY=":$(tr -d '[:space:]' <"$e2e_display_file")" timeout 110 bash "$0" "$@" || e2e_status=$?
+  kill "$e2e_xvfb" 2>/dev/null || true
+  wait "$e2e_xvfb" 2>/dev/null || true
+  rm -f "$e2e_display_file"
+  exit "$e2e_status"
 fi
 
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/colvaro_e2e.XXXXXX")
@@ -206,6 +227,19 @@ drag() {
   sleep 0.1
   xdotool mouseup 1
   sleep 0.3
+}
+
+# Options for strokes of one plain colour r g b (0..255 each), size $4
+# (default 40): mixing at 100 % without viscosity, so every dab takes the
+# front colour as it is, the brush fully opaque.
+paint_in_colour() {
+  set_option general Color_FG $(($1 + $2 * 256 + $3 * 65536))
+  set_option brush size "${4:-40}"
+  set_option brush mix_ok 1
+  set_option brush mix 100
+  set_option brush viscosity 0
+  set_option brush transparence 255
+  set_option brush tool 1
 }
 
 # File > Export > "Export the image as png" through the keyboard, to $1, from
