@@ -71,29 +71,29 @@ set_option() {
   mv "$file.new" "$file"
 }
 
-# start_program [arguments of the program]
-# The program runs under a small watcher that writes its exit code to a file:
-# wait_exit is called in a command substitution, a subshell, which cannot
-# reap the program itself. E2E_PID is the program's own process.
-start_program() {
-  # The watcher of a program that has ended is let finish first, so that its
-  # late exit code cannot be taken for the next program's.
-  if [[ -n "${E2E_WATCHER:-}" ]] && { [[ -z "$E2E_PID" ]] || ! kill -0 "$E2E_PID" 2>/dev/null; }; then
-    wait "$E2E_WATCHER" 2>/dev/null || true
-  fi
+# start_program [arguments of the program]: runs the program in the work
+# folder (start_in FOLDER PROGRAM [arguments] elsewhere). E2E_PID is the
+# program's own process; its exit status lands in a file that wait_exit reads
+# (a command substitution cannot reliably wait for the script's children).
+start_program() { start_in "$E2E_WORK" "$E2E_COLVARO" "$@"; }
+start_in() {
+  local folder=$1 program=$2
+  shift 2
   rm -f "$E2E_WORK/.program_pid" "$E2E_WORK/.program_exit"
   (
-    cd "$E2E_WORK" || exit 1
+    cd "$folder" || exit 1
     # A sanitizer build: the system libraries keep a few allocations to the end.
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1 &
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb "$program" "$@" > "$E2E_WORK/program.log" 2>&1 &
     echo $! > "$E2E_WORK/.program_pid"
-    code=0
+    local code=0
     wait $! || code=$?
-    echo "$code" > "$E2E_WORK/.program_exit.new"
-    mv "$E2E_WORK/.program_exit.new" "$E2E_WORK/.program_exit"
-  ) 2>/dev/null &
-  E2E_WATCHER=$!
-  while [[ ! -s "$E2E_WORK/.program_pid" ]]; do sleep 0.01; done
+    echo "$code" > "$E2E_WORK/.program_exit.new" && mv "$E2E_WORK/.program_exit.new" "$E2E_WORK/.program_exit"
+  ) &
+  local end=$((SECONDS + 10))
+  until [[ -s "$E2E_WORK/.program_pid" ]]; do
+    ((SECONDS < end)) || fail "the program could not be started"
+    sleep 0.02
+  done
   E2E_PID=$(cat "$E2E_WORK/.program_pid")
 }
 
@@ -131,7 +131,6 @@ wait_exit() {
   while ((SECONDS < end)); do
     if [[ -s "$E2E_WORK/.program_exit" ]]; then
       cat "$E2E_WORK/.program_exit"
-      E2E_PID=""
       return 0
     fi
     sleep 0.05
