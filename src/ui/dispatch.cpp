@@ -121,8 +121,19 @@ void OnCloseRequest(const Event& e) {
   Tk().SetActiveWindow(win::kMain);
 }
 
+// The Ctrl key's messages can be lost while a box, dialog or chooser runs its
+// own loop (one opened with a Ctrl shortcut sees the release): a press tells
+// the key's real state, and the pick follows it.
+void FollowControlKey() {
+  GlobalState& g = G();
+  const int control = Tk().EventControlKey();
+  if (control == 1 && g.pickState == pick::kOff) g.pickState = pick::kArmed;
+  if (control == 0) g.pickState = pick::kOff;
+}
+
 void OnLeftPress(const Event& e) {
   GlobalState& g = G();
+  FollowControlKey();
   if (g.pickState == pick::kArmed) {
     g.pickState = pick::kPicking;
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {

@@ -63,7 +63,7 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
     e.kind =
         type == QEvent::MouseMove ? EventKind::kMouseMove : ButtonKind(me->button(), type == QEvent::MouseButtonPress);
     if (e.kind == EventKind::kNone) return;
-    Push(e);
+    Push(e, me->modifiers().testFlag(Qt::ControlModifier) ? 1 : 0);
     return;
   }
   if (type == QEvent::Leave) {
@@ -88,17 +88,18 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
 // While a modal box of the program runs, nothing reaches the queue.
 // Each event remembers where the pointer was when it came, for WindowMouseX/Y
 // while it is handled.
-void QtToolkit::Push(const Event& e) {
+void QtToolkit::Push(const Event& e, int control) {
   if (modalDepth_ > 0) return;
   Pointer at = pointer_;
   if (!at.known && liveCursor_) at = {true, QPointF(QCursor::pos())};
-  queue_.push_back({e, at});
+  queue_.push_back({e, at, control});
 }
 
 Event QtToolkit::Take() {
   Queued q = queue_.front();
   queue_.pop_front();
   eventPointer_ = q.pointer;
+  eventControl_ = q.control;
   return q.event;
 }
 
@@ -129,5 +130,7 @@ Event QtToolkit::PollEvent() {
   if (queue_.empty()) Pump(false);
   return queue_.empty() ? Event{} : Take();
 }
+
+int QtToolkit::EventControlKey() { return eventControl_; }
 
 }  // namespace colvaro::qt

@@ -81,6 +81,7 @@ class QtToolkit : public Toolkit {
   void DisableWindow(WindowNumber n, bool disabled) override;
   int WindowMouseX(WindowNumber n) override;
   int WindowMouseY(WindowNumber n) override;
+  int EventControlKey() override;
   Color WindowPixel(WindowNumber n, int x, int y) override;
   void UseGadgetList(WindowNumber n) override;
 
@@ -204,6 +205,7 @@ class QtToolkit : public Toolkit {
   struct Queued {
     Event event;
     Pointer pointer;
+    int control = -1;  // the Ctrl key's state as the event reported it, -1 unknown
   };
 
   // Windows and menus.
@@ -224,7 +226,7 @@ class QtToolkit : public Toolkit {
   bool Alive(ControlNumber n, const QWidget* w) const;
 
   // The queue.
-  void Push(const Event& e);
+  void Push(const Event& e, int control = -1);
   void PushGadget(ControlNumber n, const QWidget* w, int type);
   Event Take();
   void Pump(bool wait);
@@ -248,8 +250,9 @@ class QtToolkit : public Toolkit {
   WindowNumber statusWindow_ = -1;
 
   std::deque<Queued> queue_;
-  Pointer pointer_;       // the latest pointer position seen
-  Pointer eventPointer_;  // the pointer position when the current event was queued
+  Pointer pointer_;        // the latest pointer position seen
+  Pointer eventPointer_;   // the pointer position when the current event was queued
+  int eventControl_ = -1;  // the Ctrl key's state that came with the current event
   int modalDepth_ = 0;
   bool liveCursor_ = false;  // the platform can tell where the pointer is
   std::unique_ptr<QObject> inputFilter_;
