@@ -97,11 +97,7 @@ void Pick() {
   g.pickedBlue = static_cast<std::uint8_t>(Blue(c));
 }
 
-void TakePickedColor() {
-  G().colorFG = G().pickedColor;
-  UpdateColorPreviews();
-  PrepareBrush();
-}
+void TakePickedColor() { SetPaintColor(G().pickedColor); }
 
 // --- Raw messages ---------------------------------------------------------------
 
@@ -240,10 +236,11 @@ void OnSlider(ControlNumber n) {
   }
 }
 
-// A cancelled chooser keeps the colour it started on.
-void ChooseColor(Color& color) {
+// A cancelled chooser keeps the colour it started on (false).
+bool ChooseColor(Color& color) {
   const std::int64_t chosen = Tk().ColorRequester(color);
   if (chosen >= 0) color = static_cast<Color>(chosen);
+  return chosen >= 0;
 }
 
 // The blend-mode menu opens under the blend label. Its place is worked out
@@ -302,15 +299,17 @@ void OnControl(const Event& e) {
       break;
     case ctl::kFrontSwatch:
       if (leftClick) {
-        ChooseColor(g.colorFG);
-        UpdateColorPreviews();
+        Color chosen = g.colorFG;
+        if (ChooseColor(chosen)) {
+          SetPaintColor(chosen);
+        } else {
+          UpdateColorPreviews();
+        }
       }
       break;
     case ctl::kRoughboard:
-      g.colorFG =
-          Tk().WindowPixel(win::kMain, Tk().WindowMouseX(win::kMain), Tk().WindowMouseY(win::kMain)) & 0xFFFFFFu;
-      UpdateColorPreviews();
-      PrepareBrush();
+      SetPaintColor(Tk().WindowPixel(win::kMain, Tk().WindowMouseX(win::kMain), Tk().WindowMouseY(win::kMain)) &
+                    0xFFFFFFu);
       break;
     case ctl::kBlendButton:
       ShowBlendMenu();
