@@ -8,8 +8,10 @@ namespace colvaro {
 
 void BeginDialog() { G().canvasGuard = guard::kInDialog; }
 
-void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl) {
+bool RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Event&)>& onControl,
+                   const std::function<bool()>& acceptOk) {
   bool done = false;
+  bool ok = false;
   while (!done) {
     const Event e = Tk().WaitEvent();
     if (Tk().IsWindow(dialog)) Tk().SetActiveWindow(dialog);
@@ -21,7 +23,9 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
         done = true;
         break;
       case EventKind::kGadget:
-        if (e.source == ctl::kDialogOk || e.source == ctl::kDialogCancel) {
+        if (e.source == ctl::kDialogOk) {
+          done = ok = !acceptOk || acceptOk();
+        } else if (e.source == ctl::kDialogCancel) {
           done = true;
         } else if (onControl) {
           done = onControl(e) == DialogStep::kDone;
@@ -39,6 +43,7 @@ void RunDialogLoop(WindowNumber dialog, const std::function<DialogStep(const Eve
   g.canvasGuard = guard::kAfterDialog;
   Tk().SetActiveWindow(win::kMain);
   Tk().UseGadgetList(win::kMain);
+  return ok;
 }
 
 }  // namespace colvaro

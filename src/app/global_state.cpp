@@ -14,7 +14,7 @@ void ResetGlobalState() {
   g.brushDirectory = "brush\\quillmor";
   g.brushListDirectory = g.brushDirectory;  // taken before the settings are read
   g.zoomPercent = 100;
-  g.viewZoom = 1.0;
+  g.zoomStep = 5;  // 100 %
   g.docWidth = 2000;
   g.docHeight = 2000;
   g.canvasLeft = 150;

@@ -83,7 +83,8 @@ struct GlobalState {
 
   // --- Layout -----------------------------------------------------------------
   std::uint16_t canvasMargin = 0;
-  double viewZoom = 0.0;  // screen pixels per document pixel (1 at 100 %)
+  std::int8_t zoomStep = 0;  // the view's zoom: an entry of kZoomSteps (ui/view_zoom.h)
+  bool gridShown = false;    // the pixel grid (shown from 800 %)
 
   // --- Dispatcher -----------------------------------------------------------------
   std::int32_t event = 0;

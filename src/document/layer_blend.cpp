@@ -5,6 +5,7 @@
 #include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
 
@@ -15,6 +16,7 @@ void SetActiveLayerBlendMode(int mode) {
   if (layer == nullptr) return;
   const auto chosen = static_cast<std::int8_t>(ValidBlendMode(mode));
   if (layer->blendMode != chosen) {
+    const HistoryStep step;
     layer->blendMode = chosen;
     G().documentModified = true;
   }

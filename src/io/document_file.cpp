@@ -96,8 +96,10 @@ void SaveDocumentAs() {
   SaveDocumentTo(WithDefaultExtension(path, ".ora"));
 }
 
-void NameDocumentAfter(const std::string& path) {
-  G().docName = FirstCharacters(path.substr(AfterLastSeparator(path)), kMaxDocNameCharacters);
+void NameDocumentAfter(const std::string& path) { SetDocumentName(path.substr(AfterLastSeparator(path))); }
+
+void SetDocumentName(const std::string& name) {
+  G().docName = FirstCharacters(name, kMaxDocNameCharacters);
   SetDocumentTitle();
 }
 

@@ -10,6 +10,8 @@ void SaveDocumentAs();  // command 30: the same, OpenRaster first
 void SetDocumentTitle();
 // docName from the file part of `path` (at most 40 characters), and the title.
 void NameDocumentAfter(const std::string& path);
+// docName = `name` cut to its first 40 characters, and the title.
+void SetDocumentName(const std::string& name);
 
 std::string DocumentFileText();  // the file's bytes for the present layer stack
 // A path without extension gets `extension` (".cvd"); any other keeps its own.

@@ -63,6 +63,10 @@ enum GadgetEventType : int {
   kEventCanvasKeyUp,
   kEventCanvasMouseEnter,
   kEventCanvasMouseLeave,
+  // Of a scroll area made with kScrollCanvas: the wheel turned with Ctrl held
+  // over it (key = the angle delta, 120 a notch, positive away from the user;
+  // canvasX, canvasY = the pointer in the visible part).
+  kEventCanvasZoomWheel,
 };
 
 struct Event {
@@ -76,6 +80,7 @@ struct Event {
 
 // Virtual-key codes used by the program.
 constexpr int kVkControl = 17;
+constexpr int kVkSpace = 32;
 constexpr int kVkEscape = 27;
 constexpr int kVkUp = 38;
 constexpr int kVkDown = 40;
@@ -110,6 +115,9 @@ enum GadgetFlags : unsigned {
   kSplitterFirstFixed = 1u << 11,  // the first part keeps its size when the splitter is resized
   kSplitterSeparator = 1u << 12,
   kToggle = 1u << 13,
+  // A scroll area whose content is centred when smaller than the visible part,
+  // and which reports Ctrl + wheel as kEventCanvasZoomWheel instead of scrolling.
+  kScrollCanvas = 1u << 14,
 };
 
 enum class StatusAppearance { kPlain, kCenter, kRaised };
@@ -128,6 +136,8 @@ enum class Attribute {
   kSplitterSeparatorSize,
   kMinimum,
   kMaximum,  // track bar and spin ranges
+  kViewportWidth,
+  kViewportHeight,  // scroll area: the size of its visible part (read only)
 };
 
 // --- The modal seam -------------------------------------------------------------
@@ -239,11 +249,17 @@ class Toolkit {
   virtual bool CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags);
   // Repaint the changed rectangle of the canvas surface on screen.
   virtual void CanvasChanged(ControlNumber n, const Rect& changed);
+  // The canvas shows its surface scaled by zoomNum / zoomDen (logical pixels
+  // per surface pixel; see platform/view_scale.h), with a line between the
+  // surface's pixels when `grid`. The gadget's size is the caller's.
+  virtual void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid);
   virtual void OpenGadgetList(ControlNumber n, int tab = -1);
   virtual void CloseGadgetList();
 
   virtual bool IsGadget(ControlNumber n);
   virtual void FreeGadget(ControlNumber n);
+  // Moves and resizes a gadget inside its parent.
+  virtual void ResizeGadget(ControlNumber n, int x, int y, int w, int h);
   virtual int GetGadgetState(ControlNumber n);
   virtual void SetGadgetState(ControlNumber n, int state);
   virtual std::string GetGadgetText(ControlNumber n);

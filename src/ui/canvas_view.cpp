@@ -6,6 +6,7 @@
 #include "app/numbers.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
+#include "ui/view_zoom.h"
 
 namespace colvaro {
 
@@ -33,8 +34,7 @@ CanvasView ProgramView() {
   const GlobalState& g = G();
   const int sx = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX);
   const int sy = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY);
-  const double zoom = g.viewZoom > 0.0 ? g.viewZoom : 1.0;
-  return CanvasView(sx, sy, g.canvasMargin, zoom, Tk().GadgetPixelRatio(ctl::kCanvas));
+  return CanvasView(sx, sy, g.canvasMargin, ZoomFactor(CurrentZoom()), Tk().GadgetPixelRatio(ctl::kCanvas));
 }
 
 int DocumentPixel(double documentCoordinate) { return static_cast<int>(std::floor(documentCoordinate)); }

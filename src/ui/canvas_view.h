@@ -45,7 +45,9 @@ class CanvasView {
     const ViewPoint c = DocumentToCanvas(d);
     return {c.x + Origin(), c.y + Origin()};
   }
-  // Document <-> the scroll area's visible part (its top-left corner is 0, 0).
+  // Document <-> the scroll area's visible part: 0, 0 is its top-left corner,
+  // or where the inner surface's corner is when it is smaller than the visible
+  // part and centred in it (window point minus the inner origin the toolkit gives).
   ViewPoint ViewportToDocument(ViewPoint v) const { return InnerToDocument({v.x + scrollX_, v.y + scrollY_}); }
   ViewPoint DocumentToViewport(ViewPoint d) const {
     const ViewPoint p = DocumentToInner(d);

@@ -19,6 +19,7 @@
 #include "paint/stroke.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "ui/adjust_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/undo_commands.h"
@@ -272,6 +273,15 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 181:
       DeleteLayer();
+      break;
+    case 182:
+    case 183:
+    case 184:
+    case 185:
+    case 186:
+    case 187:
+    case 188:
+      ShowAdjustmentDialog(command);
       break;
     case 189:
       MoveLayer(+1);

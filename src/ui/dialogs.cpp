@@ -8,6 +8,7 @@
 #include "app/numbers.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
+#include "ui/new_document.h"
 
 namespace colvaro {
 
@@ -71,7 +72,13 @@ void ShowNewDocumentDialog() {
   Tk().OptionGadget(1123, 20, 240, 150, 20, "Couleur d'avant-plan");
   Tk().OptionGadget(1124, 20, 260, 150, 20, "Transparent");
   OkCancelButtons();
-  RunDialogLoop(win::kNewDocument);
+  RunDialogLoop(
+      win::kNewDocument,
+      [](const Event& e) {
+        OnNewDocumentControl(e);
+        return DialogStep::kGoOn;
+      },
+      AcceptNewDocument);
 }
 
 void ShowBrushAnimDialog() {

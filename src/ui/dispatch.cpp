@@ -18,6 +18,7 @@
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
 #include "ui/undo_commands.h"
+#include "ui/view_control.h"
 
 namespace colvaro {
 
@@ -37,7 +38,9 @@ bool ActiveLayerPaintable() {
 // The view of this event and the document point under the window's pointer.
 struct Pointer {
   CanvasView view;
+  ViewPoint viewport;  // the window pointer in the canvas area's visible part
   DabPoint document;
+  bool spaceHeld = false;  // Space down: the left button pans
 };
 
 Pointer& P() {
@@ -61,7 +64,8 @@ void UpdatePointer() {
   const int vy = Tk().WindowMouseY(win::kMain) - g.canvasTop;
   g.mouseX = static_cast<std::int16_t>(vx + p.view.ScrollX());
   g.mouseY = static_cast<std::int16_t>(vy + p.view.ScrollY());
-  const ViewPoint d = p.view.ViewportToDocument({static_cast<double>(vx), static_cast<double>(vy)});
+  p.viewport = {static_cast<double>(vx), static_cast<double>(vy)};
+  const ViewPoint d = p.view.ViewportToDocument(p.viewport);
   p.document = {static_cast<float>(d.x), static_cast<float>(d.y)};
 }
 
@@ -130,6 +134,10 @@ void FollowControlKey() {
 void OnLeftPress(const Event& e) {
   GlobalState& g = G();
   FollowControlKey();
+  if (P().spaceHeld && g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
+    BeginPan();
+    return;
+  }
   if (g.pickState == pick::kArmed) {
     g.pickState = pick::kPicking;
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
@@ -269,6 +277,10 @@ void OnControl(const Event& e) {
     case ctl::kCanvas:
       OnCanvasEvent(e);
       return;
+    case ctl::kCanvasArea:
+      // Scrolling leaves a stroke going; Ctrl + wheel zooms about the pointer.
+      if (e.type == kEventCanvasZoomWheel) OnZoomWheel(e.key, P().viewport);
+      return;
     case ctl::kInfoPanel:
       return;
     case ctl::kLayerOpacitySlider:
@@ -361,18 +373,25 @@ void HandleEvent(const Event& e) {
       break;
     case EventKind::kKeyDown:
       if (e.key == kVkControl && g.pickState == pick::kOff) g.pickState = pick::kArmed;
+      if (e.key == kVkSpace) P().spaceHeld = true;
       break;
     case EventKind::kKeyUp:
       if (e.key == kVkControl) g.pickState = pick::kOff;
+      if (e.key == kVkSpace) P().spaceHeld = false;
       break;
     case EventKind::kMouseMove:
-      OnMouseMove();
+      if (Panning()) {
+        PanToPointer();
+      } else {
+        OnMouseMove();
+      }
       break;
     case EventKind::kLeftButtonDown:
       EndStepMerging();  // a new drag
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
+      EndPan();
       StopPainting();
       EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;
@@ -385,7 +404,13 @@ void HandleEvent(const Event& e) {
       OnControl(e);
       break;
     case EventKind::kMenu:
-      RunCommand(e.source);
+      if (!RunViewCommand(e.source)) RunCommand(e.source);
+      break;
+    case EventKind::kMiddleButtonDown:
+      if (e.window == win::kMain && PointerOverCanvasArea()) BeginPan();
+      break;
+    case EventKind::kMiddleButtonUp:
+      EndPan();
       break;
     default:
       break;

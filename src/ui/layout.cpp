@@ -15,6 +15,8 @@
 #include "ui/menu_hints.h"
 #include "ui/readouts.h"
 #include "ui/undo_commands.h"
+#include "ui/view_control.h"
+#include "ui/view_zoom.h"
 
 namespace colvaro {
 
@@ -288,13 +290,15 @@ void PlaceCanvas(const CanvasView& view) {
   const GlobalState& g = G();
   Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
                     view.CanvasHeight(g.docHeight), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
+  ShowZoomOnCanvas();
 }
 
 void BuildCanvasArea(int W, int H) {
   GlobalState& g = G();
   const CanvasView view = ProgramView();
   Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
-                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30, kBorderSunken);
+                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30,
+                        kBorderSunken | kScrollCanvas);
   PlaceCanvas(view);
   Tk().CloseGadgetList();
   Tk().SetGadgetBackColor(ctl::kCanvasArea, RGB(128, 128, 128));
@@ -381,13 +385,12 @@ void BuildRightPanel(int H) {
 }
 
 void BuildStatusBar() {
-  const GlobalState& g = G();
   if (!Tk().CreateStatusBar(win::kMain)) return;
   Tk().AddStatusBarField(120);
   Tk().AddStatusBarField(110);
   Tk().AddStatusBarField(250);
   Tk().AddStatusBarField(-1);
-  Tk().StatusBarText(1, "Zoom : " + U(g.zoomPercent) + "%", StatusAppearance::kCenter);
+  Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
   ShowDocumentSize();
 }
 
@@ -434,6 +437,7 @@ void AddMainShortcuts() {
   // hint whose command does nothing keeps a binding that does nothing.
   BindMenuHints();
   for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
+  AddViewShortcuts();
 }
 
 void OnWindowResized() {
@@ -453,6 +457,9 @@ void FitCanvasToDocument() {
   Tk().OpenGadgetList(ctl::kCanvasArea);
   PlaceCanvas(view);
   Tk().CloseGadgetList();
+  // The new document is seen from where a start shows it: the top-left corner.
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 0);
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY, 0);
   Tk().SetActiveGadget(ctl::kCanvas);
   ShowDocumentSize();
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "document/canvas.h"
+#include "document/layers.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -108,9 +111,10 @@ TEST_F(DialogsTest, EveryEndClosesTheDialogWithGuardOne) {
     MenuItemNumber command;
     WindowNumber window;
     Event end;
+    bool makesADocument = false;
   };
   const Case cases[] = {
-      {20, win::kNewDocument, Click(win::kNewDocument, ctl::kDialogOk)},
+      {20, win::kNewDocument, Click(win::kNewDocument, ctl::kDialogOk), true},
       {20, win::kNewDocument, Click(win::kNewDocument, ctl::kDialogCancel)},
       {20, win::kNewDocument, Close(win::kNewDocument)},
       {20, win::kNewDocument, Close(win::kMain)},
@@ -131,8 +135,8 @@ TEST_F(DialogsTest, EveryEndClosesTheDialogWithGuardOne) {
     EXPECT_EQ(G().quitRequested, 0);
     EXPECT_FALSE(tk->IsWindow(c.window));
     EXPECT_EQ(tk->activeWindow, win::kMain);
-    // Nothing else changes.
-    EXPECT_EQ(G().docWidth, before.docWidth);
+    // Nothing else changes (but the new document of the New dialog's "Ok").
+    EXPECT_EQ(G().docWidth, c.makesADocument ? 640 : before.docWidth);
     EXPECT_EQ(G().layers.size(), before.layers.size());
     EXPECT_EQ(G().brushSize, before.brushSize);
   }
@@ -148,6 +152,105 @@ TEST_F(DialogsTest, MainWindowEventsAreDroppedWhileADialogRuns) {
   RunDialog(20, win::kNewDocument, Click(win::kNewDocument, ctl::kDialogOk), {quit, add, Click(win::kMain, 80)});
   EXPECT_EQ(G().quitRequested, 0);
   EXPECT_EQ(G().layers.size(), 1u);
+}
+
+// The New Document dialog's "Ok" with the fields and the option as given;
+// `then` answers the dialog again if it stays up after the first "Ok".
+struct NewDocumentAnswer {
+  std::string name, width, height;
+  ControlNumber option = 0;  // 0: none chosen
+};
+
+class NewDocumentTest : public DialogsTest {
+ protected:
+  void Answer(std::vector<NewDocumentAnswer> answers) {
+    tk->beforeWait = [answers, step = std::size_t{0}](GuardedToolkit& t) mutable {
+      if (!t.IsWindow(win::kNewDocument) || !t.events.empty() || step >= answers.size()) return;
+      const NewDocumentAnswer& a = answers[step++];
+      t.SetGadgetText(1125, a.name);
+      t.SetGadgetText(1116, a.width);
+      t.SetGadgetText(1117, a.height);
+      for (ControlNumber n : {1121, 1127, 1123, 1124}) t.SetGadgetState(n, n == a.option ? 1 : 0);
+      t.events.push_back(Click(win::kNewDocument, ctl::kDialogOk));
+    };
+    Command(20);
+    tk->beforeWait = nullptr;
+  }
+};
+
+TEST_F(NewDocumentTest, OkMakesOneLayerOfTheSizeFilledAsChosen) {
+  G().colorBG = RGB(10, 20, 30);
+  G().colorFG = RGB(200, 100, 50);
+  const struct {
+    ControlNumber option;
+    Color fill;
+    std::string name, docName;
+  } cases[] = {
+      {1121, RGBA(255, 255, 255, 255), "", "Untitled"},
+      {1127, RGBA(10, 20, 30, 255), "Sketch", "Sketch"},
+      {1123, RGBA(200, 100, 50, 255), std::string(45, 'n'), std::string(40, 'n')},
+      {1124, RGBA(0, 0, 0, 0), "t", "t"},
+      {0, RGBA(0, 0, 0, 0), "none", "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    AddLayer();
+    G().documentModified = false;
+    Answer({{c.name, "30", "20", c.option}});
+    EXPECT_FALSE(tk->IsWindow(win::kNewDocument));
+    EXPECT_EQ(G().docWidth, 30);
+    EXPECT_EQ(G().docHeight, 20);
+    ASSERT_EQ(G().layers.size(), 1u);
+    const Image* layer = GetImage(G().layers[0].imageNumber);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->width, 30);
+    EXPECT_TRUE(std::all_of(layer->pixels.begin(), layer->pixels.end(), [&](Color p) { return p == c.fill; }));
+    EXPECT_EQ(G().activeLayerImage, 501);
+    EXPECT_EQ(G().docName, c.docName);
+    EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [" + c.docName + "]");
+    EXPECT_EQ(CanvasSurface().width, 30);
+  }
+}
+
+TEST_F(NewDocumentTest, ASizeOutsideTheLimitsIsRefusedAndTheDialogStays) {
+  Answer({{"", "0", "20", 1121}, {"", "30", "8193", 1121}, {"", "8192", "1", 1124}});
+  std::vector<std::string> errors;
+  for (const ModalRequest& r : tk->requests) {
+    if (r.kind == ModalRequest::Kind::kMessage && r.title == "Erreur") errors.push_back(r.text);
+  }
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(G().docWidth, 8192);
+  EXPECT_EQ(G().docHeight, 1);
+}
+
+TEST_F(NewDocumentTest, UnsavedChangesAreAskedAboutFirst) {
+  AddLayer();
+  G().documentModified = true;
+  tk->answers.push_back({false, "", -1});  // "Non"
+  Answer({{"", "30", "20", 1121}});
+  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_NE(G().docWidth, 30);
+  ASSERT_FALSE(tk->requests.empty());
+  EXPECT_EQ(tk->requests.back().kind, ModalRequest::Kind::kYesNo);
+}
+
+TEST_F(NewDocumentTest, TheSizeTextFollowsTheFields) {
+  tk->beforeWait = [step = 0](GuardedToolkit& t) mutable {
+    if (!t.IsWindow(win::kNewDocument) || !t.events.empty()) return;
+    if (step++ == 0) {
+      t.SetGadgetText(1116, "1000");
+      t.SetGadgetText(1117, "1000");
+      Event change = Click(win::kNewDocument, 1117);
+      change.type = kEventChange;
+      t.events.push_back(change);
+    } else {
+      EXPECT_EQ(t.GetGadgetText(1119), "3000 Ko");
+      t.events.push_back(Click(win::kNewDocument, ctl::kDialogCancel));
+    }
+  };
+  Command(20);
+  tk->beforeWait = nullptr;
+  EXPECT_NE(G().docWidth, 1000);  // "Annuler" makes nothing
 }
 
 TEST_F(DialogsTest, BrushAnimatedContents) {

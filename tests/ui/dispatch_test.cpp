@@ -562,6 +562,14 @@ TEST_F(DispatchTest, BlendModeEntriesSetTheActiveLayersModeAndTheLabel) {
   Command(270);
   EXPECT_EQ(G().layers[1].blendMode, 0);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
+  // Each change is one undo step; the label follows the undone mode.
+  Command(40);
+  EXPECT_EQ(G().layers[1].blendMode, 10);
+  EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
+  Command(40);
+  EXPECT_EQ(G().layers[1].blendMode, 1);
+  Command(41);
+  EXPECT_EQ(G().layers[1].blendMode, 10);
 }
 
 // --- Commands ----------------------------------------------------------------------
@@ -710,8 +718,8 @@ TEST_F(DispatchTest, ToolAndToggleCommands) {
   EXPECT_EQ(G().randomRotation, 1 - rotation);
   // Commands that do nothing.
   G().canvasGuard = 0;
-  for (int n : {1,  2,  3,  4,  5,  10, 11, 12, 13,  14,  15,  28,  29,  31, 40,
-                41, 42, 43, 50, 60, 72, 80, 83, 102, 103, 104, 163, 182, 188}) {
+  for (int n :
+       {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 28, 29, 31, 40, 41, 42, 43, 50, 60, 72, 80, 83, 102, 103, 104, 163}) {
     Command(n);
   }
   EXPECT_EQ(G().canvasGuard, 0);

@@ -173,7 +173,7 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->GetGadgetAttribute(16, Attribute::kInnerHeight), 2000 + g.canvasMargin);
   EXPECT_EQ(tk->Find(16)->state, 30);
   EXPECT_EQ(tk->Find(16)->backColor, RGB(128, 128, 128));
-  EXPECT_EQ(tk->Find(16)->flags, unsigned{kBorderSunken});
+  EXPECT_EQ(tk->Find(16)->flags, unsigned{kBorderSunken | kScrollCanvas});
   EXPECT_EQ(tk->Find(0)->flags, unsigned{kCanvasKeyboard | kCanvasClipMouse});
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerWidth), 146);
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerHeight), 632);
@@ -441,7 +441,8 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
 
   // Every key a menu hint names is bound to its entry, in menu order; then the
   // keys of no entry and those the hints name differently: C next brush (108),
-  // X previous (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190).
+  // X previous (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190);
+  // the View menu's other keys for its zoom entries (=, the keypad's + and -).
   std::vector<std::pair<std::string, int>> expected;
   for (const FakeMenuItem& item : tk->menuItems) {
     const std::size_t tab = item.text.find('\t');
@@ -478,7 +479,10 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                           {"Ctrl+Up", 190},
                                                           {"Ctrl+Shift+Z", 41},
                                                           {"Ctrl+S", 22},
-                                                          {"Ctrl+Shift+Alt+S", 30}};
+                                                          {"Ctrl+Shift+Alt+S", 30},
+                                                          {"=", 62},
+                                                          {"Num++", 62},
+                                                          {"Num+-", 63}};
   expected.insert(expected.end(), fixed.begin(), fixed.end());
   EXPECT_EQ(tk->shortcuts, expected);
 }

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <random>
 
@@ -19,9 +20,12 @@
 #include "document/canvas.h"
 #include "paint/brush.h"
 #include "platform/random.h"
+#include "platform/view_scale.h"
 #include "support/qt_driver.h"
+#include "ui/canvas_view.h"
 #include "ui/dispatch.h"
 #include "ui/menu_hints.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 namespace {
@@ -198,6 +202,96 @@ TEST_F(QtShellTest, AStrokePaintsUnderThePointerAfterTheSplitterMovedAndAfterScr
   EXPECT_TRUE(Painted(780, 455));
   EXPECT_FALSE(Painted(760, 465));
   EXPECT_FALSE(Painted(800, 450));
+}
+
+// View > Zoom 200% and Zoom 50% from the real menu: a stroke lands on the
+// document pixels under the pointer, and the canvas shows them scaled.
+TEST_F(QtShellTest, AtTwoHundredAndFiftyPercentAStrokeLandsUnderThePointer) {
+  struct Case {
+    MenuItemNumber command;
+    double zoom;
+  };
+  for (const Case c : {Case{66, 2.0}, Case{64, 0.5}}) {
+    SCOPED_TRACE(c.command);
+    for (Color& p : GetImage(img::kFirstLayer + 1)->pixels) p = 0;
+    MarkCanvasAll();
+    RefreshCanvas();
+    ChooseMenu(c.command);
+    Dispatch();
+    EXPECT_EQ(Tk().StatusBarFieldText(1), c.zoom == 2.0 ? "Zoom : 200%" : "Zoom : 50%");
+    QWidget* canvas = GadgetWidget(ctl::kCanvas);
+    ASSERT_EQ(canvas->width(), static_cast<int>(2000 * c.zoom));
+    // Document (400, 300) .. (460, 300), in canvas pixels, scrolled into view.
+    const int x0 = static_cast<int>(400 * c.zoom), x1 = static_cast<int>(460 * c.zoom);
+    const int y = static_cast<int>(300 * c.zoom);
+    ScrollTo(G().canvasMargin / 2 + x0 - 100, G().canvasMargin / 2 + y - 100);
+    ASSERT_TRUE(OnScreen(x0, y) && OnScreen(x1, y));
+    CanvasStroke(x0, x1, y, 6);
+    EXPECT_TRUE(Painted(430, 300));
+    EXPECT_TRUE(Painted(460, 305));
+    EXPECT_FALSE(Painted(430, 312));  // a 16-pixel dab centred on the document point
+    EXPECT_FALSE(Painted(480, 300));
+    // Nothing where a 100 % mapping would have put the stroke.
+    EXPECT_FALSE(Painted((x0 + x1) / 2, y));
+    // The screen: blocks of the surface when magnified, box averages when reduced.
+    const QImage shown = canvas->grab(QRect(x0, y - 20, x1 - x0, 40)).toImage();
+    const PixelPlane source{reinterpret_cast<const std::uint32_t*>(QtTk()->CanvasMirror(ctl::kCanvas)->constBits()),
+                            2000, 2000, QtTk()->CanvasMirror(ctl::kCanvas)->bytesPerLine() / 4};
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(shown.width()) * shown.height());
+    RenderScaled(source, MakeViewScale(c.zoom == 2.0 ? 2 : 1, c.zoom == 2.0 ? 1 : 2),
+                 {x0, y - 20, shown.width(), shown.height()}, expected.data(), shown.width(), false, 0xFF000000u);
+    for (int j = 0; j < shown.height(); ++j) {
+      for (int i = 3; i < shown.width(); ++i) {
+        ASSERT_EQ(shown.pixel(i, j), expected[static_cast<std::size_t>(j) * shown.width() + i]) << i << "," << j;
+      }
+    }
+    ChooseMenu(65);  // back to 100 %
+    Dispatch();
+  }
+}
+
+// Ctrl + wheel zooms one step a notch and keeps the document point under the
+// pointer where it is.
+TEST_F(QtShellTest, CtrlWheelKeepsTheDocumentPointUnderThePointer) {
+  auto* area = qobject_cast<QScrollArea*>(GadgetWidget(ctl::kCanvasArea));
+  ASSERT_NE(area, nullptr);
+  ScrollTo(G().canvasMargin / 2 + 600, G().canvasMargin / 2 + 500);
+  const QPoint at(300, 200);  // in the visible part
+  auto documentUnder = [&] {
+    const int wx = Tk().WindowMouseX(win::kMain) - Tk().GadgetInnerWindowX(ctl::kCanvasArea);
+    const int wy = Tk().WindowMouseY(win::kMain) - Tk().GadgetInnerWindowY(ctl::kCanvasArea);
+    return ProgramView().ViewportToDocument({static_cast<double>(wx), static_cast<double>(wy)});
+  };
+  struct Turn {
+    int delta;
+    const char* zoom;
+  };
+  for (const Turn t : {Turn{120, "150"}, Turn{240, "300"}, Turn{-120, "200"}, Turn{-600, "33.3"}, Turn{-120, "25"}}) {
+    SCOPED_TRACE(t.zoom);
+    MouseMove(area->viewport(), at);
+    Dispatch();
+    const ViewPoint before = documentUnder();
+    QWheelEvent wheel(QPointF(at), QPointF(area->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, t.delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &wheel);
+    Dispatch();
+    EXPECT_EQ(Tk().StatusBarFieldText(1), std::string("Zoom : ") + t.zoom + "%");
+    MouseMove(area->viewport(), at + QPoint(1, 0));
+    MouseMove(area->viewport(), at);
+    Dispatch();
+    const ViewPoint after = documentUnder();
+    const double slack = 1.0 / ProgramView().Zoom();  // the scroll is whole screen pixels
+    EXPECT_NEAR(after.x, before.x, slack);
+    EXPECT_NEAR(after.y, before.y, slack);
+  }
+  // Without Ctrl the wheel scrolls and the zoom stays.
+  const int scrollY = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY);
+  QWheelEvent plain(QPointF(at), QPointF(area->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(area->viewport(), &plain);
+  Dispatch();
+  EXPECT_EQ(Tk().StatusBarFieldText(1), "Zoom : 25%");
+  EXPECT_GT(Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY), scrollY);
 }
 
 TEST_F(QtShellTest, AHiddenLayerRefusesOncePerPressAndPaintsNothing) {

@@ -42,14 +42,53 @@ void CanvasWidget::SurfaceChanged(const Rect& r) {
   }
   const QRect changed = QRect(r.x, r.y, std::max(r.w, 0), std::max(r.h, 0)).intersected(mirror_.rect());
   if (changed.isEmpty()) return;
-  CopyToMirror(*surface_, mirror_, {changed.x(), changed.y(), changed.width(), changed.height()});
-  update(changed);
+  const Rect taken{changed.x(), changed.y(), changed.width(), changed.height()};
+  CopyToMirror(*surface_, mirror_, taken);
+  const Rect shown = ScaleRectOut(taken, zoom_);
+  update(QRect(shown.x, shown.y, shown.w, shown.h));
+}
+
+void CanvasWidget::SetZoom(ViewScale zoom, bool grid) {
+  if (zoom == zoom_ && grid == grid_) return;
+  zoom_ = zoom;
+  grid_ = grid;
+  update();
+}
+
+void CanvasWidget::PaintScaled(QPainter& painter, const QRect& r) {
+  const double ratio = devicePixelRatioF();
+  const ViewScale scale = zoom_ * PixelRatioScale(ratio);
+  // The device pixels under r.
+  const int left = static_cast<int>(std::floor(r.x() * ratio)), top = static_cast<int>(std::floor(r.y() * ratio));
+  const int right = static_cast<int>(std::ceil((r.x() + r.width()) * ratio));
+  const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
+  const Rect area{left, top, right - left, bottom - top};
+  if (area.Empty()) return;
+  if (scratch_.width() < area.w || scratch_.height() < area.h) {
+    scratch_ = QImage(std::max(area.w, scratch_.width()), std::max(area.h, scratch_.height()), QImage::Format_RGB32);
+  }
+  PixelPlane source;
+  if (!mirror_.isNull()) {
+    source = {reinterpret_cast<const std::uint32_t*>(mirror_.constBits()), mirror_.width(), mirror_.height(),
+              mirror_.bytesPerLine() / 4};
+  }
+  auto* out = reinterpret_cast<std::uint32_t*>(scratch_.bits());
+  RenderScaled(source, scale, area, out, scratch_.bytesPerLine() / 4, grid_, 0xFF000000u);
+  const QImage part(scratch_.constBits(), area.w, area.h, scratch_.bytesPerLine(), QImage::Format_RGB32);
+  QImage shown = part;
+  shown.setDevicePixelRatio(ratio);
+  painter.drawImage(QPointF(area.x / ratio, area.y / ratio), shown);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   lastPainted_ = event->region();
   QPainter painter(this);
+  const bool direct = zoom_ == ViewScale{} && devicePixelRatioF() == 1.0;
   for (const QRect& r : event->region()) {
+    if (!direct) {
+      PaintScaled(painter, r);
+      continue;
+    }
     const QRect inside = r.intersected(mirror_.rect());
     if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), mirror_, inside);
     // Beyond the surface (a canvas larger than its surface): black.

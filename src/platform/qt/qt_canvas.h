@@ -1,6 +1,8 @@
-// The canvas control: shows a caller-owned 24-bit surface pixel for pixel
-// through a mirror image that is brought up to date one changed rectangle at a
-// time, and reports the pointer and the keys in canvas pixels.
+// The canvas control: shows a caller-owned 24-bit surface through a mirror
+// image that is brought up to date one changed rectangle at a time, scaled by
+// the zoom (platform/view_scale.h: crisp blocks when magnified, area averages
+// when reduced, at the screen's device pixels), and reports the pointer and the
+// keys in canvas pixels.
 #pragma once
 
 #include <QImage>
@@ -10,6 +12,7 @@
 
 #include "platform/image.h"
 #include "platform/toolkit.h"
+#include "platform/view_scale.h"
 
 namespace colvaro::qt {
 
@@ -17,8 +20,12 @@ class CanvasWidget : public QWidget {
  public:
   CanvasWidget(QWidget* parent, Image* surface, unsigned flags);
 
-  // Copies the rectangle of the surface into the mirror and repaints it.
+  // Copies the rectangle of the surface into the mirror and repaints what shows it.
   void SurfaceChanged(const Rect& r);
+  // Logical pixels per surface pixel; the grid line between surface pixels.
+  void SetZoom(ViewScale zoom, bool grid);
+  ViewScale Zoom() const { return zoom_; }
+  bool Grid() const { return grid_; }
   const QImage& Mirror() const { return mirror_; }
   Image* Surface() const { return surface_; }
   // The region of the latest paint, for tests.
@@ -40,9 +47,14 @@ class CanvasWidget : public QWidget {
  private:
   void Report(int type, const QMouseEvent* event);
   void UpdateFocusFrame();
+  // Paints logical rectangle r scaled (zoom or pixel ratio other than 1).
+  void PaintScaled(QPainter& painter, const QRect& r);
 
   Image* surface_;
   QImage mirror_;
+  QImage scratch_;  // the scaled pixels of one painted rectangle
+  ViewScale zoom_;
+  bool grid_ = false;
   QRegion lastPainted_;
 };
 

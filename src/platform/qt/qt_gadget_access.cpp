@@ -204,6 +204,10 @@ int QtToolkit::GetGadgetAttribute(ControlNumber n, Attribute a) {
         return area->widget()->width();
       case Attribute::kInnerHeight:
         return area->widget()->height();
+      case Attribute::kViewportWidth:
+        return area->viewport()->width();
+      case Attribute::kViewportHeight:
+        return area->viewport()->height();
       default:
         return 0;
     }
@@ -352,10 +356,20 @@ namespace {
 // The origin of a gadget's inner surface in the client area: a scroll area's
 // viewport (where its content sits at scroll position 0), any other gadget's
 // own top-left.
+// A scroll area's content at scroll position 0: where it is now, moved back by
+// the scroll (a content smaller than the visible part may be centred in it).
 QPoint InnerOrigin(const QWidget* w, bool scrollArea, const QWidget* client) {
-  QPoint local(0, 0);
-  if (scrollArea) local = static_cast<const QScrollArea*>(w)->contentsRect().topLeft();
-  return client && client->isAncestorOf(w) ? w->mapTo(client, local) : local;
+  if (scrollArea) {
+    const auto* area = static_cast<const QScrollArea*>(w);
+    const QWidget* inner = area->widget();
+    if (inner && client && client->isAncestorOf(inner)) {
+      const QPoint scroll(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+      return inner->mapTo(client, QPoint(0, 0)) + scroll;
+    }
+    const QPoint local = area->contentsRect().topLeft();
+    return client && client->isAncestorOf(w) ? w->mapTo(client, local) : local;
+  }
+  return client && client->isAncestorOf(w) ? w->mapTo(client, QPoint(0, 0)) : QPoint(0, 0);
 }
 }  // namespace
 

@@ -156,6 +156,23 @@ bool QtToolkit::ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, in
     QObject::connect(bar, &QAbstractSlider::actionTriggered, area,
                      [this, n, area] { PushGadget(n, area, kEventChange); });
   }
+  if (flags & kScrollCanvas) {
+    area->setAlignment(Qt::AlignCenter);
+    auto* wheel = new CanvasWheelFilter(area);
+    wheel->onZoomWheel = [this, n, area](int delta, QPoint at) {
+      if (!Alive(n, area)) return;
+      Event e;
+      e.kind = EventKind::kGadget;
+      e.window = FindGadget(n)->window;
+      e.source = n;
+      e.type = kEventCanvasZoomWheel;
+      e.key = delta;
+      e.canvasX = at.x();
+      e.canvasY = at.y();
+      Push(e);
+    };
+    area->viewport()->installEventFilter(wheel);
+  }
   Place(n, GadgetKind::kScrollArea, area, x, y, w, h);
   lists_.push_back({n, -1});
   return true;
@@ -397,6 +414,14 @@ bool QtToolkit::CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image*
 
 void QtToolkit::CanvasChanged(ControlNumber n, const Rect& changed) {
   if (CanvasWidget* c = Canvas(n)) c->SurfaceChanged(changed);
+}
+
+void QtToolkit::SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) {
+  if (CanvasWidget* c = Canvas(n)) c->SetZoom(MakeViewScale(zoomNum, zoomDen), grid);
+}
+
+void QtToolkit::ResizeGadget(ControlNumber n, int x, int y, int w, int h) {
+  if (const Gadget* g = FindGadget(n)) g->widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
 }
 
 CanvasWidget* QtToolkit::Canvas(ControlNumber n) const {

@@ -127,6 +127,8 @@ class QtToolkit : public Toolkit {
   void SetGadgetImage(ControlNumber n, const Image* image) override;
   bool CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags) override;
   void CanvasChanged(ControlNumber n, const Rect& changed) override;
+  void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) override;
+  void ResizeGadget(ControlNumber n, int x, int y, int w, int h) override;
   void OpenGadgetList(ControlNumber n, int tab = -1) override;
   void CloseGadgetList() override;
 

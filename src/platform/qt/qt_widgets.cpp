@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace colvaro::qt {
 
@@ -121,6 +123,18 @@ void StringField::focusInEvent(QFocusEvent* event) {
 void StringField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (onFocus && Reported(event)) onFocus(false);
+}
+
+bool CanvasWheelFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+  const auto* wheel = static_cast<QWheelEvent*>(event);
+  if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+  const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+  const QPointF at = wheel->position();
+  if (onZoomWheel && delta != 0) {
+    onZoomWheel(delta, QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
+  }
+  return true;
 }
 
 }  // namespace colvaro::qt

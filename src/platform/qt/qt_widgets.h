@@ -81,6 +81,17 @@ class ImageView : public QFrame {
   QImage picture_;
 };
 
+// On a scroll area's viewport: the wheel turned with Ctrl held is reported
+// (the angle delta, the pointer in the viewport) and does not scroll.
+class CanvasWheelFilter : public QObject {
+ public:
+  using QObject::QObject;
+  std::function<void(int delta, QPoint at)> onZoomWheel;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // A one-line text field that reports gaining and losing the focus.
 class StringField : public QLineEdit {
  public:

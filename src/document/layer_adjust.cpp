@@ -1,0 +1,74 @@
+#include "document/layer_adjust.h"
+
+#include <algorithm>
+
+#include "app/global_state.h"
+#include "document/canvas.h"
+#include "document/history.h"
+#include "document/layers.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+bool ActiveLayerAdjustable() {
+  const Layer* layer = ActiveLayer();
+  if (layer != nullptr && ActiveLayerImage() != nullptr && layer->visible == 1 && layer->locked == 0) return true;
+  Tk().MessageRequester("Layer Error", "Impossible to adjust the colors, your layer is not visible or locked",
+                        MessageIcon::kNone);
+  G().canvasGuard = 3;
+  return false;
+}
+
+void AdjustActiveLayer(const Adjustment& adjustment) {
+  Image* layer = ActiveLayerImage();
+  if (layer == nullptr) return;
+  Image adjusted;
+  ApplyAdjustment(adjustment, *layer, adjusted);
+  const HistoryStep step;  // the whole adjustment, one undo step
+  BeforeLayerChange(G().activeLayerImage, layer->Bounds());
+  // Written into the layer's own buffer, which the history follows.
+  std::copy(adjusted.pixels.begin(), adjusted.pixels.end(), layer->pixels.begin());
+  G().documentModified = true;
+  MarkCanvasAll();
+  RedrawCanvas();
+}
+
+LayerAdjustPreview::LayerAdjustPreview() {
+  if (const Image* layer = ActiveLayerImage()) {
+    original_ = *layer;
+    image_ = G().activeLayerImage;
+  }
+}
+
+LayerAdjustPreview::~LayerAdjustPreview() { Cancel(); }
+
+void LayerAdjustPreview::Show(const Adjustment& adjustment) {
+  Image* layer = image_ != 0 ? GetImage(image_) : nullptr;
+  if (layer == nullptr) return;
+  ApplyAdjustment(adjustment, original_, *layer);
+  MarkCanvasAll();
+  RedrawCanvas();
+}
+
+void LayerAdjustPreview::Apply(const Adjustment& adjustment) {
+  if (image_ == 0) return;
+  // The layer as it was, then the operation itself on it.
+  const int image = image_;
+  Cancel();
+  const std::uint16_t active = G().activeLayerImage;
+  G().activeLayerImage = static_cast<std::uint16_t>(image);
+  AdjustActiveLayer(adjustment);
+  G().activeLayerImage = active;
+}
+
+void LayerAdjustPreview::Cancel() {
+  if (image_ == 0) return;
+  if (Image* layer = GetImage(image_)) {
+    layer->pixels = original_.pixels;
+    MarkCanvasAll();
+    RedrawCanvas();
+  }
+  image_ = 0;
+}
+
+}  // namespace colvaro

@@ -1,0 +1,38 @@
+// Adjustments of the active layer, with the preview the dialogs show while
+// they are open.
+#pragma once
+
+#include "document/adjustments.h"
+
+namespace colvaro {
+
+// True when the active layer exists, is visible and not locked; otherwise a
+// "Layer Error" box says why nothing happens and the answer is false.
+bool ActiveLayerAdjustable();
+
+// The whole operation: the active layer's pixels adjusted, the canvas
+// recomposed, the document marked as changed. Nothing without an active layer.
+void AdjustActiveLayer(const Adjustment& adjustment);
+
+// The preview of a dialog: keeps the active layer's pixels as they were when
+// it started, shows an adjustment of them on the layer (and so on the canvas),
+// and at the end either gives the layer back exactly as it was or makes the
+// adjustment shown the operation.
+class LayerAdjustPreview {
+ public:
+  LayerAdjustPreview();   // keeps the active layer's pixels
+  ~LayerAdjustPreview();  // not finished: the layer as it was
+  LayerAdjustPreview(const LayerAdjustPreview&) = delete;
+  LayerAdjustPreview& operator=(const LayerAdjustPreview&) = delete;
+
+  bool Ready() const { return image_ != 0; }
+  void Show(const Adjustment& adjustment);   // recomposes the canvas
+  void Apply(const Adjustment& adjustment);  // "Ok"
+  void Cancel();                             // "Annuler": the layer bit for bit as it was
+
+ private:
+  int image_ = 0;  // the layer's image number, 0 when there is none
+  Image original_;
+};
+
+}  // namespace colvaro

@@ -1,0 +1,160 @@
+#include "platform/view_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace colvaro {
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The source pixels under one output pixel along an axis, with their weights
+// (the length of the overlap, in units of 1 / num of a source pixel).
+struct Tap {
+  int index;
+  std::uint32_t weight;
+};
+struct AxisTaps {
+  std::vector<std::size_t> start;  // taps of output i: [start[i], start[i + 1])
+  std::vector<Tap> taps;
+};
+
+AxisTaps ReduceTaps(std::int64_t first, int count, int sourceSide, const ViewScale& s) {
+  AxisTaps a;
+  a.start.reserve(static_cast<std::size_t>(count) + 1);
+  for (int i = 0; i < count; ++i) {
+    a.start.push_back(a.taps.size());
+    const std::int64_t lo = (first + i) * s.den, hi = lo + s.den;  // in units of 1 / num
+    const std::int64_t from = std::max<std::int64_t>(FloorDiv(lo, s.num), 0);
+    const std::int64_t to = std::min<std::int64_t>(FloorDiv(hi - 1, s.num), sourceSide - 1);
+    for (std::int64_t k = from; k <= to; ++k) {
+      const std::int64_t w = std::min(hi, (k + 1) * s.num) - std::max(lo, k * s.num);
+      if (w > 0) a.taps.push_back({static_cast<int>(k), static_cast<std::uint32_t>(w)});
+    }
+  }
+  a.start.push_back(a.taps.size());
+  return a;
+}
+
+std::uint32_t GridShade(std::uint32_t v) { return ((v >> 1) & 0x7F7F7F7Fu) + 0x40404040u; }
+
+// The first output pixel of a source pixel along an axis.
+bool StartsSourcePixel(std::int64_t x, const ViewScale& s) {
+  return x == 0 || FloorDiv(x * s.den, s.num) != FloorDiv((x - 1) * s.den, s.num);
+}
+
+void RenderMagnified(const PixelPlane& src, const ViewScale& s, const Rect& area, std::uint32_t* out,
+                     std::ptrdiff_t outStride, bool grid, std::uint32_t outside) {
+  const std::int64_t wOut = ScaleCeil(src.width, s), hOut = ScaleCeil(src.height, s);
+  std::vector<int> column(static_cast<std::size_t>(area.w));
+  std::vector<char> columnLine(static_cast<std::size_t>(area.w));
+  for (int i = 0; i < area.w; ++i) {
+    const std::int64_t x = area.x + i;
+    column[i] = x >= 0 && x < wOut ? static_cast<int>(FloorDiv(x * s.den, s.num)) : -1;
+    columnLine[i] = grid && StartsSourcePixel(x, s);
+  }
+  for (int j = 0; j < area.h; ++j) {
+    const std::int64_t y = area.y + j;
+    std::uint32_t* row = out + j * outStride;
+    if (y < 0 || y >= hOut) {
+      std::fill_n(row, area.w, outside);
+      continue;
+    }
+    const std::uint32_t* from = src.pixels + FloorDiv(y * s.den, s.num) * src.stride;
+    const bool rowLine = grid && StartsSourcePixel(y, s);
+    for (int i = 0; i < area.w; ++i) {
+      if (column[i] < 0) {
+        row[i] = outside;
+        continue;
+      }
+      const std::uint32_t v = from[column[i]];
+      row[i] = rowLine || columnLine[i] ? GridShade(v) : v;
+    }
+  }
+}
+
+void RenderReduced(const PixelPlane& src, const ViewScale& s, const Rect& area, std::uint32_t* out,
+                   std::ptrdiff_t outStride, std::uint32_t outside) {
+  const std::int64_t wOut = ScaleCeil(src.width, s), hOut = ScaleCeil(src.height, s);
+  const AxisTaps cols = ReduceTaps(area.x, area.w, src.width, s);
+  const AxisTaps rows = ReduceTaps(area.y, area.h, src.height, s);
+  for (int j = 0; j < area.h; ++j) {
+    const std::int64_t y = area.y + j;
+    std::uint32_t* row = out + j * outStride;
+    for (int i = 0; i < area.w; ++i) {
+      const std::int64_t x = area.x + i;
+      if (x < 0 || y < 0 || x >= wOut || y >= hOut) {
+        row[i] = outside;
+        continue;
+      }
+      std::uint64_t sum[4] = {0, 0, 0, 0};
+      std::uint64_t total = 0;
+      for (std::size_t r = rows.start[j]; r < rows.start[j + 1]; ++r) {
+        const Tap ty = rows.taps[r];
+        const std::uint32_t* line = src.pixels + static_cast<std::ptrdiff_t>(ty.index) * src.stride;
+        std::uint64_t part[4] = {0, 0, 0, 0};
+        std::uint64_t width = 0;
+        for (std::size_t c = cols.start[i]; c < cols.start[i + 1]; ++c) {
+          const Tap tx = cols.taps[c];
+          const std::uint32_t v = line[tx.index];
+          for (int b = 0; b < 4; ++b) part[b] += std::uint64_t{tx.weight} * ((v >> (8 * b)) & 255u);
+          width += tx.weight;
+        }
+        for (int b = 0; b < 4; ++b) sum[b] += part[b] * ty.weight;
+        total += width * ty.weight;
+      }
+      std::uint32_t v = 0;
+      if (total > 0) {
+        for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>((sum[b] + total / 2) / total) << (8 * b);
+      }
+      row[i] = v;
+    }
+  }
+}
+
+}  // namespace
+
+ViewScale MakeViewScale(std::int64_t num, std::int64_t den) {
+  if (num <= 0 || den <= 0) return {};
+  const std::int64_t g = std::gcd(num, den);
+  return {num / g, den / g};
+}
+
+ViewScale operator*(const ViewScale& a, const ViewScale& b) { return MakeViewScale(a.num * b.num, a.den * b.den); }
+
+ViewScale PixelRatioScale(double ratio) {
+  const auto hundredths = static_cast<std::int64_t>(std::llround(ratio * 100.0));
+  return hundredths > 0 ? MakeViewScale(hundredths, 100) : ViewScale{};
+}
+
+bool Magnifies(const ViewScale& s) { return s.num >= s.den; }
+double ScaleValue(const ViewScale& s) { return static_cast<double>(s.num) / static_cast<double>(s.den); }
+
+std::int64_t ScaleFloor(std::int64_t v, const ViewScale& s) { return FloorDiv(v * s.num, s.den); }
+std::int64_t ScaleCeil(std::int64_t v, const ViewScale& s) { return -FloorDiv(-v * s.num, s.den); }
+
+Rect ScaleRectOut(const Rect& r, const ViewScale& s) {
+  if (r.Empty()) return {};
+  const std::int64_t x0 = ScaleFloor(r.x, s), y0 = ScaleFloor(r.y, s);
+  const std::int64_t x1 = ScaleCeil(std::int64_t{r.x} + r.w, s), y1 = ScaleCeil(std::int64_t{r.y} + r.h, s);
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+void RenderScaled(const PixelPlane& source, const ViewScale& s, const Rect& area, std::uint32_t* out,
+                  std::ptrdiff_t outStride, bool grid, std::uint32_t outside) {
+  if (area.Empty() || out == nullptr) return;
+  if (source.pixels == nullptr || source.width <= 0 || source.height <= 0) {
+    for (int j = 0; j < area.h; ++j) std::fill_n(out + j * outStride, area.w, outside);
+    return;
+  }
+  if (Magnifies(s)) {
+    RenderMagnified(source, s, area, out, outStride, grid, outside);
+  } else {
+    RenderReduced(source, s, area, out, outStride, outside);
+  }
+}
+
+}  // namespace colvaro

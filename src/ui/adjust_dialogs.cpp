@@ -1,0 +1,158 @@
+#include "ui/adjust_dialogs.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/dialog_loop.h"
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "document/layer_adjust.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+constexpr unsigned kDialogFlags = kWindowTitleBar | kWindowSystemMenu | kWindowWindowCentered;
+
+// One setting: its caption, its track bar and the text that shows its value,
+// controls 1110 + 3i, 1111 + 3i, 1112 + 3i for the setting i.
+struct Setting {
+  const char* caption;
+  int minimum, maximum;
+  int* value;
+  bool hundredths = false;  // shown as value / 100 with two decimals (the gamma)
+};
+
+constexpr ControlNumber kFirstSettingControl = 1110;
+constexpr ControlNumber kRangeOption = 1130;  // 1130 .. 1132: the Color balance ranges
+
+ControlNumber SliderOf(std::size_t i) { return kFirstSettingControl + 3 * static_cast<int>(i) + 1; }
+
+std::string ValueText(const Setting& s) {
+  if (!s.hundredths) return std::to_string(*s.value);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.%02d", *s.value / 100, *s.value % 100);
+  return text;
+}
+
+void ShowValue(const std::vector<Setting>& settings, std::size_t i) {
+  Tk().SetGadgetText(SliderOf(i) + 1, ValueText(settings[i]));
+}
+
+struct Dialog {
+  WindowNumber window;
+  const char* titleKey;
+  AdjustmentKind kind;
+};
+
+// The dialog of an adjustment with settings: the layer shows the adjustment
+// while the dialog is open; "Ok" keeps it, "Annuler" and the close box give
+// the layer back as it was.
+void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> settings) {
+  LayerAdjustPreview preview;
+  if (!preview.Ready()) return;
+  GlobalState& g = G();
+  g.dialogOpen = 1;
+  BeginDialog();
+  Tk().OpenWindow(d.window, 0, 0, 400, 300, LookUpText(d.titleKey), kDialogFlags, win::kMain);
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    const Setting& s = settings[i];
+    const int y = 20 + 40 * static_cast<int>(i);
+    Tk().TextGadget(SliderOf(i) - 1, 0, y, 95, 20, s.caption, kTextRight | kTextVCenter);
+    Tk().TrackBarGadget(SliderOf(i), 100, y, 160, 20, s.minimum, s.maximum);
+    Tk().SetGadgetState(SliderOf(i), *s.value);
+    Tk().TextGadget(SliderOf(i) + 1, 265, y, 50, 20, ValueText(s), kTextVCenter);
+  }
+  int range = 1;  // Color balance: the midtones first
+  const bool ranges = d.kind == AdjustmentKind::kColorBalance;
+  if (ranges) {
+    const char* names[] = {"Ombres", "Tons moyens", "Hautes lumières"};
+    for (int r = 0; r < 3; ++r) Tk().OptionGadget(kRangeOption + r, 20, 150 + 22 * r, 200, 20, names[r]);
+    Tk().SetGadgetState(kRangeOption + range, 1);
+  }
+  Tk().ButtonGadget(ctl::kDialogOk, 320, 20, 70, 25, "Ok");
+  Tk().ButtonGadget(ctl::kDialogCancel, 320, 50, 70, 25, "Annuler");
+  preview.Show(a);
+  Adjustment shown = a;
+
+  const bool ok = RunDialogLoop(d.window, [&](const Event& e) {
+    if (ranges && e.source >= kRangeOption && e.source < kRangeOption + 3) {
+      // Another range: the track bars show its amounts.
+      range = e.source - kRangeOption;
+      for (std::size_t c = 0; c < 3; ++c) {
+        settings[c].value = &a.balance[range][c];
+        Tk().SetGadgetState(SliderOf(c), *settings[c].value);
+        ShowValue(settings, c);
+      }
+      return DialogStep::kGoOn;
+    }
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+      if (e.source != SliderOf(i)) continue;
+      *settings[i].value = Tk().GetGadgetState(SliderOf(i));
+      ShowValue(settings, i);
+    }
+    if (d.kind == AdjustmentKind::kLevel && a.white <= a.black) a.white = a.black + 1;
+    if (shown != a) {
+      preview.Show(a);
+      shown = a;
+    }
+    return DialogStep::kGoOn;
+  });
+  if (ok) {
+    preview.Apply(a);
+  } else {
+    preview.Cancel();
+  }
+}
+
+}  // namespace
+
+void ShowAdjustmentDialog(MenuItemNumber command) {
+  if (!ActiveLayerAdjustable()) return;
+  Adjustment a;
+  switch (command) {
+    case 182:
+      a.kind = AdjustmentKind::kLevel;
+      RunAdjustmentDialog(
+          {182, "AdL_level", a.kind}, a,
+          {{"Noir :", 0, 254, &a.black}, {"Blanc :", 1, 255, &a.white}, {"Gamma :", 10, 1000, &a.gamma, true}});
+      break;
+    case 183:
+      a.kind = AdjustmentKind::kLightContrast;
+      RunAdjustmentDialog({183, "AdL_light", a.kind}, a,
+                          {{"Lumière :", -100, 100, &a.brightness}, {"Contraste :", -100, 100, &a.contrast}});
+      break;
+    case 184:
+      a.kind = AdjustmentKind::kSaturation;
+      RunAdjustmentDialog({184, "AdL_satur", a.kind}, a, {{"Saturation :", -100, 100, &a.saturation}});
+      break;
+    case 185:
+      a.kind = AdjustmentKind::kColorBalance;
+      RunAdjustmentDialog({185, "AdL_balcol", a.kind}, a,
+                          {{"Cyan / Rouge :", -100, 100, &a.balance[1][0]},
+                           {"Magenta / Vert :", -100, 100, &a.balance[1][1]},
+                           {"Jaune / Bleu :", -100, 100, &a.balance[1][2]}});
+      break;
+    case 186:
+      a.kind = AdjustmentKind::kBlur;
+      a.radius = 5;
+      RunAdjustmentDialog({186, "AdL_blur", a.kind}, a, {{"Rayon :", 0, kMaxBlurRadius, &a.radius}});
+      break;
+    case 187:
+      a.kind = AdjustmentKind::kNegative;  // no settings, no dialog
+      AdjustActiveLayer(a);
+      break;
+    case 188:
+      a.kind = AdjustmentKind::kPixelise;
+      a.block = 10;
+      RunAdjustmentDialog({188, "AdL_pixeliz", a.kind}, a, {{"Taille :", 1, kMaxPixelBlock, &a.block}});
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace colvaro

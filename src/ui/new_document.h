@@ -1,0 +1,18 @@
+// What the New Document dialog does: its size text follows the fields, and
+// its "Ok" makes the new document.
+#pragma once
+
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+// A control event of the dialog: a change of the width or height field
+// rewrites the size text.
+void OnNewDocumentControl(const Event& e);
+
+// "Ok": a width and height of 1..8192 make the new document (after the
+// question about unsaved changes) and close the dialog; anything else is
+// refused in an "Erreur" box and the dialog stays (false).
+bool AcceptNewDocument();
+
+}  // namespace colvaro

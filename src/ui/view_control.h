@@ -1,0 +1,40 @@
+// The View menu, Ctrl + wheel and panning: the canvas view's zoom, scroll and grid.
+#pragma once
+
+#include "platform/toolkit.h"
+#include "ui/canvas_view.h"
+
+namespace colvaro {
+
+// The View menu's keys beside those its hints name (0, 9, +, -, Ctrl+G):
+// = for +, and the keypad's + and -.
+void AddViewShortcuts();
+// Commands 60-70 of the View menu; false for any other command.
+bool RunViewCommand(MenuItemNumber command);
+
+// The zoom made `step` (an index of kZoomSteps, clamped), keeping the document
+// point under viewport point `anchor` where it is (as far as the scroll allows).
+void ZoomAbout(int step, ViewPoint anchor);
+// The zoom step up or down by `steps`, about the middle of the visible part.
+void ZoomBy(int steps);
+// Scrolls so that the middle of the picture is in the middle of the visible part.
+void CenterView();
+// Lays the canvas out for the zoom in force: the scroll area's inner size, the
+// canvas control's place and size, its zoom and grid, the status field.
+void ApplyZoom();
+// The canvas control shown at the zoom in force (with the grid when it is on
+// and the zoom is 800 % or more); for a canvas control made anew.
+void ShowZoomOnCanvas();
+
+// Ctrl + wheel over the canvas area: the wheel's delta, in notches of 120,
+// zooms in (away from the user) or out about `anchor` (the pointer's viewport point).
+void OnZoomWheel(int delta, ViewPoint anchor);
+
+// Panning: the visible part follows the pointer while the middle button (or
+// Space with the left button) is held.
+void BeginPan();
+void PanToPointer();
+void EndPan();
+bool Panning();
+
+}  // namespace colvaro

@@ -1,0 +1,174 @@
+// The adjustment commands on the started program: the refusal on a hidden or
+// locked layer, Negative at once, and the dialogs' live preview with "Ok"
+// keeping it and "Annuler" or the close box giving the layer back bit for bit.
+#include "ui/adjust_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/language.h"
+#include "document/adjustments.h"
+#include "document/canvas.h"
+#include "document/canvas_reference.h"
+#include "document/layers.h"
+#include "ui/shell_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+class AdjustDialogsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(StartUpProgram());
+    tk->requests.clear();
+    // A painted band on Layer1, half transparent at its right end.
+    Image& layer = *GetImage(501);
+    for (int y = 100; y < 140; ++y) {
+      for (int x = 100; x < 300; ++x) layer.Row(y)[x] = RGBA(x % 256, 200, 40, x < 250 ? 255 : 128);
+    }
+    MarkCanvasAll();
+    RedrawCanvas();
+    original = layer.pixels;
+  }
+
+  const Image& Layer1() { return *GetImage(501); }
+
+  // Runs `command`; each wait of its dialog loop runs the next step.
+  void RunScript(MenuItemNumber command, std::vector<std::function<void()>> steps) {
+    std::size_t next = 0;
+    tk->beforeWait = [&](GuardedToolkit&) {
+      if (next < steps.size()) steps[next++]();
+    };
+    Command(command);
+    tk->beforeWait = nullptr;
+    EXPECT_EQ(next, steps.size()) << "the dialog ended early";
+  }
+
+  // The dialog's track bar `n` moved to `value`, as the toolkit reports it.
+  void Slide(ControlNumber n, int value) {
+    tk->SetGadgetState(n, value);
+    Event e;
+    e.kind = EventKind::kGadget;
+    e.window = tk->activeWindow;
+    e.source = n;
+    e.type = kEventChange;
+    tk->events.push_back(e);
+  }
+  void Click(ControlNumber n) {
+    Event e;
+    e.kind = EventKind::kGadget;
+    e.window = tk->activeWindow;
+    e.source = n;
+    e.type = kEventLeftClick;
+    tk->events.push_back(e);
+  }
+
+  void ExpectCanvasShowsTheLayers() {
+    Image reference;
+    ComposeReference(reference);
+    ASSERT_EQ(CanvasSurface().pixels, reference.pixels);
+  }
+
+  std::vector<Color> original;
+};
+
+TEST_F(AdjustDialogsTest, AHiddenOrLockedLayerIsRefused) {
+  for (int hidden = 0; hidden < 2; ++hidden) {
+    G().layers[0].visible = hidden ? 0 : 1;
+    G().layers[0].locked = hidden ? 0 : 1;
+    for (MenuItemNumber command = 182; command <= 188; ++command) {
+      tk->requests.clear();
+      Command(command);
+      ASSERT_EQ(tk->requests.size(), 1u) << command;
+      EXPECT_EQ(tk->requests[0].title, "Layer Error");
+      EXPECT_EQ(tk->requests[0].text, "Impossible to adjust the colors, your layer is not visible or locked");
+      EXPECT_FALSE(tk->IsWindow(command));
+      EXPECT_EQ(Layer1().pixels, original) << command;
+    }
+  }
+}
+
+TEST_F(AdjustDialogsTest, NegativeAppliesAtOnceAndShows) {
+  G().documentModified = false;
+  Command(187);
+  EXPECT_EQ(Layer1().At(120, 110), RGBA(255 - 120, 55, 215, 255));
+  EXPECT_EQ(Layer1().At(260, 110), RGBA(255 - 260 % 256, 55, 215, 128));
+  EXPECT_EQ(Layer1().At(5, 5), RGBA(255, 255, 255, 0));  // transparent black: the colour negated, alpha kept
+  EXPECT_TRUE(G().documentModified);
+  ExpectCanvasShowsTheLayers();
+  EXPECT_TRUE(tk->requests.empty());
+  // One undo step: back bit for bit, and forward again.
+  const std::vector<Color> negated = Layer1().pixels;
+  Command(40);
+  EXPECT_EQ(Layer1().pixels, original);
+  ExpectCanvasShowsTheLayers();
+  Command(41);
+  EXPECT_EQ(Layer1().pixels, negated);
+}
+
+TEST_F(AdjustDialogsTest, ThePreviewShowsWhileOpenAndAnnulerRestoresBitForBit) {
+  for (const bool byCloseBox : {false, true}) {
+    Adjustment expected;
+    expected.kind = AdjustmentKind::kLightContrast;
+    expected.brightness = 40;
+    expected.contrast = -30;
+    Image shown;
+    ApplyAdjustment(expected, Image{Layer1().width, Layer1().height, 32, original}, shown);
+    RunScript(183, {[&] {
+                      ASSERT_TRUE(tk->IsWindow(183));
+                      EXPECT_EQ(tk->WindowTitle(183), LookUpText("AdL_light"));
+                      Slide(1111, 40);
+                    },
+                    [&] { Slide(1114, -30); },
+                    [&] {
+                      // The layer and the canvas show the adjustment, the value texts follow.
+                      EXPECT_EQ(Layer1().pixels, shown.pixels);
+                      ExpectCanvasShowsTheLayers();
+                      EXPECT_EQ(tk->Find(1112)->text, "40");
+                      EXPECT_EQ(tk->Find(1115)->text, "-30");
+                      if (byCloseBox) {
+                        Event e;
+                        e.kind = EventKind::kCloseWindow;
+                        e.window = 183;
+                        tk->events.push_back(e);
+                      } else {
+                        Click(ctl::kDialogCancel);
+                      }
+                    }});
+    EXPECT_FALSE(tk->IsWindow(183));
+    EXPECT_EQ(Layer1().pixels, original);
+    ExpectCanvasShowsTheLayers();
+  }
+}
+
+TEST_F(AdjustDialogsTest, OkKeepsTheAdjustmentShown) {
+  // Color balance: the shadows' blue moved, then the highlights' red.
+  Adjustment expected;
+  expected.kind = AdjustmentKind::kColorBalance;
+  expected.balance[0][2] = -60;
+  expected.balance[2][0] = 80;
+  Image adjusted;
+  ApplyAdjustment(expected, Image{Layer1().width, Layer1().height, 32, original}, adjusted);
+  G().documentModified = false;
+  RunScript(185, {[&] { Click(1130); },                             // shadows
+                  [&] { Slide(1117, -60); }, [&] { Click(1132); },  // highlights
+                  [&] { Slide(1111, 80); },
+                  [&] {
+                    EXPECT_EQ(tk->GetGadgetState(1117), 0);  // the highlights' blue
+                    Click(ctl::kDialogOk);
+                  }});
+  EXPECT_EQ(Layer1().pixels, adjusted.pixels);
+  EXPECT_TRUE(G().documentModified);
+  ExpectCanvasShowsTheLayers();
+  // The previews left no step of their own: one undo gives the layer back.
+  Command(40);
+  EXPECT_EQ(Layer1().pixels, original);
+  Command(40);
+  EXPECT_EQ(Layer1().pixels, original);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
