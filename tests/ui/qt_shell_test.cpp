@@ -473,7 +473,8 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   EXPECT_EQ(G().colorFG, kPaint);
   EXPECT_EQ(G().pickState, 0);
 
-  // Ctrl+N, the key let go while the dialog runs, then OK.
+  // Ctrl+N, the key let go while the dialog runs, then OK (nothing to lose: no question).
+  G().documentModified = false;
   QTimer clicker;
   clicker.setInterval(20);
   QObject::connect(&clicker, &QTimer::timeout, [&] {
