@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "app/global_state.h"
@@ -14,6 +15,7 @@
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/dab_reference.h"
+#include "paint/dab_spacing.h"
 #include "paint/eraser.h"
 #include "paint/rotate.h"
 #include "paint/stamp.h"
@@ -328,6 +330,71 @@ void BM_StepRecomposeStraightforward(benchmark::State& state) {
 }
 BENCHMARK(BM_StepRecompose)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepRecomposeStraightforward)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace colvaro
+
+// --- Strokes with spacing -------------------------------------------------------------
+namespace colvaro {
+namespace {
+
+// A stroke at the default brush with dabs every `space` % of the size along
+// its path: the pointer 4 pixels per event along rows (a path), or jumping to
+// a random point of the document at each event (long segments); the cost of
+// one dab, to set beside BM_PaintDab's one dab per event of the same run.
+void BM_StrokeSpaced(benchmark::State& state) {
+  SetUpDocument(5);
+  const int space = static_cast<int>(state.range(0));
+  const bool jumps = state.range(1) != 0;
+  G().brushSpace = static_cast<std::int16_t>(space);
+  Pointer pointer;
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> place(150, 1850);
+  const auto next = [&](int& x, int& y) {
+    if (jumps) {
+      x = place(rng);
+      y = place(rng);
+      G().canvasMouseX = static_cast<std::int16_t>(x);
+      G().canvasMouseY = static_cast<std::int16_t>(y);
+    } else {
+      pointer.Next(x, y);
+    }
+  };
+  int x = 0, y = 0;
+  next(x, y);
+  BeginStroke({static_cast<float>(x), static_cast<float>(y)}, 1.0f);
+  // The same path through a spacer of its own counts the dabs.
+  DabSpacer counter;
+  double dabs = 0;
+  counter.Start({static_cast<double>(x), static_cast<double>(y)}, [&](const StrokePoint&) { ++dabs; });
+  const double step = DabStep(G().brushSize, space);
+  for (auto _ : state) {
+    next(x, y);
+    TickViscosity();
+    StrokeTo({static_cast<float>(x), static_cast<float>(y)}, 1.0f);
+    counter.Advance({static_cast<double>(x), static_cast<double>(y)}, step, [&](const StrokePoint&) { ++dabs; });
+  }
+  EndStroke();
+  state.counters["dabs/event"] = benchmark::Counter(dabs / static_cast<double>(state.iterations()));
+  state.counters["us/dab"] = benchmark::Counter(dabs * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StrokeSpaced)->ArgNames({"space", "jumps"})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMicrosecond);
+
+// One dab of a large brush against one of the default brush (5 layers): the
+// cost should follow the area.
+void BM_PaintDabOfSize(benchmark::State& state) {
+  SetUpDocument(5);
+  G().brushSize = static_cast<std::uint16_t>(state.range(0));
+  PrepareBrush();
+  Pointer pointer;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    pointer.Next(x, y);
+    TickViscosity();
+    DabAt(x, y);
+  }
+}
+BENCHMARK(BM_PaintDabOfSize)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace colvaro

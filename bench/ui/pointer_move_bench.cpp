@@ -64,8 +64,9 @@ void MakeBrush() {
   ResizeImage(img::kBrushSource, G().previewSize, G().previewSize);
 }
 
-// The program's state after start-up with the default settings, `layers` layers.
-BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit) {
+// The program's state after start-up with the default settings, `layers` layers
+// (and the brush size and spacing given).
+BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit, int brushSize = 300, int space = 0) {
   auto* tk = static_cast<BenchToolkit*>(toolkit.get());
   InstallToolkit(std::move(toolkit));
   FreeAllImages();
@@ -83,7 +84,8 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit) {
   // mixing on at 15 %, viscosity 100.
   GlobalState& g = G();
   g.tool = 1;
-  g.brushSize = 300;
+  g.brushSize = static_cast<std::uint16_t>(brushSize);
+  g.brushSpace = static_cast<std::int16_t>(space);
   g.brushAlpha = 255;
   g.mixEnabled = 1;
   g.mixRate = 15;
@@ -228,10 +230,12 @@ class RealTimeToolkit : public BenchToolkit {
 void BM_MainLoopRealTimeStroke(benchmark::State& state) {
   const long moves = state.range(0);
   const long period = state.range(1);
+  const int size = state.range(2) > 0 ? static_cast<int>(state.range(2)) : 300;
+  const int space = static_cast<int>(state.range(3));
   for (auto _ : state) {
     auto owned = std::make_unique<RealTimeToolkit>(moves, period);
     RealTimeToolkit* tk = owned.get();
-    SetUpPainting(5, std::move(owned));
+    SetUpPainting(5, std::move(owned), size, space);
     // The quit question at the end of the stroke is answered yes.
     Tk().SetModalResponder([](const ModalRequest&) { return ModalAnswer{true, "", -1}; });
     G().mouseInDocument = 1;
@@ -243,11 +247,13 @@ void BM_MainLoopRealTimeStroke(benchmark::State& state) {
   }
 }
 // 10 000 moves at 125, 250 and 1000 moves per second (period in microseconds).
+// And 1000 moves per second with dabs every 5 % of a 100-pixel brush along the path.
 BENCHMARK(BM_MainLoopRealTimeStroke)
-    ->ArgNames({"moves", "period_us"})
-    ->Args({10000, 8000})
-    ->Args({10000, 4000})
-    ->Args({10000, 1000})
+    ->ArgNames({"moves", "period_us", "size", "space"})
+    ->Args({10000, 8000, 300, 0})
+    ->Args({10000, 4000, 300, 0})
+    ->Args({10000, 1000, 300, 0})
+    ->Args({10000, 1000, 100, 5})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -87,6 +87,9 @@ void ReadAppSettings() {
   AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   s.settingsVersion = static_cast<std::int32_t>(file.ReadInteger("settings_version", s.settingsVersion));
+  s.pressureSize = file.ReadInteger("pressure_size", s.pressureSize ? 1 : 0) != 0;
+  s.pressureOpacity = file.ReadInteger("pressure_opacity", s.pressureOpacity ? 1 : 0) != 0;
+  s.smoothing = std::clamp(static_cast<std::int32_t>(file.ReadInteger("smoothing", s.smoothing)), 0, 100);
   s.undoMemoryMiB = static_cast<std::int32_t>(file.ReadInteger("undo_memory_mib", s.undoMemoryMiB));
   s.recoveryMinutes = static_cast<std::int32_t>(file.ReadInteger("recovery_minutes", s.recoveryMinutes));
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
@@ -101,6 +104,9 @@ bool WriteAppSettings() {
   const AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   file.WriteInteger("settings_version", s.settingsVersion);
+  file.WriteInteger("pressure_size", s.pressureSize ? 1 : 0);
+  file.WriteInteger("pressure_opacity", s.pressureOpacity ? 1 : 0);
+  file.WriteInteger("smoothing", s.smoothing);
   file.WriteInteger("undo_memory_mib", s.undoMemoryMiB);
   file.WriteInteger("recovery_minutes", s.recoveryMinutes);
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);

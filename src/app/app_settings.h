@@ -13,6 +13,12 @@ struct AppSettings {
   // Each feature adds its fields here, with its default, and one line each in
   // ReadAppSettings and WriteAppSettings.
   std::int32_t settingsVersion = 1;
+  // Pen pressure scales the dab size (between the minimum size and 100 %) and
+  // the dab alpha; each can be turned off.
+  bool pressureSize = true;
+  bool pressureOpacity = true;
+  // The lag of the stroke behind the pointer, 0 (none) to 100.
+  std::int32_t smoothing = 0;
   // What the undo history may keep, in MiB (the oldest steps go first).
   std::int32_t undoMemoryMiB = 1024;
   // The documents last saved or opened, newest first (at most kMaxRecentDocuments).

@@ -68,6 +68,13 @@ struct GlobalState {
   std::int8_t sizeMinPercent = 0;
   std::int8_t fixedSize = 0;
   std::int8_t randomRotation = 0;
+  // The distance between dab centres in percent of the dab size (options.ini
+  // "space"); 0 or below: one dab per pointer event.
+  std::int16_t brushSpace = 0;
+  // The tool panel's random switches (boxes 44, 45, 46; 44 also command 102).
+  std::int8_t randomScatter = 0;
+  std::int8_t randomOpacity = 0;
+  std::int8_t randomColor = 0;
   std::string versionText;  // 5 characters
   std::string docName;      // at most 40 characters
 

@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 119> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -33,6 +33,7 @@ constexpr std::array<LanguageEntry, 119> kLanguageEntries = {{
     {"1", "1", "New", "New"},
     {"1", "2", "Open", "Open"},
     {"1", "Recent", "Recent", "Recent"},
+    {"1", "RecentEmpty", "RecentEmpty", "(none)"},
     {"1", "3", "Import", "Import"},
     {"1", "3_1", "Imp_img_layer", "Import an Image on the layer"},
     {"1", "3_2", "Imp_preset", "Import a brush preset"},
@@ -120,6 +121,9 @@ constexpr std::array<LanguageEntry, 119> kLanguageEntries = {{
     {"7", "4_2", "P_prevb", "Previous Brush"},
     {"7", "5_1", "P_wc_Mix", "Blend mix"},
     {"7", "5_2", "P_wc_visco", "Viscosity"},
+    {"7", "6_1", "P_press_size", "Pressure: size"},
+    {"7", "6_2", "P_press_alpha", "Pressure: opacity"},
+    {"7", "6_3", "P_smooth", "Smoothing"},
 
     {"9", "Pref", "Pref", "Preferences"},
 
@@ -149,6 +153,7 @@ constexpr std::array<LanguageEntry, 119> kLanguageEntries = {{
     {"Message", "1", "msg_notImplemented", "Not Implemented"},
     {"Message", "Exporting", "msg_exporting", "Exporting"},
     {"Message", "Exported", "msg_exported", "Exported"},
+    {"Message", "NoClipboardImage", "msg_noClipboardImage", "The clipboard holds no picture"},
 
     {"button", "1_1", "Btn_ok", "Ok"},
     {"button", "1_2", "Btn_cancel", "Cancel"},

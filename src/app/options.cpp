@@ -38,6 +38,7 @@ void ReadOptions() {
   file.SelectGroup("brush");
   g.brushDirectory = file.ReadString("brush_directory", "brush\\quillmor");
   g.brushIndex = static_cast<std::int16_t>(file.ReadInteger("brush", 1));
+  g.brushSpace = static_cast<std::int16_t>(file.ReadInteger("space", 0));
   g.brushSize = static_cast<std::uint16_t>(file.ReadInteger("size", 1));
   g.brushAlpha = static_cast<std::uint8_t>(file.ReadInteger("transparence", 255));
   g.tool = static_cast<std::uint8_t>(file.ReadInteger("tool", 1));
@@ -68,7 +69,7 @@ bool WriteOptions() {
   file.SelectGroup("brush");
   file.WriteString("brush_directory", g.brushDirectory);
   file.WriteInteger("brush", g.brushIndex);
-  file.WriteInteger("space", 0);
+  file.WriteInteger("space", g.brushSpace);
   file.WriteInteger("size", g.brushSize);
   file.WriteInteger("sizeW", g.brushWidthPercent);
   file.WriteInteger("sizeH", g.brushHeightPercent);

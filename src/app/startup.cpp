@@ -12,12 +12,14 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "io/document_open.h"
 #include "io/export_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "ui/layout.h"
+#include "ui/recent_menu.h"
 
 namespace colvaro {
 
@@ -185,8 +187,15 @@ void ShutdownRuntime() {
   InstallToolkit(nullptr);
 }
 
-int Main() {
+void OpenStartDocument(const std::vector<std::string>& documents) {
+  if (documents.empty() || documents.front().empty()) return;
+  OpenDocumentFile(documents.front());
+  RefreshRecentMenu();
+}
+
+int Main(const std::vector<std::string>& documents) {
   if (StartUp()) {
+    OpenStartDocument(documents);
     RunMainLoop();
     WaitForExport();
     WriteSettingsAtExit();

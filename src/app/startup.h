@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -10,7 +11,12 @@ namespace colvaro {
 
 // The program: start-up in its fixed order, the main loop, shut-down. Returns
 // the process exit code (always 0). The toolkit must be installed first.
-int Main();
+// `documents`: the command line's file names; the first is opened once the
+// program is up (an .ora, or the .ora beside a .cvd).
+int Main(const std::vector<std::string>& documents = {});
+
+// The command line's document, if any, opened as Open opens it.
+void OpenStartDocument(const std::vector<std::string>& documents);
 
 // Start-up alone, up to the first layer (the steps before the main loop).
 // False when the program must end at once (codecs, keyboard, main window); the

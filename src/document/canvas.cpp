@@ -8,7 +8,16 @@
 // (a layer shown, hidden, added, removed, its opacity, an image replaced) is
 // seen by comparing the stack with the one the canvas was composed from, and
 // leads to a full recomposition, as does MarkCanvasAll; another active layer
-// only rebuilds the cached lower part.
+// only marks the cached lower part out of date.
+//
+// The full recomposition runs in bands of rows on all cores and summarises
+// every shown layer's tiles on the way (tile_summary.h); the marks keep the
+// summaries true. A changed rectangle is then recomposed tile by tile with
+// only the layers that change that tile: an empty tile of a layer is skipped,
+// and the topmost layer that covers the tile opaquely (in Normal at full
+// opacity) is copied and the layers under it left out. The tiles of `below`
+// out of date are rebuilt the same way when a rectangle needs them, so that
+// the first dab after choosing another layer costs about what any dab costs.
 #include "document/canvas.h"
 
 #include <algorithm>
@@ -18,12 +27,16 @@
 #include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
+#include "document/tile_summary.h"
+#include "platform/parallel.h"
 
 namespace colvaro {
 
 namespace {
 
-constexpr Color kWhite = 0xFFFFFFFFu;  // a white canvas pixel (the 24-bit surface keeps its alpha byte at 255)
+constexpr Color kWhite = 0xFFFFFFFFu;
+constexpr std::size_t kNone =
+    static_cast<std::size_t>(-1);  // a white canvas pixel (the 24-bit surface keeps its alpha byte at 255)
 
 // One layer as the composite sees it.
 struct ShownLayer {
@@ -41,12 +54,17 @@ struct ShownLayer {
 struct Stack {
   std::vector<ShownLayer> shown;
   std::size_t split = 0;
+  std::size_t active = kNone;  // the active layer's place in `shown` (kNone: it does not show)
 };
 
 struct Compositor {
-  Image surface;                      // what the canvas control shows
-  Image below;                        // white + shown[0 .. split)
-  Stack stack;                        // the stack `below` and `surface` were composed from
+  Image surface;                         // what the canvas control shows
+  Image below;                           // white + shown[0 .. split)
+  Stack stack;                           // the stack `below` and `surface` were composed from
+  std::vector<TileSummary> summaries;    // one per shown layer
+  std::vector<std::uint8_t> belowValid;  // per canvas tile: `below` is up to date there
+  int columns = 0;                       // the canvas's tile grid
+  int rows = 0;
   bool everything = true;             // the next redraw recomposes the whole canvas
   std::map<ImageNumber, Rect> marks;  // changed rectangles per layer image
 };
@@ -68,12 +86,17 @@ Stack CurrentStack() {
     if (layer.visible != 1 || layer.opacity == 0) continue;
     const Image* image = GetImage(layer.imageNumber);
     if (image == nullptr || image->pixels.empty()) continue;
+    if (active) stack.active = stack.shown.size();
     stack.shown.push_back({layer.imageNumber, image->pixels.data(), image->width, image->height, layer.opacity,
                            ValidBlendMode(layer.blendMode)});
   }
   if (!activeSeen) stack.split = stack.shown.size();
   return stack;
 }
+
+// A layer whose opaque pixel hides everything under it: Normal at full
+// opacity. (In another mode the colour under it still counts.)
+bool OpaqueHidesBelow(const ShownLayer& layer) { return layer.opacity == 255 && layer.blendMode == kBlendNormal; }
 
 // out[0 .. n) = layer row y from column x0 over under[0 .. n); the part of the
 // span outside the layer's image shows `under` unchanged.
@@ -87,24 +110,179 @@ void ComposeLayerSpan(const ShownLayer& layer, int y, int x0, int n, const Color
   if (under != out && covered < n) std::copy(under + covered, under + n, out + covered);
 }
 
-// Recomposes `area` row by row: the cached lower part (when `lower`), then the
-// canvas from it (when `upper`). One row at a time keeps it in the cache.
-void ComposeArea(Compositor& c, const Rect& area, bool lower, bool upper) {
+// --- The full recomposition: every row, in bands of one tile row on all cores.
+
+// Adds row y of the layer, cut at the tile columns, to its tiles' alpha bits.
+void GatherRow(const ShownLayer& layer, int y, int width, AlphaBits* bits) {
+  if (y >= layer.height) return;
+  const Color* row = layer.pixels + static_cast<std::size_t>(y) * layer.width;
+  const int end = std::min(width, layer.width);
+  for (int x = 0, column = 0; x < end; x += kSummaryTile, ++column) {
+    bits[column].Add(row + x, std::min(kSummaryTile, end - x));
+  }
+}
+
+// Recomposes tile row `band` of both images, and summarises each layer's
+// tiles of the band on the way (when the layer has the canvas's size, so that
+// the rows seen are all of its tiles).
+void ComposeBand(Compositor& c, int band) {
   const std::vector<ShownLayer>& shown = c.stack.shown;
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    Color* base = c.below.Row(y) + area.x;
-    if (lower) {
-      std::fill_n(base, area.w, kWhite);
-      for (std::size_t i = 0; i < c.stack.split; ++i) ComposeLayerSpan(shown[i], y, area.x, area.w, base, base);
-    }
-    if (!upper) continue;
-    Color* out = c.surface.Row(y) + area.x;
+  const int width = c.surface.width;
+  const int y0 = band * kSummaryTile, y1 = std::min(c.surface.height, y0 + kSummaryTile);
+  std::vector<AlphaBits> bits(shown.size() * static_cast<std::size_t>(c.columns));
+  std::vector<std::uint8_t> gather(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    gather[i] = shown[i].width == width && shown[i].height == c.surface.height;
+  }
+  for (int y = y0; y < y1; ++y) {
+    Color* base = c.below.Row(y);
+    std::fill_n(base, width, kWhite);
+    Color* out = c.surface.Row(y);
     const Color* under = base;
-    for (std::size_t i = c.stack.split; i < shown.size(); ++i) {
-      ComposeLayerSpan(shown[i], y, area.x, area.w, under, out);
-      under = out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (i < c.stack.split) {
+        ComposeLayerSpan(shown[i], y, 0, width, base, base);
+      } else {
+        ComposeLayerSpan(shown[i], y, 0, width, under, out);
+        under = out;
+      }
+      if (gather[i]) GatherRow(shown[i], y, width, &bits[i * c.columns]);
     }
-    if (under == base) std::copy(base, base + area.w, out);
+    if (under == base) std::copy(base, base + width, out);
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (!gather[i]) continue;
+    for (int column = 0; column < c.columns; ++column)
+      c.summaries[i].Set(column, band, bits[i * c.columns + column].Kind());
+  }
+  std::fill_n(c.belowValid.begin() + static_cast<std::ptrdiff_t>(band) * c.columns, c.columns, std::uint8_t{1});
+}
+
+void ComposeEverything(Compositor& c) {
+  c.summaries.clear();
+  for (const ShownLayer& layer : c.stack.shown) c.summaries.emplace_back(layer.pixels, layer.width, layer.height);
+  c.columns = (c.surface.width + kSummaryTile - 1) / kSummaryTile;
+  c.rows = (c.surface.height + kSummaryTile - 1) / kSummaryTile;
+  c.belowValid.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
+  ParallelFor(c.rows, [&c](int band) { ComposeBand(c, band); });
+}
+
+// --- A changed rectangle: tile by tile, with the layers that matter there.
+
+// A run of neighbouring tiles of one tile row that the same layers change,
+// bottom first (none under the topmost one that hides everything below it,
+// none empty there); `opaqueStart` tells whether the first one hides what
+// lies under it. Columns x0 .. x1 of the canvas.
+struct Run {
+  int x0 = 0;
+  int x1 = 0;
+  std::vector<std::size_t> layers;
+  bool opaqueStart = false;
+};
+
+// The layers of shown[from .. to) that change tile (column, row) (`tile`, on
+// the canvas). The active layer is always taken as mixed: its summary would
+// only be worked out again after every dab.
+void LayersOfTile(Compositor& c, std::size_t from, std::size_t to, int column, int row, const Rect& tile, Run& run) {
+  run.layers.clear();
+  run.opaqueStart = false;
+  for (std::size_t i = to; i-- > from;) {
+    const TileKind kind = i == c.stack.active ? TileKind::kMixed : c.summaries[i].Kind(column, row);
+    if (kind == TileKind::kEmpty) continue;
+    run.layers.push_back(i);
+    const ShownLayer& layer = c.stack.shown[i];
+    if (kind == TileKind::kOpaque && OpaqueHidesBelow(layer) && tile.x + tile.w <= layer.width &&
+        tile.y + tile.h <= layer.height) {
+      run.opaqueStart = true;
+      break;
+    }
+  }
+  std::reverse(run.layers.begin(), run.layers.end());
+}
+
+// Adds the tile's span to the last run when the same layers change it, else
+// starts a new run.
+void AddToRuns(std::vector<Run>& runs, Run& tile) {
+  if (!runs.empty() && runs.back().x1 == tile.x0 && runs.back().opaqueStart == tile.opaqueStart &&
+      runs.back().layers == tile.layers) {
+    runs.back().x1 = tile.x1;
+    return;
+  }
+  runs.push_back(tile);
+}
+
+// Composes rows y0 .. y1 of the runs over the `under` rows into the `out`
+// rows; a run that starts opaque copies its first layer's pixels instead.
+void ComposeRuns(const Compositor& c, const std::vector<Run>& runs, int y0, int y1, const Image& under, Image& out) {
+  const std::vector<ShownLayer>& shown = c.stack.shown;
+  for (int y = y0; y < y1; ++y) {
+    for (const Run& run : runs) {
+      const int n = run.x1 - run.x0;
+      Color* o = out.Row(y) + run.x0;
+      const Color* u = under.Row(y) + run.x0;
+      std::size_t k = 0;
+      if (run.opaqueStart) {
+        const ShownLayer& top = shown[run.layers[0]];
+        const Color* p = top.pixels + static_cast<std::size_t>(y) * top.width + run.x0;
+        std::copy(p, p + n, o);  // opaque over the canvas's alpha 255: the pixel itself
+        u = o;
+        k = 1;
+      } else if (&under == &out && run.layers.empty()) {
+        continue;
+      }
+      for (; k < run.layers.size(); ++k) {
+        ComposeLayerSpan(shown[run.layers[k]], y, run.x0, n, u, o);
+        u = o;
+      }
+      if (u != o) std::copy(u, u + n, o);
+    }
+  }
+}
+
+// Brings `area` of the surface up to date, tile row by tile row, rebuilding
+// first the tiles of `below` it needs that are out of date.
+void ComposeChanged(Compositor& c, const Rect& area) {
+  const Rect bounds = c.surface.Bounds();
+  std::vector<Run> lower, upper;
+  Run tile;
+  for (int row = area.y / kSummaryTile; row <= (area.y + area.h - 1) / kSummaryTile; ++row) {
+    lower.clear();
+    upper.clear();
+    const Rect band = Intersect({0, row * kSummaryTile, bounds.w, kSummaryTile}, bounds);
+    for (int column = area.x / kSummaryTile; column <= (area.x + area.w - 1) / kSummaryTile; ++column) {
+      const Rect r = Intersect({column * kSummaryTile, band.y, kSummaryTile, band.h}, bounds);
+      std::uint8_t& valid = c.belowValid[static_cast<std::size_t>(row) * c.columns + column];
+      if (!valid) {
+        LayersOfTile(c, 0, c.stack.split, column, row, r, tile);
+        tile.x0 = r.x;
+        tile.x1 = r.x + r.w;
+        AddToRuns(lower, tile);
+        valid = 1;
+      }
+      LayersOfTile(c, c.stack.split, c.stack.shown.size(), column, row, r, tile);
+      tile.x0 = std::max(r.x, area.x);
+      tile.x1 = std::min(r.x + r.w, area.x + area.w);
+      AddToRuns(upper, tile);
+    }
+    if (!lower.empty()) {
+      for (int y = band.y; y < band.y + band.h; ++y) {
+        for (const Run& run : lower) {
+          if (!run.opaqueStart) std::fill(c.below.Row(y) + run.x0, c.below.Row(y) + run.x1, kWhite);
+        }
+      }
+      ComposeRuns(c, lower, band.y, band.y + band.h, c.below, c.below);
+    }
+    const int y0 = std::max(band.y, area.y), y1 = std::min(band.y + band.h, area.y + area.h);
+    ComposeRuns(c, upper, y0, y1, c.below, c.surface);
+  }
+}
+
+void InvalidateBelow(Compositor& c, const Rect& r) {
+  if (r.Empty()) return;
+  for (int row = r.y / kSummaryTile; row <= (r.y + r.h - 1) / kSummaryTile; ++row) {
+    for (int column = r.x / kSummaryTile; column <= (r.x + r.w - 1) / kSummaryTile; ++column) {
+      c.belowValid[static_cast<std::size_t>(row) * c.columns + column] = 0;
+    }
   }
 }
 
@@ -143,29 +321,29 @@ Rect RedrawCanvas() {
   if (c.everything || !sized || stack.shown != c.stack.shown) {
     if (!sized && !MakeImage(c.below, width, height, 24)) return {};
     c.stack = std::move(stack);
-    ComposeArea(c, bounds, true, true);
+    ComposeEverything(c);
     changed = bounds;
   } else {
     if (stack.split != c.stack.split) {
       // Another layer became active: the picture is the same, only the cached
-      // lower part moves.
+      // lower part moves; its tiles are rebuilt as dabs need them.
       c.stack.split = stack.split;
-      ComposeArea(c, bounds, true, false);
+      std::fill(c.belowValid.begin(), c.belowValid.end(), std::uint8_t{0});
     }
-    Rect lower;
-    for (const auto& mark : c.marks) {
-      const ImageNumber image = mark.first;
-      const Rect& rect = mark.second;
-      const auto& shown = c.stack.shown;
+    c.stack.active = stack.active;
+    const auto& shown = c.stack.shown;
+    for (const auto& [image, rect] : c.marks) {
       const auto it =
           std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
       if (it == shown.end()) continue;  // a layer that does not show changes nothing
+      const std::size_t index = static_cast<std::size_t>(it - shown.begin());
+      c.summaries[index].Invalidate(rect);
       const Rect r = Intersect(rect, bounds);
-      if (static_cast<std::size_t>(it - shown.begin()) < c.stack.split) lower = Unite(lower, r);
+      if (r.Empty()) continue;
+      if (index < c.stack.split) InvalidateBelow(c, r);
       changed = Unite(changed, r);
     }
-    if (!lower.Empty()) ComposeArea(c, lower, true, false);
-    if (!changed.Empty()) ComposeArea(c, changed, false, true);
+    if (!changed.Empty()) ComposeChanged(c, changed);
   }
   c.everything = false;
   c.marks.clear();

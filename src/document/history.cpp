@@ -10,6 +10,7 @@
 #include "document/canvas.h"
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
+#include "document/tile_pool.h"
 
 namespace colvaro {
 
@@ -57,6 +58,7 @@ struct History {
 };
 
 History& H() {
+  KeepTilePool();  // made first, so gone last: the steps hand their tiles back to it
   static History history;
   return history;
 }

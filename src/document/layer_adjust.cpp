@@ -4,6 +4,7 @@
 
 #include "app/global_state.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
@@ -30,7 +31,7 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   std::copy(adjusted.pixels.begin(), adjusted.pixels.end(), layer->pixels.begin());
   G().documentModified = true;
   MarkCanvasAll();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 LayerAdjustPreview::LayerAdjustPreview() {
@@ -47,7 +48,7 @@ void LayerAdjustPreview::Show(const Adjustment& adjustment) {
   if (layer == nullptr) return;
   ApplyAdjustment(adjustment, original_, *layer);
   MarkCanvasAll();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 void LayerAdjustPreview::Apply(const Adjustment& adjustment) {
@@ -66,7 +67,7 @@ void LayerAdjustPreview::Cancel() {
   if (Image* layer = GetImage(image_)) {
     layer->pixels = original_.pixels;
     MarkCanvasAll();
-    RedrawCanvas();
+    RefreshCanvas();
   }
   image_ = 0;
 }

@@ -12,6 +12,10 @@ LayerTiles::LayerTiles(int width, int height)
       rows_((height_ + kTileSide - 1) / kTileSide),
       touched_(static_cast<std::size_t>(columns_) * rows_, 0) {}
 
+LayerTiles::~LayerTiles() {
+  for (Tile& tile : tiles_) ReturnTileBuffer(std::move(tile.pixels));
+}
+
 Rect LayerTiles::TileRect(std::int32_t index) const {
   const int x = (index % columns_) * kTileSide, y = (index / columns_) * kTileSide;
   return {x, y, std::min(kTileSide, width_ - x), std::min(kTileSide, height_ - y)};
@@ -29,7 +33,7 @@ void LayerTiles::Touch(const Image& image, const Rect& rect) {
       if (touched_[index] != 0) continue;
       touched_[index] = 1;
       const Rect t = TileRect(index);
-      Tile tile{index, std::make_unique_for_overwrite<Color[]>(static_cast<std::size_t>(t.w) * t.h)};
+      Tile tile{index, TakeTileBuffer()};
       Color* out = tile.pixels.get();
       for (int y = t.y; y < t.y + t.h; ++y, out += t.w) std::memcpy(out, image.Row(y) + t.x, sizeof(Color) * t.w);
       tiles_.push_back(std::move(tile));
@@ -40,12 +44,13 @@ void LayerTiles::Touch(const Image& image, const Rect& rect) {
 void LayerTiles::Seal(const Image& image) {
   touched_ = {};
   if (image.width != width_ || image.height != height_) return;
-  std::erase_if(tiles_, [&](const Tile& tile) {
+  std::erase_if(tiles_, [&](Tile& tile) {
     const Rect t = TileRect(tile.index);
     const Color* kept = tile.pixels.get();
     for (int y = t.y; y < t.y + t.h; ++y, kept += t.w) {
       if (std::memcmp(kept, image.Row(y) + t.x, sizeof(Color) * t.w) != 0) return false;
     }
+    ReturnTileBuffer(std::move(tile.pixels));
     return true;
   });
   tiles_.shrink_to_fit();
@@ -68,11 +73,7 @@ Rect LayerTiles::Covered() const {
 
 std::size_t LayerTiles::Bytes() const {
   std::size_t bytes = sizeof(*this) + touched_.capacity() + tiles_.capacity() * sizeof(Tile);
-  for (const Tile& tile : tiles_) {
-    const Rect t = TileRect(tile.index);
-    bytes += sizeof(Color) * static_cast<std::size_t>(t.w) * t.h;
-  }
-  return bytes;
+  return bytes + tiles_.size() * kTilePixels * sizeof(Color);
 }
 
 }  // namespace colvaro

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "document/tile_pool.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -17,6 +17,9 @@ class LayerTiles {
  public:
   // For an image of this size; every tile is still untouched.
   LayerTiles(int width, int height);
+  ~LayerTiles();  // the tiles' buffers go back to the pool
+  LayerTiles(LayerTiles&&) = default;
+  LayerTiles& operator=(LayerTiles&&) = default;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -40,7 +43,7 @@ class LayerTiles {
  private:
   struct Tile {
     std::int32_t index = 0;
-    std::unique_ptr<Color[]> pixels;  // the tile's rows one after another
+    TileBuffer pixels;  // the tile's rows one after another
   };
   Rect TileRect(std::int32_t index) const;
 

@@ -140,14 +140,6 @@ Image* Reshape(ImageNumber n, int w, int h) {
   return image;
 }
 
-// The stamp size d of ResizeBrush, with its random draw.
-int DrawStampSize() {
-  const GlobalState& g = G();
-  const int m = SmallestStampSize();
-  const int r = Random(static_cast<int>(g.brushSize) - m);
-  return g.fixedSize == 1 ? g.brushSize : m + r;
-}
-
 ImageNumber StoreRotated(Image&& rotated) {
   const ImageNumber n = CreateImageAnyNumber(rotated.width, rotated.height, 32);
   if (n == 0) return 0;
@@ -156,6 +148,13 @@ ImageNumber StoreRotated(Image&& rotated) {
 }
 
 }  // namespace
+
+int DrawStampSize() {
+  const GlobalState& g = G();
+  const int m = SmallestStampSize();
+  const int r = Random(static_cast<int>(g.brushSize) - m);
+  return g.fixedSize == 1 ? g.brushSize : m + r;
+}
 
 int BrushSide(int size, int percent) {
   const float q = static_cast<float>(size) * static_cast<float>(percent) / 100.0f;
@@ -215,9 +214,10 @@ void PrepareBrush() {
 
 // --- ResizeBrush ------------------------------------------------------------------
 
-void ResizeBrushReference() {
+void ResizeBrushReference() { ResizeBrushReferenceTo(DrawStampSize()); }
+
+void ResizeBrushReferenceTo(int d) {
   const GlobalState& g = G();
-  const int d = DrawStampSize();
   // No dab without a prepared brush (an old dab image must not be stamped).
   if (!CopyImage(img::kPreparedBrush, img::kDab)) {
     FreeImage(img::kDab);
@@ -226,9 +226,10 @@ void ResizeBrushReference() {
   ResizeImage(img::kDab, BrushSide(d, g.brushWidthPercent), BrushSide(d, g.brushHeightPercent));
 }
 
-void ResizeBrush() {
+void ResizeBrush() { ResizeBrushTo(DrawStampSize()); }
+
+void ResizeBrushTo(int d) {
   const GlobalState& g = G();
-  const int d = DrawStampSize();
   const Image* prepared = GetImage(img::kPreparedBrush);
   if (prepared == nullptr) {
     FreeImage(img::kDab);

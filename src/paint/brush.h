@@ -15,8 +15,12 @@ void CountBrushes();
 std::string BrushFilePath(int n);  // brushDirectory + "\brush" + n + ".png"
 void SelectPreviousBrush();
 void SelectNextBrush();
-void PrepareBrush();                                      // image 7 from image 1: sized, coloured, faded
-void ResizeBrush();                                       // image 5 at the next stamp's size
+void PrepareBrush();  // image 7 from image 1: sized, coloured, faded
+void ResizeBrush();   // image 5 at the next stamp's size
+// The next stamp's size d, with its random draw (Random(brushSize - m)), and
+// image 5 at size d; ResizeBrush is the two together.
+int DrawStampSize();
+void ResizeBrushTo(int d);
 ImageNumber RotateBrush(ImageNumber image, float angle);  // 0 on failure
 void UpdateBrushPreview();
 
@@ -35,6 +39,7 @@ int SmallestStampSize();
 // defined; the fast ones give the same images.
 void PrepareBrushReference();
 void ResizeBrushReference();
+void ResizeBrushReferenceTo(int d);
 ImageNumber RotateBrushReference(ImageNumber image, float angle);
 
 }  // namespace colvaro

@@ -4,7 +4,9 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/dab_look.h"
 #include "paint/dab_mix.h"
+#include "paint/dab_variation.h"
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "paint/stroke_steps.h"
@@ -22,26 +24,29 @@ Rotator& DabRotator() {
 }  // namespace
 
 DabChange PaintDab(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrush();
+  const int d = DrawDabSize(s, spec);
+  ResizeBrushTo(d);
   float angle = 0.0f;
   const bool turned = ChooseStampAngle(s, angle);
-  MixingStep(target, s, spec.at);
+  const DabLook look = DrawDabLook(s, spec, d, G().mixedColor);
+  Image* dab = GetImage(img::kDab);
+  if (look.recolour && dab != nullptr) PaintImageColour(*dab, look.colour);
+  MixingStep(target, s, look.at);
   DabChange out;
-  const Image* dab = GetImage(img::kDab);
   Image* layer = GetImage(target.layer);
   if (dab == nullptr || layer == nullptr) return out;
-  const int x = DabPixelX(spec.at), y = DabPixelY(spec.at);
+  const int x = DabPixelX(look.at), y = DabPixelY(look.at);
   if (!turned) {
     const int left = x - dab->width / 2, top = y - dab->height / 2;
     out.covered = Intersect({left, top, dab->width, dab->height}, layer->Bounds());
     BeforeChange(target, out.covered);
-    out.changed = BlendAlphaImage(*layer, *dab, left, top, s.brushAlpha);
+    out.changed = BlendAlphaImage(*layer, *dab, left, top, look.alpha);
   } else if (Rotator& rotator = DabRotator(); rotator.Prepare(*dab, angle)) {
     const int side = rotator.Side();
     const int left = x - side / 2, top = y - side / 2;
     out.covered = Intersect({left, top, side, side}, layer->Bounds());
     BeforeChange(target, out.covered);
-    out.changed = StampRotated(*layer, rotator, left, top, s.brushAlpha);
+    out.changed = StampRotated(*layer, rotator, left, top, look.alpha);
   }
   return out;
 }

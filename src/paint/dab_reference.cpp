@@ -1,7 +1,9 @@
 #include "paint/dab_reference.h"
 
+#include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/dab_look.h"
 #include "paint/dab_mix.h"
 #include "paint/eraser.h"
 #include "paint/eraser_reference.h"
@@ -16,9 +18,12 @@ namespace {
 struct ReferenceStamp {
   ImageNumber number = img::kDab;
   bool turned = false;
-  ReferenceStamp(const StrokeSettings& s) {
+  explicit ReferenceStamp(const StrokeSettings& s) {
     float angle = 0.0f;
     turned = ChooseStampAngle(s, angle);
+    if (turned) number = RotateBrushReference(img::kDab, angle);
+  }
+  ReferenceStamp(bool turn, float angle) : turned(turn) {
     if (turned) number = RotateBrushReference(img::kDab, angle);
   }
   ~ReferenceStamp() {
@@ -36,17 +41,24 @@ Rect Centred(const Image& stamp, const DabPoint& at) {
 }  // namespace
 
 DabChange PaintDabReference(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrushReference();
+  const int d = DrawDabSize(s, spec);
+  ResizeBrushReferenceTo(d);
   DabChange out;
   {
-    const ReferenceStamp stamp(s);
-    MixingStep(target, s, spec.at);
+    float angle = 0.0f;
+    const bool turned = ChooseStampAngle(s, angle);
+    const DabLook look = DrawDabLook(s, spec, d, G().mixedColor);
+    if (Image* dab = GetImage(img::kDab); dab != nullptr && look.recolour) {
+      for (Color& c : dab->pixels) c = (c & 0xFF000000u) | (look.colour & 0xFFFFFFu);
+    }
+    const ReferenceStamp stamp(turned, angle);
+    MixingStep(target, s, look.at);
     const Image* image = stamp.Get();
     Image* layer = GetImage(target.layer);
     if (image != nullptr && layer != nullptr) {
-      const Rect place = Centred(*image, spec.at);
+      const Rect place = Centred(*image, look.at);
       BeforeChange(target, Intersect(place, layer->Bounds()));
-      out.covered = BlendAlphaImageReference(*layer, *image, place.x, place.y, s.brushAlpha);
+      out.covered = BlendAlphaImageReference(*layer, *image, place.x, place.y, look.alpha);
     }
   }
   if (s.mixEnabled) PrepareBrushReference();

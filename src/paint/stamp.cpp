@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/blend_alpha.h"
+#include "platform/parallel.h"
 
 namespace colvaro {
 
@@ -83,37 +84,86 @@ void EraseRun(Color* to, const std::uint8_t* t, int n, std::uint32_t k) {
   EraseRunScalar(to, t, n, k);
 }
 
-// Walks the rows of the turned dab that fall on the layer: for each row, its
-// turned alphas over the row's span, trimmed at both ends to where they reach
-// `least`, go to act(v, first, a, b, alphas) with alphas[u - first] for pixel u
-// of [a, b). Returns the layer rectangle the acted-on runs cover.
-template <typename Act>
-Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, int least, Act&& act) {
-  const int side = rotator.Side();
-  static thread_local std::vector<std::uint8_t> alphas;
-  alphas.resize(static_cast<std::size_t>(side));
-  int lo = side, hi = 0, top = side, bottom = 0;
-  const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
-  for (int v = v0; v < v1; ++v) {
-    const auto [first, last] = LayerSpan(rotator, layer, x, v);
-    if (first >= last) continue;
-    rotator.AlphaRow(v, first, last, alphas.data());
-    const std::uint8_t* t = alphas.data();  // pixel u at t[u - first]
-    int a = first, b = last;
-    while (a < b && t[a - first] < least) ++a;
-    while (a < b && t[b - 1 - first] < least) --b;
-    if (a == b) continue;
-    act(v, first, a, b, t);
+// Turned dabs of at least this many rows are shared out over the cores in
+// bands of rows (each row touches its own layer row only, so the bands are
+// independent and the pixels are those of one pass).
+constexpr int kParallelRows = 600;
+constexpr int kBandRows = 64;
+// A few threads: a dab lasts a few milliseconds, and on a busy machine every
+// thread more is one more to wait for.
+constexpr int kStampThreads = 4;
+
+bool& ParallelStampsOn() {
+  static bool on = true;
+  return on;
+}
+
+// The layer rectangle the acted-on runs of a band cover, in dab coordinates.
+struct Covered {
+  int lo = 0, hi = 0, top = 0, bottom = 0;
+  explicit Covered(int side) : lo(side), top(side) {}
+  void Add(int a, int b, int v) {
     lo = std::min(lo, a);
     hi = std::max(hi, b);
     top = std::min(top, v);
-    bottom = v + 1;
+    bottom = std::max(bottom, v + 1);
   }
-  if (lo >= hi) return {};
-  return {x + lo, y + top, hi - lo, bottom - top};
+  void Add(const Covered& o) {
+    if (o.lo >= o.hi) return;
+    lo = std::min(lo, o.lo);
+    hi = std::max(hi, o.hi);
+    top = std::min(top, o.top);
+    bottom = std::max(bottom, o.bottom);
+  }
+};
+
+// Walks the rows of the turned dab that fall on the layer: for each row, its
+// turned alphas over the row's span, trimmed at both ends to where they reach
+// `least`, go to act(v, first, a, b, alphas) with alphas[u - first] for pixel u
+// of [a, b). Returns the layer rectangle the acted-on runs cover. A large dab
+// runs its rows on several threads: `act` must keep its scratch per thread.
+template <typename Act>
+Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, int least, Act&& act) {
+  const int side = rotator.Side();
+  const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
+  const auto rows = [&](int from, int to, Covered& covered) {
+    static thread_local std::vector<std::uint8_t> alphas;
+    alphas.resize(static_cast<std::size_t>(side));
+    for (int v = from; v < to; ++v) {
+      const auto [first, last] = LayerSpan(rotator, layer, x, v);
+      if (first >= last) continue;
+      rotator.AlphaRow(v, first, last, alphas.data());
+      const std::uint8_t* t = alphas.data();  // pixel u at t[u - first]
+      int a = first, b = last;
+      while (a < b && t[a - first] < least) ++a;
+      while (a < b && t[b - 1 - first] < least) --b;
+      if (a == b) continue;
+      act(v, first, a, b, t);
+      covered.Add(a, b, v);
+    }
+  };
+  Covered covered(side);
+  if (v1 - v0 >= kParallelRows && ParallelStampsOn()) {
+    const int bands = (v1 - v0 + kBandRows - 1) / kBandRows;
+    std::vector<Covered> parts(static_cast<std::size_t>(bands), Covered(side));
+    ParallelFor(
+        bands,
+        [&](int i) {
+          const int from = v0 + i * kBandRows;
+          rows(from, std::min(v1, from + kBandRows), parts[static_cast<std::size_t>(i)]);
+        },
+        kStampThreads);
+    for (const Covered& part : parts) covered.Add(part);
+  } else {
+    rows(v0, v1, covered);
+  }
+  if (covered.lo >= covered.hi) return {};
+  return {x + covered.lo, y + covered.top, covered.hi - covered.lo, covered.bottom - covered.top};
 }
 
 }  // namespace
+
+void UseParallelStamps(bool on) { ParallelStampsOn() = on; }
 
 Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   const ConstantAlphaBlend blend(k);
@@ -125,9 +175,10 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   const Color flatColour = rotator.FlatColour();
   // One row at a time: its turned alphas, then the blend of the part of it
   // that stamps, while both are at hand.
-  static thread_local std::vector<Color> colours;
-  colours.resize(static_cast<std::size_t>(rotator.Side()));
+  const int side = rotator.Side();
   return ForEachTurnedRow(layer, rotator, x, y, least, [&](int v, int first, int a, int b, const std::uint8_t* t) {
+    static thread_local std::vector<Color> colours;
+    if (colours.size() < static_cast<std::size_t>(side)) colours.resize(static_cast<std::size_t>(side));
     Color* to = layer.Row(y + v) + x + a;  // pixel u at to[u - a]
     // The full samples of [u0, u1), blended.
     const auto full = [&](int u0, int u1) {

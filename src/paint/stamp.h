@@ -19,4 +19,8 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
 // rectangle it may have changed.
 Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
 
+// Large turned stamps run their rows on several cores; off, on the calling
+// thread alone (for the tests, which check one against the other).
+void UseParallelStamps(bool on);
+
 }  // namespace colvaro

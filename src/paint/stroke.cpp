@@ -14,12 +14,55 @@ int DabPixelY(const DabPoint& p) { return static_cast<int>(std::floor(p.y)); }
 void Stroke::Begin(ImageNumber layer, const StrokeSettings& settings, PixelObserver* observer,
                    const ColourSampler* sampler) {
   active_ = true;
+  path_ = StrokePath();
   settings_ = settings;
   target_ = {layer, observer, sampler};
   record_ = {layer, {}, false};
 }
 
-DabChange Stroke::MoveTo(DabPoint p) { return Dab({p}); }
+StrokePathSettings Stroke::PathSettings() const {
+  StrokePathSettings path;
+  path.space = settings_.space;
+  path.dabSize = settings_.brushSize;
+  path.sizeMinPercent = settings_.sizeMinPercent;
+  path.pressureSize = settings_.pressureSize && settings_.tool == Tool::kBrush;
+  path.smoothing = settings_.smoothing;
+  return path;
+}
+
+StrokePath::Place Stroke::Placer(DabChange& out, const DabListener& each) {
+  return [this, &out, &each](const StrokePoint& p) {
+    const DabChange change = Dab({{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure});
+    out.covered = Unite(out.covered, change.covered);
+    out.changed = Unite(out.changed, change.changed);
+    if (each) each(change);
+  };
+}
+
+DabChange Stroke::Press(const StrokePoint& p, const DabListener& each) {
+  DabChange out;
+  if (active_) path_.Begin(p, PathSettings(), Placer(out, each));
+  return out;
+}
+
+DabChange Stroke::Follow(const StrokePoint& p, const DabListener& each) {
+  DabChange out;
+  if (!active_) return out;
+  const StrokePath::Place place = Placer(out, each);
+  if (!path_.Active()) {
+    path_.Begin(p, PathSettings(), place);
+    if (settings_.space <= 0) place(p);  // one dab per move, this one too
+    return out;
+  }
+  path_.MoveTo(p, place);
+  return out;
+}
+
+DabChange Stroke::Release(const DabListener& each) {
+  DabChange out;
+  if (active_) path_.End(Placer(out, each));
+  return out;
+}
 
 DabChange Stroke::Dab(const DabSpec& dab) {
   DabChange change;

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "paint/stroke_path.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -35,6 +37,7 @@ int DabPixelY(const DabPoint& p);
 // One dab to place: where. (More of a dab's own draws can join it here.)
 struct DabSpec {
   DabPoint at;
+  float pressure = 1.0f;  // the pen's, 0..1; the mouse's is 1
 };
 
 struct PixelObserver {
@@ -60,6 +63,23 @@ struct StrokeSettings {
   Color colorFG = 0;                // the brush colour the mix starts from
   std::uint8_t eraserStrength = 0;  // brush eraser: the stamp alpha; circle: 255 - keep
   std::uint16_t eraserSize = 0;     // circle eraser radius
+  // Where the dabs go: every `space` % of brushSize along the (smoothed) path;
+  // space 0, one dab per move.
+  std::uint16_t brushSize = 0;
+  std::int16_t space = 0;
+  std::int32_t smoothing = 0;  // 0..100
+  // The pen's pressure on the brush: the size between sizeMinPercent and 100 %,
+  // the stamp alpha times the pressure.
+  std::int8_t sizeMinPercent = 0;
+  bool pressureSize = false;
+  bool pressureOpacity = false;
+  // The tool panel's random switches (each draws only when on): the centre
+  // moved by up to brushScatter % of the dab size, the alpha between half and
+  // all of brushAlpha, the colour varied in hue and value.
+  bool randomScatter = false;
+  std::uint16_t brushScatter = 0;
+  bool randomOpacity = false;
+  bool randomColor = false;
 };
 
 // Where a dab acts: the layer image and the hooks (each may be null).
@@ -84,13 +104,22 @@ struct StrokeRecord {
   bool modified = false;  // some dab covered part of the layer
 };
 
+// Told of each dab's change as it is made (the dispatcher marks the canvas).
+using DabListener = std::function<void(const DabChange&)>;
+
 class Stroke {
  public:
   // Starts a stroke on `layer`. `observer` and `sampler` must outlive the stroke.
   void Begin(ImageNumber layer, const StrokeSettings& settings, PixelObserver* observer = nullptr,
              const ColourSampler* sampler = nullptr);
-  // The pointer is at `p`: one dab there.
-  DabChange MoveTo(DabPoint p);
+  // The press at `p`: with spacing the first dab goes there.
+  DabChange Press(const StrokePoint& p, const DabListener& each = {});
+  // The pointer is at `p`: the dabs up to it, one there without spacing. The
+  // first point of a stroke without a press is its press, and has its dab.
+  DabChange Follow(const StrokePoint& p, const DabListener& each = {});
+  DabChange MoveTo(DabPoint p) { return Follow({p.x, p.y, 1.0f}); }
+  // The release: the dabs of the catch-up of a smoothed stroke.
+  DabChange Release(const DabListener& each = {});
   // One dab of the stroke (MoveTo places its dabs through this).
   DabChange Dab(const DabSpec& dab);
   // Ends the stroke; a stroke not begun gives an empty record.
@@ -101,7 +130,12 @@ class Stroke {
   ImageNumber Layer() const { return target_.layer; }
 
  private:
+  StrokePathSettings PathSettings() const;
+  // Each dab of the path, its change added to `out` and told to `each`.
+  StrokePath::Place Placer(DabChange& out, const DabListener& each);
+
   bool active_ = false;
+  StrokePath path_;
   StrokeSettings settings_;
   DabTarget target_;
   StrokeRecord record_;

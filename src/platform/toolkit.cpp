@@ -30,6 +30,7 @@ void Toolkit::OpenSubMenu(const std::string&) {}
 void Toolkit::CloseSubMenu() {}
 void Toolkit::SetMenuItemChecked(MenuItemNumber, bool) {}
 void Toolkit::DisableMenuItem(MenuItemNumber, bool) {}
+void Toolkit::SetMenuItemText(MenuItemNumber, const std::string&) {}
 bool Toolkit::CreatePopupMenu(int) { return true; }
 void Toolkit::DisplayPopupMenu(int, int, int) {}
 void Toolkit::AddKeyboardShortcut(WindowNumber, const std::string&, MenuItemNumber) {}
@@ -88,6 +89,8 @@ int Toolkit::WindowScreenY(WindowNumber) { return 0; }
 Event Toolkit::WaitEvent() { return {}; }
 Event Toolkit::PollEvent() { return {}; }
 bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
+bool Toolkit::SetClipboardImage(const Image&) { return false; }
+bool Toolkit::ClipboardImage(Image&) { return false; }
 bool Toolkit::EventPending() { return false; }
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 

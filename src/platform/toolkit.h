@@ -76,6 +76,12 @@ struct Event {
   int type = 0;                  // GadgetEventType of a control event
   int key = 0;                   // virtual-key code of a key message or a canvas key event
   int canvasX = 0, canvasY = 0;  // canvas pixels, for the canvas control's events
+  // The pointer with its fractions, in the window's client coordinates for a
+  // raw message and in canvas pixels for the canvas control's events; and the
+  // pen's pressure, 0..1 (1 for the mouse, pen false).
+  double preciseX = 0.0, preciseY = 0.0;
+  float pressure = 1.0f;
+  bool pen = false;
 };
 
 // Virtual-key codes used by the program.
@@ -207,6 +213,8 @@ class Toolkit {
   virtual void SetMenuItemChecked(MenuItemNumber n, bool checked);
   // A disabled entry is greyed and cannot be chosen (its menu key does nothing either).
   virtual void DisableMenuItem(MenuItemNumber n, bool disabled);
+  // A new caption for an entry of the menu bar; an empty one hides the entry.
+  virtual void SetMenuItemText(MenuItemNumber n, const std::string& text);
   virtual bool CreatePopupMenu(int n);  // items follow with MenuItem/MenuSeparator
   virtual void DisplayPopupMenu(int n, int screenX, int screenY);
   // Keys: a Qt-style sequence text such as "Ctrl+Shift+H", "Esc", "D", "Ctrl+Up".
@@ -294,6 +302,13 @@ class Toolkit {
 
   // Opens a document with the desktop's default handler (the help page).
   virtual bool OpenWithDesktop(const std::string& path);
+
+  // The system clipboard's picture. SetClipboardImage puts a copy of `image`
+  // there (a 32-bit image with its alpha); false when it cannot.
+  // ClipboardImage gives the picture the clipboard holds as a 32-bit image
+  // (opaque when the picture has no alpha); false when it holds none.
+  virtual bool SetClipboardImage(const Image& image);
+  virtual bool ClipboardImage(Image& out);
 
   // --- Modal requesters (go through the responder when one is set) ---------
   void MessageRequester(const std::string& title, const std::string& text, MessageIcon icon = MessageIcon::kNone);

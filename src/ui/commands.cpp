@@ -20,8 +20,12 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "ui/adjust_dialogs.h"
+#include "ui/clipboard_commands.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/recent_menu.h"
+#include "ui/size_dialogs.h"
+#include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro {
@@ -128,6 +132,12 @@ void FileCommand(void (*operation)()) {
   operation();
 }
 
+// A command that saves or opens a document: the recent list may have changed.
+void DocumentCommand(void (*operation)()) {
+  FileCommand(operation);
+  RefreshRecentMenu();
+}
+
 }  // namespace
 
 std::uint16_t SizeStepUp(std::uint16_t s) {
@@ -179,16 +189,16 @@ void RunCommand(MenuItemNumber command) {
       ShowNewDocumentDialog();
       break;
     case 21:
-      FileCommand(OpenDocument);
+      DocumentCommand(OpenDocument);
       break;
     case 22:
-      FileCommand(SaveDocument);
+      DocumentCommand(SaveDocument);
       break;
     case 23:
       if (ConfirmQuit()) g.quitRequested = 1;
       break;
     case 30:
-      FileCommand(SaveDocumentAs);
+      DocumentCommand(SaveDocumentAs);
       break;
     case 24:
       FileCommand(ImportImage);
@@ -208,7 +218,14 @@ void RunCommand(MenuItemNumber command) {
     case kCommandRedo:
       RedoCommand();
       break;
+    case 42:
+      CopyLayer();
+      break;
+    case 43:
+      PasteLayer();
+      break;
     case 44:
+      CopyLayerBeforeCut();
       EraseLayer();
       break;
     case 100:
@@ -274,6 +291,13 @@ void RunCommand(MenuItemNumber command) {
     case 181:
       DeleteLayer();
       break;
+    case 81:
+    case 83:
+      ShowImageSizeDialog(command);
+      break;
+    case 82:
+      ShowCanvasSizeDialog();
+      break;
     case 182:
     case 183:
     case 184:
@@ -290,7 +314,13 @@ void RunCommand(MenuItemNumber command) {
       MoveLayer(-1);
       break;
     default:
-      break;  // the entries that do nothing yet
+      if (const int recent = RecentIndex(command); recent >= 0) {
+        OpenRecentDocument(recent);
+        RefreshRecentMenu();
+        break;
+      }
+      RunStrokeCommand(command);  // the stroke settings; the other entries do nothing yet
+      break;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/dispatch.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "ui/canvas_view.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
+#include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
 #include "ui/undo_commands.h"
@@ -40,6 +42,7 @@ struct Pointer {
   CanvasView view;
   ViewPoint viewport;  // the window pointer in the canvas area's visible part
   DabPoint document;
+  float pressure = 1.0f;   // the pen's; 1 for the mouse
   bool spaceHeld = false;  // Space down: the left button pans
 };
 
@@ -52,7 +55,7 @@ Pointer& P() {
 // inner surface, wherever the splitters have put it: mouseX, mouseY then name
 // the point of the inner surface under the pointer, and the view turns it
 // into the document point.
-void UpdatePointer() {
+void UpdatePointer(const Event& e) {
   GlobalState& g = G();
   if (Tk().IsGadget(ctl::kCanvasArea)) {
     g.canvasLeft = static_cast<std::int16_t>(Tk().GadgetInnerWindowX(ctl::kCanvasArea));
@@ -64,9 +67,13 @@ void UpdatePointer() {
   const int vy = Tk().WindowMouseY(win::kMain) - g.canvasTop;
   g.mouseX = static_cast<std::int16_t>(vx + p.view.ScrollX());
   g.mouseY = static_cast<std::int16_t>(vy + p.view.ScrollY());
-  p.viewport = {static_cast<double>(vx), static_cast<double>(vy)};
+  // A pen's position keeps its fractions (the mouse's are whole pixels).
+  const double fx = e.pen ? e.preciseX - std::floor(e.preciseX) : 0.0;
+  const double fy = e.pen ? e.preciseY - std::floor(e.preciseY) : 0.0;
+  p.viewport = {static_cast<double>(vx) + fx, static_cast<double>(vy) + fy};
   const ViewPoint d = p.view.ViewportToDocument(p.viewport);
   p.document = {static_cast<float>(d.x), static_cast<float>(d.y)};
+  p.pressure = e.pen ? e.pressure : 1.0f;
 }
 
 // True when the pointer is over the canvas scroll area's visible surface (the
@@ -144,7 +151,12 @@ void OnLeftPress(const Event& e) {
     if (ActiveLayerPaintable()) {
       g.painting = 1;
       BeginStrokeStep();  // before the stroke, which takes its pixel observer
-      BeginStroke();
+      // The press itself paints when it lands on the document (with spacing).
+      if (g.mouseInDocument == 1 && g.dialogOpen == 0) {
+        BeginStroke(P().document, P().pressure);
+      } else {
+        BeginStroke();
+      }
     } else {
       Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
                             MessageIcon::kNone);
@@ -164,7 +176,7 @@ void StopPainting() {
 void OnMouseMove() {
   const GlobalState& g = G();
   if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || g.painting != 1) return;
-  StrokeTo(P().document);
+  StrokeTo(P().document, P().pressure);
 }
 
 // --- The canvas control -----------------------------------------------------------
@@ -337,6 +349,7 @@ void OnControl(const Event& e) {
       if (leftClick) Tk().MessageRequester("Infos", LookUpText("msg_notImplemented"), MessageIcon::kNone);
       break;
     default:
+      if (OnRandomBox(n)) break;
       if (IsLayerRow(n)) {
         if (e.type == kEventLeftClick) OnLayerRowLeftClick(n, PointerInEyeColumn(n));
         if (e.type == kEventRightClick) OnLayerRowRightClick(n);
@@ -364,7 +377,7 @@ void HandleEvent(const Event& e) {
   g.eventSource = e.source;
   g.eventType = e.type;
   TickViscosity();
-  UpdatePointer();
+  UpdatePointer(e);
   UpdateCoordinateField();
 
   switch (e.kind) {

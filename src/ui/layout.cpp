@@ -14,6 +14,8 @@
 #include "ui/canvas_view.h"
 #include "ui/menu_hints.h"
 #include "ui/readouts.h"
+#include "ui/recent_menu.h"
+#include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
@@ -40,7 +42,7 @@ void BuildFileMenu() {
   Item(21, "Open", "\tCtrl+O");
   Tk().MenuSeparator();
   Tk().OpenSubMenu(T("Recent"));
-  Tk().MenuItem(31, "");
+  AddRecentMenuItems();
   Tk().CloseSubMenu();
   Tk().MenuSeparator();
   Tk().OpenSubMenu(T("Import"));
@@ -188,6 +190,7 @@ void BuildParametersMenu() {
   Tk().MenuSeparator();
   Item(111, "P_wc_Mix", "\tY");
   Item(113, "P_wc_visco", "\t");
+  BuildStrokeMenuEntries();
 }
 
 void BuildMenus() {

@@ -1,8 +1,11 @@
 #include "ui/stroke_input.h"
 
+#include "app/app_settings.h"
 #include "app/global_state.h"
+#include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -24,9 +27,32 @@ class PointerSampler : public ColourSampler {
   }
 };
 
+// With spacing, each dab mixes the composite at its own pixel, with the dabs
+// placed before it brought onto the canvas first.
+class DabSampler : public ColourSampler {
+ public:
+  explicit DabSampler(Rect& shown) : shown_(shown) {}
+  bool Sample(const DabPoint& at, Color& colour) const override {
+    shown_ = Unite(shown_, RedrawCanvas());
+    const Image& canvas = CanvasSurface();
+    const int x = DabPixelX(at), y = DabPixelY(at);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ||
+        canvas.pixels.size() != static_cast<std::size_t>(canvas.width) * canvas.height) {
+      return false;
+    }
+    colour = canvas.At(x, y);
+    return true;
+  }
+
+ private:
+  Rect& shown_;
+};
+
 struct Input {
   Stroke stroke;
   PointerSampler sampler;
+  Rect shown;  // recomposed for a sample, still to be repainted
+  DabSampler dabSampler{shown};
   PixelObserver* observer = nullptr;
 };
 
@@ -49,25 +75,65 @@ StrokeSettings CurrentStrokeSettings() {
   s.colorFG = g.colorFG;
   s.eraserStrength = g.eraserStrength;
   s.eraserSize = g.eraserSize;
+  const AppSettings& app = AppSet();
+  s.brushSize = g.brushSize;
+  s.space = g.brushSpace;
+  s.smoothing = app.smoothing;
+  s.sizeMinPercent = g.sizeMinPercent;
+  s.pressureSize = app.pressureSize;
+  s.pressureOpacity = app.pressureOpacity;
+  s.randomScatter = g.randomScatter != 0;
+  s.brushScatter = g.brushScatter;
+  s.randomOpacity = g.randomOpacity != 0;
+  s.randomColor = g.randomColor != 0;
   return s;
 }
 
 void BeginStroke() {
   Input& in = In();
   if (in.stroke.Active()) in.stroke.End();
-  in.stroke.Begin(G().activeLayerImage, CurrentStrokeSettings(), in.observer, &in.sampler);
+  const StrokeSettings settings = CurrentStrokeSettings();
+  const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
+  in.shown = {};
+  in.stroke.Begin(G().activeLayerImage, settings, in.observer, sampler);
 }
 
-void StrokeTo(DabPoint p) {
+namespace {
+
+// Every dab marks its rectangle as it is made (a later dab's colour sample may
+// need the canvas up to date); then the canvas is shown (after a move always,
+// after a press or a release when they painted).
+template <typename Step>
+void StrokeStep(bool always, Step&& step) {
   Input& in = In();
   if (!in.stroke.Active()) return;
-  const DabChange change = in.stroke.MoveTo(p);
+  const DabChange change = step(in.stroke, [](const DabChange& dab) {
+    if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed);
+  });
   if (!change.covered.Empty()) G().documentModified = true;
-  if (!change.changed.Empty()) MarkCanvasDirty(change.changed);
-  RefreshCanvas();
+  if (!always && change.changed.Empty() && in.shown.Empty()) return;
+  const Rect changed = Unite(in.shown, RedrawCanvas());
+  in.shown = {};
+  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
 }
 
-StrokeRecord EndStroke() { return In().stroke.End(); }
+}  // namespace
+
+void BeginStroke(DabPoint p, float pressure) {
+  BeginStroke();
+  StrokeStep(false, [&](Stroke& stroke, const DabListener& each) { return stroke.Press({p.x, p.y, pressure}, each); });
+}
+
+void StrokeTo(DabPoint p) { StrokeTo(p, 1.0f); }
+
+void StrokeTo(DabPoint p, float pressure) {
+  StrokeStep(true, [&](Stroke& stroke, const DabListener& each) { return stroke.Follow({p.x, p.y, pressure}, each); });
+}
+
+StrokeRecord EndStroke() {
+  StrokeStep(false, [](Stroke& stroke, const DabListener& each) { return stroke.Release(each); });
+  return In().stroke.End();
+}
 
 bool StrokeRunning() { return In().stroke.Active(); }
 

@@ -13,11 +13,16 @@ StrokeSettings CurrentStrokeSettings();
 
 // A stroke on the active layer with the settings now (one already running is ended first).
 void BeginStroke();
+// The same pressed at document point `p` with the pen's pressure: with
+// spacing its first dab goes there, and the canvas is shown.
+void BeginStroke(DabPoint p, float pressure);
 // The pointer is at document point `p`: the stroke's dabs, then the canvas
 // marked, recomposed and repainted, and the document marked modified when a
 // dab covered part of the layer. Nothing when no stroke runs.
 void StrokeTo(DabPoint p);
-// Ends the stroke (if one runs) and returns its record.
+void StrokeTo(DabPoint p, float pressure);
+// Ends the stroke (if one runs): a smoothed stroke catches up with the
+// pointer first, and the canvas is shown; returns its record.
 StrokeRecord EndStroke();
 bool StrokeRunning();
 

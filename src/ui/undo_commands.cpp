@@ -7,6 +7,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "ui/layout.h"
 
 namespace colvaro {
 
@@ -31,7 +32,11 @@ void ShowHistoryMove(const std::vector<ControlNumber>& rowsBefore) {
 
 void Move(bool (*step)()) {
   const std::vector<ControlNumber> rows = LayerRows();
-  if (step()) ShowHistoryMove(rows);
+  const int width = G().docWidth, height = G().docHeight;
+  if (!step()) return;
+  // A step that changed the document's size: the canvas takes the size back.
+  if (G().docWidth != width || G().docHeight != height) FitCanvasToDocument();
+  ShowHistoryMove(rows);
 }
 
 }  // namespace

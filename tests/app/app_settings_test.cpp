@@ -43,18 +43,24 @@ TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite)
   EXPECT_EQ(AppSet().settingsVersion, 1);
   ASSERT_TRUE(WriteAppSettings());
   EXPECT_EQ(Get(),
-            "[colvaro]\r\nsettings_version = 1\r\nundo_memory_mib = 1024\r\nrecovery_minutes = 5\r\nrecent1 = \r\n");
+            "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\nsmoothing = 0\r\n"
+            "undo_memory_mib = 1024\r\nrecovery_minutes = 5\r\nrecent1 = \r\n");
 }
 
 TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
-  std::ofstream(AppSettingsPath(), std::ios::binary) << "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 3\r\n";
+  std::ofstream(AppSettingsPath(), std::ios::binary)
+      << "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 3\r\npressure_opacity = 0\r\nsmoothing = 250\r\n";
   ReadAppSettings();
   EXPECT_EQ(AppSet().settingsVersion, 3);
+  EXPECT_TRUE(AppSet().pressureSize);
+  EXPECT_FALSE(AppSet().pressureOpacity);
+  EXPECT_EQ(AppSet().smoothing, 100) << "kept within 0..100";
   AppSet().settingsVersion = 4;
+  AppSet().smoothing = 35;
   ASSERT_TRUE(WriteAppSettings());
   EXPECT_EQ(Get(),
-            "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\nundo_memory_mib = 1024\r\nrecovery_minutes = "
-            "5\r\nrecent1 = \r\n");
+            "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
+            "pressure_size = 1\r\nundo_memory_mib = 1024\r\nrecovery_minutes = 5\r\nrecent1 = \r\n");
 }
 
 }  // namespace

@@ -212,6 +212,22 @@ TEST_F(OptionsTest, WritesWhatTheRunChanged) {
   EXPECT_EQ(text.find("doc_"), std::string::npos);
 }
 
+// The dab spacing: read as its value, 0 when absent, written as it is.
+TEST_F(OptionsTest, SpaceIsReadAndWrittenAsItsValue) {
+  Put("[brush]\r\nspace = 25\r\n");
+  StartUp();
+  EXPECT_EQ(G().brushSpace, 25);
+  EXPECT_NE(Get().find("space = 25\r\n"), std::string::npos);
+  G().brushSpace = 400;
+  WriteOptions();
+  EXPECT_NE(Get().find("space = 400\r\n"), std::string::npos);
+  Put("[brush]\r\nsize = 3\r\n");
+  ResetGlobalState();
+  StartUp();
+  EXPECT_EQ(G().brushSpace, 0);
+  EXPECT_NE(Get().find("space = 0\r\n"), std::string::npos);
+}
+
 TEST_F(OptionsTest, DocumentSizeIsOnlyRead) {
   Put("[general]\r\ndoc_w = 800\r\ndoc_h = 600\r\n");
   ReadOptions();

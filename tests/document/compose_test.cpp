@@ -7,6 +7,7 @@
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
 #include "document/layer_blend.h"
+#include "document/tile_summary.h"
 #include "document_fixture.h"
 #include "ui/dispatch.h"
 
@@ -130,16 +131,21 @@ class RandomCompositeTest : public DocumentTest {
     }
   }
 
-  // A dab the way the brush lays one: an image blended with a constant alpha.
+  // A dab the way the brush lays one: an image blended with a constant alpha;
+  // on a larger canvas some are large enough to cover tiles.
   void Dab() {
     Image* layer = ActiveLayerImage();
     if (layer == nullptr) return;
     Image stamp;
-    ASSERT_TRUE(MakeImage(stamp, Uniform(1, 25), Uniform(1, 25), 32));
-    for (Color& c : stamp.pixels) c = (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24);
+    const int most = std::max(25, Uniform(0, 3) == 0 ? G().docWidth / 2 : 0);
+    ASSERT_TRUE(MakeImage(stamp, Uniform(1, most), Uniform(1, most), 32));
+    const bool flat = Uniform(0, 1) == 0;  // one colour and alpha: opaque or empty tiles
+    const Color colour = (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24);
+    for (Color& c : stamp.pixels) c = flat ? colour : (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24);
     Drawing drawing(*layer);
     drawing.SetMode(kModeAlphaBlend);
-    drawing.DrawAlphaImage(stamp, Uniform(-20, G().docWidth), Uniform(-20, G().docHeight), Uniform(0, 255));
+    drawing.DrawAlphaImage(stamp, Uniform(-20, G().docWidth), Uniform(-20, G().docHeight),
+                           Uniform(0, 1) ? 255 : Uniform(0, 255));
     MarkCanvasDirty(drawing.Touched());
   }
 
@@ -197,16 +203,23 @@ TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
   }
 }
 
-TEST_F(RandomCompositeTest, OperationSequencesKeepTheCanvasEqualToTheReference) {
-  // After every operation the canvas shows the document: each one either
-  // leaves the picture as it is or recomposes.
-  G().docWidth = 53;
-  G().docHeight = 37;
-  ResetCanvasSurface(53, 37);
+// After every operation the canvas shows the document: each one either leaves
+// the picture as it is or recomposes. On the larger canvas the layers have
+// empty and opaque tiles, and every few steps the whole canvas is recomposed
+// as a dab's rectangle would be, which reads every layer's tile summaries: a
+// summary gone stale anywhere shows there.
+class OperationSequenceTest : public RandomCompositeTest, public ::testing::WithParamInterface<Rect> {};
+
+TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
+  const int width = GetParam().w, height = GetParam().h;
+  G().docWidth = static_cast<std::int16_t>(width);
+  G().docHeight = static_cast<std::int16_t>(height);
+  ResetCanvasSurface(width, height);
   AddLayer();
   const char* names[] = {"dab",     "dabs", "add",    "delete", "down",   "up",  "clear",
                          "opacity", "eye",  "select", "lock",   "import", "mode"};
-  for (int step = 0; step < 1500; ++step) {
+  const int steps = width * height > 5000 ? 600 : 1500;
+  for (int step = 0; step < steps; ++step) {
     const int op = Uniform(0, 12);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
     const int count = static_cast<int>(G().layers.size());
@@ -259,7 +272,54 @@ TEST_F(RandomCompositeTest, OperationSequencesKeepTheCanvasEqualToTheReference) 
         break;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
+    if (Uniform(0, 3) == 0) {
+      MarkCanvasDirty({0, 0, width, height});
+      RedrawCanvas();
+      ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference()) << "every tile recomposed";
+    }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest, ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}),
+                         [](const ::testing::TestParamInfo<Rect>& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+// Tile summaries: what the alpha bits of a tile say, and a change forgotten
+// until the tile is asked for again.
+TEST(TileSummaryTest, KindsFromThePixelsAndInvalidation) {
+  const struct {
+    std::vector<std::uint32_t> alphas;
+    TileKind kind;
+  } cases[] = {
+      {{0, 0, 0}, TileKind::kEmpty},  {{255, 255}, TileKind::kOpaque}, {{255, 0}, TileKind::kMixed},
+      {{1, 0, 0}, TileKind::kMixed},  {{254, 255}, TileKind::kMixed},  {{}, TileKind::kEmpty},
+      {{128, 127}, TileKind::kMixed},
+  };
+  for (const auto& c : cases) {
+    std::vector<Color> pixels;
+    for (std::uint32_t a : c.alphas) pixels.push_back(RGBA(255, 255, 255, a));
+    AlphaBits bits;
+    bits.Add(pixels.data(), static_cast<int>(pixels.size()));
+    EXPECT_EQ(bits.Kind(), c.kind) << pixels.size();
+  }
+
+  // 130 x 70: tiles of 64 with a ragged last column and row.
+  Image image;
+  ASSERT_TRUE(MakeImage(image, 130, 70, 32));
+  std::fill(image.pixels.begin(), image.pixels.end(), RGBA(1, 2, 3, 255));
+  TileSummary summary(image.pixels.data(), 130, 70);
+  EXPECT_EQ(summary.Columns(), 3);
+  EXPECT_EQ(summary.Rows(), 2);
+  EXPECT_EQ(summary.Kind(2, 1), TileKind::kOpaque);
+  EXPECT_EQ(summary.Kind(3, 0), TileKind::kEmpty);  // past the image
+  image.Row(69)[129] = 0;
+  EXPECT_EQ(summary.Kind(2, 1), TileKind::kOpaque);  // not told yet
+  summary.Invalidate({129, 69, 1, 1});
+  EXPECT_EQ(summary.Kind(2, 1), TileKind::kMixed);
+  EXPECT_EQ(summary.Kind(1, 1), TileKind::kOpaque);
+  EXPECT_TRUE(summary.Describes(image.pixels.data(), 130, 70));
+  EXPECT_FALSE(summary.Describes(image.pixels.data(), 70, 130));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ set_option brush size 21
 set_option brush mix_ok 0
 set_option brush transparence 255
 set_option brush tool 1
+set_option brush space 0 # one dab per move
 
 start_program
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"

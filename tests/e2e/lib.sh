@@ -48,9 +48,10 @@ set_option() {
   mv "$file.new" "$file"
 }
 
+# start_program [arguments of the program]
 start_program() {
   # A sanitizer build: the system libraries keep a few allocations to the end.
-  (cd "$E2E_WORK" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" > "$E2E_WORK/program.log" 2>&1) &
+  (cd "$E2E_WORK" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1) &
   E2E_PID=$!
 }
 

@@ -1,5 +1,6 @@
 # Paint, export, save with Ctrl+S, quit; start again, open the saved document
-# with Ctrl+O and export again: the same picture, and the title names the file.
+# with Ctrl+O and export again: the same picture, and the title names the file;
+# a start with the file on the command line opens it.
 source "$(dirname "$0")/lib.sh"
 
 set_option brush size 40
@@ -62,6 +63,13 @@ diff=$(compare -channel RGBA -metric AE "$E2E_WORK/before.png" "$E2E_WORK/after.
 IFS=, read -r r g b a < <(pixel "$E2E_WORK/after.png" 450 325)
 ((r < 96 && g < 96 && b < 96 && a > 200)) || fail "no paint in the picture after opening ($r,$g,$b,$a)"
 
+focus "$wid"
+key Escape
+code=$(wait_exit 10) || fail "Esc did not end the program"
+[[ "$code" == 0 ]] || fail "exit code $code"
+
+start_program "$E2E_WORK/painting.ora"
+wid=$(wait_window 'Colvaro 0\.156 - \[painting\.ora\]' 15) || fail "the command line's document was not opened"
 focus "$wid"
 key Escape
 code=$(wait_exit 10) || fail "Esc did not end the program"

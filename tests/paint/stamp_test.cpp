@@ -60,6 +60,43 @@ TEST(StampRotated, EqualsTurningThenBlending) {
   UseVectorRotation(true);
 }
 
+// Dabs large enough to be shared out over the cores, stamped and erased,
+// partly off the layer: the same pixels and rectangles on one thread and on
+// several, and the same as turning then blending.
+TEST(StampRotated, LargeDabsOnSeveralCoresEqualOneCore) {
+  std::mt19937 rng(77);
+  for (int trial = 0; trial < 3; ++trial) {
+    const int side = 560 + static_cast<int>(rng() % 200);
+    const Image source = DiscImage(side, side - static_cast<int>(rng() % 40), RGB(30, 120, 200));
+    const float angle = static_cast<float>(rng() % 361);
+    Image layer = NoiseImage(1000, 900, rng);
+    Rotator rotator;
+    ASSERT_TRUE(rotator.Prepare(source, angle));
+    const int x = static_cast<int>(rng() % 600) - 200, y = static_cast<int>(rng() % 300) - 150;
+    const int k = trial == 1 ? 140 : 255;
+    Image one = layer, several = layer, expected = layer;
+    UseParallelStamps(false);
+    const Rect r1 = StampRotated(one, rotator, x, y, k);
+    const Rect e1 = EraseRotated(one, rotator, x + 31, y + 17, k);
+    UseParallelStamps(true);
+    const Rect r2 = StampRotated(several, rotator, x, y, k);
+    const Rect e2 = EraseRotated(several, rotator, x + 31, y + 17, k);
+    EXPECT_EQ(r1.x, r2.x);
+    EXPECT_EQ(r1.y, r2.y);
+    EXPECT_EQ(r1.w, r2.w);
+    EXPECT_EQ(r1.h, r2.h);
+    EXPECT_EQ(e1.x, e2.x);
+    EXPECT_EQ(e1.w, e2.w);
+    EXPECT_EQ(e1.h, e2.h);
+    ASSERT_EQ(one.pixels, several.pixels) << "trial " << trial;
+    Image turned;
+    ASSERT_TRUE(RotateImageReference(source, angle, turned));
+    BlendAlphaImageReference(expected, turned, x, y, k);
+    EraseImageReference(expected, turned, x + 31, y + 17, k);
+    ASSERT_EQ(several.pixels, expected.pixels) << "trial " << trial;
+  }
+}
+
 // Large soft round brushes, whose rows begin and end with long empty runs.
 TEST(StampRotated, EqualsTurningThenBlendingForLargeRoundBrushes) {
   std::mt19937 rng(34);

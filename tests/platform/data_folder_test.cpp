@@ -198,30 +198,36 @@ struct LanguageEntry {
 
 const std::vector<LanguageEntry>& LanguageEntries() {
   static const std::vector<LanguageEntry> entries = {
-      {"menutop", "0"},     {"menutop", "1"},    {"menutop", "2"},   {"menutop", "3"},    {"menutop", "5"},
-      {"menutop", "6"},     {"menutop", "7"},    {"menutop", "8"},   {"menutop", "9"},    {"1", "1"},
-      {"1", "2"},           {"1", "Recent"},     {"1", "3"},         {"1", "3_1"},        {"1", "3_2"},
-      {"1", "3_3"},         {"1", "6"},          {"1", "6_1"},       {"1", "6_2"},        {"1", "6_3"},
-      {"1", "5"},           {"1", "7"},          {"1", "8"},         {"2", "1"},          {"2", "2"},
-      {"2", "4"},           {"2", "5"},          {"2", "3"},         {"3", "ResetView"},  {"3", "4"},
-      {"3", "2"},           {"3", "3"},          {"3", "9"},         {"3", "10"},         {"3", "11"},
-      {"4", "ImageSize"},   {"4", "CanvasSize"}, {"4", "Mode"},      {"4", "RGB"},        {"4", "ResizeImage"},
-      {"5", "1"},           {"5", "2"},          {"5", "3"},         {"5", "4"},          {"5", "5"},
-      {"5", "5_1"},         {"5", "5_2"},        {"5", "5_3"},       {"5", "5_4"},        {"5", "5_5"},
-      {"5", "5_6"},         {"5", "5_7"},        {"5", "6"},         {"5", "7"},          {"5", "8_1"},
-      {"5", "8_2"},         {"6", "1"},          {"6", "1_1"},       {"6", "1_2"},        {"6", "1_3"},
-      {"6", "1_4"},         {"6", "2"},          {"6", "2_1"},       {"6", "2_2"},        {"6", "2_3"},
-      {"6", "2_4"},         {"6", "2_5"},        {"6", "3"},         {"6", "CSh_no"},     {"6", "4_1"},
-      {"6", "4_2"},         {"6", "4_3"},        {"6", "5_1"},       {"6", "5_2"},        {"7", "1"},
-      {"7", "1_1"},         {"7", "1_2"},        {"7", "1_5"},       {"7", "2"},          {"7", "2_1"},
-      {"7", "2_2"},         {"7", "2_3"},        {"7", "2_4"},       {"7", "2_5"},        {"7", "3"},
-      {"7", "3_1"},         {"7", "3_2"},        {"7", "3_3"},       {"7", "3_4"},        {"7", "4_1"},
-      {"7", "4_2"},         {"7", "5_1"},        {"7", "5_2"},       {"9", "Pref"},       {"10", "4"},
-      {"10", "1"},          {"10", "2"},         {"10", "3"},        {"Panel", "Layers"}, {"Panel", "Swatch"},
-      {"Panel", "Options"}, {"Panel", "Infos"},  {"Panel", "Brush"}, {"Panel", "Preset"}, {"Panel", "Roughboard"},
-      {"General", "1"},     {"General", "3"},    {"General", "3_1"}, {"General", "3_2"},  {"General", "3_3"},
-      {"General", "3_4"},   {"General", "3_5"},  {"General", "3_6"}, {"General", "5_1"},  {"Message", "1"},
-      {"button", "1_1"},    {"button", "1_2"},
+      {"menutop", "0"},    {"menutop", "1"},    {"menutop", "2"},    {"menutop", "3"},
+      {"menutop", "5"},    {"menutop", "6"},    {"menutop", "7"},    {"menutop", "8"},
+      {"menutop", "9"},    {"1", "1"},          {"1", "2"},          {"1", "Recent"},
+      {"1", "3"},          {"1", "3_1"},        {"1", "3_2"},        {"1", "3_3"},
+      {"1", "6"},          {"1", "6_1"},        {"1", "6_2"},        {"1", "6_3"},
+      {"1", "5"},          {"1", "7"},          {"1", "8"},          {"2", "1"},
+      {"2", "2"},          {"2", "4"},          {"2", "5"},          {"2", "3"},
+      {"3", "ResetView"},  {"3", "4"},          {"3", "2"},          {"3", "3"},
+      {"3", "9"},          {"3", "10"},         {"3", "11"},         {"4", "ImageSize"},
+      {"4", "CanvasSize"}, {"4", "Mode"},       {"4", "RGB"},        {"4", "ResizeImage"},
+      {"5", "1"},          {"5", "2"},          {"5", "3"},          {"5", "4"},
+      {"5", "5"},          {"5", "5_1"},        {"5", "5_2"},        {"5", "5_3"},
+      {"5", "5_4"},        {"5", "5_5"},        {"5", "5_6"},        {"5", "5_7"},
+      {"5", "6"},          {"5", "7"},          {"5", "8_1"},        {"5", "8_2"},
+      {"6", "1"},          {"6", "1_1"},        {"6", "1_2"},        {"6", "1_3"},
+      {"6", "1_4"},        {"6", "2"},          {"6", "2_1"},        {"6", "2_2"},
+      {"6", "2_3"},        {"6", "2_4"},        {"6", "2_5"},        {"6", "3"},
+      {"6", "CSh_no"},     {"6", "4_1"},        {"6", "4_2"},        {"6", "4_3"},
+      {"6", "5_1"},        {"6", "5_2"},        {"7", "1"},          {"7", "1_1"},
+      {"7", "1_2"},        {"7", "1_5"},        {"7", "2"},          {"7", "2_1"},
+      {"7", "2_2"},        {"7", "2_3"},        {"7", "2_4"},        {"7", "2_5"},
+      {"7", "3"},          {"7", "3_1"},        {"7", "3_2"},        {"7", "3_3"},
+      {"7", "3_4"},        {"7", "4_1"},        {"7", "4_2"},        {"7", "5_1"},
+      {"7", "5_2"},        {"7", "6_1"},        {"7", "6_2"},        {"7", "6_3"},
+      {"9", "Pref"},       {"10", "4"},         {"10", "1"},         {"10", "2"},
+      {"10", "3"},         {"Panel", "Layers"}, {"Panel", "Swatch"}, {"Panel", "Options"},
+      {"Panel", "Infos"},  {"Panel", "Brush"},  {"Panel", "Preset"}, {"Panel", "Roughboard"},
+      {"General", "1"},    {"General", "3"},    {"General", "3_1"},  {"General", "3_2"},
+      {"General", "3_3"},  {"General", "3_4"},  {"General", "3_5"},  {"General", "3_6"},
+      {"General", "5_1"},  {"Message", "1"},    {"button", "1_1"},   {"button", "1_2"},
   };
   return entries;
 }
@@ -247,7 +253,7 @@ void ExpectEveryLanguageEntry(const std::string& bytes, const std::string& name)
     ASSERT_TRUE(value.has_value()) << name << ": [" << entry.group << "] " << entry.key << " is missing";
     EXPECT_FALSE(value->empty()) << name << ": [" << entry.group << "] " << entry.key << " is empty";
   }
-  EXPECT_EQ(LanguageEntries().size(), 117u);
+  EXPECT_EQ(LanguageEntries().size(), 120u);
   EXPECT_EQ(bytes.rfind(';', 0), 0u) << name << " should open with a comment naming its purpose";
 }
 
@@ -397,7 +403,7 @@ TEST(DataFolderTest, SettingsFileIsInTheFormTheProgramWritesWithTheStartSettings
   const std::string bytes = ReadBytes(DataFolder() / "options.ini");
   const std::string expected =
       "[general]\r\nlang = eng\r\nversion = 0.156\r\nColor_FG = 0\r\nColor_BG = 16777215\r\n"
-      "[brush]\r\nbrush_directory = brush\\quillmor\r\nbrush = 4\r\nspace = 0\r\nsize = 300\r\nsizeW = 100\r\n"
+      "[brush]\r\nbrush_directory = brush\\quillmor\r\nbrush = 4\r\nspace = 10\r\nsize = 300\r\nsizeW = 100\r\n"
       "sizeH = 100\r\ntransparence = 255\r\ntool = 1\r\nsize_mini = 30\r\nviscosity = 100\r\nmix_ok = 1\r\n"
       "mix = 15\r\n";
   EXPECT_EQ(bytes, expected);

@@ -86,6 +86,14 @@ void FakeToolkit::SetMenuItemChecked(MenuItemNumber n, bool checked) {
   }
 }
 
+void FakeToolkit::SetMenuItemText(MenuItemNumber n, const std::string& text) {
+  for (FakeMenuItem& item : menuItems) {
+    if (item.separator || item.command != n) continue;
+    item.text = text;
+    item.hidden = text.empty();
+  }
+}
+
 void FakeToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) {
   for (FakeMenuItem& item : menuItems) {
     if (!item.separator && item.command == n) item.disabled = disabled;

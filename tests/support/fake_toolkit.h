@@ -38,6 +38,7 @@ struct FakeMenuItem {
   bool separator = false;
   bool checked = false;
   bool disabled = false;
+  bool hidden = false;
 };
 
 class FakeToolkit : public Toolkit {
@@ -102,6 +103,7 @@ class FakeToolkit : public Toolkit {
   void CloseSubMenu() override;
   void SetMenuItemChecked(MenuItemNumber n, bool checked) override;
   void DisableMenuItem(MenuItemNumber n, bool disabled) override;
+  void SetMenuItemText(MenuItemNumber n, const std::string& text) override;
   bool CreatePopupMenu(int n) override;
   void DisplayPopupMenu(int n, int x, int y) override { popupsShown.push_back({n, {x, y}}); }
   void AddKeyboardShortcut(WindowNumber, const std::string& keys, MenuItemNumber command) override {
@@ -167,6 +169,17 @@ class FakeToolkit : public Toolkit {
   bool EventPending() override { return !events.empty(); }
   bool OpenWithDesktop(const std::string& path) override {
     openedWithDesktop = path;
+    return true;
+  }
+  // The clipboard: what was put there last (nothing at first).
+  std::optional<Image> clipboard;
+  bool SetClipboardImage(const Image& image) override {
+    clipboard = image;
+    return true;
+  }
+  bool ClipboardImage(Image& out) override {
+    if (!clipboard) return false;
+    out = *clipboard;
     return true;
   }
 

@@ -32,6 +32,7 @@ class AdjustDialogsTest : public ShellTest {
     MarkCanvasAll();
     RedrawCanvas();
     original = layer.pixels;
+    tk->canvasRepaints.clear();
   }
 
   const Image& Layer1() { return *GetImage(501); }
@@ -66,10 +67,13 @@ class AdjustDialogsTest : public ShellTest {
     tk->events.push_back(e);
   }
 
+  // The canvas holds the layers' composite and was repainted on screen since the last look.
   void ExpectCanvasShowsTheLayers() {
     Image reference;
     ComposeReference(reference);
     ASSERT_EQ(CanvasSurface().pixels, reference.pixels);
+    EXPECT_FALSE(tk->canvasRepaints.empty());
+    tk->canvasRepaints.clear();
   }
 
   std::vector<Color> original;

@@ -358,6 +358,7 @@ TEST_F(PaintColourAtStartTest, TheSavedColourPaintsTheFirstStroke) {
 }
 
 TEST_F(DispatchTest, APlainPressOnTheCanvasReadsThePickedReadoutOnly) {
+  G().brushSpace = 0;  // the press lays no dab
   Image& surface = CanvasSurface();
   surface.pixels[50 * surface.width + 60] = RGB(1, 2, 3);
   const Color before = G().colorFG;
@@ -718,8 +719,7 @@ TEST_F(DispatchTest, ToolAndToggleCommands) {
   EXPECT_EQ(G().randomRotation, 1 - rotation);
   // Commands that do nothing.
   G().canvasGuard = 0;
-  for (int n :
-       {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 28, 29, 31, 40, 41, 42, 43, 50, 60, 72, 80, 83, 102, 103, 104, 163}) {
+  for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 28, 29, 31, 40, 41, 50, 60, 72, 80, 163}) {
     Command(n);
   }
   EXPECT_EQ(G().canvasGuard, 0);

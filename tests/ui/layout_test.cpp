@@ -292,7 +292,9 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                {30, Text("SaveAs", "\tCtrl+shift+alt+S")},
                {-1, ""},
                {23, Text("Quit", "\tEsc")}});
-  check(file + "/" + LookUpText("Recent"), {{31, ""}});
+  // The recent documents: the first entry says there is none yet, the other seven are hidden.
+  check(file + "/" + LookUpText("Recent"),
+        {{31, LookUpText("RecentEmpty")}, {221, ""}, {222, ""}, {223, ""}, {224, ""}, {225, ""}, {226, ""}, {227, ""}});
   check(file + "/" + LookUpText("Import"), {{24, Text("Imp_img_layer", "\tCtrl+Shift+I")},
                                             {28, Text("Imp_preset", "\tCtrl+Shift+P")},
                                             {29, Text("Imp_swatch", "\tCtrl+Shift+N")}});
@@ -361,7 +363,11 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
               {109, Text("P_prevb", "\tX")},
               {-1, ""},
               {111, Text("P_wc_Mix", "\tY")},
-              {113, Text("P_wc_visco", "\t")}});
+              {113, Text("P_wc_visco", "\t")},
+              {-1, ""},
+              {250, Text("P_press_size")},
+              {251, Text("P_press_alpha")},
+              {252, Text("P_smooth")}});
   check(par + "/" + LookUpText("P_random"),
         {{100, Text("P_r_size", "\tD")}, {101, Text("P_r_rot")}, {102, Text("P_r_dif")}});
   check(par + "/" + LookUpText("P_brush"), {{103, Text("P_b_dif")},
@@ -384,6 +390,8 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
       EXPECT_EQ(item.checked, G().randomRotation == 1);
     } else if (item.command == 102) {
       EXPECT_FALSE(item.checked);
+    } else if (item.command == 250 || item.command == 251) {
+      EXPECT_TRUE(item.checked) << "pen pressure is on by default";
     }
   }
 }
@@ -398,7 +406,8 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   BuildMainWindow();
   ASSERT_EQ(tk->menuTitles.front(), "File");
   ASSERT_EQ(ItemsUnder("File").size(), 9u);
-  ASSERT_EQ(ItemsUnder("Parameters").size(), 8u);
+  ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
+  EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
   ASSERT_EQ(ItemsUnder("Layers").size(), 5u);
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");
   EXPECT_EQ(ItemsUnder("File")[6].text, "Save As..\tCtrl+shift+alt+S");

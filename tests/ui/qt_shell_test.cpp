@@ -5,14 +5,17 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointingDevice>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTabletEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <filesystem>
 #include <random>
 
+#include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
@@ -165,6 +168,7 @@ TEST_F(QtShellTest, TheWindowAndItsLayout) {
 }
 
 TEST_F(QtShellTest, AStrokePaintsUnderThePointer) {
+  G().brushSpace = 0;  // one dab per move
   ASSERT_TRUE(OnScreen(100, 100));
   ASSERT_TRUE(OnScreen(160, 100));
   CanvasStroke(100, 160, 100);
@@ -593,6 +597,144 @@ TEST_F(QtShellTest, TheRoughboardGivesThePaintColourUnderThePointer) {
   ClickGadgetAt(ctl::kRoughboard, 30, 40);
   Dispatch();
   EXPECT_EQ(G().colorFG, board->At(30, 40) & 0xFFFFFFu);
+}
+
+TEST_F(QtShellTest, CtrlCThenCtrlVRoundTripsALayerThroughTheRealClipboard) {
+  Image& layer = *GetImage(501);
+  std::uint32_t seed = 5;
+  for (Color& c : layer.pixels) c = (seed = seed * 1664525u + 1013904223u);
+  const std::vector<Color> copied = layer.pixels;
+  KeyClick(win::kMain, Qt::Key_C, Qt::ControlModifier);
+  Dispatch();
+  layer.pixels.assign(layer.pixels.size(), RGBA(0, 0, 0, 0));
+  KeyClick(win::kMain, Qt::Key_V, Qt::ControlModifier);
+  Dispatch();
+  ASSERT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(GetImage(502)->pixels, copied);
+}
+
+bool MenuEnabled(MenuItemNumber n) {
+  const std::vector<QAction*> actions = QtTk()->MenuActions(n);
+  return !actions.empty() && actions.front()->isEnabled();
+}
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the real window; the two entries are
+// enabled only when there is something to undo or redo.
+TEST_F(QtShellTest, TheKeysUndoAndRedoAStrokeAndTheEntriesFollow) {
+  auto pixels = [] { return GetImage(img::kFirstLayer + 1)->pixels; };
+  auto key = [this](Qt::KeyboardModifiers m, Qt::Key k) {
+    KeyClick(win::kMain, k, m);
+    Dispatch();
+  };
+  EXPECT_FALSE(MenuEnabled(40));
+  EXPECT_FALSE(MenuEnabled(41));
+  const std::vector<Color> blank = pixels();
+  CanvasStroke(100, 160, 100);
+  const std::vector<Color> painted = pixels();
+  ASSERT_NE(painted, blank);
+  EXPECT_TRUE(MenuEnabled(40));
+  EXPECT_FALSE(MenuEnabled(41));
+
+  key(Qt::ControlModifier, Qt::Key_Z);
+  EXPECT_EQ(pixels(), blank);
+  EXPECT_EQ(CanvasSurface().At(130, 100) & 0xFFFFFFu, 0xFFFFFFu);  // shown at once
+  EXPECT_FALSE(MenuEnabled(40));
+  EXPECT_TRUE(MenuEnabled(41));
+  key(Qt::ControlModifier, Qt::Key_Y);
+  EXPECT_EQ(pixels(), painted);
+  EXPECT_EQ(CanvasSurface().At(130, 100) & 0xFFFFFFu, kPaint);
+  key(Qt::ControlModifier, Qt::Key_Z);
+  key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+  EXPECT_EQ(pixels(), painted);
+
+  ChooseMenu(180);  // a new layer, then undone: its row goes with it
+  Dispatch();
+  ASSERT_EQ(G().layers.size(), 2u);
+  key(Qt::ControlModifier, Qt::Key_Z);
+  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_FALSE(Tk().IsGadget(img::kFirstLayer + 2));
+  EXPECT_EQ(G().activeLayerImage, img::kFirstLayer + 1);
+  EXPECT_TRUE(MenuEnabled(41));
+  CanvasStroke(100, 160, 300);  // a new change drops what was undone
+  EXPECT_FALSE(MenuEnabled(41));
+  EXPECT_TRUE(G().documentModified);
+}
+
+// A quick drag of a few long moves paints an unbroken line with spacing, and
+// separate dots without.
+TEST_F(QtShellTest, AQuickStrokeIsContinuousWithSpacing) {
+  ASSERT_TRUE(OnScreen(40, 100));
+  ASSERT_TRUE(OnScreen(340, 140));
+  ASSERT_EQ(G().brushSpace, 10) << "the shipped spacing";
+  CanvasStroke(40, 340, 100, 3);
+  for (int x = 40; x <= 340; ++x) ASSERT_EQ(Alpha(LayerPixel(x, 100)), 255u) << "a gap at " << x;
+  EXPECT_TRUE(Painted(33, 100)) << "the press paints the first dab";
+  EXPECT_FALSE(Painted(350, 100));
+
+  G().brushSpace = 0;
+  CanvasStroke(40, 340, 140, 3);
+  EXPECT_TRUE(Painted(140, 140));
+  EXPECT_FALSE(Painted(90, 140)) << "one dab per move leaves gaps";
+}
+
+// A pen on the real canvas: the tablet event, then the mouse event the
+// platform makes of it (as the window system delivers both).
+TEST_F(QtShellTest, PenPressureGivesTheDabItsSizeAndAlpha) {
+  ResetAppSettings();
+  G().brushSpace = 0;
+  G().brushSize = 40;
+  G().sizeMinPercent = 30;
+  PrepareBrush();
+  QPointingDevice pen("pen", 4243, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                      QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+  QWidget* canvas = GadgetWidget(ctl::kCanvas);
+  QWindow* window = HandleOf(canvas);
+  const auto send = [&](QEvent::Type type, int x, int y, double fraction, double pressure) {
+    const QPoint inWindow = InWindow(canvas, QPoint(x, y));
+    const QPointF global = QPointF(window->mapToGlobal(inWindow)) + QPointF(fraction, fraction);
+    const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::TabletRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QTabletEvent te(type, &pen, QPointF(inWindow) + QPointF(fraction, fraction), global, pressure, 0, 0, 0, 0, 0,
+                    Qt::NoModifier, button, held);
+    QApplication::sendEvent(window, &te);
+    if (type == QEvent::TabletPress) QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+    if (type == QEvent::TabletMove) QTest::mouseMove(window, inWindow);
+    if (type == QEvent::TabletRelease) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+    Dispatch();
+  };
+  ASSERT_TRUE(OnScreen(300, 300));
+  CanvasMove(ctl::kCanvas, 90, 300);
+  Dispatch();
+  send(QEvent::TabletPress, 100, 300, 0.25, 0.25);
+  send(QEvent::TabletMove, 200, 300, 0.5, 0.25);
+  send(QEvent::TabletMove, 300, 300, 0.75, 1.0);
+  send(QEvent::TabletRelease, 300, 300, 0.75, 0.0);
+  const auto width = [&](int cx) {
+    int n = 0;
+    for (int x = cx - 30; x <= cx + 30; ++x) n += Painted(x, 300);
+    return n;
+  };
+  // At 0.25: 40 * (30 + 70 * 0.25) / 100 = 19 pixels, alpha 255 * 0.25 = 64.
+  EXPECT_EQ(width(200), 19);
+  EXPECT_EQ(Alpha(LayerPixel(200, 300)), 64u);
+  EXPECT_EQ(width(300), 40);
+  EXPECT_EQ(Alpha(LayerPixel(300, 300)), 255u);
+  EXPECT_FALSE(Painted(100, 300)) << "without spacing the press lays nothing";
+
+  // Pressure off in the Parameters menu: the pen paints as the mouse.
+  ChooseMenu(250);
+  ChooseMenu(251);
+  Dispatch();
+  EXPECT_FALSE(AppSet().pressureSize);
+  EXPECT_FALSE(AppSet().pressureOpacity);
+  send(QEvent::TabletPress, 100, 400, 0.25, 0.25);
+  send(QEvent::TabletMove, 200, 400, 0.5, 0.25);
+  send(QEvent::TabletRelease, 200, 400, 0.5, 0.0);
+  int n = 0;
+  for (int x = 170; x <= 230; ++x) n += Painted(x, 400);
+  EXPECT_EQ(n, 40);
+  EXPECT_EQ(Alpha(LayerPixel(200, 400)), 255u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace colvaro::qt {
 
@@ -134,6 +135,24 @@ QImage ToQImage(const Image& image) {
     }
   }
   return out;
+}
+
+bool FromQImage(const QImage& image, Image& out) {
+  if (image.isNull()) return false;
+  Image made;
+  if (!MakeImage(made, image.width(), image.height(), 32)) return false;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    Color* dst = made.Row(y);
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb c = src[x];
+      dst[x] = RGBA(static_cast<std::uint32_t>(qRed(c)), static_cast<std::uint32_t>(qGreen(c)),
+                    static_cast<std::uint32_t>(qBlue(c)), static_cast<std::uint32_t>(qAlpha(c)));
+    }
+  }
+  out = std::move(made);
+  return true;
 }
 
 void CopyToMirror(const Image& surface, QImage& mirror, Rect r) {

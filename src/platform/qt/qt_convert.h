@@ -31,6 +31,10 @@ int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // A copy of an image as a Qt image: 24-bit images opaque, 32-bit with their alpha.
 QImage ToQImage(const Image& image);
 
+// A Qt image as a 32-bit image (opaque where the Qt image has no alpha);
+// false for a null image or one past the program's image limits.
+bool FromQImage(const QImage& image, Image& out);
+
 // Copies the rectangle r (clipped) of a 24-bit surface into a Format_RGB32 mirror
 // of the same size.
 void CopyToMirror(const Image& surface, QImage& mirror, Rect r);

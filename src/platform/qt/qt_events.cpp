@@ -40,10 +40,12 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
                      type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
   const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
   if (!target->isWindowType()) return;
+  if (TranslateTablet(target, event)) return;
   auto* handle = static_cast<QWindow*>(target);
   if (mouse) {
     const auto* me = static_cast<QMouseEvent*>(event);
-    pointer_ = {true, me->globalPosition()};
+    MatchPen(me->globalPosition());
+    pointer_ = {true, pen_.valid ? pen_.global : me->globalPosition()};
     const WindowNumber n = WindowOfHandle(handle);
     // A pop-up menu owns the pointer while it is open; the second press of a
     // double click was already reported as a press.
@@ -92,7 +94,9 @@ void QtToolkit::Push(const Event& e, int control) {
   if (modalDepth_ > 0) return;
   Pointer at = pointer_;
   if (!at.known && liveCursor_) at = {true, QPointF(QCursor::pos())};
-  queue_.push_back({e, at, control});
+  Event queued = e;
+  AttachPointer(queued, at);
+  queue_.push_back({queued, at, control});
 }
 
 Event QtToolkit::Take() {

@@ -96,6 +96,16 @@ void QtToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) {
   }
 }
 
+void QtToolkit::SetMenuItemText(MenuItemNumber n, const std::string& text) {
+  auto [begin, end] = menuActions_.equal_range(n);
+  for (auto it = begin; it != end; ++it) {
+    QAction* a = it->second.action;
+    if (!a) continue;
+    a->setText(ToQ(text));
+    a->setVisible(!text.empty());
+  }
+}
+
 std::vector<QAction*> QtToolkit::MenuActions(MenuItemNumber n) const {
   std::vector<QAction*> out;
   auto [begin, end] = menuActions_.equal_range(n);

@@ -93,6 +93,7 @@ class QtToolkit : public Toolkit {
   void CloseSubMenu() override;
   void SetMenuItemChecked(MenuItemNumber n, bool checked) override;
   void DisableMenuItem(MenuItemNumber n, bool disabled) override;
+  void SetMenuItemText(MenuItemNumber n, const std::string& text) override;
   bool CreatePopupMenu(int n) override;
   void DisplayPopupMenu(int n, int screenX, int screenY) override;
   void AddKeyboardShortcut(WindowNumber n, const std::string& keys, MenuItemNumber command) override;
@@ -159,6 +160,8 @@ class QtToolkit : public Toolkit {
   bool EventPending() override;
 
   bool OpenWithDesktop(const std::string& path) override;
+  bool SetClipboardImage(const Image& image) override;
+  bool ClipboardImage(Image& out) override;
 
   // --- For tests and test drivers -------------------------------------------
   QWidget* WindowWidget(WindowNumber n) const;  // the top-level widget
@@ -209,6 +212,13 @@ class QtToolkit : public Toolkit {
     Pointer pointer;
     int control = -1;  // the Ctrl key's state as the event reported it, -1 unknown
   };
+  // The latest sample of a pen (tablet event), waiting for the mouse event
+  // that the platform or Qt makes of it.
+  struct PenSample {
+    bool valid = false;
+    QPointF global;
+    float pressure = 1.0f;
+  };
 
   // Windows and menus.
   Window* FindWindow(WindowNumber n);
@@ -229,6 +239,11 @@ class QtToolkit : public Toolkit {
 
   // The queue.
   void Push(const Event& e, int control = -1);
+  // Pens (qt_tablet.cpp): a tablet event is remembered; the mouse event made
+  // of it carries its pressure and its position with the fractions.
+  bool TranslateTablet(QObject* target, QEvent* event);
+  void MatchPen(const QPointF& mouseGlobal);
+  void AttachPointer(Event& e, const Pointer& at) const;
   void PushGadget(ControlNumber n, const QWidget* w, int type);
   Event Take();
   void Pump(bool wait);
@@ -255,6 +270,8 @@ class QtToolkit : public Toolkit {
   Pointer pointer_;        // the latest pointer position seen
   Pointer eventPointer_;   // the pointer position when the current event was queued
   int eventControl_ = -1;  // the Ctrl key's state that came with the current event
+  PenSample penSample_;    // the latest tablet event not yet matched
+  PenSample pen_;          // the pen of the mouse event being delivered (valid false: the mouse)
   int modalDepth_ = 0;
   bool liveCursor_ = false;  // the platform can tell where the pointer is
   std::unique_ptr<QObject> inputFilter_;

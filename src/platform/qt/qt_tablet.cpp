@@ -1,0 +1,58 @@
+// Pens. A tablet event is left to Qt, which (or the platform) makes a mouse
+// event of it: the program's events come from that mouse event as for the
+// mouse, and carry the pen's pressure and its position with the fractions.
+#include <QTabletEvent>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_widgets.h"
+
+namespace colvaro::qt {
+
+namespace {
+
+// The mouse event of a pen sample lies at the sample's place (the platform
+// may round it to the pixel).
+constexpr double kSameSpot = 1.0;
+
+}  // namespace
+
+bool QtToolkit::TranslateTablet(QObject* target, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::TabletMove && type != QEvent::TabletPress && type != QEvent::TabletRelease) return false;
+  if (!target->isWindowType()) return true;
+  const auto* te = static_cast<QTabletEvent*>(event);
+  penSample_ = {true, te->globalPosition(), static_cast<float>(std::clamp(te->pressure(), 0.0, 1.0))};
+  return true;
+}
+
+void QtToolkit::MatchPen(const QPointF& mouseGlobal) {
+  const bool same = penSample_.valid && std::abs(penSample_.global.x() - mouseGlobal.x()) < kSameSpot &&
+                    std::abs(penSample_.global.y() - mouseGlobal.y()) < kSameSpot;
+  // Qt may put a move before the press of a sample: every mouse event at the
+  // sample's spot is the pen's, until the pen or the mouse goes elsewhere.
+  pen_ = same ? penSample_ : PenSample{};
+  if (!same) penSample_.valid = false;
+}
+
+// A raw message gets the position in its window's client area, a canvas
+// event the position on the canvas; both from the pointer the event came with.
+void QtToolkit::AttachPointer(Event& e, const Pointer& at) const {
+  e.pen = pen_.valid;
+  e.pressure = pen_.valid ? pen_.pressure : 1.0f;
+  if (!at.known) return;
+  const QWidget* area = nullptr;
+  if (e.kind == EventKind::kGadget) {
+    if (const Gadget* g = FindGadget(e.source); g && g->kind == GadgetKind::kCanvas) area = g->widget;
+  } else if (const Window* w = FindWindow(e.window)) {
+    area = w->client;
+  }
+  if (area == nullptr) return;
+  const QPointF p = area->mapFromGlobal(at.global);
+  e.preciseX = p.x();
+  e.preciseY = p.y();
+}
+
+}  // namespace colvaro::qt

@@ -1,0 +1,69 @@
+#include "ui/clipboard_commands.h"
+
+#include <algorithm>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "document/canvas_show.h"
+#include "document/history.h"
+#include "document/layers.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+constexpr int kMessageField = 3;  // the status bar's free field
+
+// The place of the active layer in the stack, or -1.
+int ActiveIndex() {
+  const GlobalState& g = G();
+  for (std::size_t i = 0; i < g.layers.size(); ++i) {
+    if (g.layers[i].imageNumber == g.activeLayerImage) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CopyLayer() {
+  if (const Image* layer = ActiveLayerImage()) Tk().SetClipboardImage(*layer);
+}
+
+void PasteLayer() {
+  Image picture;
+  if (!Tk().ClipboardImage(picture)) {
+    Tk().StatusBarText(kMessageField, LookUpText("msg_noClipboardImage"));
+    return;
+  }
+  GlobalState& g = G();
+  const int below = ActiveIndex();
+  if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) {
+    AddLayer();  // refuses with its own message
+    return;
+  }
+  const HistoryStep step;
+  AddLayer();  // on top of the stack, and active
+  Image* layer = ActiveLayerImage();
+  if (layer == nullptr) return;
+  BeforeLayerChange(g.activeLayerImage, layer->Bounds());
+  const Rect area = Intersect(layer->Bounds(), picture.Bounds());
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    std::copy_n(picture.Row(y), area.w, layer->Row(y));
+  }
+  g.documentModified = true;
+  MarkCanvasAll();
+  // Down to just above the layer that was active.
+  for (int at = static_cast<int>(g.layers.size()) - 1; at > below + 1; --at) MoveLayer(+1);
+  RefreshLayerPanel();
+  RefreshCanvas();
+}
+
+void CopyLayerBeforeCut() {
+  const GlobalState& g = G();
+  if (g.activeLayerVisible == 1 && g.activeLayerLocked == 0) CopyLayer();
+}
+
+}  // namespace colvaro

@@ -1,0 +1,239 @@
+// The pen's pressure, the random switches and the spacing on the paint dab:
+// the fast dab against the straightforward one, what each switch draws, and
+// what it changes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/app_settings.h"
+#include "dab_fixture.h"
+#include "paint/brush.h"
+#include "paint/dab_reference.h"
+#include "paint/dab_spacing.h"
+#include "paint/dab_variation.h"
+#include "ui/stroke_input.h"
+
+namespace colvaro::testing {
+namespace {
+
+class DabSwitchesTest : public DabTest {
+ protected:
+  void SetUp() override {
+    DabTest::SetUp();
+    ResetAppSettings();
+  }
+
+  static constexpr float kPressure = 0.4f;
+  static void PenDab(std::int32_t x, std::int32_t y) {
+    BeginStroke();
+    StrokeTo(At(x, y), kPressure);
+    EndStroke();
+  }
+  static void PenDabReference(std::int32_t x, std::int32_t y) {
+    Apply(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y), kPressure}), false);
+  }
+
+  // One upright dab of fixed size at the document's centre on an empty layer,
+  // mixing off; the layer it leaves.
+  Image OneDab(std::uint64_t seed) {
+    SetLayers(1, 0);
+    RandomSeed(seed);
+    Dab(60 + G().canvasMargin / 2, 45 + G().canvasMargin / 2);
+    return *GetImage(501);
+  }
+  void Upright() {
+    GlobalState& g = G();
+    g.randomRotation = 0;
+    g.brushRotation = 0;
+    g.fixedSize = 1;
+    g.mixEnabled = 0;
+    g.brushScatter = 30;
+    g.mixedColor = RGB(200, 30, 60);
+    PrepareBrush();
+  }
+};
+
+TEST_F(DabSwitchesTest, SwitchesAndPressureEqualTheStraightforwardDab) {
+  struct Case {
+    const char* name;
+    bool scatter, opacity, colour, pressureSize, pressureOpacity;
+    int fixedSize;
+  } cases[] = {
+      {"scatter", true, false, false, false, false, 1},
+      {"random opacity", false, true, false, false, false, 1},
+      {"random colour", false, false, true, false, false, 0},
+      {"pressure on the size", false, false, false, true, false, 0},
+      {"pressure on the alpha", false, false, false, false, true, 1},
+      {"everything", true, true, true, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SetLayers(2, 1);
+    GlobalState& g = G();
+    g.randomScatter = c.scatter;
+    g.randomOpacity = c.opacity;
+    g.randomColor = c.colour;
+    g.brushScatter = 40;
+    g.fixedSize = static_cast<std::int8_t>(c.fixedSize);
+    g.viscosity = 2;
+    AppSet().pressureSize = c.pressureSize;
+    AppSet().pressureOpacity = c.pressureOpacity;
+    RandomSeed(9);
+    Stroke(PenDab, 4)();
+    ExpectSameAsReference(Stroke(PenDab, 20), Stroke(PenDabReference, 20), c.name);
+  }
+}
+
+// Off, a switch draws nothing; on, the scatter draws twice, the opacity once
+// and the colour twice, after the size and the turn.
+TEST_F(DabSwitchesTest, EachSwitchDrawsOnlyWhenOn) {
+  struct Case {
+    bool scatter, opacity, colour;
+    int draws;
+  } cases[] = {{false, false, false, 2},
+               {true, false, false, 4},
+               {false, true, false, 3},
+               {false, false, true, 4},
+               {true, true, true, 7}};
+  for (const Case& c : cases) {
+    GlobalState& g = G();
+    g.randomScatter = c.scatter;
+    g.randomOpacity = c.opacity;
+    g.randomColor = c.colour;
+    RandomSeed(5);
+    for (int i = 0; i < c.draws; ++i) Random(7);
+    const int after = Random(1 << 30);
+    RandomSeed(5);
+    PenDab(50, 50);  // the pen's pressure draws nothing
+    EXPECT_EQ(Random(1 << 30), after) << c.draws;
+  }
+}
+
+TEST_F(DabSwitchesTest, EachSwitchChangesOnlyWhatItNames) {
+  Upright();
+  const Image plain = OneDab(21);
+  const int d = G().brushSize;
+
+  // The scatter: the same dab, moved.
+  G().randomScatter = 1;
+  const Image scattered = OneDab(21);
+  RandomSeed(21);
+  Random(d - SmallestStampSize());
+  double dx = 0, dy = 0;
+  DrawScatter(d, G().brushScatter, dx, dy);
+  const int sx = DabPixel(60 + dx) - 60, sy = DabPixel(45 + dy) - 45;
+  ASSERT_TRUE(sx != 0 || sy != 0) << "the seed moves the dab";
+  for (int y = 0; y < plain.height; ++y) {
+    for (int x = 0; x < plain.width; ++x) {
+      const bool inside = x - sx >= 0 && y - sy >= 0 && x - sx < plain.width && y - sy < plain.height;
+      ASSERT_EQ(scattered.At(x, y), inside ? plain.At(x - sx, y - sy) : 0u) << x << "," << y;
+    }
+  }
+  G().randomScatter = 0;
+
+  // The opacity: the same footprint and colour, the stamp alpha drawn.
+  G().randomOpacity = 1;
+  const Image faint = OneDab(22);
+  RandomSeed(22);
+  Random(d - SmallestStampSize());
+  const std::uint32_t k = static_cast<std::uint32_t>(DrawOpacity(255));
+  ASSERT_LT(k, 255u);
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+    const std::uint32_t a = Alpha(plain.pixels[i]), expected = k * a / 255;
+    ASSERT_EQ(Alpha(faint.pixels[i]), expected) << i;
+    if (expected != 0) {
+      ASSERT_EQ(faint.pixels[i] & 0xFFFFFFu, plain.pixels[i] & 0xFFFFFFu) << i;
+    }
+  }
+  G().randomOpacity = 0;
+
+  // The colour: the same alphas, every painted pixel in the drawn colour.
+  G().randomColor = 1;
+  const Image tinted = OneDab(23);
+  RandomSeed(23);
+  Random(d - SmallestStampSize());
+  const Color c = DrawColour(G().mixedColor);
+  ASSERT_NE(c, G().mixedColor & 0xFFFFFFu);
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+    ASSERT_EQ(Alpha(tinted.pixels[i]), Alpha(plain.pixels[i])) << i;
+    if (Alpha(plain.pixels[i]) != 0) {
+      ASSERT_EQ(tinted.pixels[i] & 0xFFFFFFu, c) << i;
+    }
+  }
+}
+
+TEST_F(DabSwitchesTest, PressureScalesTheSizeAndTheAlpha) {
+  Upright();
+  G().brushSize = 40;
+  G().sizeMinPercent = 30;
+  PrepareBrush();
+  struct Case {
+    bool size, opacity;
+    float pressure;
+    int side;
+    std::uint32_t centreAlpha;
+  } cases[] = {
+      {true, true, 1.0f, 40, 255},   {true, true, 0.25f, 19, 64},   {false, true, 0.25f, 40, 64},
+      {true, false, 0.25f, 19, 255}, {false, false, 0.0f, 40, 255},
+  };
+  for (const Case& c : cases) {
+    AppSet().pressureSize = c.size;
+    AppSet().pressureOpacity = c.opacity;
+    SetLayers(1, 0);
+    BeginStroke();
+    StrokeTo(At(60 + G().canvasMargin / 2, 45 + G().canvasMargin / 2), c.pressure);
+    EndStroke();
+    EXPECT_EQ(GetImage(img::kDab)->width, c.side) << c.pressure;
+    EXPECT_EQ(Alpha(GetImage(501)->At(60, 45)),
+              c.centreAlpha * Alpha(GetImage(img::kDab)->At(c.side / 2, c.side / 2)) / 255)
+        << c.pressure;
+  }
+}
+
+// With spacing the dabs go along the path; each is the straightforward dab at
+// its place, mixing the composite at its own pixel with the dabs before it on.
+class OwnPixelSampler : public ColourSampler {
+ public:
+  bool Sample(const DabPoint& at, Color& colour) const override {
+    const Image& canvas = CanvasSurface();
+    const int x = DabPixelX(at), y = DabPixelY(at);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return false;
+    colour = canvas.At(x, y);
+    return true;
+  }
+};
+
+TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
+  GlobalState& g = G();
+  g.brushSpace = 25;  // 31 * 0.25 = 7.75 px
+  g.viscosity = 0;    // every dab samples
+  g.randomScatter = 1;
+  SetLayers(2, 1);
+  const StrokePoint points[] = {{5, 10}, {40, 12.5}, {41, 13}, {100, 80}, {90, 20}};
+  const auto fast = [&] {
+    BeginStroke({static_cast<float>(points[0].x), static_cast<float>(points[0].y)}, 1.0f);
+    for (std::size_t i = 1; i < std::size(points); ++i) {
+      TickViscosity();
+      StrokeTo({static_cast<float>(points[i].x), static_cast<float>(points[i].y)}, 1.0f);
+    }
+    EndStroke();
+  };
+  const auto reference = [&] {
+    const OwnPixelSampler sampler;
+    const DabTarget target{g.activeLayerImage, nullptr, &sampler};
+    const StrokeSettings settings = CurrentStrokeSettings();
+    const auto place = [&](const StrokePoint& p) {
+      Apply(PaintDabReference(target, settings, {{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure}),
+            false);
+    };
+    DabSpacer spacer;
+    spacer.Start(points[0], place);
+    for (std::size_t i = 1; i < std::size(points); ++i) {
+      TickViscosity();
+      spacer.Advance(points[i], DabStep(g.brushSize, g.brushSpace), place);
+    }
+  };
+  ExpectSameAsReference(fast, reference, "spaced stroke");
+}
+
+}  // namespace
+}  // namespace colvaro::testing
