@@ -91,7 +91,7 @@ void ReadAppSettings() {
   s.pressureOpacity = file.ReadInteger("pressure_opacity", s.pressureOpacity ? 1 : 0) != 0;
   s.smoothing = std::clamp(static_cast<std::int32_t>(file.ReadInteger("smoothing", s.smoothing)), 0, 100);
   s.undoMemoryMiB = static_cast<std::int32_t>(file.ReadInteger("undo_memory_mib", s.undoMemoryMiB));
-  s.recoveryMinutes = static_cast<std::int32_t>(file.ReadInteger("recovery_minutes", s.recoveryMinutes));
+  s.recoverySeconds = static_cast<std::int32_t>(file.ReadInteger("recovery_seconds", s.recoverySeconds));
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
 }
 
@@ -108,7 +108,7 @@ bool WriteAppSettings() {
   file.WriteInteger("pressure_opacity", s.pressureOpacity ? 1 : 0);
   file.WriteInteger("smoothing", s.smoothing);
   file.WriteInteger("undo_memory_mib", s.undoMemoryMiB);
-  file.WriteInteger("recovery_minutes", s.recoveryMinutes);
+  file.WriteInteger("recovery_seconds", s.recoverySeconds);
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
   return file.Close();
 }

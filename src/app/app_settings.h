@@ -23,8 +23,8 @@ struct AppSettings {
   std::int32_t undoMemoryMiB = 1024;
   // The documents last saved or opened, newest first (at most kMaxRecentDocuments).
   std::vector<std::string> recentDocuments;
-  // Minutes between two recovery copies of a document with unsaved changes (0: none).
-  std::int32_t recoveryMinutes = 5;
+  // Seconds between two recovery copies of a document with unsaved changes (0: none).
+  std::int32_t recoverySeconds = 300;
 };
 
 constexpr std::size_t kMaxRecentDocuments = 8;

@@ -3,6 +3,7 @@
 #include "app/global_state.h"
 #include "app/startup.h"
 #include "io/export_job.h"
+#include "io/recovery.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
 #include "ui/dispatch.h"
@@ -22,6 +23,9 @@ void Pause() {
   if (!Tk().EventPending()) Delay(2);
 }
 
+// Idle with unsaved changes, the loop looks for input this often.
+constexpr int kIdleTick = 10;
+
 }  // namespace
 
 bool StatusRefreshDue(std::int32_t now, std::int32_t last) {
@@ -36,9 +40,13 @@ void RunMainLoop() {
   do {
     // While an export runs (or its status text shows) the loop must come round
     // without input to follow it.
+    // So must the recovery copy's clock while there are unsaved changes.
     const bool exporting = ExportPending();
-    const Event e = exporting ? Tk().PollEvent() : Tk().WaitEvent();
+    const bool keepingTime = RecoveryWaiting();
+    const Event e = exporting || keepingTime ? Tk().PollEvent() : Tk().WaitEvent();
     if (exporting) PollExport();
+    TickRecovery(ElapsedMilliseconds());
+    if (keepingTime && !exporting && e.kind == EventKind::kNone) Delay(kIdleTick);
     g.event = static_cast<std::int32_t>(e.kind);
     if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
       g.lastStatusTick = Ticks();

@@ -14,6 +14,7 @@
 #include "document/layers.h"
 #include "io/document_open.h"
 #include "io/export_job.h"
+#include "io/recovery.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/image.h"
@@ -195,9 +196,11 @@ void OpenStartDocument(const std::vector<std::string>& documents) {
 
 int Main(const std::vector<std::string>& documents) {
   if (StartUp()) {
+    OfferRecovery();
     OpenStartDocument(documents);
     RunMainLoop();
     WaitForExport();
+    EndRecovery();  // a clean quit leaves no recovery copy
     WriteSettingsAtExit();
   }
   ShutdownRuntime();

@@ -172,14 +172,23 @@ const char* BlendModeName(int mode) { return kModes[ValidBlendMode(mode)].name; 
 
 const char* BlendModeCompositeOp(int mode) { return kModes[ValidBlendMode(mode)].compositeOp; }
 
-int BlendModeFromCompositeOp(const std::string& op) {
+namespace {
+
+// -1 for a value that names no mode.
+int ModeOfCompositeOp(const std::string& op) {
   for (int m = 0; m < kBlendModeCount; ++m) {
     if (op == kModes[m].compositeOp) return m;
   }
   if (op == "svg:linear-light") return kBlendLinearLight;  // the spelling of the svg: family
   if (op == "svg:vivid-light") return kBlendVividLight;
-  return kBlendNormal;
+  return -1;
 }
+
+}  // namespace
+
+int BlendModeFromCompositeOp(const std::string& op) { return std::max(kBlendNormal, ModeOfCompositeOp(op)); }
+
+bool IsBlendModeCompositeOp(const std::string& op) { return ModeOfCompositeOp(op) >= 0; }
 
 std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d) {
   switch (mode) {

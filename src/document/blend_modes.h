@@ -42,6 +42,8 @@ const char* BlendModeName(int mode);
 const char* BlendModeCompositeOp(int mode);
 // The mode of a `composite-op` value; an unknown or empty one is Normal.
 int BlendModeFromCompositeOp(const std::string& op);
+// Whether the value names one of the modes (an empty one does not).
+bool IsBlendModeCompositeOp(const std::string& op);
 
 // B(S, D) of one channel, for the modes that work channel by channel (every
 // mode but Saturation and Color); s, d in 0..255.

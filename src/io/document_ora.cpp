@@ -5,7 +5,9 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
 #include "io/ora_write.h"
@@ -40,10 +42,11 @@ OraWriteInput CurrentDocumentForOra() {
     out.info.opacity = layer.opacity;
     out.info.visible = layer.visible == 1;
     out.info.locked = layer.locked == 1;
+    out.info.blendMode = ValidBlendMode(layer.blendMode);
     out.pixels = GetImage(layer.imageNumber);
     input.layers.push_back(std::move(out));
   }
-  RedrawCanvas();  // the canvas shows every change before it is written
+  RefreshCanvas();  // the canvas shows every change before it is written
   input.merged = &CanvasSurface();
   return input;
 }
@@ -94,7 +97,7 @@ void ReplaceDocument(OraDocument&& doc) {
     layer.name = from.info.name.empty() ? "Layer" + std::to_string(n) : from.info.name;
     layer.imageNumber = img::kFirstLayer + n;
     layer.position = static_cast<std::uint16_t>(n);
-    layer.blendMode = 0;
+    layer.blendMode = static_cast<std::int8_t>(ValidBlendMode(from.info.blendMode));
     layer.opacity = from.info.opacity;
     layer.locked = from.info.locked ? 1 : 0;
     layer.visible = from.info.visible ? 1 : 0;
@@ -113,7 +116,7 @@ void ReplaceDocument(OraDocument&& doc) {
   FitCanvasToDocument();
   RefreshLayerPanel();
   MarkCanvasAll();
-  RedrawCanvas();
+  RefreshCanvas();
 }
 
 }  // namespace colvaro

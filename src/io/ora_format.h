@@ -19,6 +19,7 @@ struct OraLayerInfo {
   std::uint8_t opacity = 255;
   bool visible = true;
   bool locked = false;
+  int blendMode = 0;  // document/blend_modes.h; the composite-op in the file
 };
 
 // A layer to write: its attributes and its pixels (document-sized, 32-bit).
@@ -45,7 +46,7 @@ struct OraDocument {
   int height = 0;
   std::vector<OraLayer> layers;  // bottom first
   int selected = -1;             // index in `layers`, -1 when the file names none
-  int otherBlendLayers = 0;      // layers whose composite-op was not normal (opened as normal)
+  int otherBlendLayers = 0;      // layers whose composite-op the program has no mode for (opened as normal)
 };
 
 }  // namespace colvaro

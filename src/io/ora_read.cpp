@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "document/blend_modes.h"
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
 #include "platform/atomic_file.h"
@@ -28,7 +29,8 @@ std::string WithoutTrailingSpace(std::string s) {
   return s;
 }
 
-bool IsNormalOp(const std::string& op) { return op.empty() || op == kOraNormalOp; }
+// No composite-op is the normal one.
+bool IsKnownOp(const std::string& op) { return op.empty() || IsBlendModeCompositeOp(op); }
 
 // Lays `picture` at (x, y) into the transparent layer, cut to its edges.
 void Place(const Image& picture, int x, int y, Image& layer) {
@@ -129,7 +131,8 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     OraStackEntry& e = stack.entries[i];
     doc.layers[i].info = std::move(e.info);
     if (e.selected && doc.selected < 0) doc.selected = static_cast<int>(i);
-    if (!IsNormalOp(e.compositeOp)) ++doc.otherBlendLayers;
+    doc.layers[i].info.blendMode = BlendModeFromCompositeOp(e.compositeOp);
+    if (!IsKnownOp(e.compositeOp)) ++doc.otherBlendLayers;
   }
   out = std::move(doc);
   return true;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "document/blend_modes.h"
+
 namespace colvaro {
 
 namespace {
@@ -152,7 +154,7 @@ std::string StackXmlText(const OraWriteInput& input, const std::vector<std::stri
     const OraLayerInfo& info = input.layers[k].info;
     text += "  <layer name=\"" + Escaped(info.name) + "\" src=\"" + Escaped(sources[k]) +
             "\" x=\"0\" y=\"0\" opacity=\"" + OpacityText(info.opacity) + "\" visibility=\"" +
-            (info.visible ? "visible" : "hidden") + "\" composite-op=\"" + std::string(kOraNormalOp) +
+            (info.visible ? "visible" : "hidden") + "\" composite-op=\"" + BlendModeCompositeOp(info.blendMode) +
             "\" edit-locked=\"" + (info.locked ? "true" : "false") + "\"";
     if (static_cast<int>(k) == input.selected) text += " selected=\"true\"";
     text += "/>\n";

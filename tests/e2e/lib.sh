@@ -21,6 +21,8 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/colvaro_e2e.XXXXXX")
 cp -r "$E2E_DATA"/. "$E2E_WORK"/
 E2E_PID=""
 CONVERT=/usr/bin/convert
+# The program's own folders in the user's home: inside the work folder.
+export XDG_STATE_HOME="$E2E_WORK/xdg/state" XDG_CONFIG_HOME="$E2E_WORK/xdg/config"
 
 e2e_cleanup() {
   if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then kill "$E2E_PID" 2>/dev/null || true; fi

@@ -78,6 +78,7 @@ TEST_F(OraTest, RoundTripKeepsEveryLayerBitForBitWithItsAttributes) {
     layer.info.opacity = static_cast<std::uint8_t>(i * 60 + 3);
     layer.info.visible = i != 1;
     layer.info.locked = i == 3;
+    layer.info.blendMode = i * 2;  // Normal, Color Burn, Add, Vivid Light, Negatif
     layer.pixels = &pixels[i];
     input.layers.push_back(layer);
   }
@@ -120,6 +121,7 @@ TEST_F(OraTest, RoundTripKeepsEveryLayerBitForBitWithItsAttributes) {
     EXPECT_EQ(layer.info.opacity, i * 60 + 3);
     EXPECT_EQ(layer.info.visible, i != 1);
     EXPECT_EQ(layer.info.locked, i == 3);
+    EXPECT_EQ(layer.info.blendMode, i * 2);
     EXPECT_EQ(layer.pixels.pixels, pixels[i].pixels) << "layer " << i;
   }
 }
@@ -162,6 +164,7 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   G().layers[1].visible = 0;
   G().layers[1].locked = 1;
   G().layers[1].opacity = 128;
+  G().layers[2].blendMode = 7;  // Overlay
   G().activeLayerImage = 502;
   const std::string description = DocumentFileText();
   G().documentModified = true;
@@ -198,6 +201,7 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   EXPECT_EQ(middle.visible, 0);
   EXPECT_EQ(middle.locked, 1);
   EXPECT_EQ(middle.opacity, 128);
+  EXPECT_EQ(G().layers[2].blendMode, 7);
   EXPECT_EQ(G().activeLayerImage, 502);
   EXPECT_EQ(G().layerCount, 3);
   EXPECT_EQ(DocumentFileText(), description);  // numbers, positions and rows as a document of three layers
@@ -206,6 +210,8 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   Image canvas;
   ComposeReference(canvas);
   EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
+  ASSERT_FALSE(fake->canvasRepaints.empty());  // and the screen shows it
+  EXPECT_EQ(fake->canvasRepaints.back(), (Rect{0, 0, 40, 30}));
 }
 
 TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
@@ -265,7 +271,7 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
       "<stack name=\"group\"><layer name=\"inner\" src=\"data/g.png\" x=\"5\" y=\"0\" visibility=\"hidden\" "
       "edit-locked=\"true\" composite-op=\"svg:multiply\"/></stack>"
       "<text>ignored</text>"
-      "<layer name=\"bottom\" src=\"data/r.png\" x=\"1\" y=\"1\" opacity=\"1.0\" composite-op=\"svg:src-over\"/>");
+      "<layer name=\"bottom\" src=\"data/r.png\" x=\"1\" y=\"1\" opacity=\"1.0\" composite-op=\"svg:hard-light\"/>");
   const std::string archive = Zip({{"mimetype", "image/openraster\n"},
                                    {"stack.xml", stack},
                                    {"data/r.png", Png(red)},
@@ -283,6 +289,11 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   EXPECT_EQ(doc.layers[1].info.name, "inner");
   EXPECT_EQ(doc.layers[2].info.name, "top");
   EXPECT_EQ(doc.selected, 2);
+  // Multiply is one of the program's modes, no composite-op is normal; hard
+  // light is none of them and opens as normal.
+  EXPECT_EQ(doc.layers[1].info.blendMode, 1);
+  EXPECT_EQ(doc.layers[2].info.blendMode, 0);
+  EXPECT_EQ(doc.layers[0].info.blendMode, 0);
   EXPECT_EQ(doc.otherBlendLayers, 1);
   EXPECT_EQ(doc.layers[2].info.opacity, 128);
   EXPECT_FALSE(doc.layers[1].info.visible);

@@ -1,0 +1,156 @@
+#include "io/recovery.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/app_settings.h"
+#include "app/global_state.h"
+#include "io/document_file.h"
+#include "io/document_ora.h"
+#include "io/ora_read.h"
+#include "io/ora_write.h"
+#include "platform/atomic_file.h"
+#include "platform/toolkit.h"
+#include "platform/user_folders.h"
+
+namespace colvaro {
+
+namespace {
+
+// What the worker writes: the document as it was when the copy was taken.
+struct Snapshot {
+  OraWriteInput input;
+  std::vector<Image> pixels;
+  Image merged;
+  std::string path;
+};
+
+struct RecoveryState {
+  std::jthread worker;
+  std::atomic<bool> done{true};
+  bool timing = false;      // the interval is running (the document has unsaved changes)
+  std::uint32_t since = 0;  // when it began
+};
+
+RecoveryState& R() {
+  static RecoveryState state;
+  return state;
+}
+
+std::unique_ptr<Snapshot> TakeSnapshot(const std::string& path) {
+  auto s = std::make_unique<Snapshot>();
+  s->input = CurrentDocumentForOra();  // recomposes the canvas first
+  s->pixels.reserve(s->input.layers.size());
+  for (OraWriteLayer& layer : s->input.layers) {
+    s->pixels.push_back(layer.pixels ? *layer.pixels : Image{});
+    layer.pixels = &s->pixels.back();
+  }
+  s->merged = *s->input.merged;
+  s->input.merged = &s->merged;
+  s->path = path;
+  return s;
+}
+
+void Collect() {
+  RecoveryState& r = R();
+  if (r.worker.joinable() && r.done) r.worker.join();
+}
+
+void StartWrite() {
+  RecoveryState& r = R();
+  const std::string path = RecoveryPath();
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::shared_ptr<Snapshot> snapshot;
+  try {
+    snapshot = TakeSnapshot(path);
+  } catch (const std::bad_alloc&) {
+    return;  // no room for a copy now: the next interval tries again
+  }
+  r.done = false;
+  r.worker = std::jthread([snapshot, &done = r.done] {
+    std::string bytes, error;
+    if (EncodeOra(snapshot->input, bytes, error)) WriteFileAtomically(snapshot->path, bytes, &error);
+    done = true;
+  });
+}
+
+std::string FileTimeText(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "";
+  std::tm local{};
+  localtime_r(&st.st_mtime, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%d/%m/%Y à %H:%M", &local);
+  return text;
+}
+
+}  // namespace
+
+std::string RecoveryPath() {
+  const std::string folder = StateFolder();
+  return folder.empty() ? "" : folder + "/recovery.ora";
+}
+
+bool RecoveryWaiting() { return G().documentModified && AppSet().recoverySeconds > 0; }
+
+void TickRecovery(std::uint32_t now) {
+  RecoveryState& r = R();
+  Collect();
+  if (!RecoveryWaiting()) {
+    r.timing = false;
+    return;
+  }
+  if (!r.timing) {
+    r.timing = true;
+    r.since = now;
+    return;
+  }
+  const std::uint32_t interval = static_cast<std::uint32_t>(AppSet().recoverySeconds) * 1000u;
+  if (now - r.since < interval || r.worker.joinable()) return;
+  r.since = now;
+  StartWrite();
+}
+
+void WaitForRecovery() {
+  RecoveryState& r = R();
+  if (r.worker.joinable()) r.worker.join();
+}
+
+void EndRecovery() {
+  WaitForRecovery();
+  R().timing = false;
+  const std::string path = RecoveryPath();
+  std::error_code ec;
+  if (!path.empty()) std::filesystem::remove(path, ec);
+}
+
+void OfferRecovery() {
+  const std::string path = RecoveryPath();
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
+  const std::string when = FileTimeText(path);
+  const bool restore = Tk().YesNoRequester("Colvaro",
+                                           "Colvaro ne s'est pas terminé normalement. Une copie de la peinture du " +
+                                               when + " a été gardée.\nLa restaurer ?",
+                                           "Oui", "Non");
+  if (!restore) return;
+  OraDocument doc;
+  std::string error;
+  if (!LoadOra(path, doc, error)) {
+    Tk().MessageRequester("Erreur", "Impossible de restaurer la peinture :\n" + path + "\n(" + error + ")",
+                          MessageIcon::kError);
+    return;
+  }
+  ReplaceDocument(std::move(doc));
+  SetDocumentName("Untitled");
+  G().documentModified = true;  // nothing of it is saved anywhere but in the copy
+}
+
+}  // namespace colvaro

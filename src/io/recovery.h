@@ -1,0 +1,34 @@
+// The recovery copy: while the document has unsaved changes, the whole of it
+// is written now and then as OpenRaster to the user's state folder, so that a
+// crash or a kill loses at most a few minutes of painting. The copy of the
+// pixels is taken on the main thread (a few milliseconds); compressing and
+// writing happen on a worker. A clean quit removes the file; the next start
+// offers what a run that did not end cleanly left.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace colvaro {
+
+// StateFolder()/recovery.ora ("" without a home folder).
+std::string RecoveryPath();
+
+// The main loop's tick, with the present time in milliseconds: collects a
+// finished write, and starts one when the document has had unsaved changes
+// for the interval (AppSet().recoverySeconds; 0 writes none) since the last.
+void TickRecovery(std::uint32_t nowMilliseconds);
+// True while the document has unsaved changes and copies are on: the main
+// loop must come round without input to keep time.
+bool RecoveryWaiting();
+// Waits for a write in progress.
+void WaitForRecovery();
+// A clean quit: waits for a write in progress and removes the file.
+void EndRecovery();
+
+// At start, when a recovery file is there: a Yes/No box offers to restore the
+// painting of its date and time; yes opens it as an untitled document whose
+// changes are unsaved.
+void OfferRecovery();
+
+}  // namespace colvaro
