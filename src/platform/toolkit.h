@@ -43,6 +43,7 @@ enum class EventKind : int {
   kMiddleButtonUp,
   kKeyDown,  // key = Windows virtual-key code (17 Ctrl, 65..90 letters, ...)
   kKeyUp,
+  kSizeWindow,  // `window` took another size (the program lays it out anew)
 };
 
 enum GadgetEventType : int {

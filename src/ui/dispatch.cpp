@@ -15,6 +15,7 @@
 #include "paint/dab.h"
 #include "ui/canvas_view.h"
 #include "ui/commands.h"
+#include "ui/layout_fit.h"
 #include "ui/readouts.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
@@ -418,6 +419,9 @@ void HandleEvent(const Event& e) {
       break;
     case EventKind::kMenu:
       if (!RunViewCommand(e.source)) RunCommand(e.source);
+      break;
+    case EventKind::kSizeWindow:
+      if (e.window == win::kMain) FitMainWindowLayout();
       break;
     case EventKind::kMiddleButtonDown:
       if (e.window == win::kMain && PointerOverCanvasArea()) BeginPan();

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
+#include "ui/layout_fit.h"
 #include "ui/menu_hints.h"
 #include "ui/readouts.h"
 #include "ui/recent_menu.h"
@@ -484,6 +485,7 @@ void BuildMainWindow() {
   Splitter(ctl::kRightSplitter, 0, 30, W, H - 72, ctl::kLeftSplitter, ctl::kRightContainer, W - g.rightPanelWidth, 600,
            50);
   BuildStatusBar();
+  FitMainWindowLayout();
   BuildBlendPopup();
   AddMainShortcuts();
   RefreshUndoMenu(true);

@@ -298,6 +298,45 @@ TEST_F(QtShellTest, CtrlWheelKeepsTheDocumentPointUnderThePointer) {
   EXPECT_GT(Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY), scrollY);
 }
 
+// Shrinking the main window lays it out anew: the right panel keeps its width
+// and stays in reach, the canvas area takes what is left, and at a small size
+// the right panel's three panels and the layer buttons still lie inside.
+TEST_F(QtShellTest, AResizeLaysThePanelsOutAnew) {
+  QWidget* top = QtTk()->WindowWidget(win::kMain)->window();
+  QWidget* client = QtTk()->WindowWidget(win::kMain);
+  const int rightWidth = GadgetWidget(ctl::kRightContainer)->width();
+  auto inside = [client](ControlNumber n) {
+    QWidget* w = GadgetWidget(n);
+    const QRect r(w->mapTo(client, QPoint(0, 0)), w->size());
+    return client->rect().contains(r) ? ::testing::AssertionSuccess()
+                                      : ::testing::AssertionFailure() << n << " lies at " << r.x() << "," << r.y()
+                                                                      << " " << r.width() << "x" << r.height();
+  };
+  top->showNormal();
+  for (const QSize size : {QSize(1200, 800), QSize(683, 384), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    top->resize(size);
+    Dispatch();
+    Dispatch();
+    ASSERT_LE(client->width(), size.width());
+    EXPECT_TRUE(inside(ctl::kRightContainer));
+    EXPECT_TRUE(inside(ctl::kCanvasArea));
+    EXPECT_TRUE(inside(ctl::kNewLayerButton));
+    EXPECT_TRUE(inside(ctl::kInfoPanel));
+    EXPECT_TRUE(inside(ctl::kLayerPanel));
+    if (size.width() >= 1000) {
+      EXPECT_EQ(GadgetWidget(ctl::kRightContainer)->width(), rightWidth);
+    }
+    EXPECT_GT(Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kViewportWidth), 100);
+  }
+  // A stroke still lands under the pointer.
+  ScrollTo(G().canvasMargin / 2, G().canvasMargin / 2);
+  ASSERT_TRUE(OnScreen(100, 100) && OnScreen(160, 100));
+  CanvasStroke(100, 160, 100);
+  EXPECT_TRUE(Painted(130, 100));
+  EXPECT_FALSE(Painted(130, 115));
+}
+
 TEST_F(QtShellTest, AHiddenLayerRefusesOncePerPressAndPaintsNothing) {
   G().activeLayerVisible = 0;
   CanvasStroke(100, 160, 100, 8);

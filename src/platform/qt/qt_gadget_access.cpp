@@ -154,6 +154,8 @@ void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
       static_cast<QLineEdit*>(w)->setText(t);
       break;
     case GadgetKind::kText:
+      // The readouts are rewritten many times a second, mostly with the text they show.
+      if (static_cast<QLabel*>(w)->text() == t) break;
       static_cast<QLabel*>(w)->setText(t);
       FitTextToWidth(w);
       break;

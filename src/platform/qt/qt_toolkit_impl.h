@@ -193,6 +193,7 @@ class QtToolkit : public Toolkit {
     std::map<std::string, QShortcut*> shortcuts;
     WindowNumber parent = -1;
     std::uint64_t order = 0;  // opening order
+    bool shown = false;       // OpenWindow is done with it: resizes are reported
   };
   struct Gadget {
     GadgetKind kind = GadgetKind::kContainer;

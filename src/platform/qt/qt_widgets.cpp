@@ -41,6 +41,10 @@ QLabel* StatusBarWidget::Field(int field) const {
 void StatusBarWidget::SetField(int field, const QString& text, StatusAppearance appearance) {
   QLabel* label = Field(field);
   if (!label) return;
+  // Field 0 is written at every event, mostly with what it shows already.
+  const QVariant shown = label->property("colvaroAppearance");
+  if (shown.isValid() && shown.toInt() == static_cast<int>(appearance) && label->text() == text) return;
+  label->setProperty("colvaroAppearance", static_cast<int>(appearance));
   label->setText(text);
   switch (appearance) {
     case StatusAppearance::kPlain:

@@ -121,7 +121,18 @@ bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std
   windows_[n] = std::move(win);
   Window& self = windows_[n];
   self.client->onResize = [this, n] {
-    if (Window* w2 = FindWindow(n)) LayoutBars(*w2);
+    Window* w2 = FindWindow(n);
+    if (!w2) return;
+    LayoutBars(*w2);
+    // After the window is up, each new size is news for the program (one
+    // waiting is enough: it lays the window out for the size it then has).
+    const bool waiting =
+        !queue_.empty() && queue_.back().event.kind == EventKind::kSizeWindow && queue_.back().event.window == n;
+    if (!w2->shown || waiting) return;
+    Event e;
+    e.kind = EventKind::kSizeWindow;
+    e.window = n;
+    Push(e);
   };
 
   const QRect screen = AvailableScreen(owner ? owner->top.get() : nullptr);
@@ -148,6 +159,7 @@ bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std
   Raise(top);
   top->activateWindow();
   QApplication::setActiveWindow(top);
+  self.shown = true;
 
   listWindow_ = n;
   lists_.clear();

@@ -1,0 +1,205 @@
+// The whole screen path of a stroke through the real Qt widgets (offscreen):
+// a pointer move injected at the window as the window system delivers it, the
+// toolkit's queue, the dispatcher, the dab, the canvas recomposition, the
+// mirror and the repaint of the changed rectangle, at 50 %, 100 % and 400 %,
+// with 1 and 5 layers; beside the bare dab of the same document in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "app/startup.h"
+#include "document/layers.h"
+#include "paint/dab.h"
+#include "paint/stroke.h"
+#include "platform/clock.h"
+#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/random.h"
+#include "ui/dispatch.h"
+#include "ui/readouts.h"
+#include "ui/stroke_input.h"
+#include "ui/view_control.h"
+#include "ui/view_zoom.h"
+
+namespace colvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The offscreen platform complains about every raise() and size hint: noise.
+void Quiet(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (!message.startsWith(QStringLiteral("This plugin does not support")))
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// One application for the run, never torn down: Qt's objects must not be
+// destroyed among the static destructors at exit (its input devices crash there).
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "colvaro_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* const app = [] {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    qInstallMessageHandler(Quiet);
+    return std::make_unique<QApplication>(argc, argv).release();
+  }();
+  return *app;
+}
+
+// A copy of the shipped data folder to start the program in (start-up rewrites options.ini).
+const fs::path& WorkFolder() {
+  static const fs::path folder = [] {
+    const fs::path f = fs::temp_directory_path() / ("colvaro_bench_" + std::to_string(std::random_device{}()));
+    fs::create_directories(f);
+    fs::copy(fs::path(COLVARO_SOURCE_DIR) / "data", f, fs::copy_options::recursive);
+    return f;
+  }();
+  return folder;
+}
+
+void Pump() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The program started with the shipped settings (brush 300, rotation, mixing)
+// and `layers` layers, the active one on top, at zoom step `step`.
+bool StartProgram(int layers, int step) {
+  App();
+  fs::current_path(WorkFolder());
+  FreeAllImages();
+  InstallToolkit(std::make_unique<qt::QtToolkit>());
+  Tk().SetModalResponder([](const ModalRequest&) { return ModalAnswer{true, "", -1}; });
+  if (!StartUp()) return false;
+  for (int i = 1; i < layers; ++i) AddLayer();
+  RandomSeed(1);
+  Pump();
+  ZoomAbout(step, {0, 0});
+  CenterView();
+  Pump();
+  return true;
+}
+
+void StopProgram() {
+  InstallToolkit(nullptr);
+  Pump();
+  FreeAllImages();
+  ResetGlobalState();
+}
+
+QWidget* Viewport() {
+  auto* area = qobject_cast<QScrollArea*>(dynamic_cast<qt::QtToolkit&>(Tk()).GadgetWidget(ctl::kCanvasArea));
+  return area ? area->viewport() : nullptr;
+}
+
+// The pointer's places in the visible part of the canvas area: a zigzag path,
+// or random spots.
+struct Pointer {
+  QWidget* viewport;
+  bool random;
+  std::mt19937 rng{7};
+  long i = 0;
+  QPoint Next() {
+    const int w = viewport->width() - 40, h = viewport->height() - 40;
+    ++i;
+    if (random) return {20 + static_cast<int>(rng() % w), 20 + static_cast<int>(rng() % h)};
+    const int t = static_cast<int>((i * 4) % (2 * w));
+    return {20 + (t < w ? t : 2 * w - t), 20 + static_cast<int>((i / 50 * 37) % h)};
+  }
+};
+
+QPoint InWindow(QWidget* w, QPoint p) { return w->mapTo(w->window(), p); }
+
+// What the main loop does with each event, the readouts every 16 ms included.
+void RunQueued(std::int64_t& lastRefresh) {
+  Pump();
+  for (Event e = Tk().PollEvent(); e.kind != EventKind::kNone; e = Tk().PollEvent()) {
+    const std::int64_t now = ElapsedMilliseconds();
+    if (now > lastRefresh + 16) {
+      lastRefresh = now;
+      UpdateReadouts();
+    }
+    HandleEvent(e);
+  }
+  Pump();  // the repaint
+}
+
+int ZoomArg(int percent) { return ZoomStepOfPercent(percent); }
+
+void BM_ScreenPath(benchmark::State& state) {
+  if (!StartProgram(static_cast<int>(state.range(1)), ZoomArg(static_cast<int>(state.range(0))))) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  QWidget* viewport = Viewport();
+  QWindow* window = viewport->window()->windowHandle();
+  Pointer pointer{viewport, state.range(2) != 0};
+  std::int64_t lastRefresh = 0;
+  const QPoint start = pointer.Next();
+  QTest::mouseMove(window, InWindow(viewport, start));
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, InWindow(viewport, start));
+  RunQueued(lastRefresh);
+  for (int i = 0; i < 30; ++i) {  // warm up: paint a while
+    QTest::mouseMove(window, InWindow(viewport, pointer.Next()));
+    RunQueued(lastRefresh);
+  }
+  for (auto _ : state) {
+    QTest::mouseMove(window, InWindow(viewport, pointer.Next()));
+    RunQueued(lastRefresh);
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, InWindow(viewport, pointer.Next()));
+  RunQueued(lastRefresh);
+  state.counters["dabs"] = static_cast<double>(state.iterations());
+  StopProgram();
+}
+
+// The bare dab of the same program and document: PaintDab alone, at the
+// document points the same pointer reaches.
+void BM_BareDab(benchmark::State& state) {
+  if (!StartProgram(static_cast<int>(state.range(1)), ZoomArg(static_cast<int>(state.range(0))))) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  Pointer pointer{Viewport(), state.range(2) != 0};
+  const StrokeSettings settings = CurrentStrokeSettings();
+  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const CanvasView view = ProgramView();
+  auto next = [&] {
+    const QPoint p = pointer.Next();
+    const ViewPoint d = view.ViewportToDocument({static_cast<double>(p.x()), static_cast<double>(p.y())});
+    return DabSpec{{static_cast<float>(d.x), static_cast<float>(d.y)}};
+  };
+  for (int i = 0; i < 30; ++i) PaintDab(target, settings, next());
+  for (auto _ : state) {
+    TickViscosity();
+    benchmark::DoNotOptimize(PaintDab(target, settings, next()));
+  }
+  StopProgram();
+}
+
+// zoom %, layers, random positions.
+void PathArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"zoom", "layers", "random"});
+  for (int zoom : {50, 100, 400}) {
+    for (int layers : {1, 5}) {
+      for (int random : {0, 1}) b->Args({zoom, layers, random});
+    }
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_BareDab)->Apply(PathArgs);
+BENCHMARK(BM_ScreenPath)->Apply(PathArgs);
+
+}  // namespace
+}  // namespace colvaro
