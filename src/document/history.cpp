@@ -95,6 +95,9 @@ std::uint64_t StepBytes(const Step& s) {
 // Takes the image holding `buffer` out of the store, from the numbers the
 // step knew; nothing when it is gone.
 std::optional<Image> TakeBuffer(OpenStep& open, const Color* buffer) {
+  for (auto& [b, copy] : open.replaced) {
+    if (b == buffer) return std::move(copy);
+  }
   auto take = [&](ImageNumber n) -> std::optional<Image> {
     if (BufferOf(n) != buffer) return std::nullopt;
     std::optional<Image> image(std::move(*GetImage(n)));
@@ -107,24 +110,27 @@ std::optional<Image> TakeBuffer(OpenStep& open, const Color* buffer) {
   for (const Touched& t : open.touched) {
     if (auto image = take(t.image)) return image;
   }
-  for (auto& [b, copy] : open.replaced) {
-    if (b == buffer) return std::move(copy);
-  }
   return std::nullopt;
+}
+
+// A buffer announced as replaced counts as gone even when the new image
+// happens to get the same memory.
+bool Replaced(const OpenStep& open, const Color* buffer) {
+  return std::ranges::any_of(open.replaced, [&](const auto& r) { return r.first == buffer; });
 }
 
 void FollowBuffers(OpenStep& open) {
   Step& s = open.step;
   const auto after = LayerBuffers(s.after);
   for (const auto& [n, buffer] : open.buffers) {
-    const ImageNumber now = FindBuffer(after, buffer);
+    const ImageNumber now = Replaced(open, buffer) ? 0 : FindBuffer(after, buffer);
     if (now == n) continue;
     Journey j{n, now, std::nullopt};
     if (now == 0) j.held = TakeBuffer(open, buffer);
     s.journeys.push_back(std::move(j));
   }
   for (const auto& [n, buffer] : after) {
-    if (FindBuffer(open.buffers, buffer) == 0) s.journeys.push_back({0, n, std::nullopt});
+    if (FindBuffer(open.buffers, buffer) == 0 || Replaced(open, buffer)) s.journeys.push_back({0, n, std::nullopt});
   }
 }
 
@@ -290,7 +296,7 @@ void BeforeLayerReplaced(ImageNumber image) {
   if (pixels == nullptr || pixels->pixels.empty()) return;
   const Color* buffer = pixels->pixels.data();
   OpenStep& open = *h.open;
-  if (std::ranges::any_of(open.replaced, [&](const auto& r) { return r.first == buffer; })) return;
+  if (Replaced(open, buffer)) return;
   Image copy = *pixels;
   // Pixels already changed in this step go back into the copy: it is the image as the step found it.
   std::erase_if(open.touched, [&](Touched& t) {

@@ -7,6 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "document/adjustments.h"
+#include "document/document_size.h"
+#include "document/layer_adjust.h"
+#include "document/layer_blend.h"
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
 #include "document_fixture.h"
@@ -115,9 +119,9 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
     std::vector<Snapshot> before, after;  // around step j
     int undos = 0, redos = 0, steps = 0;
     for (int op = 0; op < 300; ++op) {
-      const int kind = Uniform(rng, 0, 15);
-      if (kind >= 11) {  // a few undos or redos in a row
-        const bool undo = kind <= 13;
+      const int kind = Uniform(rng, 0, 19);
+      if (kind >= 14) {  // a few undos or redos in a row
+        const bool undo = kind <= 16;
         for (int run = Uniform(rng, 1, 3); run > 0; --run) {
           const std::size_t count = UndoCount();
           if (undo ? count == 0 : RedoCount() == 0) break;
@@ -173,6 +177,19 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
           EXPECT_EQ(UndoCount(), count);
           continue;
         }
+        case 11:  // the canvas made larger or smaller about an anchor
+          ResizeCanvas(Uniform(rng, 60, 200), Uniform(rng, 40, 150), Uniform(rng, 0, 8));
+          break;
+        case 12:  // the picture scaled
+          ResizeDocument(Uniform(rng, 60, 200), Uniform(rng, 40, 150));
+          break;
+        case 13: {  // steps inside a step are one
+          const HistoryStep outer;
+          SetActiveLayerBlendMode(Uniform(rng, 0, 10));
+          Adjustment negative;
+          if (Uniform(rng, 0, 1) == 0) AdjustActiveLayer(negative);
+          break;
+        }
       }
       ASSERT_FALSE(StepOpen());
       if (UndoCount() == count) {
@@ -220,6 +237,7 @@ TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
   EndStepMerging();
   SetActiveLayerOpacity(20);
   EXPECT_EQ(UndoCount(), 2u);
+  G().documentModified = false;  // as after an export
   UndoStep();
   EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(50));
   UndoStep();

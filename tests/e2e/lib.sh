@@ -190,3 +190,20 @@ drag() {
   xdotool mouseup 1
   sleep 0.3
 }
+
+# File > Export > "Export the image as png" through the keyboard, to $1, from
+# the main window $wid.
+export_png() {
+  focus "$wid"
+  key alt
+  key Down
+  for _ in 1 2 3 4; do key Down; done
+  key Right
+  key Down
+  key Return
+  wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
+  sleep 0.5
+  xdotool type --delay 15 "$1"
+  key Return
+  wait_file "$1" 10 || fail "the export wrote no picture $1"
+}

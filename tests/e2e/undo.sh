@@ -13,22 +13,6 @@ focus "$wid"
 origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 
-# File > Export > "Export the image as png", through the keyboard, to $1.
-export_png() {
-  focus "$wid"
-  key alt
-  key Down
-  for _ in 1 2 3 4; do key Down; done
-  key Right
-  key Down
-  key Return
-  wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
-  sleep 0.5
-  xdotool type --delay 15 "$1"
-  key Return
-  wait_file "$1" 10 || fail "the export wrote no picture $1"
-}
-
 # Alpha of the exported picture $1 under the stroke at each x of row 300.
 stroke_alphas() {
   local x r g b a out=""
