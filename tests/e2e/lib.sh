@@ -51,10 +51,31 @@ set_option() {
 }
 
 # start_program [arguments of the program]
+# E2E_PID is the program's own process. A watcher started with it writes its
+# exit code to a file of this start's own, for wait_exit: that runs in a
+# command substitution, a shell that is not the program's parent and so cannot
+# wait for it (bash then reports -1 for a program that ends meanwhile).
+E2E_RUN=0
 start_program() {
-  # A sanitizer build: the system libraries keep a few allocations to the end.
-  (cd "$E2E_WORK" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1) &
-  E2E_PID=$!
+  E2E_RUN=$((E2E_RUN + 1))
+  local run=$E2E_RUN
+  rm -f "$E2E_WORK/program.$run.pid" "$E2E_WORK/program.$run.exit"
+  (
+    cd "$E2E_WORK"
+    # A sanitizer build: the system libraries keep a few allocations to the end.
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1 &
+    local pid=$! code=0
+    echo "$pid" > "$E2E_WORK/program.$run.pid"
+    wait "$pid" || code=$?
+    echo "$code" > "$E2E_WORK/program.$run.exit.new"
+    mv "$E2E_WORK/program.$run.exit.new" "$E2E_WORK/program.$run.exit"
+  ) &
+  local end=$((SECONDS + 10))
+  until [[ -s "$E2E_WORK/program.$run.pid" ]]; do
+    ((SECONDS < end)) || fail "the program did not start"
+    sleep 0.01
+  done
+  E2E_PID=$(cat "$E2E_WORK/program.$run.pid")
 }
 
 # Prints the id of the first visible window whose name matches the regular
@@ -87,13 +108,10 @@ wait_window_gone() {
 # Waits for the program to end (up to $1 seconds) and prints its exit code.
 wait_exit() {
   local limit=${1:-10}
-  local end=$((SECONDS + limit))
+  local end=$((SECONDS + limit)) file="$E2E_WORK/program.$E2E_RUN.exit"
   while ((SECONDS < end)); do
-    if ! kill -0 "$E2E_PID" 2>/dev/null; then
-      local code=0
-      wait "$E2E_PID" || code=$?
-      E2E_PID=""
-      echo "$code"
+    if [[ -s "$file" ]]; then
+      cat "$file"
       return 0
     fi
     sleep 0.05
