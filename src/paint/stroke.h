@@ -1,9 +1,10 @@
 // A stroke: press, moves, release, on one layer.
 //
 // The painting engine's entry point for the dispatcher. Begin names the layer
-// and the settings; every MoveTo places the dabs for one pointer position (a
-// document point with its sub-pixel part) and returns what it changed; End
-// returns the record of the whole stroke. The stroke touches nothing but the
+// and the settings; Press, every Follow (or MoveTo) and Release place the
+// dabs for one pointer position (a document point with its sub-pixel part and
+// the pen's pressure) along the stroke's path and return what they changed;
+// End returns the record of the whole stroke. The stroke touches nothing but the
 // layer's pixels and the engine's own state (the dab images, the mix colour):
 // whoever owns it marks the canvas, recomposes, repaints and notes the
 // document as modified, from what MoveTo returns.
@@ -63,8 +64,8 @@ struct StrokeSettings {
   Color colorFG = 0;                // the brush colour the mix starts from
   std::uint8_t eraserStrength = 0;  // brush eraser: the stamp alpha; circle: 255 - keep
   std::uint16_t eraserSize = 0;     // circle eraser radius
-  // Where the dabs go: every `space` % of brushSize along the (smoothed) path;
-  // space 0, one dab per move.
+  // Where the dabs go: every `space` % of the dab size (brushSize; the circle
+  // eraser's diameter) along the (smoothed) path; space 0, one dab per move.
   std::uint16_t brushSize = 0;
   std::int16_t space = 0;
   std::int32_t smoothing = 0;  // 0..100

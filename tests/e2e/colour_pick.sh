@@ -10,6 +10,7 @@ set_option brush mix 100 # the paint colour itself, not mixed with the canvas
 set_option brush viscosity 0
 set_option brush transparence 255
 set_option brush tool 1
+set_option brush space 0 # one dab per move: the last dab over a pixel gives it its colour exactly
 
 # "r,g,b" of a screen pixel.
 screen_rgb() {

@@ -12,9 +12,30 @@ fi
 E2E_COLVARO=$(realpath "$1")
 E2E_DATA=$(realpath "$2")
 
+# The X server tells the display number it took itself (-displayfd), so that
+# scripts started at the same moment never race for the same free number.
 if [[ -z "${E2E_IN_XVFB:-}" ]]; then
   export E2E_IN_XVFB=1
-  exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" "$@"
+  e2e_display_file=$(mktemp "${TMPDIR:-/tmp}/colvaro_e2e_display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$e2e_display_file" 2>/dev/null &
+  e2e_xvfb=$!
+  for _ in $(seq 200); do
+    [[ -s "$e2e_display_file" ]] && break
+    kill -0 "$e2e_xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [[ ! -s "$e2e_display_file" ]]; then
+    echo "FAIL: Xvfb did not start" >&2
+    kill "$e2e_xvfb" 2>/dev/null || true
+    rm -f "$e2e_display_file"
+    exit 1
+  fi
+  e2e_status=0
+  DISPLAY=":$(tr -d '[:space:]' <"$e2e_display_file")" timeout 110 bash "$0" "$@" || e2e_status=$?
+  kill "$e2e_xvfb" 2>/dev/null || true
+  wait "$e2e_xvfb" 2>/dev/null || true
+  rm -f "$e2e_display_file"
+  exit "$e2e_status"
 fi
 
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/colvaro_e2e.XXXXXX")
@@ -50,32 +71,30 @@ set_option() {
   mv "$file.new" "$file"
 }
 
-# start_program [arguments of the program]
-# E2E_PID is the program's own process. A watcher started with it writes its
-# exit code to a file of this start's own, for wait_exit: that runs in a
-# command substitution, a shell that is not the program's parent and so cannot
-# wait for it (bash then reports -1 for a program that ends meanwhile).
-E2E_RUN=0
-start_program() {
-  E2E_RUN=$((E2E_RUN + 1))
-  local run=$E2E_RUN
-  rm -f "$E2E_WORK/program.$run.pid" "$E2E_WORK/program.$run.exit"
+# start_program [arguments of the program]: runs the program in the work
+# folder (start_in FOLDER PROGRAM [arguments] elsewhere). E2E_PID is the
+# program's own process; its exit status lands in a file that wait_exit reads
+# (a command substitution cannot reliably wait for the script's children).
+start_program() { start_in "$E2E_WORK" "$E2E_COLVARO" "$@"; }
+start_in() {
+  local folder=$1 program=$2
+  shift 2
+  rm -f "$E2E_WORK/.program_pid" "$E2E_WORK/.program_exit"
   (
-    cd "$E2E_WORK"
+    cd "$folder" || exit 1
     # A sanitizer build: the system libraries keep a few allocations to the end.
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1 &
-    local pid=$! code=0
-    echo "$pid" > "$E2E_WORK/program.$run.pid"
-    wait "$pid" || code=$?
-    echo "$code" > "$E2E_WORK/program.$run.exit.new"
-    mv "$E2E_WORK/program.$run.exit.new" "$E2E_WORK/program.$run.exit"
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb "$program" "$@" > "$E2E_WORK/program.log" 2>&1 &
+    echo $! > "$E2E_WORK/.program_pid"
+    local code=0
+    wait $! || code=$?
+    echo "$code" > "$E2E_WORK/.program_exit.new" && mv "$E2E_WORK/.program_exit.new" "$E2E_WORK/.program_exit"
   ) &
   local end=$((SECONDS + 10))
-  until [[ -s "$E2E_WORK/program.$run.pid" ]]; do
-    ((SECONDS < end)) || fail "the program did not start"
-    sleep 0.01
+  until [[ -s "$E2E_WORK/.program_pid" ]]; do
+    ((SECONDS < end)) || fail "the program could not be started"
+    sleep 0.02
   done
-  E2E_PID=$(cat "$E2E_WORK/program.$run.pid")
+  E2E_PID=$(cat "$E2E_WORK/.program_pid")
 }
 
 # Prints the id of the first visible window whose name matches the regular
@@ -108,10 +127,10 @@ wait_window_gone() {
 # Waits for the program to end (up to $1 seconds) and prints its exit code.
 wait_exit() {
   local limit=${1:-10}
-  local end=$((SECONDS + limit)) file="$E2E_WORK/program.$E2E_RUN.exit"
+  local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
-    if [[ -s "$file" ]]; then
-      cat "$file"
+    if [[ -s "$E2E_WORK/.program_exit" ]]; then
+      cat "$E2E_WORK/.program_exit"
       return 0
     fi
     sleep 0.05
@@ -207,6 +226,19 @@ drag() {
   sleep 0.1
   xdotool mouseup 1
   sleep 0.3
+}
+
+# Options for strokes of one plain colour r g b (0..255 each), size $4
+# (default 40): mixing at 100 % without viscosity, so every dab takes the
+# front colour as it is, the brush fully opaque.
+paint_in_colour() {
+  set_option general Color_FG $(($1 + $2 * 256 + $3 * 65536))
+  set_option brush size "${4:-40}"
+  set_option brush mix_ok 1
+  set_option brush mix 100
+  set_option brush viscosity 0
+  set_option brush transparence 255
+  set_option brush tool 1
 }
 
 # File > Export > "Export the image as png" through the keyboard, to $1, from
