@@ -73,8 +73,8 @@ void Pump() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The program started with the shipped settings (brush 300, rotation, mixing)
-// and `layers` layers, the active one on top, at zoom step `step`.
+// The program started with the shipped settings (brush 300, rotation, mixing,
+// undo recording) and `layers` layers, the active one on top, at zoom step `step`.
 bool StartProgram(int layers, int step) {
   App();
   fs::current_path(WorkFolder());
@@ -83,6 +83,8 @@ bool StartProgram(int layers, int step) {
   Tk().SetModalResponder([](const ModalRequest&) { return ModalAnswer{true, "", -1}; });
   if (!StartUp()) return false;
   for (int i = 1; i < layers; ++i) AddLayer();
+  // One dab a pointer event (no spacing), so that a move's cost compares with one bare dab.
+  G().brushSpace = 0;
   RandomSeed(1);
   Pump();
   ZoomAbout(step, {0, 0});

@@ -56,15 +56,23 @@ void RenderMagnified(const PixelPlane& src, const ViewScale& s, const Rect& area
     column[i] = x >= 0 && x < wOut ? static_cast<int>(FloorDiv(x * s.den, s.num)) : -1;
     columnLine[i] = grid && StartsSourcePixel(x, s);
   }
+  std::int64_t lastSource = -1;  // the source row of the last row written, when it holds no grid line
   for (int j = 0; j < area.h; ++j) {
     const std::int64_t y = area.y + j;
     std::uint32_t* row = out + j * outStride;
     if (y < 0 || y >= hOut) {
       std::fill_n(row, area.w, outside);
+      lastSource = -1;
       continue;
     }
-    const std::uint32_t* from = src.pixels + FloorDiv(y * s.den, s.num) * src.stride;
+    const std::int64_t sourceRow = FloorDiv(y * s.den, s.num);
     const bool rowLine = grid && StartsSourcePixel(y, s);
+    if (!rowLine && sourceRow == lastSource) {
+      // The next row of the same block: the row above again.
+      std::copy_n(row - outStride, area.w, row);
+      continue;
+    }
+    const std::uint32_t* from = src.pixels + sourceRow * src.stride;
     for (int i = 0; i < area.w; ++i) {
       if (column[i] < 0) {
         row[i] = outside;
@@ -72,6 +80,46 @@ void RenderMagnified(const PixelPlane& src, const ViewScale& s, const Rect& area
       }
       const std::uint32_t v = from[column[i]];
       row[i] = rowLine || columnLine[i] ? GridShade(v) : v;
+    }
+    lastSource = rowLine ? -1 : sourceRow;
+  }
+}
+
+// 1 / n: every output pixel the plain mean of an n x n block (fewer at the
+// source's edges), as the weighted sum gives it with every weight 1.
+void RenderReducedWhole(const PixelPlane& src, std::int64_t n, const Rect& area, std::uint32_t* out,
+                        std::ptrdiff_t outStride, std::uint32_t outside) {
+  const std::int64_t wOut = (src.width + n - 1) / n, hOut = (src.height + n - 1) / n;
+  for (int j = 0; j < area.h; ++j) {
+    const std::int64_t y = area.y + j;
+    std::uint32_t* row = out + j * outStride;
+    if (y < 0 || y >= hOut) {
+      std::fill_n(row, area.w, outside);
+      continue;
+    }
+    const std::int64_t y0 = y * n, y1 = std::min<std::int64_t>(y0 + n, src.height);
+    for (int i = 0; i < area.w; ++i) {
+      const std::int64_t x = area.x + i;
+      if (x < 0 || x >= wOut) {
+        row[i] = outside;
+        continue;
+      }
+      const std::int64_t x0 = x * n, x1 = std::min<std::int64_t>(x0 + n, src.width);
+      std::uint32_t sum[4] = {0, 0, 0, 0};
+      for (std::int64_t sy = y0; sy < y1; ++sy) {
+        const std::uint32_t* line = src.pixels + sy * src.stride;
+        for (std::int64_t sx = x0; sx < x1; ++sx) {
+          const std::uint32_t v = line[sx];
+          sum[0] += v & 255u;
+          sum[1] += (v >> 8) & 255u;
+          sum[2] += (v >> 16) & 255u;
+          sum[3] += v >> 24;
+        }
+      }
+      const auto total = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+      std::uint32_t v = 0;
+      for (int b = 0; b < 4; ++b) v |= ((sum[b] + total / 2) / total) << (8 * b);
+      row[i] = v;
     }
   }
 }
@@ -152,6 +200,8 @@ void RenderScaled(const PixelPlane& source, const ViewScale& s, const Rect& area
   }
   if (Magnifies(s)) {
     RenderMagnified(source, s, area, out, outStride, grid, outside);
+  } else if (s.num == 1 && s.den <= 16) {
+    RenderReducedWhole(source, s.den, area, out, outStride, outside);
   } else {
     RenderReduced(source, s, area, out, outStride, outside);
   }

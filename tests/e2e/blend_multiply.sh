@@ -3,14 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 
 # Both strokes in (200, 100, 50), opaque: the product is (156, 39, 9).
-set_option general Color_FG $((200 + 100 * 256 + 50 * 65536))
-set_option brush size 40
-# Mixing at 100 % and no viscosity: every dab takes the front colour as it is.
-set_option brush mix_ok 1
-set_option brush mix 100
-set_option brush viscosity 0
-set_option brush transparence 255
-set_option brush tool 1
+paint_in_colour 200 100 50
 
 start_program
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
@@ -42,19 +35,7 @@ drag $((ox + 450)) $((oy + 150)) $((ox + 450)) $((oy + 450)) 30
 sleep 0.3
 screenshot "$E2E_WORK/screen.png"
 
-# File > Export > "Export the image as png".
-focus "$wid"
-key alt
-key Down
-for _ in 1 2 3 4; do key Down; done
-key Right
-key Down
-key Return
-wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
-sleep 0.5
-xdotool type --delay 15 "$E2E_WORK/multiply.png"
-key Return
-wait_file "$E2E_WORK/multiply.png" 10 || fail "the export wrote no picture"
+export_png "$E2E_WORK/multiply.png"
 
 lower=$(pixel "$E2E_WORK/multiply.png" 350 300)
 upper=$(pixel "$E2E_WORK/multiply.png" 450 200)

@@ -191,6 +191,19 @@ drag() {
   sleep 0.3
 }
 
+# Options for strokes of one plain colour r g b (0..255 each), size $4
+# (default 40): mixing at 100 % without viscosity, so every dab takes the
+# front colour as it is, the brush fully opaque.
+paint_in_colour() {
+  set_option general Color_FG $(($1 + $2 * 256 + $3 * 65536))
+  set_option brush size "${4:-40}"
+  set_option brush mix_ok 1
+  set_option brush mix 100
+  set_option brush viscosity 0
+  set_option brush transparence 255
+  set_option brush tool 1
+}
+
 # File > Export > "Export the image as png" through the keyboard, to $1, from
 # the main window $wid.
 export_png() {

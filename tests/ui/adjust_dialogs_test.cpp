@@ -37,35 +37,12 @@ class AdjustDialogsTest : public ShellTest {
 
   const Image& Layer1() { return *GetImage(501); }
 
-  // Runs `command`; each wait of its dialog loop runs the next step.
-  void RunScript(MenuItemNumber command, std::vector<std::function<void()>> steps) {
-    std::size_t next = 0;
-    tk->beforeWait = [&](GuardedToolkit&) {
-      if (next < steps.size()) steps[next++]();
-    };
-    Command(command);
-    tk->beforeWait = nullptr;
-    EXPECT_EQ(next, steps.size()) << "the dialog ended early";
-  }
-
   // The dialog's track bar `n` moved to `value`, as the toolkit reports it.
   void Slide(ControlNumber n, int value) {
     tk->SetGadgetState(n, value);
-    Event e;
-    e.kind = EventKind::kGadget;
-    e.window = tk->activeWindow;
-    e.source = n;
-    e.type = kEventChange;
-    tk->events.push_back(e);
+    QueueControl(n, kEventChange);
   }
-  void Click(ControlNumber n) {
-    Event e;
-    e.kind = EventKind::kGadget;
-    e.window = tk->activeWindow;
-    e.source = n;
-    e.type = kEventLeftClick;
-    tk->events.push_back(e);
-  }
+  void Click(ControlNumber n) { QueueControl(n); }
 
   // The canvas holds the layers' composite and was repainted on screen since the last look.
   void ExpectCanvasShowsTheLayers() {

@@ -67,6 +67,11 @@ class ShellTest : public ::testing::Test {
   void Command(MenuItemNumber n);
   void Control(ControlNumber n, int type = kEventLeftClick);
   void Send(const Event& e);
+  // Runs `command`; each wait of the loop it opens (a dialog's) runs the next
+  // step first. Fails when the loop ended before every step ran.
+  void RunScript(MenuItemNumber command, std::vector<std::function<void()>> steps);
+  // A control event of the active window put in the queue, as the toolkit does.
+  void QueueControl(ControlNumber n, int type = kEventLeftClick);
 
   // Window point of the document pixel (x, y) with the present layout and scroll.
   int WindowXOf(int docX);
@@ -160,6 +165,25 @@ inline bool ShellTest::CanvasPointAt(int wx, int wy, int& cx, int& cy) {
 }
 
 inline void ShellTest::Send(const Event& e) { HandleEvent(e); }
+
+inline void ShellTest::RunScript(MenuItemNumber command, std::vector<std::function<void()>> steps) {
+  std::size_t next = 0;
+  tk->beforeWait = [&](GuardedToolkit&) {
+    if (next < steps.size()) steps[next++]();
+  };
+  Command(command);
+  tk->beforeWait = nullptr;
+  EXPECT_EQ(next, steps.size()) << "the loop ended before its script";
+}
+
+inline void ShellTest::QueueControl(ControlNumber n, int type) {
+  Event e;
+  e.kind = EventKind::kGadget;
+  e.window = tk->activeWindow;
+  e.source = n;
+  e.type = type;
+  tk->events.push_back(e);
+}
 
 // The raw message at window position (wx, wy), then, over the canvas, the
 // canvas control's own event behind it, as the toolkit delivers them.

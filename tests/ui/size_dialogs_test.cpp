@@ -27,26 +27,9 @@ class SizeDialogsTest : public ShellTest {
     }
   }
 
-  void RunScript(MenuItemNumber command, std::vector<std::function<void()>> steps) {
-    std::size_t next = 0;
-    tk->beforeWait = [&](GuardedToolkit&) {
-      if (next < steps.size()) steps[next++]();
-    };
-    Command(command);
-    tk->beforeWait = nullptr;
-    EXPECT_EQ(next, steps.size()) << "the dialog ended early";
-  }
   void Type(ControlNumber n, const std::string& text) {
     tk->SetGadgetText(n, text);
-    Push(n, kEventChange);
-  }
-  void Push(ControlNumber n, int type) {
-    Event e;
-    e.kind = EventKind::kGadget;
-    e.window = tk->activeWindow;
-    e.source = n;
-    e.type = type;
-    tk->events.push_back(e);
+    QueueControl(n, kEventChange);
   }
 
   void ExpectShownSize(int w, int h) {
@@ -81,7 +64,7 @@ TEST_F(SizeDialogsTest, ImageSizeKeepsTheRatioWhileTypedAndScalesOnOk) {
                         },
                         [&] {
                           EXPECT_EQ(tk->GetGadgetText(1111), std::to_string(w / 2));
-                          Push(ctl::kDialogOk, kEventLeftClick);
+                          QueueControl(ctl::kDialogOk);
                         }});
     EXPECT_TRUE(tk->requests.empty());
     ExpectShownSize(w / 2, 300);
@@ -96,17 +79,17 @@ TEST_F(SizeDialogsTest, CanvasSizeWithAnAnchorAndRefusals) {
   // The bottom-right anchor: the painted corner moves by the growth.
   RunScript(82, {[&] {
                    EXPECT_EQ(tk->WindowTitle(82), LookUpText("CanvasSize"));
-                   Push(1128, kEventLeftClick);
+                   QueueControl(1128);
                  },
-                 [&] { Type(1111, std::to_string(w + 100)); }, [&] { Push(ctl::kDialogOk, kEventLeftClick); }});
+                 [&] { Type(1111, std::to_string(w + 100)); }, [&] { QueueControl(ctl::kDialogOk); }});
   ExpectShownSize(w + 100, h);
   EXPECT_EQ(GetImage(501)->At(100, 0), RGBA(200, 10, 10, 255));
   EXPECT_EQ(GetImage(501)->At(99, 0), RGBA(0, 0, 0, 0));
   // A size out of range is refused with a message; Annuler changes nothing.
-  RunScript(82, {[&] { Type(1113, "9000"); }, [&] { Push(ctl::kDialogOk, kEventLeftClick); }});
+  RunScript(82, {[&] { Type(1113, "9000"); }, [&] { QueueControl(ctl::kDialogOk); }});
   ASSERT_EQ(tk->requests.size(), 1u);
   EXPECT_EQ(tk->requests[0].title, "Erreur");
-  RunScript(82, {[&] { Type(1113, "50"); }, [&] { Push(ctl::kDialogCancel, kEventLeftClick); }});
+  RunScript(82, {[&] { Type(1113, "50"); }, [&] { QueueControl(ctl::kDialogCancel); }});
   ExpectShownSize(w + 100, h);
 }
 
