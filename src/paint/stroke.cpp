@@ -23,7 +23,8 @@ void Stroke::Begin(ImageNumber layer, const StrokeSettings& settings, PixelObser
 StrokePathSettings Stroke::PathSettings() const {
   StrokePathSettings path;
   path.space = settings_.space;
-  path.dabSize = settings_.brushSize;
+  // The circle eraser's dab is its circle; the others' the brush.
+  path.dabSize = settings_.tool == Tool::kCircleEraser ? 2.0 * settings_.eraserSize + 1.0 : settings_.brushSize;
   path.sizeMinPercent = settings_.sizeMinPercent;
   path.pressureSize = settings_.pressureSize && settings_.tool == Tool::kBrush;
   path.smoothing = settings_.smoothing;

@@ -63,8 +63,8 @@ struct StrokeSettings {
   Color colorFG = 0;                // the brush colour the mix starts from
   std::uint8_t eraserStrength = 0;  // brush eraser: the stamp alpha; circle: 255 - keep
   std::uint16_t eraserSize = 0;     // circle eraser radius
-  // Where the dabs go: every `space` % of brushSize along the (smoothed) path;
-  // space 0, one dab per move.
+  // Where the dabs go: every `space` % of the dab size (brushSize; the circle
+  // eraser's diameter) along the (smoothed) path; space 0, one dab per move.
   std::uint16_t brushSize = 0;
   std::int16_t space = 0;
   std::int32_t smoothing = 0;  // 0..100

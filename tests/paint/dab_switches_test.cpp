@@ -235,5 +235,32 @@ TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
   ExpectSameAsReference(fast, reference, "spaced stroke");
 }
 
+// The erasers follow the spacing too: one long move erases all along it.
+TEST_F(DabSwitchesTest, ErasersFollowTheSpacing) {
+  for (const std::uint8_t tool : {std::uint8_t{0}, std::uint8_t{2}}) {
+    SCOPED_TRACE(tool == 0 ? "circle eraser" : "brush eraser");
+    SetLayers(1, 0);
+    for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
+    MarkCanvasAll();
+    RedrawCanvas();
+    GlobalState& g = G();
+    g.tool = tool;
+    g.eraserSize = 4;
+    g.eraserStrength = 200;
+    g.brushSpace = 10;
+    BeginStroke({10.0f, 40.0f}, 1.0f);
+    StrokeTo({110.0f, 40.0f}, 1.0f);
+    EndStroke();
+    for (int x = 10; x <= 110; ++x) ASSERT_LT(Alpha(GetImage(501)->At(x, 40)), 255u) << x;
+    g.brushSpace = 0;
+    SetLayers(1, 0);
+    for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
+    BeginStroke({10.0f, 40.0f}, 1.0f);
+    StrokeTo({110.0f, 40.0f}, 1.0f);
+    EndStroke();
+    EXPECT_EQ(Alpha(GetImage(501)->At(60, 40)), 255u) << "one dab per move, at its end";
+  }
+}
+
 }  // namespace
 }  // namespace colvaro::testing
