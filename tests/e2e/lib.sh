@@ -12,9 +12,30 @@ fi
 E2E_COLVARO=$(realpath "$1")
 E2E_DATA=$(realpath "$2")
 
+# The X server tells the display number it took itself (-displayfd), so that
+# scripts started at the same moment never race for the same free number.
 if [[ -z "${E2E_IN_XVFB:-}" ]]; then
   export E2E_IN_XVFB=1
-  exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" "$@"
+  e2e_display_file=$(mktemp "${TMPDIR:-/tmp}/colvaro_e2e_display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$e2e_display_file" 2>/dev/null &
+  e2e_xvfb=$!
+  for _ in $(seq 200); do
+    [[ -s "$e2e_display_file" ]] && break
+    kill -0 "$e2e_xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [[ ! -s "$e2e_display_file" ]]; then
+    echo "FAIL: Xvfb did not start" >&2
+    kill "$e2e_xvfb" 2>/dev/null || true
+    rm -f "$e2e_display_file"
+    exit 1
+  fi
+  e2e_status=0
+  DISPLAY=":$(tr -d '[:space:]' <"$e2e_display_file")" timeout 110 bash "$0" "$@" || e2e_status=$?
+  kill "$e2e_xvfb" 2>/dev/null || true
+  wait "$e2e_xvfb" 2>/dev/null || true
+  rm -f "$e2e_display_file"
+  exit "$e2e_status"
 fi
 
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/colvaro_e2e.XXXXXX")
