@@ -1,13 +1,18 @@
 // The program's entry: installs the Qt-backed toolkit and runs Main.
-#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/folders.h"
 #include "app/startup.h"
 #include "platform/qt/qt_toolkit.h"
 
 int main(int argc, char** argv) {
   colvaro::InstallQtToolkit(argc, argv);  // takes Qt's own options out of argv
-  std::vector<std::string> documents(argv + std::min(argc, 1), argv + argc);
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  std::vector<std::string> documents;
+  for (int i = 1; i < argc; ++i) documents.push_back((ec ? std::filesystem::path(argv[i]) : here / argv[i]).string());
+  colvaro::ChooseFolders(colvaro::ExecutablePath(), ec ? "." : here.string());
   return colvaro::Main(documents);
 }

@@ -75,10 +75,15 @@ AppSettings& AppSet() {
 
 void ResetAppSettings() { AppSet() = AppSettings{}; }
 
-const std::string& AppSettingsPath() {
-  static const std::string path = "colvaro.ini";
+namespace {
+std::string& AppSettingsPathValue() {
+  static std::string path = "colvaro.ini";
   return path;
 }
+}  // namespace
+
+const std::string& AppSettingsPath() { return AppSettingsPathValue(); }
+void SetAppSettingsPath(const std::string& path) { AppSettingsPathValue() = path; }
 
 void ReadAppSettings() {
   ResetAppSettings();

@@ -32,8 +32,10 @@ constexpr std::size_t kMaxRecentDocuments = 8;
 AppSettings& AppSet();    // the values in force
 void ResetAppSettings();  // every value to its default
 
-// The file's program path: "colvaro.ini" in the working folder.
+// The file's program path: "colvaro.ini" beside options.ini (the data folder,
+// or the user's settings folder for the installed program).
 const std::string& AppSettingsPath();
+void SetAppSettingsPath(const std::string& path);
 void ReadAppSettings();
 // False when the file could not be written (it is left as it was).
 bool WriteAppSettings();

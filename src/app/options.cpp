@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
@@ -11,7 +12,10 @@
 namespace colvaro {
 namespace {
 
-constexpr const char* kOptionsPath = "options.ini";
+std::string& OptionsPathValue() {
+  static std::string path = "options.ini";
+  return path;
+}
 constexpr std::int16_t kFallbackDocumentSide = 2000;
 
 void ShowWriteFailure() {
@@ -22,7 +26,7 @@ void ShowWriteFailure() {
 
 void ReadOptions() {
   SettingsFile file;
-  if (!file.Open(kOptionsPath)) {
+  if (!file.Open(OptionsPath())) {
     Tk().MessageRequester("Erreur", "Impossible de charger le fichier Préférence", MessageIcon::kError);
     return;
   }
@@ -54,7 +58,7 @@ void ReadOptions() {
 
 bool WriteOptions() {
   SettingsFile file;
-  if (!file.Open(kOptionsPath)) {
+  if (!file.Open(OptionsPath())) {
     ShowWriteFailure();
     return true;
   }
@@ -80,7 +84,7 @@ bool WriteOptions() {
   file.WriteInteger("mix_ok", g.mixEnabled);
   file.WriteInteger("mix", g.mixRate);
   // A read-only file stays as it is, without a word.
-  return file.Close() || IsReadOnlyFile(kOptionsPath);
+  return file.Close() || IsReadOnlyFile(OptionsPath());
 }
 
 void WriteSettingsAtExit() {
@@ -88,6 +92,9 @@ void WriteSettingsAtExit() {
   const bool app = WriteAppSettings() || IsReadOnlyFile(AppSettingsPath());
   if (!options || !app) ShowWriteFailure();
 }
+
+const std::string& OptionsPath() { return OptionsPathValue(); }
+void SetOptionsPath(const std::string& path) { OptionsPathValue() = path; }
 
 bool SanitizeDocumentSize() {
   GlobalState& g = G();

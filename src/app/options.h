@@ -1,8 +1,14 @@
 // options.ini: the user's settings.
 #pragma once
 
+#include <string>
+
 namespace colvaro {
 
+// The file's path: "options.ini" in the data folder, or the one in the
+// user's settings folder (SetOptionsPath) for the installed program.
+const std::string& OptionsPath();
+void SetOptionsPath(const std::string& path);
 void ReadOptions();  // "options.ini" into GlobalState
 // GlobalState back into "options.ini". False when the file was there but its
 // rewrite failed (a full disk, a read-only mount); a read-only file is left

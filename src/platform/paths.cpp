@@ -32,7 +32,15 @@ std::string FindNoCase(const fs::path& folder, const std::string& name) {
   return best;
 }
 
+std::string& DataFolderValue() {
+  static std::string folder;
+  return folder;
+}
+
 }  // namespace
+
+void SetDataFolder(const std::string& folder) { DataFolderValue() = folder; }
+const std::string& DataFolder() { return DataFolderValue(); }
 
 bool IsSystemPath(const std::string& path) {
   return !path.empty() && path.front() == '/' && path.find('\\') == std::string::npos;
@@ -57,9 +65,11 @@ std::string NativePath(const std::string& programPath) {
     start = slash + 1;
   }
 
-  std::string result;
-  fs::path here;       // the folder reached so far
-  bool lookUp = true;  // false once a component is found neither way
+  // A relative path starts from the data folder when one is set.
+  const bool fromData = !DataFolder().empty() && !path.empty() && path.front() != '/';
+  std::string result = fromData ? DataFolder() + "/" : "";
+  fs::path here = fromData ? fs::path(DataFolder()) : fs::path();  // the folder reached so far
+  bool lookUp = true;                                              // false once a component is found neither way
   for (std::size_t i = 0; i < parts.size(); ++i) {
     std::string part = parts[i];
     const bool last = i + 1 == parts.size();

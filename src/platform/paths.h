@@ -12,6 +12,12 @@ namespace colvaro {
 // argument) that exists as written, or that holds no "\", comes back as given.
 std::string NativePath(const std::string& programPath);
 
+// The folder relative program paths start from: the working folder until one
+// is set ("" sets the working folder again). The installed program reads its
+// shipped data from beside its binary, wherever it was started.
+void SetDataFolder(const std::string& folder);
+const std::string& DataFolder();
+
 // True for an absolute path without "\": one of this system's own, never a
 // program path.
 bool IsSystemPath(const std::string& path);

@@ -85,6 +85,7 @@ void FitMainWindowLayout() {
   FitLeftPanel(W, height);
   OnWindowResized();  // the margin follows the window
   ApplyZoom();
+  KeepCanvasInView();
 }
 
 }  // namespace colvaro

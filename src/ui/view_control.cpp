@@ -90,6 +90,23 @@ void AddViewShortcuts() {
   for (const auto& k : kKeys) Tk().AddKeyboardShortcut(win::kMain, k.keys, k.command);
 }
 
+void KeepCanvasInView() {
+  const GlobalState& g = G();
+  const CanvasView view = ProgramView();
+  const struct {
+    Attribute scroll, viewport;
+    int canvas;
+  } axes[] = {{Attribute::kScrollX, Attribute::kViewportWidth, view.CanvasWidth(g.docWidth)},
+              {Attribute::kScrollY, Attribute::kViewportHeight, view.CanvasHeight(g.docHeight)}};
+  for (const auto& a : axes) {
+    const int viewport = Tk().GetGadgetAttribute(ctl::kCanvasArea, a.viewport);
+    const int scroll = Tk().GetGadgetAttribute(ctl::kCanvasArea, a.scroll);
+    // A band of grey wider than a quarter of the view before a canvas that does not fit in it.
+    if (viewport <= 0 || a.canvas <= viewport || view.Origin() - scroll <= viewport / 4) continue;
+    Tk().SetGadgetAttribute(ctl::kCanvasArea, a.scroll, view.Origin() - viewport / 16);
+  }
+}
+
 bool RunViewCommand(MenuItemNumber command) {
   GlobalState& g = G();
   switch (command) {

@@ -19,6 +19,10 @@ void ZoomAbout(int step, ViewPoint anchor);
 void ZoomBy(int steps);
 // Scrolls so that the middle of the picture is in the middle of the visible part.
 void CenterView();
+// Scrolls a canvas larger than the view up to its corner when the grey
+// surround before it would take more than a quarter of the view (a small
+// window, a high pixel ratio).
+void KeepCanvasInView();
 // Lays the canvas out for the zoom in force: the scroll area's inner size, the
 // canvas control's place and size, its zoom and grid, the status field.
 void ApplyZoom();

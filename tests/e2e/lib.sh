@@ -71,11 +71,30 @@ set_option() {
   mv "$file.new" "$file"
 }
 
-# start_program [arguments of the program]
-start_program() {
-  # A sanitizer build: the system libraries keep a few allocations to the end.
-  (cd "$E2E_WORK" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb exec "$E2E_COLVARO" "$@" > "$E2E_WORK/program.log" 2>&1) &
-  E2E_PID=$!
+# start_program [arguments of the program]: runs the program in the work
+# folder (start_in FOLDER PROGRAM [arguments] elsewhere). E2E_PID is the
+# program's own process; its exit status lands in a file that wait_exit reads
+# (a command substitution cannot reliably wait for the script's children).
+start_program() { start_in "$E2E_WORK" "$E2E_COLVARO" "$@"; }
+start_in() {
+  local folder=$1 program=$2
+  shift 2
+  rm -f "$E2E_WORK/.program_pid" "$E2E_WORK/.program_exit"
+  (
+    cd "$folder" || exit 1
+    # A sanitizer build: the system libraries keep a few allocations to the end.
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} QT_QPA_PLATFORM=xcb "$program" "$@" > "$E2E_WORK/program.log" 2>&1 &
+    echo $! > "$E2E_WORK/.program_pid"
+    local code=0
+    wait $! || code=$?
+    echo "$code" > "$E2E_WORK/.program_exit.new" && mv "$E2E_WORK/.program_exit.new" "$E2E_WORK/.program_exit"
+  ) &
+  local end=$((SECONDS + 10))
+  until [[ -s "$E2E_WORK/.program_pid" ]]; do
+    ((SECONDS < end)) || fail "the program could not be started"
+    sleep 0.02
+  done
+  E2E_PID=$(cat "$E2E_WORK/.program_pid")
 }
 
 # Prints the id of the first visible window whose name matches the regular
@@ -110,11 +129,8 @@ wait_exit() {
   local limit=${1:-10}
   local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
-    if ! kill -0 "$E2E_PID" 2>/dev/null; then
-      local code=0
-      wait "$E2E_PID" || code=$?
-      E2E_PID=""
-      echo "$code"
+    if [[ -s "$E2E_WORK/.program_exit" ]]; then
+      cat "$E2E_WORK/.program_exit"
       return 0
     fi
     sleep 0.05

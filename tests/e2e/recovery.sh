@@ -17,17 +17,31 @@ origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30
 screen_dark_at $((ox + 450)) $((oy + 300)) 5 || fail "no paint on the screen"
-wait_file "$copy" 15 || fail "no recovery copy written"
-sleep 2.5  # a copy taken after the whole stroke
+# Wait for a copy taken after the whole stroke: copies follow one another, so
+# the second one finished after this point was begun after it.
+newer_copy() {
+  sleep 1.1
+  touch "$E2E_WORK/mark"
+  local end=$((SECONDS + 30))
+  until [[ "$copy" -nt "$E2E_WORK/mark" ]]; do
+    ((SECONDS < end)) || fail "no recovery copy written after the stroke"
+    sleep 0.2
+  done
+}
+newer_copy
+newer_copy
 kill -KILL "$E2E_PID"
-wait "$E2E_PID" 2>/dev/null || true
-E2E_PID=""
+wait_exit 10 >/dev/null || fail "the killed program did not end"
 [[ -s "$copy" ]] || fail "the kill took the recovery copy with it"
 
 start_program
 box=$(wait_window '^Colvaro$' 15) || fail "the recovery was not offered after the kill"
-focus "$box"
-key Return
+# "Oui" is the default button; under load a key may come before the box takes it.
+for _ in 1 2 3; do
+  focus "$box"
+  key Return
+  wait_window_gone '^Colvaro$' 3 && break
+done
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 10) || fail "no main window after the restore"
 focus "$wid"
 origin=$(find_canvas 500 10) || fail "canvas not found after the restore"
@@ -37,8 +51,11 @@ screen_dark_at $((ox + 450)) $((oy + 300)) 5 || fail "the restored painting does
 # The restored changes are unsaved: Esc asks, Oui quits.
 key Escape
 box=$(wait_window '^Colvaro$' 10) || fail "quitting did not ask about the unsaved changes"
-focus "$box"
-key Return
+for _ in 1 2 3; do
+  focus "$box"
+  key Return
+  wait_window_gone '^Colvaro$' 3 && break
+done
 code=$(wait_exit 10) || fail "the program did not end"
 [[ "$code" == 0 ]] || fail "exit code $code"
 [[ ! -e "$copy" ]] || fail "a clean quit left the recovery copy"
