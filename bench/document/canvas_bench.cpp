@@ -8,7 +8,9 @@
 // leaves the rest transparent, as a painted layer looks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "app/global_state.h"
 #include "document/canvas.h"
@@ -16,6 +18,7 @@
 #include "document/compose_row.h"
 #include "document/layers.h"
 #include "platform/image.h"
+#include "platform/parallel.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -80,6 +83,7 @@ void BM_RedrawAfterDab(benchmark::State& state) {
   benchmark::DoNotOptimize(CanvasSurface().pixels.data());
 }
 
+// The full recomposition, on all cores.
 void BM_RedrawFull(benchmark::State& state) {
   BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<Content>(state.range(2)));
@@ -88,6 +92,7 @@ void BM_RedrawFull(benchmark::State& state) {
     RedrawCanvas();
   }
   Label(state);
+  state.counters["cores"] = CoreCount();
   benchmark::DoNotOptimize(CanvasSurface().pixels.data());
 }
 
@@ -104,6 +109,37 @@ void BM_RedrawAfterSelectAndDab(benchmark::State& state) {
     RedrawCanvas();
   }
   state.SetLabel(std::to_string(layers) + " layers, active alternating top and middle");
+}
+
+// The memory traffic of a full recomposition and nothing else, on all cores in
+// the same bands of rows: every layer's pixels read once, the two composite
+// images (the canvas and its cached lower part) written once. The full
+// recomposition cannot beat it.
+void BM_RedrawFullBandwidthBound(benchmark::State& state) {
+  BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<Content>(state.range(2)));
+  std::vector<const Image*> layers;
+  for (const Layer& layer : G().layers) layers.push_back(GetImage(layer.imageNumber));
+  Image a, b;
+  MakeImage(a, 2000, 2000, 24);
+  MakeImage(b, 2000, 2000, 24);
+  for (auto _ : state) {
+    ParallelFor((2000 + 63) / 64, [&](int band) {
+      for (int y = band * 64; y < std::min(2000, band * 64 + 64); ++y) {
+        Color any = 0;
+        for (const Image* layer : layers) {
+          const Color* row = layer->Row(y);
+          for (int x = 0; x < 2000; ++x) any |= row[x];
+        }
+        std::fill_n(a.Row(y), 2000, any);
+        std::fill_n(b.Row(y), 2000, any);
+      }
+    });
+    benchmark::DoNotOptimize(a.pixels.data());
+    benchmark::DoNotOptimize(b.pixels.data());
+  }
+  Label(state);
+  state.counters["cores"] = CoreCount();
 }
 
 void BM_ComposeReference(benchmark::State& state) {
@@ -127,6 +163,7 @@ void Stacks(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RedrawAfterDab)->Apply(Stacks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawFull)->Apply(Stacks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFullBandwidthBound)->Args({5, 4, kDense})->Args({5, 2, kDense})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterSelectAndDab)->Args({3, 2, kDense})->Args({5, 4, kDense})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeReference)->Args({5, 4, kDense})->Args({1, 0, kDense})->Unit(benchmark::kMillisecond);
 

@@ -64,17 +64,21 @@ BENCHMARK(BM_ExportPng)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iteratio
 
 // What of it the main thread waits for: the command until it hands the
 // picture to the worker (the worker's end is waited for outside the timing).
-void BM_ExportPngMainThread(benchmark::State& state) {
-  const std::string path = BenchFile("export_main.png");
+template <void (*Export)()>
+void BM_ExportMainThread(benchmark::State& state, const char* file) {
+  const std::string path = BenchFile(file);
   SetUpDocument(static_cast<int>(state.range(0)), path);
   for (auto _ : state) {
-    ExportPng();
+    Export();
     state.PauseTiming();
     WaitForExport();
     state.ResumeTiming();
   }
 }
+void BM_ExportPngMainThread(benchmark::State& state) { BM_ExportMainThread<ExportPng>(state, "main.png"); }
+void BM_ExportJpegMainThread(benchmark::State& state) { BM_ExportMainThread<ExportJpeg>(state, "main.jpg"); }
 BENCHMARK(BM_ExportPngMainThread)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportJpegMainThread)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // libpng on its own: the same settings, straight to a file, no flattening.
 void WritePngAlone(const Image& image, const std::string& path) {

@@ -1,6 +1,7 @@
 // The cost of one paint dab and one eraser dab with the start-up settings
 // (brush 300, random turn, mixing on so the brush is prepared after every
-// stamp, a 2000 x 2000 document), with 1, 3 and 5 visible layers: the whole
+// stamp, a 2000 x 2000 document), with 1, 3 and 5 visible layers, the active
+// one on top or at the bottom, along a stroke or at random places: the whole
 // dab, fast and straightforward, and each of its steps.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "dab_fixture.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "paint/brush.h"
@@ -26,33 +28,17 @@
 namespace colvaro {
 namespace {
 
-// The 50 x 50 start-up brush: a soft disc.
-Image StartBrush() {
-  Image image;
-  MakeImage(image, 50, 50, 32);
-  for (int y = 0; y < 50; ++y) {
-    for (int x = 0; x < 50; ++x) {
-      const double d = std::hypot((x - 24.5) / 25.0, (y - 24.5) / 25.0);
-      const int a = d >= 1.0 ? 0 : static_cast<int>(255 * (1.0 - d * d));
-      image.Row(y)[x] = RGB(0, 0, 0) | (static_cast<Color>(a) << 24);
-    }
-  }
-  return image;
-}
+using bench::DabAt;
+using bench::Pointer;
 
-// A fresh document of `layers` layers, the top one active; the layers under
-// it half covered with translucent paint so that the composite has work.
-void SetUpDocument(int layers) {
+// A fresh document of `layers` layers, the one at `activeIndex` (from the
+// bottom) active; every layer, the active one too, half covered with
+// translucent paint, so that the composite has work and an eraser has paint
+// to take away.
+void SetUpDocument(int layers, int activeIndex = -1) {
   FreeAllImages();
   ResetGlobalState();
-  RandomSeed(2024);
   GlobalState& g = G();
-  g.mixRate = 15;
-  g.mixFactor = 15 / 100.0f;
-  g.colorFG = RGB(180, 40, 20);
-  g.canvasMargin = 0;
-  g.mouseInDocument = 1;
-  g.tool = 1;
   for (int n = 1; n <= layers; ++n) {
     Layer layer;
     layer.rowControl = 500 + n;
@@ -64,40 +50,15 @@ void SetUpDocument(int layers) {
     Image& image = *GetImage(500 + n);
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
-        const bool painted = n < layers && ((x / 100 + y / 100 + n) % 2 == 0);
+        const bool painted = (x / 100 + y / 100 + n) % 2 == 0;
         image.Row(y)[x] = painted ? RGBA(20 * n, 200 - 30 * n, 90, 160) : 0;
       }
     }
   }
-  g.activeLayerImage = static_cast<std::uint16_t>(500 + layers);
-  PutImage(img::kBrushSource, StartBrush());
-  CopyImage(img::kBrushSource, img::kPreparedBrush);
-  CreateImage(img::kDab, 32, 32, 32);
-  ResetCanvasSurface(g.docWidth, g.docHeight);
-  MarkCanvasAll();
-  RedrawCanvas();
-  PrepareBrush();
+  g.activeLayerImage = static_cast<std::uint16_t>(501 + (activeIndex < 0 ? layers - 1 : activeIndex));
+  bench::SetUpPainting();
 }
 
-// The pointer of a stroke: 4 pixels per event along rows across the document.
-struct Pointer {
-  int i = 0;
-  void Next(int& x, int& y) {
-    ++i;
-    x = 200 + (i * 4) % 1600;
-    y = 200 + ((i * 4) / 1600 * 60) % 1600;
-    G().canvasMouseX = static_cast<std::int16_t>(x);
-    G().canvasMouseY = static_cast<std::int16_t>(y);
-  }
-};
-
-// One pointer move of a stroke with the tool set, as the dispatcher makes it:
-// the dab, the canvas brought up to date and repainted.
-void DabAt(std::int32_t x, std::int32_t y) {
-  BeginStroke();
-  StrokeTo({static_cast<float>(x), static_cast<float>(y)});
-  EndStroke();
-}
 // The same step the straightforward way.
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
   const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
@@ -109,23 +70,39 @@ void DabReferenceAt(std::int32_t x, std::int32_t y) {
   }
 }
 
+// Arguments: layers; the active layer on top (0) or at the bottom (1); dabs
+// along a stroke (0) or at random places (1). The warm-up paints a while with
+// the brush whatever the tool measured, so that the stamps (and the erasers)
+// meet paint of their own.
 template <void (*Dab)(std::int32_t, std::int32_t)>
 void BM_Dab(benchmark::State& state, std::uint8_t tool) {
-  SetUpDocument(static_cast<int>(state.range(0)));
-  G().tool = tool;
+  const int layers = static_cast<int>(state.range(0));
+  SetUpDocument(layers, state.range(1) == 1 ? 0 : layers - 1);
   Pointer pointer;
+  pointer.random = state.range(2) == 1;
   int x = 0, y = 0;
-  // Warm up: paint a while so that the stamps meet painted pixels.
   for (int i = 0; i < 50; ++i) {
     pointer.Next(x, y);
     TickViscosity();
     DabAt(x, y);
   }
+  G().tool = tool;
   for (auto _ : state) {
     pointer.Next(x, y);
     TickViscosity();
     Dab(x, y);
   }
+  state.SetLabel(std::to_string(layers) + " layers, active " + (state.range(1) == 1 ? "at the bottom" : "on top") +
+                 (pointer.random ? ", random places" : ", along a stroke"));
+}
+
+// The stacks every dab benchmark runs on.
+void DabStacks(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"layers", "bottom", "random"});
+  for (int layers : {1, 3, 5}) b->Args({layers, 0, 0});
+  b->Args({5, 1, 0});
+  b->Args({5, 0, 1});
+  b->Args({5, 1, 1});
 }
 
 void BM_PaintDab(benchmark::State& state) { BM_Dab<DabAt>(state, 1); }
@@ -171,14 +148,14 @@ void BM_EraseDabCircleStraightforward(benchmark::State& state) { BM_Dab<DabRefer
 void BM_EraseDabBrush(benchmark::State& state) { BM_Dab<DabAt>(state, 2); }
 void BM_EraseDabBrushStraightforward(benchmark::State& state) { BM_Dab<DabReferenceAt>(state, 2); }
 
-BENCHMARK(BM_PaintDab)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDab)->Apply(DabStacks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabRandomSize)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabShippedBrush)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PaintDabStraightforward)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EraseDabCircle)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EraseDabCircleStraightforward)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EraseDabBrush)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EraseDabBrushStraightforward)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDabStraightforward)->Args({1, 0, 0})->Args({5, 1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabCircle)->Apply(DabStacks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabCircleStraightforward)->Args({1, 0, 0})->Args({5, 1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabBrush)->Apply(DabStacks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseDabBrushStraightforward)->Args({1, 0, 0})->Args({5, 1, 1})->Unit(benchmark::kMicrosecond);
 
 // --- The steps ------------------------------------------------------------------------
 

@@ -240,7 +240,10 @@ void ComposeRuns(const Compositor& c, const std::vector<Run>& runs, int y0, int 
 }
 
 // Brings `area` of the surface up to date, tile row by tile row, rebuilding
-// first the tiles of `below` it needs that are out of date.
+// first the parts of `below` it needs that are out of date. A tile the area
+// covers at least half of (across and down) is rebuilt whole and kept up to
+// date; of one it only touches, just the part it needs, so that a single dab
+// after another layer became active costs about what any dab costs.
 void ComposeChanged(Compositor& c, const Rect& area) {
   const Rect bounds = c.surface.Bounds();
   std::vector<Run> lower, upper;
@@ -249,30 +252,34 @@ void ComposeChanged(Compositor& c, const Rect& area) {
     lower.clear();
     upper.clear();
     const Rect band = Intersect({0, row * kSummaryTile, bounds.w, kSummaryTile}, bounds);
+    const int y0 = std::max(band.y, area.y), y1 = std::min(band.y + band.h, area.y + area.h);
+    const bool wholeRows = 2 * (y1 - y0) >= band.h;
     for (int column = area.x / kSummaryTile; column <= (area.x + area.w - 1) / kSummaryTile; ++column) {
       const Rect r = Intersect({column * kSummaryTile, band.y, kSummaryTile, band.h}, bounds);
+      const int x0 = std::max(r.x, area.x), x1 = std::min(r.x + r.w, area.x + area.w);
       std::uint8_t& valid = c.belowValid[static_cast<std::size_t>(row) * c.columns + column];
       if (!valid) {
+        const bool wholeColumns = 2 * (x1 - x0) >= r.w;
         LayersOfTile(c, 0, c.stack.split, column, row, r, tile);
-        tile.x0 = r.x;
-        tile.x1 = r.x + r.w;
+        tile.x0 = wholeColumns ? r.x : x0;
+        tile.x1 = wholeColumns ? r.x + r.w : x1;
         AddToRuns(lower, tile);
-        valid = 1;
+        valid = wholeRows && wholeColumns;
       }
       LayersOfTile(c, c.stack.split, c.stack.shown.size(), column, row, r, tile);
-      tile.x0 = std::max(r.x, area.x);
-      tile.x1 = std::min(r.x + r.w, area.x + area.w);
+      tile.x0 = x0;
+      tile.x1 = x1;
       AddToRuns(upper, tile);
     }
     if (!lower.empty()) {
-      for (int y = band.y; y < band.y + band.h; ++y) {
+      const int l0 = wholeRows ? band.y : y0, l1 = wholeRows ? band.y + band.h : y1;
+      for (int y = l0; y < l1; ++y) {
         for (const Run& run : lower) {
           if (!run.opaqueStart) std::fill(c.below.Row(y) + run.x0, c.below.Row(y) + run.x1, kWhite);
         }
       }
-      ComposeRuns(c, lower, band.y, band.y + band.h, c.below, c.below);
+      ComposeRuns(c, lower, l0, l1, c.below, c.below);
     }
-    const int y0 = std::max(band.y, area.y), y1 = std::min(band.y + band.h, area.y + area.h);
     ComposeRuns(c, upper, y0, y1, c.below, c.surface);
   }
 }

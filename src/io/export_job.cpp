@@ -68,10 +68,10 @@ std::string FileName(const std::string& path) {
 void ShowProgress(Exporter& e) {
   const Job& job = *e.job;
   std::string text = LookUpText("msg_exporting");
-  text.append(" : ").append(FileName(job.request.path));
+  text.append(": ").append(FileName(job.request.path));
   if (job.request.format == ExportRequest::Format::kPng) {
     const std::size_t percent = job.bytesDone.load(std::memory_order_relaxed) * 100 / job.total;
-    text.append(" ").append(std::to_string(percent)).append(" %");
+    text.append(" ").append(std::to_string(percent)).append("%");
   }
   Tk().StatusBarText(kStatusField, text);
   e.progressAt = ElapsedMilliseconds();

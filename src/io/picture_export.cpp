@@ -6,6 +6,7 @@
 #include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/canvas_show.h"
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/file_messages.h"
@@ -68,8 +69,16 @@ void FlattenForExport() {
 }
 
 void FlattenOverWhiteForExport() {
-  // The canvas composite itself: the picture on screen, pixel for pixel.
-  if (Image* target = CreateExportImage()) ComposeReference(*target);
+  // The canvas composite itself: the picture on screen, pixel for pixel. The
+  // canvas is brought up to date and copied, which costs far less than
+  // composing the layers again.
+  RefreshCanvas();
+  const Image& canvas = CanvasSurface();
+  if (canvas.width == G().docWidth && canvas.height == G().docHeight && !canvas.pixels.empty()) {
+    PutImage(img::kExport, canvas);
+  } else if (Image* target = CreateExportImage()) {
+    ComposeReference(*target);
+  }
 }
 
 void ExportJpeg() {

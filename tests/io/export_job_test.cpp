@@ -88,7 +88,7 @@ TEST_F(ExportJobTest, PaintingDuringAnExportLeavesThePictureAsItWasWhenItBegan) 
 TEST_F(ExportJobTest, TheStatusBarFollowsTheExport) {
   Answer(Path("shown.png"));
   ExportPng();
-  EXPECT_EQ(fake->statusTexts[3].rfind("Exporting : shown.png", 0), 0u) << fake->statusTexts[3];
+  EXPECT_EQ(fake->statusTexts[3].rfind("Exporting: shown.png ", 0), 0u) << fake->statusTexts[3];
   for (int i = 0; i < 20000 && fake->statusTexts[3].rfind("Exported", 0) != 0; ++i) {
     PollExport();  // the main loop's polling
     Delay(1);

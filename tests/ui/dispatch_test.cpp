@@ -236,6 +236,40 @@ TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
   }
 }
 
+// The middle button, or Space with the left button, drags the view: the
+// scroll follows the pointer and nothing is painted; the release ends it.
+TEST_F(DispatchTest, TheMiddleButtonOrSpaceWithTheLeftButtonPans) {
+  for (const bool space : {false, true}) {
+    SCOPED_TRACE(space);
+    tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 300);
+    tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY, 200);
+    MoveTo(600, 400);
+    Event e;
+    e.window = win::kMain;
+    if (space) {
+      Key(EventKind::kKeyDown, kVkSpace);
+      Press(600, 400);
+    } else {
+      e.kind = EventKind::kMiddleButtonDown;
+      Send(e);
+    }
+    MoveTo(650, 380);
+    MoveTo(700, 350);
+    EXPECT_EQ(tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX), 200);
+    EXPECT_EQ(tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY), 250);
+    if (space) {
+      Release();
+      Key(EventKind::kKeyUp, kVkSpace);
+    } else {
+      e.kind = EventKind::kMiddleButtonUp;
+      Send(e);
+    }
+    MoveTo(800, 300);
+    EXPECT_EQ(tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX), 200);
+    EXPECT_TRUE(LayerUntouched());
+  }
+}
+
 // --- Ctrl pick, B and E ----------------------------------------------------------------
 
 TEST_F(DispatchTest, CtrlPickCopiesTheCanvasColourAndPaintsNothing) {
