@@ -74,10 +74,10 @@ void CanvasWidget::PaintScaled(QPainter& painter, const QRect& r) {
   }
   auto* out = reinterpret_cast<std::uint32_t*>(scratch_.bits());
   RenderScaled(source, scale, area, out, scratch_.bytesPerLine() / 4, grid_, 0xFF000000u);
-  const QImage part(scratch_.constBits(), area.w, area.h, scratch_.bytesPerLine(), QImage::Format_RGB32);
-  QImage shown = part;
-  shown.setDevicePixelRatio(ratio);
-  painter.drawImage(QPointF(area.x / ratio, area.y / ratio), shown);
+  // Over the scratch pixels, writable so that giving it the pixel ratio copies nothing.
+  QImage part(scratch_.bits(), area.w, area.h, scratch_.bytesPerLine(), QImage::Format_RGB32);
+  if (ratio != 1.0) part.setDevicePixelRatio(ratio);
+  painter.drawImage(QPointF(area.x / ratio, area.y / ratio), part);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
