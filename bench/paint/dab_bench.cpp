@@ -353,7 +353,7 @@ void BM_StrokeSpaced(benchmark::State& state) {
   }
   EndStroke();
   state.counters["dabs/event"] = benchmark::Counter(dabs / static_cast<double>(state.iterations()));
-  state.counters["us/dab"] = benchmark::Counter(dabs * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time/dab"] = benchmark::Counter(dabs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StrokeSpaced)->ArgNames({"space", "jumps"})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMicrosecond);
 

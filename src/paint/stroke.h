@@ -1,9 +1,10 @@
 // A stroke: press, moves, release, on one layer.
 //
 // The painting engine's entry point for the dispatcher. Begin names the layer
-// and the settings; every MoveTo places the dabs for one pointer position (a
-// document point with its sub-pixel part) and returns what it changed; End
-// returns the record of the whole stroke. The stroke touches nothing but the
+// and the settings; Press, every Follow (or MoveTo) and Release place the
+// dabs for one pointer position (a document point with its sub-pixel part and
+// the pen's pressure) along the stroke's path and return what they changed;
+// End returns the record of the whole stroke. The stroke touches nothing but the
 // layer's pixels and the engine's own state (the dab images, the mix colour):
 // whoever owns it marks the canvas, recomposes, repaints and notes the
 // document as modified, from what MoveTo returns.

@@ -11,19 +11,22 @@ namespace colvaro {
 
 namespace {
 
+// The composite's pixel (x, y); false outside it.
+bool CompositeAt(int x, int y, Color& colour) {
+  const Image& canvas = CanvasSurface();
+  if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ||
+      canvas.pixels.size() != static_cast<std::size_t>(canvas.width) * canvas.height) {
+    return false;
+  }
+  colour = canvas.At(x, y);
+  return true;
+}
+
 // The colour mix takes the composite where the canvas last reported the pointer.
 class PointerSampler : public ColourSampler {
  public:
   bool Sample(const DabPoint&, Color& colour) const override {
-    const GlobalState& g = G();
-    const Image& canvas = CanvasSurface();
-    const int x = g.canvasMouseX, y = g.canvasMouseY;
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ||
-        canvas.pixels.size() != static_cast<std::size_t>(canvas.width) * canvas.height) {
-      return false;
-    }
-    colour = canvas.At(x, y);
-    return true;
+    return CompositeAt(G().canvasMouseX, G().canvasMouseY, colour);
   }
 };
 
@@ -34,14 +37,7 @@ class DabSampler : public ColourSampler {
   explicit DabSampler(Rect& shown) : shown_(shown) {}
   bool Sample(const DabPoint& at, Color& colour) const override {
     shown_ = Unite(shown_, RedrawCanvas());
-    const Image& canvas = CanvasSurface();
-    const int x = DabPixelX(at), y = DabPixelY(at);
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ||
-        canvas.pixels.size() != static_cast<std::size_t>(canvas.width) * canvas.height) {
-      return false;
-    }
-    colour = canvas.At(x, y);
-    return true;
+    return CompositeAt(DabPixelX(at), DabPixelY(at), colour);
   }
 
  private:
