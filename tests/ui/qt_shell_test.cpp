@@ -12,6 +12,7 @@
 #include <QTabletEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -21,11 +22,15 @@
 #include "app/numbers.h"
 #include "app/startup.h"
 #include "document/canvas.h"
+#include "io/export_job.h"
+#include "io/picture_io.h"
 #include "paint/brush.h"
+#include "platform/codecs/codecs.h"
 #include "platform/random.h"
 #include "platform/view_scale.h"
 #include "support/qt_driver.h"
 #include "ui/canvas_view.h"
+#include "ui/commands.h"
 #include "ui/dispatch.h"
 #include "ui/menu_hints.h"
 #include "ui/stroke_input.h"
@@ -776,6 +781,40 @@ TEST_F(QtShellTest, PenPressureGivesTheDabItsSizeAndAlpha) {
   for (int x = 170; x <= 230; ++x) n += Painted(x, 400);
   EXPECT_EQ(n, 40);
   EXPECT_EQ(Alpha(LayerPixel(200, 400)), 255u);
+}
+
+// File > Export > PNG on the real window while the painter goes on: the
+// worker writes the picture of the moment the export began, and the status
+// bar shows the export's end.
+TEST_F(QtShellTest, AnExportRunsWhileThePainterPaintsOn) {
+  G().brushSpace = 0;
+  const std::string path = (fs::current_path() / "during.png").string();
+  Tk().SetModalResponder([this, path](const ModalRequest& r) {
+    requests.push_back(r);
+    return ModalAnswer{true, r.kind == ModalRequest::Kind::kSaveFile ? path : "", -1};
+  });
+  CanvasStroke(100, 160, 100);
+  FlattenForExport();
+  const Image expected = *GetImage(img::kExport);
+  FreeImage(img::kExport);
+
+  RunCommand(26);
+  EXPECT_TRUE(ExportPending());
+  CanvasStroke(100, 160, 130);  // painting goes on
+  EXPECT_TRUE(Painted(130, 130));
+  const std::string done = LookUpText("msg_exported") + ": during.png";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Tk().StatusBarFieldText(3) != done && std::chrono::steady_clock::now() < end) {
+    PollExport();  // as the main loop polls
+    Settle(1);
+  }
+  WaitForExport();
+  EXPECT_EQ(Tk().StatusBarFieldText(3), done);
+  Image written;
+  ASSERT_TRUE(LoadPicture(path, written).ok);
+  EXPECT_EQ(written.pixels, expected.pixels);
+  EXPECT_EQ(Alpha(written.At(130, 130)), 0u);  // the second stroke came after
+  EXPECT_EQ(Alpha(written.At(130, 100)), 255u);
 }
 
 }  // namespace
