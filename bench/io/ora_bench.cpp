@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "../platform/painted_picture.h"
+#include "app/app_settings.h"
 #include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/layers.h"
@@ -15,6 +17,7 @@
 #include "io/document_open.h"
 #include "io/document_ora.h"
 #include "io/ora_write.h"
+#include "io/recovery.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -76,6 +79,29 @@ void BM_OpenOraFiveLayers2000(benchmark::State& state) {
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 BENCHMARK(BM_OpenOraFiveLayers2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// What the painter waits on when a recovery copy is due: the copy of the
+// layers and the canvas on the main thread (the worker's compression is not
+// waited on, and is left out of the timing).
+void BM_RecoveryCopyFiveLayers2000(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / ("colvaro_recovery_bench_" + std::to_string(::getpid()));
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  SetUpPainting(OraBenchFile());
+  AppSet().recoverySeconds = 1;
+  G().documentModified = true;
+  std::uint32_t now = 0;
+  TickRecovery(now);
+  for (auto _ : state) {
+    now += 1000;
+    TickRecovery(now);  // takes the copy and hands it to the worker
+    state.PauseTiming();
+    WaitForRecovery();
+    state.ResumeTiming();
+  }
+  EndRecovery();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RecoveryCopyFiveLayers2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 }  // namespace colvaro

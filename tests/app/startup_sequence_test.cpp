@@ -8,6 +8,7 @@
 #include "app/global_state.h"
 #include "app/startup.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "platform/codecs/codecs.h"
 #include "ui/shell_fixture.h"
 
@@ -323,6 +324,22 @@ TEST_F(StartupTest, QuitWritesTheSettingsAndEndsWithZero) {
   const std::string options = ReadFile("options.ini");
   EXPECT_NE(options.find("0.156"), std::string::npos);
   EXPECT_NE(options.find("eng"), std::string::npos);
+}
+
+// The history's cap comes from colvaro.ini; the first layer is no step to undo.
+TEST_F(StartupTest, TheUndoCapIsReadAndTheHistoryStartsEmpty) {
+  std::ofstream(Folder() / "colvaro.ini", std::ios::binary) << "[colvaro]\r\nundo_memory_mib = 3\r\n";
+  ASSERT_TRUE(StartUpProgram());
+  EXPECT_EQ(HistoryLimit(), std::uint64_t{3} << 20);
+  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanRedo());
+  const FakeMenuItem* undo = nullptr;
+  for (const FakeMenuItem& item : tk->menuItems) {
+    if (item.command == 40) undo = &item;
+  }
+  ASSERT_NE(undo, nullptr);
+  EXPECT_TRUE(undo->disabled);
+  SetHistoryLimit(std::uint64_t{1} << 30);
 }
 
 }  // namespace

@@ -463,6 +463,7 @@ TEST(DataFolderTest, HelpPageIsAnHtmlDocument) {
   EXPECT_TRUE(IsValidUtf8(page));
   EXPECT_EQ(Lower(page).rfind("<!doctype html>", 0), 0u);
   EXPECT_NE(page.find("</html>"), std::string::npos);
+  EXPECT_EQ(page.find("<<<<<<<"), std::string::npos) << "a merge's conflict lines";
   // Local files it refers to exist.
   const std::regex reference("(?:href|src)=\"([^\"#:]+)\"");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), reference); it != std::sregex_iterator(); ++it) {
