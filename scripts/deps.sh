@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when
 # they are missing (as root, or through sudo).
+#   scripts/deps.sh             what the build, the program and the tests need
+#   scripts/deps.sh fuzz        those and the fuzzers' compiler (clang, libFuzzer)
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev desktop-file-utils dpkg-dev file
   xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
 )
+if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

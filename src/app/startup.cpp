@@ -172,7 +172,7 @@ bool StartUp() {
   if (!OpenMainWindow()) return false;
   ResetCanvasSurface(G().docWidth, G().docHeight);
   BuildMainWindow();
-  UpdateColorPreviews();
+  SetPaintColor(G().colorFG);  // the saved colour is the one the first stroke paints
   UpdateBrushPreview();
   AddLayer();
   ClearHistory();  // the first layer is where the document starts, not a change to undo

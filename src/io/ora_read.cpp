@@ -9,7 +9,7 @@
 #include "io/zip_archive.h"
 #include "platform/atomic_file.h"
 #include "platform/codecs/codecs.h"
-#include "platform/parallel_for.h"
+#include "platform/parallel.h"
 
 namespace colvaro {
 
@@ -22,7 +22,7 @@ constexpr std::uint64_t kMaxPngBytesInAll = std::uint64_t{2} << 30;
 // The layers of one document in memory: 4 GiB of pixels.
 constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{4} << 30;
 // Layer pictures decoded at once (each may take up to kMaxImageBytes).
-constexpr unsigned kDecodeThreads = 8;
+constexpr int kDecodeThreads = 8;
 
 std::string WithoutTrailingSpace(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
@@ -103,8 +103,9 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
   doc.layers.resize(count);
   std::vector<DecodeResult> results(count);
   ParallelFor(
-      count,
-      [&](std::size_t i) {
+      static_cast<int>(count),
+      [&](int index) {
+        const auto i = static_cast<std::size_t>(index);
         try {
           Image picture;
           results[i] = DecodePng({reinterpret_cast<const std::uint8_t*>(pngs[i].data()), pngs[i].size()}, picture);

@@ -6,11 +6,15 @@
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
 #include "platform/codecs/codecs.h"
-#include "platform/parallel_for.h"
+#include "platform/parallel.h"
 
 namespace colvaro {
 
 namespace {
+
+// Saving is waited on: a zlib level that keeps the layers' large empty parts
+// small but costs a fraction of the exports' 9.
+constexpr int kOraPngLevel = 3;
 
 bool HasDocumentSize(const Image* image, const OraWriteInput& input) {
   return image != nullptr && image->width == input.width && image->height == input.height &&
@@ -51,11 +55,14 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
   const std::size_t layers = input.layers.size();
   std::vector<std::string> pngs(layers + 2);
   std::vector<EncodeResult> results(layers + 2);
-  ParallelFor(layers + 2, [&](std::size_t i) {
+  PngWriteOptions options;
+  options.level = kOraPngLevel;
+  ParallelFor(static_cast<int>(layers + 2), [&](int index) {
+    const auto i = static_cast<std::size_t>(index);
     if (i < layers) {
-      results[i] = EncodePng(*input.layers[i].pixels, pngs[i]);
+      results[i] = EncodePng(*input.layers[i].pixels, pngs[i], options);
     } else if (i == layers) {
-      results[i] = EncodePng(*input.merged, pngs[i]);
+      results[i] = EncodePng(*input.merged, pngs[i], options);
     } else {
       int w = 0, h = 0;
       OraThumbnailSize(input.width, input.height, w, h);
@@ -64,7 +71,7 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
         results[i] = {false, "the thumbnail could not be made"};
         return;
       }
-      results[i] = EncodePng(thumbnail, pngs[i]);
+      results[i] = EncodePng(thumbnail, pngs[i], options);
     }
   });
   for (const EncodeResult& r : results) {

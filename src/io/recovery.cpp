@@ -15,7 +15,7 @@
 #include "io/ora_read.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
-#include "platform/parallel_for.h"
+#include "platform/parallel.h"
 #include "platform/toolkit.h"
 #include "platform/user_folders.h"
 
@@ -51,7 +51,8 @@ std::unique_ptr<Snapshot> TakeSnapshot(const std::string& path) {
   const std::size_t layers = s->input.layers.size();
   s->pixels.resize(layers);
   std::atomic<bool> failed{false};
-  ParallelFor(layers + 1, [&](std::size_t i) {
+  ParallelFor(static_cast<int>(layers + 1), [&](int index) {
+    const auto i = static_cast<std::size_t>(index);
     try {
       if (i == layers) {
         s->merged = *s->input.merged;

@@ -16,5 +16,10 @@ DabChange PaintDab(const DabTarget& target, const StrokeSettings& settings, cons
 void TickViscosity();
 Color MixColor(Color a, Color b, float f);
 void UpdateColorPreviews();
+// The paint colour chosen (colour chooser, Ctrl pick, roughboard, the saved
+// colour at start-up): colorFG, and the brush colour of the next stamps
+// (mixedColor), from which a mix goes on; the brush is prepared anew and the
+// swatches show it.
+void SetPaintColor(Color color);
 
 }  // namespace colvaro

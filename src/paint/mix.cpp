@@ -3,6 +3,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
@@ -50,6 +51,14 @@ Color MixColor(Color a, Color b, float f) {
     mixed |= static_cast<Color>(std::clamp(RoundHalfEven(value), 0, 255)) << shift;
   }
   return mixed;
+}
+
+void SetPaintColor(Color color) {
+  GlobalState& g = G();
+  g.colorFG = color;
+  g.mixedColor = color & 0xFFFFFFu;
+  PrepareBrush();
+  UpdateColorPreviews();
 }
 
 void UpdateColorPreviews() {

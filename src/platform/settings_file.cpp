@@ -81,7 +81,8 @@ struct SettingsFile::State {
     std::string folded;  // group name or key as the program sees it, lower case: what lookups compare
   };
 
-  std::string path;  // native path of the open file
+  std::string path;       // native path of the open file
+  bool inMemory = false;  // opened from bytes: there is no file to write back
   MarkedText markedText = MarkedText::kCodePage;
   bool marked = false;
   std::vector<Line> lines;
@@ -233,6 +234,19 @@ bool SettingsFile::Open(const std::string& path, MarkedText marked) {
   return true;
 }
 
+bool SettingsFile::OpenText(std::string_view bytes, MarkedText marked) {
+  Close();
+  if (bytes.size() > kMaxFileBytes) return false;
+  auto state = std::make_unique<State>();
+  state->inMemory = true;
+  state->markedText = marked;
+  state->Parse(bytes);
+  state_ = std::move(state);
+  return true;
+}
+
+std::string SettingsFile::Text() const { return state_ ? state_->Serialize() : std::string(); }
+
 bool SettingsFile::IsOpen() const { return state_ != nullptr; }
 
 void SettingsFile::SelectGroup(const std::string& group) {
@@ -266,7 +280,7 @@ void SettingsFile::WriteInteger(const std::string& key, std::int64_t value) {
 bool SettingsFile::Close() {
   if (!state_) return true;
   std::unique_ptr<State> state = std::move(state_);
-  if (!state->written) return true;
+  if (!state->written || state->inMemory) return true;
   // A read-only file is left exactly as it is, whoever runs the program.
   if (IsReadOnlyFile(state->path)) return false;
   return WriteFileAtomically(state->path, state->Serialize());

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace colvaro {
 
@@ -28,6 +29,12 @@ class SettingsFile {
   // Fails for a missing or unreadable file, and for one larger than 1 MiB (no
   // settings file is; such a file is left alone). `path` is a program path.
   bool Open(const std::string& path, MarkedText marked = MarkedText::kCodePage);
+  // The same over a file's bytes in memory, with no file behind them (larger
+  // than 1 MiB fails as a file would): Close then writes nothing, and Text
+  // gives what it would have written.
+  bool OpenText(std::string_view bytes, MarkedText marked = MarkedText::kCodePage);
+  // The file's text as Close writes it back (empty when nothing is open).
+  std::string Text() const;
   bool IsOpen() const;
   void SelectGroup(const std::string& group);
 

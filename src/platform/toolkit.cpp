@@ -19,6 +19,7 @@ void Toolkit::SetActiveWindow(WindowNumber) {}
 void Toolkit::DisableWindow(WindowNumber, bool) {}
 int Toolkit::WindowMouseX(WindowNumber) { return -1; }
 int Toolkit::WindowMouseY(WindowNumber) { return -1; }
+int Toolkit::EventControlKey() { return -1; }
 Color Toolkit::WindowPixel(WindowNumber, int, int) { return 0; }
 void Toolkit::UseGadgetList(WindowNumber) {}
 bool Toolkit::CreateMenuBar(WindowNumber) { return true; }

@@ -197,6 +197,9 @@ class Toolkit {
   // are placed in), -1 on an axis when outside it.
   virtual int WindowMouseX(WindowNumber n);
   virtual int WindowMouseY(WindowNumber n);
+  // Whether the Ctrl key was down when the event being handled came: 1 down,
+  // 0 up, -1 not known (the key messages can be lost while a modal loop runs).
+  virtual int EventControlKey();
   // One pixel of what the window shows, client coordinates (RGB, alpha 0).
   virtual Color WindowPixel(WindowNumber n, int x, int y);
   virtual void UseGadgetList(WindowNumber n);

@@ -94,9 +94,12 @@ bool PromptViscosity() {
 void ChooseForegroundColor() {
   GlobalState& g = G();
   const std::int64_t chosen = Tk().ColorRequester(g.colorFG);
-  if (chosen >= 0) g.colorFG = static_cast<Color>(chosen);  // cancelled: the colour stays
-  PrepareBrush();
-  UpdateColorPreviews();
+  if (chosen >= 0) {
+    SetPaintColor(static_cast<Color>(chosen));
+  } else {  // cancelled: the colour stays
+    PrepareBrush();
+    UpdateColorPreviews();
+  }
 }
 
 void StepSize(bool up) {

@@ -109,11 +109,7 @@ void Pick() {
   g.pickedBlue = static_cast<std::uint8_t>(Blue(c));
 }
 
-void TakePickedColor() {
-  G().colorFG = G().pickedColor;
-  UpdateColorPreviews();
-  PrepareBrush();
-}
+void TakePickedColor() { SetPaintColor(G().pickedColor); }
 
 // --- Raw messages ---------------------------------------------------------------
 
@@ -133,8 +129,19 @@ void OnCloseRequest(const Event& e) {
   Tk().SetActiveWindow(win::kMain);
 }
 
+// The Ctrl key's messages can be lost while a box, dialog or chooser runs its
+// own loop (one opened with a Ctrl shortcut sees the release): a press tells
+// the key's real state, and the pick follows it.
+void FollowControlKey() {
+  GlobalState& g = G();
+  const int control = Tk().EventControlKey();
+  if (control == 1 && g.pickState == pick::kOff) g.pickState = pick::kArmed;
+  if (control == 0) g.pickState = pick::kOff;
+}
+
 void OnLeftPress(const Event& e) {
   GlobalState& g = G();
+  FollowControlKey();
   if (P().spaceHeld && g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     BeginPan();
     return;
@@ -250,10 +257,11 @@ void OnSlider(ControlNumber n) {
   }
 }
 
-// A cancelled chooser keeps the colour it started on.
-void ChooseColor(Color& color) {
+// A cancelled chooser keeps the colour it started on (false).
+bool ChooseColor(Color& color) {
   const std::int64_t chosen = Tk().ColorRequester(color);
   if (chosen >= 0) color = static_cast<Color>(chosen);
+  return chosen >= 0;
 }
 
 // The blend-mode menu opens under the blend label. Its place is worked out
@@ -316,15 +324,17 @@ void OnControl(const Event& e) {
       break;
     case ctl::kFrontSwatch:
       if (leftClick) {
-        ChooseColor(g.colorFG);
-        UpdateColorPreviews();
+        Color chosen = g.colorFG;
+        if (ChooseColor(chosen)) {
+          SetPaintColor(chosen);
+        } else {
+          UpdateColorPreviews();
+        }
       }
       break;
     case ctl::kRoughboard:
-      g.colorFG =
-          Tk().WindowPixel(win::kMain, Tk().WindowMouseX(win::kMain), Tk().WindowMouseY(win::kMain)) & 0xFFFFFFu;
-      UpdateColorPreviews();
-      PrepareBrush();
+      SetPaintColor(Tk().WindowPixel(win::kMain, Tk().WindowMouseX(win::kMain), Tk().WindowMouseY(win::kMain)) &
+                    0xFFFFFFu);
       break;
     case ctl::kBlendButton:
       ShowBlendMenu();

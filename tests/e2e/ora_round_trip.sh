@@ -3,25 +3,7 @@
 # a start with the file on the command line opens it.
 source "$(dirname "$0")/lib.sh"
 
-set_option brush size 40
-set_option brush mix_ok 0
-set_option brush transparence 255
-set_option brush tool 1
-
-export_png() {  # File > Export > "Export the image as png", to $1
-  focus "$wid"
-  key alt
-  key Down
-  for _ in 1 2 3 4; do key Down; done
-  key Right
-  key Down
-  key Return
-  wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
-  sleep 0.5
-  xdotool type --delay 15 "$1"
-  key Return
-  wait_file "$1" 10 || fail "the export wrote no picture $1"
-}
+paint_in_colour 0 0 0
 
 start_program
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"

@@ -3,10 +3,7 @@
 # copy, and the start after that offers nothing.
 source "$(dirname "$0")/lib.sh"
 
-set_option brush size 40
-set_option brush mix_ok 0
-set_option brush transparence 255
-set_option brush tool 1
+paint_in_colour 0 0 0
 printf '[colvaro]\r\nrecovery_seconds = 1\r\n' > "$E2E_WORK/colvaro.ini"
 copy="$XDG_STATE_HOME/colvaro/recovery.ora"
 

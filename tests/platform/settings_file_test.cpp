@@ -125,6 +125,33 @@ TEST_F(SettingsFileTest, RewriteKeepsEveryValueAndIsStable) {
   }
 }
 
+// Bytes in memory read and write as the same bytes in a file do; Close writes
+// no file for them.
+TEST_F(SettingsFileTest, TextInMemoryReadsAndWritesAsTheFileWould) {
+  const std::string bytes = "\xEF\xBB\xBF; c\r\n[Brush]\nsize = 42\r\n\r\nname = \xC3\xA9\n[other]\nx=1";
+  Put(bytes);
+  SettingsFile onDisk, inMemory;
+  ASSERT_TRUE(onDisk.Open(path_));
+  ASSERT_TRUE(inMemory.OpenText(bytes));
+  for (SettingsFile* f : {&onDisk, &inMemory}) {
+    f->SelectGroup("brush");
+    EXPECT_EQ(f->ReadInteger("Size", 0), 42);
+    EXPECT_EQ(f->ReadString("name", ""), "\xC3\xA9");
+    f->WriteInteger("size", 43);
+    f->SelectGroup("new");
+    f->WriteString("k", "v");
+  }
+  EXPECT_EQ(inMemory.Text(), onDisk.Text());
+  ASSERT_TRUE(onDisk.Close());
+  EXPECT_EQ(Get(), inMemory.Text());
+  const auto before = fs::directory_iterator(dir_)->last_write_time();
+  EXPECT_TRUE(inMemory.Close());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(fs::directory_iterator(dir_)->last_write_time(), before);
+  EXPECT_EQ(inMemory.Text(), "");
+  EXPECT_FALSE(inMemory.OpenText(std::string((1 << 20) + 1, 'x')));
+}
+
 struct ReadCase {
   const char* name;
   std::string bytes;

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/language.h"
 #include "document/canvas.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "platform/random.h"
+#include "platform/settings_file.h"
 #include "platform/text.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
@@ -296,6 +299,96 @@ TEST_F(DispatchTest, CtrlPickCopiesTheCanvasColourAndPaintsNothing) {
   Key(EventKind::kKeyUp, kVkControl);
   EXPECT_EQ(G().pickState, 0);
   EXPECT_TRUE(LayerUntouched());
+}
+
+// Whichever way the paint colour is chosen, the next stroke paints it (the brush
+// colour a mix or an earlier choice left behind is replaced); with mixing on,
+// the mix goes on from it.
+TEST_F(DispatchTest, TheColourChosenIsTheColourPainted) {
+  constexpr Color kStale = RGB(1, 2, 3);  // what mixing left as the brush colour
+  const struct {
+    const char* way;
+    Color colour;
+    std::function<void()> choose;
+  } ways[] = {
+      {"colour command", RGB(10, 200, 30),
+       [this] {
+         tk->answers.push_back(ColorAnswer(RGB(10, 200, 30)));
+         Command(106);
+       }},
+      {"front swatch", RGB(90, 80, 70),
+       [this] {
+         tk->answers.push_back(ColorAnswer(RGB(90, 80, 70)));
+         Control(ctl::kFrontSwatch, kEventLeftClick);
+       }},
+      {"roughboard", RGB(5, 6, 7),
+       [this] {
+         tk->windowPixel = RGB(5, 6, 7);
+         MoveTo(1800, 400);
+         Control(ctl::kRoughboard, kEventLeftClick);
+       }},
+      {"Ctrl pick", RGB(44, 55, 66),
+       [this] {
+         CanvasSurface().pixels[300 * CanvasSurface().width + 400] = RGB(44, 55, 66);
+         Key(EventKind::kKeyDown, kVkControl);
+         MoveTo(WindowXOf(400), WindowYOf(300));
+         Press(WindowXOf(400), WindowYOf(300));
+         Release();
+         Key(EventKind::kKeyUp, kVkControl);
+       }},
+  };
+  int y = 100;
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    G().mixedColor = kStale;
+    PrepareBrush();
+    w.choose();
+    ASSERT_EQ(G().colorFG, w.colour);
+    Stroke(100, 200, y);
+    EXPECT_EQ(LayerPixel(150, y) & 0xFFFFFFu, w.colour);
+    y += 40;
+  }
+  // Mixing on, pure canvas colour: the first stamp is the chosen colour, then white mixes in.
+  G().mixEnabled = 1;
+  G().viscosity = 0;
+  G().viscosityCounter = 0;
+  G().mixedColor = kStale;
+  tk->answers.push_back(ColorAnswer(RGB(200, 0, 0)));
+  Command(106);
+  EXPECT_EQ(G().mixedColor, RGB(200, 0, 0));
+  MoveTo(WindowXOf(600), WindowYOf(600));
+  Press(WindowXOf(600), WindowYOf(600));
+  MoveTo(WindowXOf(601), WindowYOf(600));  // one stamp, in the colour the brush was prepared in
+  EXPECT_EQ(LayerPixel(601, 600) & 0xFFFFFFu, RGB(200, 0, 0));
+  EXPECT_NE(G().mixedColor, RGB(200, 0, 0));  // the sample has mixed in
+  Release();
+}
+
+// The colour the settings file keeps is the one the first stroke paints, not
+// the brush file's own.
+using PaintColourAtStartTest = ShellTest;
+
+TEST_F(PaintColourAtStartTest, TheSavedColourPaintsTheFirstStroke) {
+  {
+    SettingsFile options;
+    ASSERT_TRUE(options.Open("options.ini"));
+    options.SelectGroup("general");
+    options.WriteInteger("Color_FG", RGB(30, 120, 240));
+    options.SelectGroup("brush");
+    options.WriteInteger("mix_ok", 0);
+    ASSERT_TRUE(options.Close());
+  }
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(G().mixedColor, RGB(30, 120, 240));
+  const Image* prepared = GetImage(img::kPreparedBrush);
+  ASSERT_NE(prepared, nullptr);
+  int coloured = 0;
+  for (Color c : prepared->pixels) {
+    if (Alpha(c) == 0) continue;
+    ++coloured;
+    ASSERT_EQ(c & 0xFFFFFFu, RGB(30, 120, 240));
+  }
+  EXPECT_GT(coloured, 0);
 }
 
 TEST_F(DispatchTest, APlainPressOnTheCanvasReadsThePickedReadoutOnly) {

@@ -491,6 +491,57 @@ TEST_F(QtShellTest, EveryShortcutAMenuShowsGivesItsCommand) {
   EXPECT_GE(hints, 30);
 }
 
+// A box or dialog opened with a Ctrl shortcut sees the Ctrl release; after it
+// the next press follows the key's real state: it paints in the chosen colour
+// rather than picking one.
+TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
+  Tk().SetModalResponder({});  // the real boxes
+  G().activeLayerLocked = 1;   // Ctrl+X then refuses in a box
+  {
+    ModalAnswerer ok([](QWidget* box) {
+      KeyRelease(win::kMain, Qt::Key_Control);
+      PressButton(box, "OK");
+    });
+    KeyPress(win::kMain, Qt::Key_Control);
+    Dispatch();
+    ASSERT_EQ(G().pickState, 1);
+    KeyPress(win::kMain, Qt::Key_X, Qt::ControlModifier);
+    Dispatch();
+    EXPECT_TRUE(ok.Answered());
+  }
+  G().activeLayerLocked = 0;
+  ActivateAndWait(win::kMain);
+  CanvasStroke(100, 160, 100);
+  EXPECT_TRUE(Painted(160, 100));
+  EXPECT_EQ(G().colorFG, kPaint);
+  EXPECT_EQ(G().pickState, 0);
+
+  // Ctrl+N, the key let go while the dialog runs, then OK (nothing to lose: no question).
+  G().documentModified = false;
+  QTimer clicker;
+  clicker.setInterval(20);
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    QWidget* ok = GadgetWidget(ctl::kDialogOk);
+    if (ok == nullptr || !ok->isVisible()) return;
+    clicker.stop();
+    KeyRelease(win::kNewDocument, Qt::Key_Control);
+    MouseClick(ok, ok->rect().center());
+  });
+  clicker.start();
+  KeyPress(win::kMain, Qt::Key_Control);
+  Dispatch();
+  ASSERT_EQ(G().pickState, 1);
+  KeyPress(win::kMain, Qt::Key_N, Qt::ControlModifier);
+  Dispatch();
+  EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
+  ActivateAndWait(win::kMain);
+  CanvasStroke(100, 160, 120);  // the first stroke after a dialog paints nothing
+  CanvasStroke(100, 160, 120);
+  EXPECT_TRUE(Painted(160, 120));
+  EXPECT_EQ(G().colorFG, kPaint);
+  EXPECT_EQ(G().pickState, 0);
+}
+
 TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
   QTimer clicker;
   clicker.setInterval(20);

@@ -60,6 +60,7 @@ struct PngWriteOptions {
   int rowsPerPiece = 0;                           // rows deflated together; 0: about 128 KiB of them
   int threads = 0;                                // 0: every core
   std::atomic<std::size_t>* bytesDone = nullptr;  // when given, counts the row bytes deflated so far
+  int level = 9;                                  // zlib's level: 9 for exports, lower where speed matters more
 };
 EncodeResult EncodePng(const Image& image, std::string& bytesOut, const PngWriteOptions& options = {});
 // The same picture written through libpng on one thread.

@@ -300,6 +300,7 @@ EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut, const
   ParallelDeflateOptions deflate;
   deflate.pieceBytes = rowsPerPiece * stride;
   deflate.threads = options.threads;
+  deflate.level = options.level;
   deflate.bytesDone = options.bytesDone;
   std::string stream;
   if (!DeflateParallel(

@@ -24,6 +24,7 @@ struct ParallelDeflateOptions {
   std::size_t pieceBytes = std::size_t{128} << 10;  // the input is cut every pieceBytes (rounded by the caller)
   int threads = 0;                                  // 0: every core
   std::atomic<std::size_t>* bytesDone = nullptr;    // when given, counts the input bytes deflated so far
+  int level = 9;                                    // zlib's compression level, 1 (fastest) .. 9 (smallest)
 };
 
 // Appends the zlib stream of the `size` input bytes that `source` produces to

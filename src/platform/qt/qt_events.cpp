@@ -65,7 +65,7 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
     e.kind =
         type == QEvent::MouseMove ? EventKind::kMouseMove : ButtonKind(me->button(), type == QEvent::MouseButtonPress);
     if (e.kind == EventKind::kNone) return;
-    Push(e);
+    Push(e, me->modifiers().testFlag(Qt::ControlModifier) ? 1 : 0);
     return;
   }
   if (type == QEvent::Leave) {
@@ -90,19 +90,20 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
 // While a modal box of the program runs, nothing reaches the queue.
 // Each event remembers where the pointer was when it came, for WindowMouseX/Y
 // while it is handled.
-void QtToolkit::Push(const Event& e) {
+void QtToolkit::Push(const Event& e, int control) {
   if (modalDepth_ > 0) return;
   Pointer at = pointer_;
   if (!at.known && liveCursor_) at = {true, QPointF(QCursor::pos())};
   Event queued = e;
   AttachPointer(queued, at);
-  queue_.push_back({queued, at});
+  queue_.push_back({queued, at, control});
 }
 
 Event QtToolkit::Take() {
   Queued q = queue_.front();
   queue_.pop_front();
   eventPointer_ = q.pointer;
+  eventControl_ = q.control;
   return q.event;
 }
 
@@ -133,5 +134,7 @@ Event QtToolkit::PollEvent() {
   if (queue_.empty()) Pump(false);
   return queue_.empty() ? Event{} : Take();
 }
+
+int QtToolkit::EventControlKey() { return eventControl_; }
 
 }  // namespace colvaro::qt

@@ -169,6 +169,9 @@ ModalAnswer QtToolkit::RunModal(const ModalRequest& request) {
       break;
   }
   --modalDepth_;
+  // Where the pointer was over the box says nothing of where it is over the
+  // program's windows now: the next event takes the live position (or none).
+  pointer_.known = false;
   Reactivate(before >= 0 ? before : MainWindowNumber());
   return a;
 }

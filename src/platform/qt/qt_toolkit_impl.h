@@ -81,6 +81,7 @@ class QtToolkit : public Toolkit {
   void DisableWindow(WindowNumber n, bool disabled) override;
   int WindowMouseX(WindowNumber n) override;
   int WindowMouseY(WindowNumber n) override;
+  int EventControlKey() override;
   Color WindowPixel(WindowNumber n, int x, int y) override;
   void UseGadgetList(WindowNumber n) override;
 
@@ -210,6 +211,7 @@ class QtToolkit : public Toolkit {
   struct Queued {
     Event event;
     Pointer pointer;
+    int control = -1;  // the Ctrl key's state as the event reported it, -1 unknown
   };
   // The latest sample of a pen (tablet event), waiting for the mouse event
   // that the platform or Qt makes of it.
@@ -237,7 +239,7 @@ class QtToolkit : public Toolkit {
   bool Alive(ControlNumber n, const QWidget* w) const;
 
   // The queue.
-  void Push(const Event& e);
+  void Push(const Event& e, int control = -1);
   // Pens (qt_tablet.cpp): a tablet event is remembered; the mouse event made
   // of it carries its pressure and its position with the fractions.
   bool TranslateTablet(QObject* target, QEvent* event);
@@ -266,10 +268,11 @@ class QtToolkit : public Toolkit {
   WindowNumber statusWindow_ = -1;
 
   std::deque<Queued> queue_;
-  Pointer pointer_;       // the latest pointer position seen
-  Pointer eventPointer_;  // the pointer position when the current event was queued
-  PenSample penSample_;   // the latest tablet event not yet matched
-  PenSample pen_;         // the pen of the mouse event being delivered (valid false: the mouse)
+  Pointer pointer_;        // the latest pointer position seen
+  Pointer eventPointer_;   // the pointer position when the current event was queued
+  int eventControl_ = -1;  // the Ctrl key's state that came with the current event
+  PenSample penSample_;    // the latest tablet event not yet matched
+  PenSample pen_;          // the pen of the mouse event being delivered (valid false: the mouse)
   int modalDepth_ = 0;
   bool liveCursor_ = false;  // the platform can tell where the pointer is
   std::unique_ptr<QObject> inputFilter_;

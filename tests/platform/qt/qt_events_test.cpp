@@ -3,6 +3,7 @@
 // double delivery, key codes, close requests.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <cstdlib>
@@ -202,6 +203,31 @@ TEST_F(QtEventsTest, TheWindowMousePositionIsThatOfTheEventBeingHandled) {
   e = Tk().PollEvent();
   ASSERT_EQ(e.kind, EventKind::kMenu);
   EXPECT_EQ(Tk().WindowMouseX(0), 10);
+  EXPECT_EQ(Tk().WindowMouseY(0), -1);
+}
+
+// A box clicked away (as at a start that shows message boxes) leaves no
+// pointer position behind: the next event, a key here, sees where the pointer
+// really is (offscreen: nowhere), not where the box's button was.
+TEST_F(QtEventsTest, APointerOverABoxIsForgottenWhenItCloses) {
+  QWidget* client = tk->ClientWidget(0);
+  bool overTheWindow = false;
+  ModalAnswerer ok([&](QWidget* box) {
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+      if (b->isVisible())
+        overTheWindow = client->rect().contains(client->mapFromGlobal(b->mapToGlobal(b->rect().center())));
+    }
+    PressButton(box, "OK");
+  });
+  Tk().MessageRequester("Erreur", "Impossible de charger le fichier Préférence", MessageIcon::kError);
+  ASSERT_TRUE(ok.Answered());
+  ASSERT_TRUE(overTheWindow);  // else the old position would be -1 all the same
+  ActivateAndWait(0);
+  TakeEvents();
+  KeyClick(0, Qt::Key_B);
+  const Event e = Tk().PollEvent();
+  ASSERT_EQ(e.kind, EventKind::kKeyDown);
+  EXPECT_EQ(Tk().WindowMouseX(0), -1);
   EXPECT_EQ(Tk().WindowMouseY(0), -1);
 }
 
