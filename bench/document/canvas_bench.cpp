@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -115,31 +116,56 @@ void BM_RedrawAfterSelectAndDab(benchmark::State& state) {
 // the same bands of rows: every layer's pixels read once, the two composite
 // images (the canvas and its cached lower part) written once. The full
 // recomposition cannot beat it.
-void BM_RedrawFullBandwidthBound(benchmark::State& state) {
+void BandwidthBoundPass(const std::vector<const Image*>& layers, Image& a, Image& b) {
+  ParallelFor((a.height + 63) / 64, [&](int band) {
+    for (int y = band * 64; y < std::min(a.height, band * 64 + 64); ++y) {
+      Color any = 0;
+      for (const Image* layer : layers) {
+        const Color* row = layer->Row(y);
+        for (int x = 0; x < a.width; ++x) any |= row[x];
+      }
+      std::fill_n(a.Row(y), a.width, any);
+      std::fill_n(b.Row(y), b.width, any);
+    }
+  });
+  benchmark::DoNotOptimize(a.pixels.data());
+  benchmark::DoNotOptimize(b.pixels.data());
+}
+
+// The full recomposition (the time reported) and the bandwidth bound taken in
+// turn, so that both see the same machine: "bound_ms" is the bound's median,
+// "ratio" the median of the two's ratio, pass by pass.
+void BM_RedrawFullAgainstBound(benchmark::State& state) {
   BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<Content>(state.range(2)));
   std::vector<const Image*> layers;
   for (const Layer& layer : G().layers) layers.push_back(GetImage(layer.imageNumber));
   Image a, b;
-  MakeImage(a, 2000, 2000, 24);
-  MakeImage(b, 2000, 2000, 24);
+  MakeImage(a, G().docWidth, G().docHeight, 24);
+  MakeImage(b, G().docWidth, G().docHeight, 24);
+  std::vector<double> bounds, ratios;
+  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
-    ParallelFor((2000 + 63) / 64, [&](int band) {
-      for (int y = band * 64; y < std::min(2000, band * 64 + 64); ++y) {
-        Color any = 0;
-        for (const Image* layer : layers) {
-          const Color* row = layer->Row(y);
-          for (int x = 0; x < 2000; ++x) any |= row[x];
-        }
-        std::fill_n(a.Row(y), 2000, any);
-        std::fill_n(b.Row(y), 2000, any);
-      }
-    });
-    benchmark::DoNotOptimize(a.pixels.data());
-    benchmark::DoNotOptimize(b.pixels.data());
+    const auto t0 = Clock::now();
+    MarkCanvasAll();
+    RedrawCanvas();
+    const auto t1 = Clock::now();
+    BandwidthBoundPass(layers, a, b);
+    const auto t2 = Clock::now();
+    const double full = std::chrono::duration<double>(t1 - t0).count();
+    const double bound = std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(full);
+    bounds.push_back(bound * 1e3);
+    ratios.push_back(full / bound);
   }
-  Label(state);
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["bound_ms"] = median(bounds);
+  state.counters["ratio"] = median(ratios);
   state.counters["cores"] = CoreCount();
+  Label(state);
 }
 
 void BM_ComposeReference(benchmark::State& state) {
@@ -163,7 +189,12 @@ void Stacks(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RedrawAfterDab)->Apply(Stacks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawFull)->Apply(Stacks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawFullBandwidthBound)->Args({5, 4, kDense})->Args({5, 2, kDense})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFullAgainstBound)
+    ->Args({5, 4, kDense})
+    ->Args({5, 2, kDense})
+    ->Args({5, 4, kStrokes})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterSelectAndDab)->Args({3, 2, kDense})->Args({5, 4, kDense})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeReference)->Args({5, 4, kDense})->Args({1, 0, kDense})->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,12 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../platform/painted_picture.h"
 #include "app/global_state.h"
@@ -106,6 +109,38 @@ void BM_LibpngAlone(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(BM_LibpngAlone)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole PNG export (the time reported) and libpng alone on the same
+// flattened picture, taken in turn so that both see the same machine:
+// "libpng_ms" is libpng's median, "ratio" the median of the two's ratio.
+void BM_ExportPngAgainstLibpng(benchmark::State& state) {
+  const std::string path = BenchFile("paired.png");
+  SetUpDocument(static_cast<int>(state.range(0)), path);
+  FlattenForExport();
+  const Image flat = *GetImage(img::kExport);
+  FreeImage(img::kExport);
+  std::vector<double> alone, ratios;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ExportPng();
+    WaitForExport();
+    const auto t1 = Clock::now();
+    WritePngAlone(flat, BenchFile("paired_alone.png"));
+    const auto t2 = Clock::now();
+    const double whole = std::chrono::duration<double>(t1 - t0).count();
+    const double plain = std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(whole);
+    alone.push_back(plain * 1e3);
+    ratios.push_back(whole / plain);
+  }
+  std::sort(alone.begin(), alone.end());
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["libpng_ms"] = alone[alone.size() / 2];
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["cores"] = CoreCount();
+}
+BENCHMARK(BM_ExportPngAgainstLibpng)->Arg(1)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportJpegQuality100(benchmark::State& state) {
   const std::string path = BenchFile("export.jpg");

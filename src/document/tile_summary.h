@@ -11,7 +11,7 @@
 
 namespace colvaro {
 
-constexpr int kSummaryTile = 64;  // the side of a summarised tile, on the grid from the image's corner
+constexpr int kSummaryTile = 16;  // the side of a summarised tile, on the grid from the image's corner
 
 enum class TileKind : std::uint8_t { kUnknown, kEmpty, kOpaque, kMixed };
 

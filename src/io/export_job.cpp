@@ -46,6 +46,9 @@ void Work(Job& job) {
 }
 
 struct Exporter {
+  ~Exporter() {
+    if (worker.joinable()) worker.join();  // the process ends: the file is written whole first
+  }
   std::shared_ptr<Job> job;
   std::thread worker;
   bool wasModified = false;   // the document's state before the running export

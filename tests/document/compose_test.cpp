@@ -304,22 +304,23 @@ TEST(TileSummaryTest, KindsFromThePixelsAndInvalidation) {
     EXPECT_EQ(bits.Kind(), c.kind) << pixels.size();
   }
 
-  // 130 x 70: tiles of 64 with a ragged last column and row.
+  // Two tiles and a bit across, one and a bit down: a ragged last column and row.
+  const int w = 2 * kSummaryTile + 2, h = kSummaryTile + 6;
   Image image;
-  ASSERT_TRUE(MakeImage(image, 130, 70, 32));
+  ASSERT_TRUE(MakeImage(image, w, h, 32));
   std::fill(image.pixels.begin(), image.pixels.end(), RGBA(1, 2, 3, 255));
-  TileSummary summary(image.pixels.data(), 130, 70);
+  TileSummary summary(image.pixels.data(), w, h);
   EXPECT_EQ(summary.Columns(), 3);
   EXPECT_EQ(summary.Rows(), 2);
   EXPECT_EQ(summary.Kind(2, 1), TileKind::kOpaque);
   EXPECT_EQ(summary.Kind(3, 0), TileKind::kEmpty);  // past the image
-  image.Row(69)[129] = 0;
+  image.Row(h - 1)[w - 1] = 0;
   EXPECT_EQ(summary.Kind(2, 1), TileKind::kOpaque);  // not told yet
-  summary.Invalidate({129, 69, 1, 1});
+  summary.Invalidate({w - 1, h - 1, 1, 1});
   EXPECT_EQ(summary.Kind(2, 1), TileKind::kMixed);
   EXPECT_EQ(summary.Kind(1, 1), TileKind::kOpaque);
-  EXPECT_TRUE(summary.Describes(image.pixels.data(), 130, 70));
-  EXPECT_FALSE(summary.Describes(image.pixels.data(), 70, 130));
+  EXPECT_TRUE(summary.Describes(image.pixels.data(), w, h));
+  EXPECT_FALSE(summary.Describes(image.pixels.data(), h, w));
 }
 
 }  // namespace

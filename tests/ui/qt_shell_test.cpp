@@ -12,6 +12,7 @@
 #include <QTabletEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -21,11 +22,15 @@
 #include "app/numbers.h"
 #include "app/startup.h"
 #include "document/canvas.h"
+#include "io/export_job.h"
+#include "io/picture_io.h"
 #include "paint/brush.h"
+#include "platform/codecs/codecs.h"
 #include "platform/random.h"
 #include "platform/view_scale.h"
 #include "support/qt_driver.h"
 #include "ui/canvas_view.h"
+#include "ui/commands.h"
 #include "ui/dispatch.h"
 #include "ui/menu_hints.h"
 #include "ui/stroke_input.h"
@@ -208,21 +213,21 @@ TEST_F(QtShellTest, AStrokePaintsUnderThePointerAfterTheSplitterMovedAndAfterScr
   EXPECT_FALSE(Painted(800, 450));
 }
 
-// View > Zoom 200% and Zoom 50% from the real menu: a stroke lands on the
+// View > Zoom 200%, 50% and 400% from the real menu: a stroke lands on the
 // document pixels under the pointer, and the canvas shows them scaled.
-TEST_F(QtShellTest, AtTwoHundredAndFiftyPercentAStrokeLandsUnderThePointer) {
+TEST_F(QtShellTest, AtTwoHundredFiftyAndFourHundredPercentAStrokeLandsUnderThePointer) {
   struct Case {
     MenuItemNumber command;
     double zoom;
   };
-  for (const Case c : {Case{66, 2.0}, Case{64, 0.5}}) {
+  for (const Case c : {Case{66, 2.0}, Case{64, 0.5}, Case{67, 4.0}}) {
     SCOPED_TRACE(c.command);
     for (Color& p : GetImage(img::kFirstLayer + 1)->pixels) p = 0;
     MarkCanvasAll();
     RefreshCanvas();
     ChooseMenu(c.command);
     Dispatch();
-    EXPECT_EQ(Tk().StatusBarFieldText(1), c.zoom == 2.0 ? "Zoom : 200%" : "Zoom : 50%");
+    EXPECT_EQ(Tk().StatusBarFieldText(1), "Zoom : " + std::to_string(static_cast<int>(c.zoom * 100)) + "%");
     QWidget* canvas = GadgetWidget(ctl::kCanvas);
     ASSERT_EQ(canvas->width(), static_cast<int>(2000 * c.zoom));
     // Document (400, 300) .. (460, 300), in canvas pixels, scrolled into view.
@@ -242,8 +247,10 @@ TEST_F(QtShellTest, AtTwoHundredAndFiftyPercentAStrokeLandsUnderThePointer) {
     const PixelPlane source{reinterpret_cast<const std::uint32_t*>(QtTk()->CanvasMirror(ctl::kCanvas)->constBits()),
                             2000, 2000, QtTk()->CanvasMirror(ctl::kCanvas)->bytesPerLine() / 4};
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(shown.width()) * shown.height());
-    RenderScaled(source, MakeViewScale(c.zoom == 2.0 ? 2 : 1, c.zoom == 2.0 ? 1 : 2),
-                 {x0, y - 20, shown.width(), shown.height()}, expected.data(), shown.width(), false, 0xFF000000u);
+    RenderScaled(
+        source,
+        c.zoom >= 1 ? MakeViewScale(static_cast<int>(c.zoom), 1) : MakeViewScale(1, static_cast<int>(1 / c.zoom)),
+        {x0, y - 20, shown.width(), shown.height()}, expected.data(), shown.width(), false, 0xFF000000u);
     for (int j = 0; j < shown.height(); ++j) {
       for (int i = 3; i < shown.width(); ++i) {
         ASSERT_EQ(shown.pixel(i, j), expected[static_cast<std::size_t>(j) * shown.width() + i]) << i << "," << j;
@@ -774,6 +781,40 @@ TEST_F(QtShellTest, PenPressureGivesTheDabItsSizeAndAlpha) {
   for (int x = 170; x <= 230; ++x) n += Painted(x, 400);
   EXPECT_EQ(n, 40);
   EXPECT_EQ(Alpha(LayerPixel(200, 400)), 255u);
+}
+
+// File > Export > PNG on the real window while the painter goes on: the
+// worker writes the picture of the moment the export began, and the status
+// bar shows the export's end.
+TEST_F(QtShellTest, AnExportRunsWhileThePainterPaintsOn) {
+  G().brushSpace = 0;
+  const std::string path = (fs::current_path() / "during.png").string();
+  Tk().SetModalResponder([this, path](const ModalRequest& r) {
+    requests.push_back(r);
+    return ModalAnswer{true, r.kind == ModalRequest::Kind::kSaveFile ? path : "", -1};
+  });
+  CanvasStroke(100, 160, 100);
+  FlattenForExport();
+  const Image expected = *GetImage(img::kExport);
+  FreeImage(img::kExport);
+
+  RunCommand(26);
+  EXPECT_TRUE(ExportPending());
+  CanvasStroke(100, 160, 130);  // painting goes on
+  EXPECT_TRUE(Painted(130, 130));
+  const std::string done = LookUpText("msg_exported") + ": during.png";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Tk().StatusBarFieldText(3) != done && std::chrono::steady_clock::now() < end) {
+    PollExport();  // as the main loop polls
+    Settle(1);
+  }
+  WaitForExport();
+  EXPECT_EQ(Tk().StatusBarFieldText(3), done);
+  Image written;
+  ASSERT_TRUE(LoadPicture(path, written).ok);
+  EXPECT_EQ(written.pixels, expected.pixels);
+  EXPECT_EQ(Alpha(written.At(130, 130)), 0u);  // the second stroke came after
+  EXPECT_EQ(Alpha(written.At(130, 100)), 255u);
 }
 
 }  // namespace
