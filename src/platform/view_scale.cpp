@@ -1,6 +1,7 @@
 #include "platform/view_scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -39,7 +40,7 @@ AxisTaps ReduceTaps(std::int64_t first, int count, int sourceSide, const ViewSca
   return a;
 }
 
-std::uint32_t GridShade(std::uint32_t v) { return ((v >> 1) & 0x7F7F7F7Fu) + 0x40404040u; }
+std::uint32_t GridShade(std::uint32_t v) { return (((v >> 1) & 0x7F7F7Fu) + 0x404040u) | (v & 0xFF000000u); }
 
 // The first output pixel of a source pixel along an axis.
 bool StartsSourcePixel(std::int64_t x, const ViewScale& s) {
@@ -85,6 +86,17 @@ void RenderMagnified(const PixelPlane& src, const ViewScale& s, const Rect& area
   }
 }
 
+// The mean of four pixels per byte, rounded half up: the bytes summed two by
+// two in 16-bit halves.
+std::uint32_t MeanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  const std::uint32_t even = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
+  const std::uint32_t odd =
+      ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) + ((d >> 8) & 0x00FF00FFu);
+  const std::uint32_t e = ((even + 0x00020002u) >> 2) & 0x00FF00FFu;
+  const std::uint32_t o = ((odd + 0x00020002u) >> 2) & 0x00FF00FFu;
+  return e | (o << 8);
+}
+
 // 1 / n: every output pixel the plain mean of an n x n block (fewer at the
 // source's edges), as the weighted sum gives it with every weight 1.
 void RenderReducedWhole(const PixelPlane& src, std::int64_t n, const Rect& area, std::uint32_t* out,
@@ -98,27 +110,44 @@ void RenderReducedWhole(const PixelPlane& src, std::int64_t n, const Rect& area,
       continue;
     }
     const std::int64_t y0 = y * n, y1 = std::min<std::int64_t>(y0 + n, src.height);
-    for (int i = 0; i < area.w; ++i) {
+    int i = 0;
+    if (n == 2 && y1 - y0 == 2) {
+      // Whole 2 x 2 blocks, the common case of 50 %.
+      const std::uint32_t* top = src.pixels + y0 * src.stride;
+      const std::uint32_t* bottom = top + src.stride;
+      for (; i < area.w; ++i) {
+        const std::int64_t x = area.x + i;
+        if (x < 0 || 2 * x + 2 > src.width) break;
+        row[i] = MeanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+      }
+    }
+    for (; i < area.w; ++i) {
       const std::int64_t x = area.x + i;
       if (x < 0 || x >= wOut) {
         row[i] = outside;
         continue;
       }
       const std::int64_t x0 = x * n, x1 = std::min<std::int64_t>(x0 + n, src.width);
-      std::uint32_t sum[4] = {0, 0, 0, 0};
+      // Bytes 0 and 2 summed in the two halves of `even`, bytes 1 and 3 in
+      // `odd`: at most 16 x 16 x 255 each, which a half holds.
+      std::uint32_t even = 0, odd = 0;
       for (std::int64_t sy = y0; sy < y1; ++sy) {
         const std::uint32_t* line = src.pixels + sy * src.stride;
         for (std::int64_t sx = x0; sx < x1; ++sx) {
-          const std::uint32_t v = line[sx];
-          sum[0] += v & 255u;
-          sum[1] += (v >> 8) & 255u;
-          sum[2] += (v >> 16) & 255u;
-          sum[3] += v >> 24;
+          even += line[sx] & 0x00FF00FFu;
+          odd += (line[sx] >> 8) & 0x00FF00FFu;
         }
       }
       const auto total = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+      const std::uint32_t sum[4] = {even & 0xFFFFu, odd & 0xFFFFu, even >> 16, odd >> 16};
       std::uint32_t v = 0;
-      for (int b = 0; b < 4; ++b) v |= ((sum[b] + total / 2) / total) << (8 * b);
+      if ((total & (total - 1)) == 0) {
+        // A whole block of 2 x 2, 4 x 4, ...: the division is a shift.
+        const int shift = std::countr_zero(total);
+        for (int b = 0; b < 4; ++b) v |= ((sum[b] + total / 2) >> shift) << (8 * b);
+      } else {
+        for (int b = 0; b < 4; ++b) v |= ((sum[b] + total / 2) / total) << (8 * b);
+      }
       row[i] = v;
     }
   }

@@ -52,7 +52,8 @@ struct PixelPlane {
 // whose first pixel is the area's top-left and whose rows are `outStride`
 // pixels apart. Output pixels beyond the scaled source are `outside`. With
 // `grid`, the first output row and column of every source pixel are blended
-// half way to grey: v -> v / 2 + 64 per channel.
+// half way to grey: v -> v / 2 + 64 in the three low bytes (the colour of both
+// the surface's layout and Qt's), the top byte kept.
 void RenderScaled(const PixelPlane& source, const ViewScale& s, const Rect& area, std::uint32_t* out,
                   std::ptrdiff_t outStride, bool grid, std::uint32_t outside);
 

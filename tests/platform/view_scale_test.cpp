@@ -84,9 +84,9 @@ TEST(ViewScale, ReducedViewIsTheBoxFilterAndMagnifiedViewTheNearestPixel) {
 TEST(ViewScale, TheGridShadesTheFirstRowAndColumnOfEachSourcePixel) {
   const Picture p{2, 1, {0xFF204080u, 0xFFFFFFFFu}};
   const std::vector<std::uint32_t> out = Render(p, {8, 1}, {0, 0, 16, 8}, true);
-  EXPECT_EQ(out[0], 0xBF506080u);       // v / 2 + 64 per byte
-  EXPECT_EQ(out[8], 0xBFBFBFBFu);       // the second pixel's first column
-  EXPECT_EQ(out[1], 0xBF506080u);       // the first row
+  EXPECT_EQ(out[0], 0xFF506080u);       // v / 2 + 64 per colour byte
+  EXPECT_EQ(out[8], 0xFFBFBFBFu);       // the second pixel's first column
+  EXPECT_EQ(out[1], 0xFF506080u);       // the first row
   EXPECT_EQ(out[16 + 1], 0xFF204080u);  // inside: the pixel itself
   EXPECT_EQ(out[16 * 7 + 15], 0xFFFFFFFFu);
   EXPECT_EQ(Render(p, {8, 1}, {0, 0, 16, 8}, false)[0], 0xFF204080u);

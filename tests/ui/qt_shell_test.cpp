@@ -213,21 +213,21 @@ TEST_F(QtShellTest, AStrokePaintsUnderThePointerAfterTheSplitterMovedAndAfterScr
   EXPECT_FALSE(Painted(800, 450));
 }
 
-// View > Zoom 200% and Zoom 50% from the real menu: a stroke lands on the
+// View > Zoom 200%, 50% and 400% from the real menu: a stroke lands on the
 // document pixels under the pointer, and the canvas shows them scaled.
-TEST_F(QtShellTest, AtTwoHundredAndFiftyPercentAStrokeLandsUnderThePointer) {
+TEST_F(QtShellTest, AtTwoHundredFiftyAndFourHundredPercentAStrokeLandsUnderThePointer) {
   struct Case {
     MenuItemNumber command;
     double zoom;
   };
-  for (const Case c : {Case{66, 2.0}, Case{64, 0.5}}) {
+  for (const Case c : {Case{66, 2.0}, Case{64, 0.5}, Case{67, 4.0}}) {
     SCOPED_TRACE(c.command);
     for (Color& p : GetImage(img::kFirstLayer + 1)->pixels) p = 0;
     MarkCanvasAll();
     RefreshCanvas();
     ChooseMenu(c.command);
     Dispatch();
-    EXPECT_EQ(Tk().StatusBarFieldText(1), c.zoom == 2.0 ? "Zoom : 200%" : "Zoom : 50%");
+    EXPECT_EQ(Tk().StatusBarFieldText(1), "Zoom : " + std::to_string(static_cast<int>(c.zoom * 100)) + "%");
     QWidget* canvas = GadgetWidget(ctl::kCanvas);
     ASSERT_EQ(canvas->width(), static_cast<int>(2000 * c.zoom));
     // Document (400, 300) .. (460, 300), in canvas pixels, scrolled into view.
@@ -247,8 +247,10 @@ TEST_F(QtShellTest, AtTwoHundredAndFiftyPercentAStrokeLandsUnderThePointer) {
     const PixelPlane source{reinterpret_cast<const std::uint32_t*>(QtTk()->CanvasMirror(ctl::kCanvas)->constBits()),
                             2000, 2000, QtTk()->CanvasMirror(ctl::kCanvas)->bytesPerLine() / 4};
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(shown.width()) * shown.height());
-    RenderScaled(source, MakeViewScale(c.zoom == 2.0 ? 2 : 1, c.zoom == 2.0 ? 1 : 2),
-                 {x0, y - 20, shown.width(), shown.height()}, expected.data(), shown.width(), false, 0xFF000000u);
+    RenderScaled(
+        source,
+        c.zoom >= 1 ? MakeViewScale(static_cast<int>(c.zoom), 1) : MakeViewScale(1, static_cast<int>(1 / c.zoom)),
+        {x0, y - 20, shown.width(), shown.height()}, expected.data(), shown.width(), false, 0xFF000000u);
     for (int j = 0; j < shown.height(); ++j) {
       for (int i = 3; i < shown.width(); ++i) {
         ASSERT_EQ(shown.pixel(i, j), expected[static_cast<std::size_t>(j) * shown.width() + i]) << i << "," << j;

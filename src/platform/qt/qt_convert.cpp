@@ -1,5 +1,9 @@
 #include "platform/qt/qt_convert.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -155,6 +159,44 @@ bool FromQImage(const QImage& image, Image& out) {
   return true;
 }
 
+namespace {
+
+// One row of surface pixels (R in the low byte) as 0xFFRRGGBB.
+void MirrorRowScalar(const Color* src, QRgb* dst, int n) {
+  for (int x = 0; x < n; ++x) {
+    const Color c = src[x];
+    dst[x] = 0xFF000000u | (Red(c) << 16) | (Green(c) << 8) | Blue(c);
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels a step: red and blue swapped by a byte shuffle, the alpha set.
+__attribute__((target("avx2"))) void MirrorRowAvx2(const Color* src, QRgb* dst, int n) {
+  const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                         10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_or_si256(_mm256_shuffle_epi8(v, order), opaque));
+  }
+  MirrorRowScalar(src + x, dst + x, n - x);
+}
+#endif
+
+void MirrorRow(const Color* src, QRgb* dst, int n) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    MirrorRowAvx2(src, dst, n);
+    return;
+  }
+#endif
+  MirrorRowScalar(src, dst, n);
+}
+
+}  // namespace
+
 void CopyToMirror(const Image& surface, QImage& mirror, Rect r) {
   const int w = std::min(surface.width, mirror.width());
   const int h = std::min(surface.height, mirror.height());
@@ -164,13 +206,9 @@ void CopyToMirror(const Image& surface, QImage& mirror, Rect r) {
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
   const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{r.x} + r.w, w));
   const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{r.y} + r.h, h));
+  if (x1 <= x0) return;
   for (int y = y0; y < y1; ++y) {
-    const Color* src = surface.Row(y);
-    auto* dst = reinterpret_cast<QRgb*>(mirror.scanLine(y));
-    for (int x = x0; x < x1; ++x) {
-      const Color c = src[x];
-      dst[x] = 0xFF000000u | (Red(c) << 16) | (Green(c) << 8) | Blue(c);
-    }
+    MirrorRow(surface.Row(y) + x0, reinterpret_cast<QRgb*>(mirror.scanLine(y)) + x0, x1 - x0);
   }
 }
 
