@@ -15,6 +15,7 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "paint/brush.h"
+#include "paint/brush_reference.h"
 #include "paint/dab.h"
 #include "paint/dab_reference.h"
 #include "paint/dab_spacing.h"

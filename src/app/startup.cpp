@@ -140,6 +140,7 @@ void LoadUiImage(ImageNumber image, const std::string& path, int width, int heig
 
 bool StartUp() {
   ResetGlobalState();
+  ClearHistory();  // before the menus are made: their Undo and Redo start greyed
   ReadOptions();
   CheckDocumentSize();
   WriteOptions();

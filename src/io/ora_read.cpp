@@ -30,6 +30,20 @@ std::string WithoutTrailingSpace(std::string s) {
 }
 
 // No composite-op is the normal one.
+// A layer picture may be no larger than the largest document: what lies past
+// the document is cut off anyway, and this bounds what the decoders running
+// side by side hold at once. The size is read from the PNG's header before
+// anything is decoded; what is not a PNG is left to the decoder to refuse.
+bool LayerPictureTooLarge(const std::string& png) {
+  if (png.size() < 24 || png.compare(12, 4, "IHDR") != 0) return false;
+  const auto word = [&png](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[at + k]);
+    return v;
+  };
+  return word(16) > static_cast<std::uint32_t>(kMaxOraSide) || word(20) > static_cast<std::uint32_t>(kMaxOraSide);
+}
+
 bool IsKnownOp(const std::string& op) { return op.empty() || IsBlendModeCompositeOp(op); }
 
 // Lays `picture` at (x, y) into the transparent layer, cut to its edges.
@@ -88,6 +102,10 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     }
     if (status != ZipReader::Status::kOk) {
       error = "the layer picture \"" + source + "\" cannot be read";
+      return false;
+    }
+    if (LayerPictureTooLarge(pngs[i])) {
+      error = "the layer picture \"" + source + "\" is larger than 8192 pixels a side";
       return false;
     }
     total += pngs[i].size();

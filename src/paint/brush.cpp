@@ -12,6 +12,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "paint/brush_reference.h"
 #include "paint/dab_shapes.h"
 #include "paint/rotate.h"
 #include "platform/random.h"
@@ -24,18 +25,6 @@ namespace {
 bool SideAllowed(int w, int h) {
   return w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide &&
          std::uint64_t(w) * std::uint64_t(h) * sizeof(Color) <= kMaxImageBytes;
-}
-
-// The prepared brush's colour and alpha: every pixel takes the brush colour and
-// the alpha a + brushAlpha - 255, or 0 below that. The alpha is held shifted
-// into the top byte, where the subtraction cannot borrow from the colour.
-void Recolour(Color* pixels, const Color* shape, std::size_t n, Color colour, std::uint32_t brushAlpha) {
-  const Color rgb = colour & 0xFFFFFFu;
-  const std::uint32_t drop = (255u - std::min(brushAlpha, 255u)) << 24;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t a = shape[i] & 0xFF000000u;
-    pixels[i] = rgb | (std::max(a, drop) - drop);
-  }
 }
 
 // The same from the alphas as bytes: t = a - drop, or 0 below, is a
@@ -178,19 +167,6 @@ void BrushAlphaFromLuminance(Image& image) {
 
 // --- PrepareBrush ---------------------------------------------------------------
 
-void PrepareBrushReference() {
-  const GlobalState& g = G();
-  CopyImage(img::kBrushSource, img::kPreparedBrush);  // without a source the last prepared brush stays
-  if (!IsImage(img::kPreparedBrush)) return;
-  const int w = BrushSide(g.brushSize, g.brushWidthPercent);
-  const int h = BrushSide(g.brushSize, g.brushHeightPercent);
-  if (!ResizeImage(img::kPreparedBrush, w, h)) return;
-  Image& prepared = *GetImage(img::kPreparedBrush);
-  const std::vector<Color> shape = prepared.pixels;
-  Recolour(prepared.pixels.data(), shape.data(), shape.size(), g.mixedColor, g.brushAlpha);
-  prepared.depth = 32;  // it now carries an alpha of its own
-}
-
 void PrepareBrush() {
   const GlobalState& g = G();
   const Image* source = GetImage(img::kBrushSource);
@@ -213,18 +189,6 @@ void PrepareBrush() {
 }
 
 // --- ResizeBrush ------------------------------------------------------------------
-
-void ResizeBrushReference() { ResizeBrushReferenceTo(DrawStampSize()); }
-
-void ResizeBrushReferenceTo(int d) {
-  const GlobalState& g = G();
-  // No dab without a prepared brush (an old dab image must not be stamped).
-  if (!CopyImage(img::kPreparedBrush, img::kDab)) {
-    FreeImage(img::kDab);
-    return;
-  }
-  ResizeImage(img::kDab, BrushSide(d, g.brushWidthPercent), BrushSide(d, g.brushHeightPercent));
-}
 
 void ResizeBrush() { ResizeBrushTo(DrawStampSize()); }
 
@@ -259,13 +223,6 @@ void ResizeBrushTo(int d) {
 }
 
 // --- RotateBrush ---------------------------------------------------------------------
-
-ImageNumber RotateBrushReference(ImageNumber image, float angle) {
-  const Image* source = GetImage(image);
-  Image rotated;
-  if (source == nullptr || !RotateImageReference(*source, angle, rotated)) return 0;
-  return StoreRotated(std::move(rotated));
-}
 
 ImageNumber RotateBrush(ImageNumber image, float angle) {
   const Image* source = GetImage(image);

@@ -35,11 +35,4 @@ void BrushAlphaFromLuminance(Image& image);
 int BrushSide(int size, int percent);
 int SmallestStampSize();
 
-// The straightforward versions of the operations above, step by step as
-// defined; the fast ones give the same images.
-void PrepareBrushReference();
-void ResizeBrushReference();
-void ResizeBrushReferenceTo(int d);
-ImageNumber RotateBrushReference(ImageNumber image, float angle);
-
 }  // namespace colvaro

@@ -1,6 +1,7 @@
-// The paint dab and colour mixing.
+// The paint dab (colour mixing and the swatches: mix.h).
 #pragma once
 
+#include "paint/mix.h"
 #include "paint/stroke.h"
 #include "platform/image.h"
 
@@ -12,14 +13,5 @@ namespace colvaro {
 // dab's pixel. Re-preparing the brush for the mixed colour, the canvas and
 // the document's modified mark are the caller's (Stroke::Dab, the dispatcher).
 DabChange PaintDab(const DabTarget& target, const StrokeSettings& settings, const DabSpec& dab);
-
-void TickViscosity();
-Color MixColor(Color a, Color b, float f);
-void UpdateColorPreviews();
-// The paint colour chosen (colour chooser, Ctrl pick, roughboard, the saved
-// colour at start-up): colorFG, and the brush colour of the next stamps
-// (mixedColor), from which a mix goes on; the brush is prepared anew and the
-// swatches show it.
-void SetPaintColor(Color color);
 
 }  // namespace colvaro

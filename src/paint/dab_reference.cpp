@@ -3,6 +3,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/brush_reference.h"
 #include "paint/dab_look.h"
 #include "paint/dab_mix.h"
 #include "paint/eraser.h"

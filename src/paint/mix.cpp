@@ -1,10 +1,11 @@
 // Colour mixing, the viscosity countdown and the colour swatches.
+#include "paint/mix.h"
+
 #include <algorithm>
 
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/brush.h"
-#include "paint/dab.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
 

@@ -32,6 +32,9 @@ wait_exit 10 >/dev/null || fail "the killed program did not end"
 [[ -s "$copy" ]] || fail "the kill took the recovery copy with it"
 
 start_program
+# The main window is named "Colvaro" for a moment before it takes its title:
+# the box is looked for once the title is there.
+wait_window 'Colvaro 0\.156 - \[Untitled\]' 15 >/dev/null || fail "no main window after the kill"
 box=$(wait_window '^Colvaro$' 15) || fail "the recovery was not offered after the kill"
 # "Oui" is the default button; under load a key may come before the box takes it.
 for _ in 1 2 3; do

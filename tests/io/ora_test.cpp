@@ -359,6 +359,7 @@ TEST_F(OraTest, HostileArchivesAreRefusedAndChangeNothing) {
        Zip({{"stack.xml", Stack(8192, 8192, many.substr(0, one.size() * 17))}, {"data/a.png", png}})},
       {"10 000 layers", Zip({{"stack.xml", Stack(2, 2, many)}, {"data/a.png", png}})},
       {"missing layer picture", Zip({{"stack.xml", Stack(2, 2, one)}})},
+      {"layer picture past 8192", Zip({{"stack.xml", Stack(2, 2, one)}, {"data/a.png", Png(Solid(8193, 1, 0))}})},
       {"broken layer picture", Zip({{"stack.xml", Stack(2, 2, one)}, {"data/a.png", png.substr(0, 40)}})},
       {"broken XML", Zip({{"stack.xml", "<image w=\"2\" h=\"2\"><stack><layer"}, {"data/a.png", png}})},
       {"root not image", Zip({{"stack.xml", "<stack><layer src=\"data/a.png\"/></stack>"}, {"data/a.png", png}})},

@@ -9,6 +9,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "paint/brush_reference.h"
 #include "paint_fixture.h"
 
 namespace colvaro::testing {

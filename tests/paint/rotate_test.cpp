@@ -7,6 +7,7 @@
 #include <random>
 
 #include "paint/brush.h"
+#include "paint/brush_reference.h"
 #include "paint_fixture.h"
 
 namespace colvaro::testing {

@@ -239,6 +239,22 @@ TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
   }
 }
 
+// Scrolling the canvas area while a stroke goes on (the wheel, a scroll bar)
+// leaves the stroke painting, at the document point under the pointer.
+TEST_F(DispatchTest, AStrokeGoesOnWhileTheViewScrolls) {
+  MoveTo(WindowXOf(100), WindowYOf(200));
+  Press(WindowXOf(100), WindowYOf(200));
+  MoveTo(WindowXOf(140), WindowYOf(200));
+  tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 300);
+  Control(ctl::kCanvasArea, kEventChange);
+  EXPECT_EQ(G().canvasGuard, 0);
+  MoveTo(WindowXOf(500), WindowYOf(200));  // document 500 now that the view has scrolled
+  MoveTo(WindowXOf(540), WindowYOf(200));
+  Release();
+  EXPECT_TRUE(Painted(140, 200));
+  EXPECT_TRUE(Painted(540, 200));
+}
+
 // The middle button, or Space with the left button, drags the view: the
 // scroll follows the pointer and nothing is painted; the release ends it.
 TEST_F(DispatchTest, TheMiddleButtonOrSpaceWithTheLeftButtonPans) {
