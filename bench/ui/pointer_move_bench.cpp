@@ -176,6 +176,9 @@ class RealTimeToolkit : public BenchToolkit {
     if (!pending_.empty() || taken_ == 0 || taken_ >= moves_) return true;
     return std::chrono::steady_clock::now() >= start_ + std::chrono::microseconds(period_ * taken_);
   }
+  // The main loop polls while a document has unsaved changes (its recovery
+  // clock runs): a poll takes a move whose time has come.
+  Event PollEvent() override { return EventPending() ? WaitEvent() : Event{}; }
   Event WaitEvent() override {
     using Clock = std::chrono::steady_clock;
     if (!pending_.empty()) {

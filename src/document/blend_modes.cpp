@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "document/compose_row.h"
 #include "platform/blend_alpha.h"
@@ -99,8 +100,13 @@ Color SetLum(Rgb p, int l) {
 int Sat(const Rgb& p) { return std::max({p.c[0], p.c[1], p.c[2]}) - std::min({p.c[0], p.c[1], p.c[2]}); }
 
 Rgb SetSat(Rgb p, int t) {
-  int order[3] = {0, 1, 2};  // channel indices, smallest first (a stable order for ties)
-  std::stable_sort(order, order + 3, [&p](int a, int b) { return p.c[a] < p.c[b]; });
+  // The channel indices, smallest first, equal values in channel order (an insertion sort).
+  int order[3] = {0, 1, 2};
+  if (p.c[order[1]] < p.c[order[0]]) std::swap(order[0], order[1]);
+  if (p.c[order[2]] < p.c[order[1]]) {
+    std::swap(order[1], order[2]);
+    if (p.c[order[1]] < p.c[order[0]]) std::swap(order[0], order[1]);
+  }
   int& lo = p.c[order[0]];
   int& mid = p.c[order[1]];
   int& hi = p.c[order[2]];

@@ -34,9 +34,9 @@ namespace colvaro {
 
 namespace {
 
-constexpr Color kWhite = 0xFFFFFFFFu;
-constexpr std::size_t kNone =
-    static_cast<std::size_t>(-1);  // a white canvas pixel (the 24-bit surface keeps its alpha byte at 255)
+constexpr Color kWhite = 0xFFFFFFFFu;  // a white canvas pixel (the 24-bit surface keeps its alpha byte at 255)
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::uint32_t kNoLevel = 0xFFFFFFFFu;
 
 // One layer as the composite sees it.
 struct ShownLayer {
@@ -58,12 +58,14 @@ struct Stack {
 };
 
 struct Compositor {
-  Image surface;                         // what the canvas control shows
-  Image below;                           // white + shown[0 .. split)
-  Stack stack;                           // the stack `below` and `surface` were composed from
-  std::vector<TileSummary> summaries;    // one per shown layer
-  std::vector<std::uint8_t> belowValid;  // per canvas tile: `below` is up to date there
-  int columns = 0;                       // the canvas's tile grid
+  Image surface;                       // what the canvas control shows
+  Image below;                         // white + shown[0 .. split)
+  Stack stack;                         // the stack `below` and `surface` were composed from
+  std::vector<TileSummary> summaries;  // one per shown layer
+  // Per canvas tile: how many of the shown layers `below` holds there (white and
+  // shown[0 .. level)), or kNoLevel where it is out of date.
+  std::vector<std::uint32_t> belowLevel;
+  int columns = 0;  // the canvas's tile grid
   int rows = 0;
   bool everything = true;             // the next redraw recomposes the whole canvas
   std::map<ImageNumber, Rect> marks;  // changed rectangles per layer image
@@ -155,7 +157,8 @@ void ComposeBand(Compositor& c, int band) {
     for (int column = 0; column < c.columns; ++column)
       c.summaries[i].Set(column, band, bits[i * c.columns + column].Kind());
   }
-  std::fill_n(c.belowValid.begin() + static_cast<std::ptrdiff_t>(band) * c.columns, c.columns, std::uint8_t{1});
+  std::fill_n(c.belowLevel.begin() + static_cast<std::ptrdiff_t>(band) * c.columns, c.columns,
+              static_cast<std::uint32_t>(c.stack.split));
 }
 
 void ComposeEverything(Compositor& c) {
@@ -163,7 +166,7 @@ void ComposeEverything(Compositor& c) {
   for (const ShownLayer& layer : c.stack.shown) c.summaries.emplace_back(layer.pixels, layer.width, layer.height);
   c.columns = (c.surface.width + kSummaryTile - 1) / kSummaryTile;
   c.rows = (c.surface.height + kSummaryTile - 1) / kSummaryTile;
-  c.belowValid.assign(static_cast<std::size_t>(c.columns) * c.rows, 0);
+  c.belowLevel.assign(static_cast<std::size_t>(c.columns) * c.rows, kNoLevel);
   ParallelFor(c.rows, [&c](int band) { ComposeBand(c, band); });
 }
 
@@ -176,8 +179,11 @@ void ComposeEverything(Compositor& c) {
 struct Run {
   int x0 = 0;
   int x1 = 0;
+  int y0 = 0;
+  int y1 = 0;
   std::vector<std::size_t> layers;
   bool opaqueStart = false;
+  bool overWhite = false;  // (the lower part) composed from white, not over what is there
 };
 
 // The layers of shown[from .. to) that change tile (column, row) (`tile`, on
@@ -203,7 +209,8 @@ void LayersOfTile(Compositor& c, std::size_t from, std::size_t to, int column, i
 // Adds the tile's span to the last run when the same layers change it, else
 // starts a new run.
 void AddToRuns(std::vector<Run>& runs, Run& tile) {
-  if (!runs.empty() && runs.back().x1 == tile.x0 && runs.back().opaqueStart == tile.opaqueStart &&
+  if (!runs.empty() && runs.back().x1 == tile.x0 && runs.back().y0 == tile.y0 && runs.back().y1 == tile.y1 &&
+      runs.back().opaqueStart == tile.opaqueStart && runs.back().overWhite == tile.overWhite &&
       runs.back().layers == tile.layers) {
     runs.back().x1 = tile.x1;
     return;
@@ -211,13 +218,16 @@ void AddToRuns(std::vector<Run>& runs, Run& tile) {
   runs.push_back(tile);
 }
 
-// Composes rows y0 .. y1 of the runs over the `under` rows into the `out`
-// rows; a run that starts opaque copies its first layer's pixels instead.
+// Composes rows y0 .. y1 of the runs (each within its own rows) over the
+// `under` rows into the `out` rows; a run that starts opaque copies its first
+// layer's pixels instead, one over white starts from white.
 void ComposeRuns(const Compositor& c, const std::vector<Run>& runs, int y0, int y1, const Image& under, Image& out) {
   const std::vector<ShownLayer>& shown = c.stack.shown;
   for (int y = y0; y < y1; ++y) {
     for (const Run& run : runs) {
+      if (y < run.y0 || y >= run.y1) continue;
       const int n = run.x1 - run.x0;
+      if (run.overWhite && !run.opaqueStart) std::fill_n(out.Row(y) + run.x0, n, kWhite);
       Color* o = out.Row(y) + run.x0;
       const Color* u = under.Row(y) + run.x0;
       std::size_t k = 0;
@@ -239,13 +249,16 @@ void ComposeRuns(const Compositor& c, const std::vector<Run>& runs, int y0, int 
   }
 }
 
-// Brings `area` of the surface up to date, tile row by tile row, rebuilding
-// first the parts of `below` it needs that are out of date. A tile the area
-// covers at least half of (across and down) is rebuilt whole and kept up to
-// date; of one it only touches, just the part it needs, so that a single dab
-// after another layer became active costs about what any dab costs.
+// Brings `area` of the surface up to date, tile row by tile row, bringing
+// first the tiles of `below` it needs to the present split. A tile that holds
+// fewer layers gets the ones missing composed over it; one that holds more, or
+// is out of date, is composed again from white: whole when the area covers at
+// least half of it (across and down), else just the part the area needs (the
+// tile stays out of date), so that a single dab after another layer became
+// active costs about what any dab costs.
 void ComposeChanged(Compositor& c, const Rect& area) {
   const Rect bounds = c.surface.Bounds();
+  const auto split = static_cast<std::uint32_t>(c.stack.split);
   std::vector<Run> lower, upper;
   Run tile;
   for (int row = area.y / kSummaryTile; row <= (area.y + area.h - 1) / kSummaryTile; ++row) {
@@ -257,38 +270,50 @@ void ComposeChanged(Compositor& c, const Rect& area) {
     for (int column = area.x / kSummaryTile; column <= (area.x + area.w - 1) / kSummaryTile; ++column) {
       const Rect r = Intersect({column * kSummaryTile, band.y, kSummaryTile, band.h}, bounds);
       const int x0 = std::max(r.x, area.x), x1 = std::min(r.x + r.w, area.x + area.w);
-      std::uint8_t& valid = c.belowValid[static_cast<std::size_t>(row) * c.columns + column];
-      if (!valid) {
-        const bool wholeColumns = 2 * (x1 - x0) >= r.w;
-        LayersOfTile(c, 0, c.stack.split, column, row, r, tile);
-        tile.x0 = wholeColumns ? r.x : x0;
-        tile.x1 = wholeColumns ? r.x + r.w : x1;
-        AddToRuns(lower, tile);
-        valid = wholeRows && wholeColumns;
+      std::uint32_t& level = c.belowLevel[static_cast<std::size_t>(row) * c.columns + column];
+      if (level != split) {
+        if (level < split) {  // the layers missing, over what the tile holds
+          LayersOfTile(c, level, split, column, row, r, tile);
+          tile.overWhite = false;
+          tile.x0 = r.x;
+          tile.x1 = r.x + r.w;
+          tile.y0 = band.y;
+          tile.y1 = band.y + band.h;
+          level = split;
+        } else {
+          const bool wholeColumns = 2 * (x1 - x0) >= r.w;
+          const bool whole = wholeRows && wholeColumns;
+          LayersOfTile(c, 0, split, column, row, r, tile);
+          tile.overWhite = true;
+          tile.x0 = wholeColumns ? r.x : x0;
+          tile.x1 = wholeColumns ? r.x + r.w : x1;
+          tile.y0 = wholeRows ? band.y : y0;
+          tile.y1 = wholeRows ? band.y + band.h : y1;
+          level = whole ? split : kNoLevel;
+        }
+        if (tile.overWhite || !tile.layers.empty()) AddToRuns(lower, tile);
       }
-      LayersOfTile(c, c.stack.split, c.stack.shown.size(), column, row, r, tile);
+      LayersOfTile(c, split, c.stack.shown.size(), column, row, r, tile);
+      tile.overWhite = false;
       tile.x0 = x0;
       tile.x1 = x1;
+      tile.y0 = y0;
+      tile.y1 = y1;
       AddToRuns(upper, tile);
     }
-    if (!lower.empty()) {
-      const int l0 = wholeRows ? band.y : y0, l1 = wholeRows ? band.y + band.h : y1;
-      for (int y = l0; y < l1; ++y) {
-        for (const Run& run : lower) {
-          if (!run.opaqueStart) std::fill(c.below.Row(y) + run.x0, c.below.Row(y) + run.x1, kWhite);
-        }
-      }
-      ComposeRuns(c, lower, l0, l1, c.below, c.below);
-    }
+    if (!lower.empty()) ComposeRuns(c, lower, band.y, band.y + band.h, c.below, c.below);
     ComposeRuns(c, upper, y0, y1, c.below, c.surface);
   }
 }
 
-void InvalidateBelow(Compositor& c, const Rect& r) {
+// A change of shown[index] in `r`: the tiles of `below` that hold that layer
+// are out of date.
+void InvalidateBelow(Compositor& c, const Rect& r, std::size_t index) {
   if (r.Empty()) return;
   for (int row = r.y / kSummaryTile; row <= (r.y + r.h - 1) / kSummaryTile; ++row) {
     for (int column = r.x / kSummaryTile; column <= (r.x + r.w - 1) / kSummaryTile; ++column) {
-      c.belowValid[static_cast<std::size_t>(row) * c.columns + column] = 0;
+      std::uint32_t& level = c.belowLevel[static_cast<std::size_t>(row) * c.columns + column];
+      if (level != kNoLevel && level > index) level = kNoLevel;
     }
   }
 }
@@ -333,9 +358,8 @@ Rect RedrawCanvas() {
   } else {
     if (stack.split != c.stack.split) {
       // Another layer became active: the picture is the same, only the cached
-      // lower part moves; its tiles are rebuilt as dabs need them.
+      // lower part moves; its tiles are brought to the new split as dabs need them.
       c.stack.split = stack.split;
-      std::fill(c.belowValid.begin(), c.belowValid.end(), std::uint8_t{0});
     }
     c.stack.active = stack.active;
     const auto& shown = c.stack.shown;
@@ -347,7 +371,7 @@ Rect RedrawCanvas() {
       c.summaries[index].Invalidate(rect);
       const Rect r = Intersect(rect, bounds);
       if (r.Empty()) continue;
-      if (index < c.stack.split) InvalidateBelow(c, r);
+      InvalidateBelow(c, r, index);
       changed = Unite(changed, r);
     }
     if (!changed.Empty()) ComposeChanged(c, changed);

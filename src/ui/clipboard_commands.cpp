@@ -40,7 +40,9 @@ void PasteLayer() {
     return;
   }
   GlobalState& g = G();
-  const int below = ActiveIndex();
+  // Without an active layer the new one goes on top.
+  const int active = ActiveIndex();
+  const int below = active >= 0 ? active : static_cast<int>(g.layers.size()) - 1;
   if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) {
     AddLayer();  // refuses with its own message
     return;
