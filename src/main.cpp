@@ -5,7 +5,7 @@
 
 #include "app/folders.h"
 #include "app/startup.h"
-#include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_install.h"
 
 int main(int argc, char** argv) {
   colvaro::InstallQtToolkit(argc, argv);  // takes Qt's own options out of argv

@@ -23,6 +23,7 @@
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "platform/blend_alpha.h"
+#include "platform/blend_alpha_reference.h"
 #include "platform/random.h"
 #include "ui/stroke_input.h"
 

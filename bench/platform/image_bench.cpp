@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/blend_alpha.h"
+#include "platform/blend_alpha_reference.h"
 #include "platform/image.h"
 #include "platform/random.h"
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/global_state.h"
+#include "app/main_loop.h"
 #include "app/numbers.h"
 #include "app/startup.h"
 #include "document/canvas.h"

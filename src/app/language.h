@@ -10,7 +10,5 @@ namespace colvaro {
 void LoadLanguageTable();
 // The caption under `key` (case-exact); an absent key is added with "" and "" returned.
 std::string LookUpText(const std::string& key);
-// The Preferences dialog (command 146).
-void ShowPreferencesDialog();
 
 }  // namespace colvaro

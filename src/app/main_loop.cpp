@@ -1,3 +1,5 @@
+#include "app/main_loop.h"
+
 #include <cstdint>
 
 #include "app/global_state.h"

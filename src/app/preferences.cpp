@@ -1,3 +1,5 @@
+#include "app/preferences.h"
+
 #include "app/dialog_loop.h"
 #include "app/global_state.h"
 #include "app/language.h"

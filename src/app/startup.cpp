@@ -7,6 +7,7 @@
 #include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/language.h"
+#include "app/main_loop.h"
 #include "app/numbers.h"
 #include "app/options.h"
 #include "document/canvas.h"

@@ -1,4 +1,4 @@
-// Start-up, the main loop and shut-down.
+// Start-up and shut-down.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +29,6 @@ void DrawGridPicture();
 // Loads a picture under `image`; on failure tells the user and puts a black
 // 24-bit width x height image under the number instead.
 void LoadUiImage(ImageNumber image, const std::string& path, int width, int height);
-
-// The main loop alone: wait, refresh the readouts at most every 17 ms, hand
-// events to HandleEvent, until quitRequested.
-void RunMainLoop();
-// The loop's refresh rule: true when more than 16 ms of tick count lie between
-// the last refresh at `last` and `now` (32-bit ticks, which wrap), or when there
-// was none yet (`last` 0).
-bool StatusRefreshDue(std::int32_t now, std::int32_t last);
 
 // Closes the windows, frees the images and releases the toolkit (the do-nothing
 // one is in place afterwards).

@@ -1,7 +1,10 @@
 // The rows of the layer panel: one image control per layer in the layer
 // scroll area, the top layer's row first, each showing a picture composed for it.
+#include "document/layer_panel.h"
+
 #include <algorithm>
 
+#include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/layer_blend.h"
 #include "document/layers.h"

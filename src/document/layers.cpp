@@ -14,6 +14,7 @@
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
+#include "document/layer_panel.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {

@@ -1,4 +1,4 @@
-// The document's layer stack and the layer panel.
+// The document's layer stack: adding, removing, moving and choosing layers.
 #pragma once
 
 #include <algorithm>
@@ -10,17 +10,10 @@ namespace colvaro {
 
 constexpr int kMaxLayers = 255;
 
-// Row pictures and rows of the layer panel.
-constexpr int kLayerRowWidth = 180;
-constexpr int kLayerRowHeight = 25;
-constexpr int kLayerRowStep = 26;
-constexpr int kEyeColumnWidth = 16;
-
 void AddLayer();
 void DeleteLayer();
 void MoveLayer(std::int32_t delta);  // +1 one place down the stack, -1 one place up
 void ClearLayer();
-void RefreshLayerPanel();
 void SetActiveLayerOpacity(std::int32_t percent);
 // A click on a layer's row makes it active; on its eye column (`onEye`) it
 // also shows or hides it.

@@ -9,6 +9,7 @@
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
+#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"

@@ -1,4 +1,4 @@
-// The brush and the brush library.
+// The brush.
 //
 // Image chain: the brush source (image 1) -> the prepared brush (image 7:
 // sized, in the brush colour, faded by the brush opacity) -> the dab image
@@ -11,10 +11,6 @@
 
 namespace colvaro {
 
-void CountBrushes();
-std::string BrushFilePath(int n);  // brushDirectory + "\brush" + n + ".png"
-void SelectPreviousBrush();
-void SelectNextBrush();
 void PrepareBrush();  // image 7 from image 1: sized, coloured, faded
 void ResizeBrush();   // image 5 at the next stamp's size
 // The next stamp's size d, with its random draw (Random(brushSize - m)), and

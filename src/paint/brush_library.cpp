@@ -1,5 +1,7 @@
 // The brush library: the numbered brush files of a folder and the browsing
 // through them.
+#include "paint/brush_library.h"
+
 #include <string>
 
 #include "app/global_state.h"

@@ -10,6 +10,7 @@
 #include "app/numbers.h"
 #include "paint/brush.h"
 #include "paint/rotate.h"
+#include "paint/rotate_reference.h"
 
 namespace colvaro {
 

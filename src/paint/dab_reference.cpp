@@ -10,6 +10,7 @@
 #include "paint/eraser_reference.h"
 #include "paint/stroke_steps.h"
 #include "platform/blend_alpha.h"
+#include "platform/blend_alpha_reference.h"
 
 namespace colvaro {
 

@@ -1,4 +1,4 @@
-// The dab rotation: the straightforward reference and the row engine.
+// The dab rotation: the row engine.
 #include "paint/rotate.h"
 
 #include <algorithm>
@@ -20,38 +20,6 @@ namespace {
 
 std::uint32_t ChannelOf(Color c, int ch) { return (c >> (8 * ch)) & 255u; }
 
-std::uint32_t RoundChannel(float sum) {
-  return static_cast<std::uint32_t>(std::clamp(RoundHalfEven(static_cast<double>(sum)), 0, 255));
-}
-
-// The sample point of result pixel (u, v) and its bilinear weights, each a
-// float stored between steps, in the order the turn defines them.
-struct Sample {
-  int ix = 0, iy = 0;
-  float w00 = 0, w01 = 0, w10 = 0, w11 = 0;
-};
-
-Sample SampleAt(const RotationGeometry& g, int u, int v) {
-  const float du = static_cast<float>(u) - g.resultCentre;
-  const float dv = static_cast<float>(v) - g.resultCentre;
-  const float sx = g.sourceCentreX + du * g.cosine + dv * g.sine;
-  const float sy = g.sourceCentreY - du * g.sine + dv * g.cosine;
-  Sample p;
-  p.ix = static_cast<int>(std::floor(sx));
-  p.iy = static_cast<int>(std::floor(sy));
-  const float fx = sx - static_cast<float>(p.ix);
-  const float fy = sy - static_cast<float>(p.iy);
-  p.w00 = (1.0f - fx) * (1.0f - fy);
-  p.w01 = (1.0f - fx) * fy;
-  p.w10 = fx * (1.0f - fy);
-  p.w11 = fx * fy;
-  return p;
-}
-
-float WeightedSum(const Sample& p, float p00, float p01, float p10, float p11) {
-  return p.w00 * p00 + p.w01 * p01 + p.w10 * p10 + p.w11 * p11;
-}
-
 }  // namespace
 
 bool RotationFor(int width, int height, float angle, RotationGeometry& out) {
@@ -72,43 +40,6 @@ bool RotationFor(int width, int height, float angle, RotationGeometry& out) {
   g.sourceCentreY = static_cast<float>(height - 1) / 2.0f;
   g.resultCentre = static_cast<float>(g.side - 1) / 2.0f;
   out = g;
-  return true;
-}
-
-bool RotateImageReference(const Image& source, float angle, Image& out) {
-  RotationGeometry g;
-  if (source.pixels.size() != static_cast<std::size_t>(source.width) * source.height ||
-      !RotationFor(source.width, source.height, angle, g)) {
-    return false;
-  }
-  const int w = source.width, h = source.height, d = g.side;
-  // Both buffers zero-filled; the source read as 32-bit values, all four channels.
-  std::vector<Color> from(source.pixels.begin(), source.pixels.end());
-  std::vector<Color> to(static_cast<std::size_t>(d) * d, 0);
-  const auto at = [&](int x, int y) -> Color {
-    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-    return from[static_cast<std::size_t>(y) * w + x];
-  };
-  for (int v = 0; v < d; ++v) {
-    for (int u = 0; u < d; ++u) {
-      const Sample p = SampleAt(g, u, v);
-      const Color c00 = at(p.ix, p.iy), c01 = at(p.ix, p.iy + 1);
-      const Color c10 = at(p.ix + 1, p.iy), c11 = at(p.ix + 1, p.iy + 1);
-      Color result = 0;
-      for (int ch = 0; ch < 4; ++ch) {
-        const float sum = WeightedSum(p, static_cast<float>(ChannelOf(c00, ch)), static_cast<float>(ChannelOf(c01, ch)),
-                                      static_cast<float>(ChannelOf(c10, ch)), static_cast<float>(ChannelOf(c11, ch)));
-        result |= RoundChannel(sum) << (8 * ch);
-      }
-      to[static_cast<std::size_t>(v) * d + u] = result;
-    }
-  }
-  Image result;
-  result.width = d;
-  result.height = d;
-  result.depth = 32;
-  result.pixels = std::move(to);
-  out = std::move(result);
   return true;
 }
 
@@ -357,7 +288,7 @@ float Byte(std::uint32_t q, int i) { return static_cast<float>((q >> (8 * i)) & 
 
 // One result alpha from the pair plane, scalar.
 std::uint8_t AlphaAt(const RowArgs& r, int u, int v) {
-  const Sample p = SampleAt(r.g, u, v);
+  const RotationSample p = SampleAt(r.g, u, v);
   if (p.ix < -1 || p.ix > r.width - 1 || p.iy < -1 || p.iy > r.height - 1) return 0;
   std::uint32_t q = 0;
   std::memcpy(&q, r.pairs + static_cast<std::ptrdiff_t>(p.iy + 2) * r.pairWidth + (p.ix + 2), sizeof q);
@@ -504,7 +435,7 @@ void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
 
 Color Rotator::Pixel(int u, int v, std::uint32_t alpha) const {
   const int w = geometry_.sourceWidth, h = geometry_.sourceHeight;
-  const Sample p = SampleAt(geometry_, u, v);
+  const RotationSample p = SampleAt(geometry_, u, v);
   if (p.ix < -1 || p.ix > w - 1 || p.iy < -1 || p.iy > h - 1) return 0;
   Color c00, c01, c10, c11;
   if (flat_) {

@@ -11,11 +11,14 @@
 //   the source counts as 0. Every step is a 32-bit float operation.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/random.h"
 
 namespace colvaro {
 
@@ -30,11 +33,43 @@ struct RotationGeometry {
 // False when the source is empty or the square would be larger than an image may be.
 bool RotationFor(int width, int height, float angle, RotationGeometry& out);
 
-// The straightforward per-pixel arithmetic, kept as the reference.
-bool RotateImageReference(const Image& source, float angle, Image& out);
+// The per-pixel steps of the turn, shared by the reference and the row engine.
+
+// One channel's weighted sum rounded to the nearest, halves to even, within 0..255.
+inline std::uint32_t RoundChannel(float sum) {
+  return static_cast<std::uint32_t>(std::clamp(RoundHalfEven(static_cast<double>(sum)), 0, 255));
+}
+
+// The sample point of result pixel (u, v) and its bilinear weights, each a
+// float stored between steps, in the order the turn defines them.
+struct RotationSample {
+  int ix = 0, iy = 0;
+  float w00 = 0, w01 = 0, w10 = 0, w11 = 0;
+};
+
+inline RotationSample SampleAt(const RotationGeometry& g, int u, int v) {
+  const float du = static_cast<float>(u) - g.resultCentre;
+  const float dv = static_cast<float>(v) - g.resultCentre;
+  const float sx = g.sourceCentreX + du * g.cosine + dv * g.sine;
+  const float sy = g.sourceCentreY - du * g.sine + dv * g.cosine;
+  RotationSample p;
+  p.ix = static_cast<int>(std::floor(sx));
+  p.iy = static_cast<int>(std::floor(sy));
+  const float fx = sx - static_cast<float>(p.ix);
+  const float fy = sy - static_cast<float>(p.iy);
+  p.w00 = (1.0f - fx) * (1.0f - fy);
+  p.w01 = (1.0f - fx) * fy;
+  p.w10 = fx * (1.0f - fy);
+  p.w11 = fx * fy;
+  return p;
+}
+
+inline float WeightedSum(const RotationSample& p, float p00, float p01, float p10, float p11) {
+  return p.w00 * p00 + p.w01 * p01 + p.w10 * p10 + p.w11 * p11;
+}
 
 // The same turn computed row by row over the part of the square that can be
-// non-zero; gives the same bits as the reference.
+// non-zero; gives the same bits as RotateImageReference (rotate_reference.h).
 bool RotateImage(const Image& source, float angle, Image& out);
 
 // The row engine samples eight pixels at a time with the vector instructions

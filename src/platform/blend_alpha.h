@@ -1,7 +1,7 @@
 // Kernels that draw a whole image with a constant alpha k by the alpha-blend
-// rule (see BlendPixel and BlendPixelOpaque in image.h). Each comes twice: the
-// straightforward per-pixel formula, kept as the reference, and the fast
-// version the drawing pass uses, which gives the same bits for every input.
+// rule (see BlendPixel and BlendPixelOpaque in image.h): the fast versions the
+// drawing pass uses, which give the same bits for every input as the
+// straightforward per-pixel formula (blend_alpha_reference.h).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@ namespace colvaro {
 // `source` must not be `target`. Returns the rectangle covered.
 // Only pixels inside `clip` are drawn.
 constexpr Rect kNoClip{0, 0, 0x7FFFFFFF, 0x7FFFFFFF};
-Rect BlendAlphaImageReference(Image& target, const Image& source, int x, int y, int k, const Rect& clip = kNoClip);
 Rect BlendAlphaImage(Image& target, const Image& source, int x, int y, int k, const Rect& clip = kNoClip);
 // The fast kernel without the vector instructions (what BlendAlphaImage runs
 // on a machine without SSE2), kept callable everywhere so it is tested everywhere.

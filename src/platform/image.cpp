@@ -48,6 +48,28 @@ Rect Unite(const Rect& a, const Rect& b) {
   return {x0, y0, static_cast<int>(std::min(x1 - x0, kMax)), static_cast<int>(std::min(y1 - y0, kMax))};
 }
 
+Color BlendPixel(Color source, std::uint32_t a, Color target) {
+  a = std::min<std::uint32_t>(a, 255);
+  if (a == 0) return target;
+  const std::uint32_t ad = Alpha(target);
+  if (ad == 0) return (source & 0xFFFFFFu) | (a << 24);
+  const std::uint32_t wd = ad * (255 - a);
+  const std::uint32_t ws = a * 255;
+  const std::uint32_t den = ws + wd;
+  const std::uint32_t r = (Red(source) * ws + Red(target) * wd) / den;
+  const std::uint32_t g = (Green(source) * ws + Green(target) * wd) / den;
+  const std::uint32_t b = (Blue(source) * ws + Blue(target) * wd) / den;
+  return RGBA(r, g, b, den / 255);
+}
+
+Color BlendPixelOpaque(Color source, std::uint32_t a, Color target) {
+  a = std::min<std::uint32_t>(a, 255);
+  const std::uint32_t r = (Red(source) * a + Red(target) * (255 - a)) / 255;
+  const std::uint32_t g = (Green(source) * a + Green(target) * (255 - a)) / 255;
+  const std::uint32_t b = (Blue(source) * a + Blue(target) * (255 - a)) / 255;
+  return RGB(r, g, b) | (target & 0xFF000000u);
+}
+
 bool MakeImage(Image& out, int width, int height, int depth) {
   if ((depth != 24 && depth != 32) || !SizeAllowed(width, height)) return false;
   Image image;

@@ -8,6 +8,7 @@
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
+#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
 

@@ -10,6 +10,7 @@
 #include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"

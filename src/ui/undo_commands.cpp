@@ -6,6 +6,7 @@
 #include "app/global_state.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
+#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "ui/layout.h"
 

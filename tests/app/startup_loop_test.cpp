@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/main_loop.h"
 #include "app/startup.h"
 #include "platform/clock.h"
 #include "ui/readouts.h"

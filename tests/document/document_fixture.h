@@ -12,6 +12,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"

@@ -1,4 +1,6 @@
 // The brush library: counting the brush files and browsing through them.
+#include "paint/brush_library.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 

@@ -8,6 +8,7 @@
 
 #include "paint/brush.h"
 #include "paint/brush_reference.h"
+#include "paint/rotate_reference.h"
 #include "paint_fixture.h"
 
 namespace colvaro::testing {

@@ -8,8 +8,10 @@
 #include "paint/eraser_filters.h"
 #include "paint/eraser_reference.h"
 #include "paint/rotate.h"
+#include "paint/rotate_reference.h"
 #include "paint_fixture.h"
 #include "platform/blend_alpha.h"
+#include "platform/blend_alpha_reference.h"
 
 namespace colvaro::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/blend_alpha.h"
+#include "platform/blend_alpha_reference.h"
 #include "platform/image.h"
 #include "platform/random.h"
 

@@ -10,6 +10,7 @@
 #include "document/canvas.h"
 #include "document/layers.h"
 #include "paint/brush.h"
+#include "paint/brush_library.h"
 #include "platform/random.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"

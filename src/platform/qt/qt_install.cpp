@@ -1,11 +1,12 @@
 // Creating the application and installing the Qt toolkit.
+#include "platform/qt/qt_install.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/image.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_toolkit_impl.h"
 
 namespace colvaro {

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_install.h"
 #include "support/qt_driver.h"
 
 namespace colvaro::testing {

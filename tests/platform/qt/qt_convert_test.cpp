@@ -5,8 +5,8 @@
 
 #include <QGuiApplication>
 
+#include "platform/qt/qt_install.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/qt_toolkit.h"
 #include "support/qt_driver.h"
 
 namespace colvaro::testing {

@@ -1,4 +1,4 @@
-// The Qt-backed toolkit.
+// Installing the Qt-backed toolkit.
 #pragma once
 
 namespace colvaro {

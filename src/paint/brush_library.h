@@ -1,0 +1,13 @@
+// The numbered brush files of the brush folder and the steps through them.
+#pragma once
+
+#include <string>
+
+namespace colvaro {
+
+void CountBrushes();
+std::string BrushFilePath(int n);  // brushDirectory + "\brush" + n + ".png"
+void SelectPreviousBrush();
+void SelectNextBrush();
+
+}  // namespace colvaro
