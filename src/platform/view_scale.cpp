@@ -86,6 +86,42 @@ void RenderMagnified(const PixelPlane& src, const ViewScale& s, const Rect& area
   }
 }
 
+// A whole magnification k without the grid: each source pixel a run of k
+// output pixels, and the rows of one block copies of its first row.
+void RenderMagnifiedWhole(const PixelPlane& src, std::int64_t k, const Rect& area, std::uint32_t* out,
+                          std::ptrdiff_t outStride, std::uint32_t outside) {
+  const std::int64_t wOut = src.width * k, hOut = src.height * k;
+  // The columns of the area left of the view, in it, and right of it.
+  const int left = static_cast<int>(std::clamp<std::int64_t>(-std::int64_t{area.x}, 0, area.w));
+  const int right = static_cast<int>(std::clamp<std::int64_t>(wOut - area.x, left, area.w));
+  std::int64_t lastSource = -1;  // the source row of the row above, when it shows one
+  for (int j = 0; j < area.h; ++j) {
+    const std::int64_t y = area.y + j;
+    std::uint32_t* row = out + j * outStride;
+    if (y < 0 || y >= hOut) {
+      std::fill_n(row, area.w, outside);
+      lastSource = -1;
+      continue;
+    }
+    const std::int64_t sourceRow = y / k;
+    if (sourceRow == lastSource) {
+      std::copy_n(row - outStride, area.w, row);
+      continue;
+    }
+    lastSource = sourceRow;
+    std::fill_n(row, left, outside);
+    const std::uint32_t* from = src.pixels + sourceRow * src.stride;
+    std::int64_t x = std::int64_t{area.x} + left;
+    for (int i = left; i < right;) {
+      const int run = static_cast<int>(std::min<std::int64_t>(k - x % k, right - i));
+      std::fill_n(row + i, run, from[x / k]);
+      i += run;
+      x += run;
+    }
+    std::fill_n(row + right, area.w - right, outside);
+  }
+}
+
 // The mean of four pixels per byte, rounded half up: the bytes summed two by
 // two in 16-bit halves.
 std::uint32_t MeanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -227,7 +263,9 @@ void RenderScaled(const PixelPlane& source, const ViewScale& s, const Rect& area
     for (int j = 0; j < area.h; ++j) std::fill_n(out + j * outStride, area.w, outside);
     return;
   }
-  if (Magnifies(s)) {
+  if (s.den == 1 && !grid) {
+    RenderMagnifiedWhole(source, s.num, area, out, outStride, outside);
+  } else if (Magnifies(s)) {
     RenderMagnified(source, s, area, out, outStride, grid, outside);
   } else if (s.num == 1 && s.den <= 16) {
     RenderReducedWhole(source, s.den, area, out, outStride, outside);
