@@ -111,12 +111,14 @@ void RenderMagnifiedWhole(const PixelPlane& src, std::int64_t k, const Rect& are
     lastSource = sourceRow;
     std::fill_n(row, left, outside);
     const std::uint32_t* from = src.pixels + sourceRow * src.stride;
-    std::int64_t x = std::int64_t{area.x} + left;
-    for (int i = left; i < right;) {
-      const int run = static_cast<int>(std::min<std::int64_t>(k - x % k, right - i));
-      std::fill_n(row + i, run, from[x / k]);
-      i += run;
-      x += run;
+    // Column x = area.x + left (0 or more) shows source pixel x / k, and x % k
+    // of its run lie before the area.
+    const std::int64_t x = std::int64_t{area.x} + left;
+    const std::uint32_t* pixel = from + x / k;
+    std::int64_t run = k - x % k;
+    for (std::uint32_t *o = row + left, *end = row + right; o < end; ++pixel, run = k) {
+      const std::uint32_t v = *pixel;
+      for (const std::uint32_t* stop = o + std::min<std::int64_t>(run, end - o); o < stop; ++o) *o = v;
     }
     std::fill_n(row + right, area.w - right, outside);
   }
