@@ -6,6 +6,10 @@
 #include <numeric>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace colvaro {
 
 namespace {
@@ -135,6 +139,40 @@ std::uint32_t MeanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std:
   return e | (o << 8);
 }
 
+// MeanOfFour of the 2 x 2 blocks of rows `top` and `bottom` for output
+// pixels [first, last); returns how far it got (the rest is left to the caller).
+int MeanRowOfBlocks(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t* out, int first, int last) {
+  int x = first;
+#if defined(__SSE2__)
+  // Four output pixels a step: the even and the odd source pixels of each row
+  // apart, each byte summed in 16 bits, rounded, shifted and packed again.
+  const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+  const auto split = [](const std::uint32_t* row, __m128i& even, __m128i& odd) {
+    const __m128i a =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i b =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4)), _MM_SHUFFLE(3, 1, 2, 0));
+    even = _mm_unpacklo_epi64(a, b);
+    odd = _mm_unpackhi_epi64(a, b);
+  };
+  for (; x + 4 <= last; x += 4) {
+    __m128i te, to, be, bo;
+    split(top + 2 * x, te, to);
+    split(bottom + 2 * x, be, bo);
+    const auto sum = [&](auto unpack) {
+      const __m128i s = _mm_add_epi16(_mm_add_epi16(unpack(te, zero), unpack(to, zero)),
+                                      _mm_add_epi16(unpack(be, zero), unpack(bo, zero)));
+      return _mm_srli_epi16(_mm_add_epi16(s, two), 2);
+    };
+    const __m128i low = sum([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); });
+    const __m128i high = sum([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < last; ++x) out[x] = MeanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+  return x;
+}
+
 // 1 / n: every output pixel the plain mean of an n x n block (fewer at the
 // source's edges), as the weighted sum gives it with every weight 1.
 void RenderReducedWhole(const PixelPlane& src, std::int64_t n, const Rect& area, std::uint32_t* out,
@@ -153,10 +191,10 @@ void RenderReducedWhole(const PixelPlane& src, std::int64_t n, const Rect& area,
       // Whole 2 x 2 blocks, the common case of 50 %.
       const std::uint32_t* top = src.pixels + y0 * src.stride;
       const std::uint32_t* bottom = top + src.stride;
-      for (; i < area.w; ++i) {
-        const std::int64_t x = area.x + i;
-        if (x < 0 || 2 * x + 2 > src.width) break;
-        row[i] = MeanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+      // The output pixels from area.x on (when it is 0 or more) whose block lies wholly in the source.
+      if (area.x >= 0) {
+        const int whole = static_cast<int>(std::clamp<std::int64_t>(src.width / 2 - area.x, 0, area.w));
+        i = MeanRowOfBlocks(top + 2 * std::int64_t{area.x}, bottom + 2 * std::int64_t{area.x}, row, 0, whole);
       }
     }
     for (; i < area.w; ++i) {
