@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/app_settings.h"
@@ -192,7 +193,11 @@ void ShutdownRuntime() {
 
 void OpenStartDocument(const std::vector<std::string>& documents) {
   if (documents.empty() || documents.front().empty()) return;
-  OpenDocumentFile(documents.front());
+  // The path as given, made absolute: this system's own, never looked up
+  // without regard to case as the program's data paths are.
+  std::error_code ec;
+  const std::filesystem::path given = std::filesystem::absolute(documents.front(), ec);
+  OpenDocumentFile(ec ? documents.front() : given.string());
   RefreshRecentMenu();
 }
 

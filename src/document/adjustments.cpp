@@ -95,14 +95,20 @@ void ForRowPieces(int height, const std::function<void(int, int)>& rows) {
 
 int BoxRadius(int radius) { return (std::clamp(radius, 0, kMaxBlurRadius) + 2) / 3; }
 
-// floor((S + floor(n / 2)) / n) for every S below 2^23 as (S + n / 2) * m >> 40
-// with m = floor(2^40 / n) + 1: the excess (S + n / 2) * (m - 2^40 / n) / 2^40
-// stays below 2^-17, less than the 1 / n a quotient is away from the next one.
+// floor((S + floor(n / 2)) / n) for every S below 2^23 and n below 512 as
+// (S + n / 2) * m >> 32 with m = floor(2^32 / n) + 1 (n = 1: S itself): the
+// excess (S + n / 2) * (m - 2^32 / n) / 2^32 stays below 2^-9, less than the
+// 1 / n a quotient is away from the next one. m fits in 32 bits, so the
+// products are the processor's 32 x 32 -> 64-bit multiplies, in vector lanes too.
 struct MeanDivide {
   explicit MeanDivide(int n = 1)
-      : half(static_cast<std::uint64_t>(n / 2)), m((std::uint64_t{1} << 40) / static_cast<std::uint64_t>(n) + 1) {}
-  std::uint16_t operator()(std::uint32_t sum) const { return static_cast<std::uint16_t>(((sum + half) * m) >> 40); }
-  std::uint64_t half, m;
+      : half(static_cast<std::uint32_t>(n / 2)),
+        m(n <= 1 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << 32) / static_cast<std::uint64_t>(n) + 1)) {}
+  std::uint16_t operator()(std::uint32_t sum) const {
+    if (m == 0) return static_cast<std::uint16_t>(sum);
+    return static_cast<std::uint16_t>((static_cast<std::uint64_t>(sum + half) * m) >> 32);
+  }
+  std::uint32_t half, m;
 };
 
 // The divisions of a line of `length` values: the window of value i holds
@@ -116,15 +122,22 @@ struct LineMeans {
   std::vector<MeanDivide> byCount;
 };
 
-// One box filter along a line of values `stride` apart.
-void BoxLine(const std::uint16_t* in, std::uint16_t* out, std::ptrdiff_t stride, const LineMeans& means) {
+// One box filter along a row of pixels of four values each, the four at once.
+void BoxRow(const std::uint16_t* in, std::uint16_t* out, const LineMeans& means) {
   const int n = means.n, b = means.b;
-  std::uint32_t run = 0;
-  for (int j = 0; j < std::min(b, n); ++j) run += in[j * stride];
+  std::uint32_t run[4] = {};
+  for (int j = 0; j < std::min(b, n); ++j) {
+    for (int c = 0; c < 4; ++c) run[c] += in[4 * j + c];
+  }
   for (int i = 0; i < n; ++i) {
-    if (i + b < n) run += in[(i + b) * stride];
-    out[i * stride] = means.At(i)(run);
-    if (i - b >= 0) run -= in[(i - b) * stride];
+    if (i + b < n) {
+      for (int c = 0; c < 4; ++c) run[c] += in[4 * (i + b) + c];
+    }
+    const MeanDivide& divide = means.At(i);
+    for (int c = 0; c < 4; ++c) out[4 * i + c] = divide(run[c]);
+    if (i - b >= 0) {
+      for (int c = 0; c < 4; ++c) run[c] -= in[4 * (i - b) + c];
+    }
   }
 }
 
@@ -164,8 +177,12 @@ void WeighRow(const Color* row, int w, std::uint16_t* v) {
   }
 }
 
+// floor((2 * 257 * p + a) / (2 * a)) by a division in double precision: both
+// sides are exact below 2^27, and a quotient that falls short of a whole
+// number falls short by at least 1 / (2a), far more than the rounding of the division.
 std::uint32_t RoundRatio(std::uint32_t p, std::uint32_t a) {
-  return std::min<std::uint32_t>(255, (2 * 257 * p + a) / (2 * a));
+  const double q = static_cast<double>(2 * 257 * p + a) / static_cast<double>(2 * a);
+  return std::min<std::uint32_t>(255, static_cast<std::uint32_t>(q));
 }
 
 Color BlurredPixel(const std::uint16_t* s, Color original) {
@@ -191,11 +208,9 @@ void BlurFast(const Image& in, Image& out, int radius) {
     for (int y = y0; y < y1; ++y) {
       WeighRow(in.Row(y), w, line.data());
       std::uint16_t* result = across.get() + y * stride;
-      for (int c = 0; c < 4; ++c) {
-        BoxLine(line.data() + c, scratch.data() + c, 4, rowMeans);
-        BoxLine(scratch.data() + c, line.data() + c, 4, rowMeans);
-        BoxLine(line.data() + c, result + c, 4, rowMeans);
-      }
+      BoxRow(line.data(), scratch.data(), rowMeans);
+      BoxRow(scratch.data(), line.data(), rowMeans);
+      BoxRow(line.data(), result, rowMeans);
     }
   });
   // Then down, in strips of columns: about two strips a core, at least 16 columns each.
@@ -240,7 +255,13 @@ void BlurReference(const Image& in, Image& out, int radius) {
     }
     plane.swap(next);
   }
-  for (std::size_t i = 0; i < count; ++i) out.pixels[i] = BlurredPixel(&plane[4 * i], in.pixels[i]);
+  // The colours by plain whole-number division.
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint16_t* v = &plane[4 * i];
+    const std::uint32_t a = v[3];
+    const auto c = [a](std::uint32_t p) { return std::min<std::uint32_t>(255, (2 * 257 * p + a) / (2 * a)); };
+    out.pixels[i] = a == 0 ? in.pixels[i] : RGB(c(v[0]), c(v[1]), c(v[2])) | (in.pixels[i] & 0xFF000000u);
+  }
 }
 
 struct Sums {

@@ -94,7 +94,12 @@ void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> se
       *settings[i].value = Tk().GetGadgetState(SliderOf(i));
       ShowValue(settings, i);
     }
-    if (d.kind == AdjustmentKind::kLevel && a.white <= a.black) a.white = a.black + 1;
+    if (d.kind == AdjustmentKind::kLevel && a.white <= a.black) {
+      // The white point stays above the black one, and its track bar shows it.
+      a.white = a.black + 1;
+      Tk().SetGadgetState(SliderOf(1), a.white);
+      ShowValue(settings, 1);
+    }
     if (shown != a) {
       preview.Show(a);
       shown = a;

@@ -151,5 +151,21 @@ TEST_F(AdjustDialogsTest, OkKeepsTheAdjustmentShown) {
   EXPECT_EQ(Layer1().pixels, original);
 }
 
+TEST_F(AdjustDialogsTest, LevelKeepsTheWhitePointAboveTheBlackOne) {
+  RunScript(182, {[&] { Slide(1111, 120); }, [&] { Slide(1114, 90); },  // white below black
+                  [&] {
+                    EXPECT_EQ(tk->GetGadgetState(1114), 121);
+                    EXPECT_EQ(tk->Find(1115)->text, "121");
+                    Click(ctl::kDialogOk);
+                  }});
+  Adjustment expected;
+  expected.kind = AdjustmentKind::kLevel;
+  expected.black = 120;
+  expected.white = 121;
+  Image adjusted;
+  ApplyAdjustment(expected, Image{Layer1().width, Layer1().height, 32, original}, adjusted);
+  EXPECT_EQ(Layer1().pixels, adjusted.pixels);
+}
+
 }  // namespace
 }  // namespace colvaro::testing

@@ -106,6 +106,16 @@ TEST_F(RecentMenuTest, TheCommandLinesDocumentIsOpenedAfterStartUp) {
   EXPECT_EQ(G().layers.size(), 1u);
   EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [start.ora]");
 
+  // A name given in the working folder is taken exactly: another case is another file.
+  tk->requests.clear();
+  OpenStartDocument({"START.ora"});
+  ASSERT_EQ(tk->requests.size(), 1u);
+  EXPECT_EQ(tk->requests[0].title, "Erreur");
+  AddLayer();
+  G().documentModified = false;
+  OpenStartDocument({"start.ora"});
+  EXPECT_EQ(G().layers.size(), 1u);
+
   tk->requests.clear();
   OpenStartDocument({Path("missing.ora")});
   ASSERT_EQ(tk->requests.size(), 1u);
