@@ -6,6 +6,10 @@
 #include <numeric>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace colvaro {
 
 namespace {
@@ -86,6 +90,44 @@ void RenderMagnified(const PixelPlane& src, const ViewScale& s, const Rect& area
   }
 }
 
+// A whole magnification k without the grid: each source pixel a run of k
+// output pixels, and the rows of one block copies of its first row.
+void RenderMagnifiedWhole(const PixelPlane& src, std::int64_t k, const Rect& area, std::uint32_t* out,
+                          std::ptrdiff_t outStride, std::uint32_t outside) {
+  const std::int64_t wOut = src.width * k, hOut = src.height * k;
+  // The columns of the area left of the view, in it, and right of it.
+  const int left = static_cast<int>(std::clamp<std::int64_t>(-std::int64_t{area.x}, 0, area.w));
+  const int right = static_cast<int>(std::clamp<std::int64_t>(wOut - area.x, left, area.w));
+  std::int64_t lastSource = -1;  // the source row of the row above, when it shows one
+  for (int j = 0; j < area.h; ++j) {
+    const std::int64_t y = area.y + j;
+    std::uint32_t* row = out + j * outStride;
+    if (y < 0 || y >= hOut) {
+      std::fill_n(row, area.w, outside);
+      lastSource = -1;
+      continue;
+    }
+    const std::int64_t sourceRow = y / k;
+    if (sourceRow == lastSource) {
+      std::copy_n(row - outStride, area.w, row);
+      continue;
+    }
+    lastSource = sourceRow;
+    std::fill_n(row, left, outside);
+    const std::uint32_t* from = src.pixels + sourceRow * src.stride;
+    // Column x = area.x + left (0 or more) shows source pixel x / k, and x % k
+    // of its run lie before the area.
+    const std::int64_t x = std::int64_t{area.x} + left;
+    const std::uint32_t* pixel = from + x / k;
+    std::int64_t run = k - x % k;
+    for (std::uint32_t *o = row + left, *end = row + right; o < end; ++pixel, run = k) {
+      const std::uint32_t v = *pixel;
+      for (const std::uint32_t* stop = o + std::min<std::int64_t>(run, end - o); o < stop; ++o) *o = v;
+    }
+    std::fill_n(row + right, area.w - right, outside);
+  }
+}
+
 // The mean of four pixels per byte, rounded half up: the bytes summed two by
 // two in 16-bit halves.
 std::uint32_t MeanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -95,6 +137,40 @@ std::uint32_t MeanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std:
   const std::uint32_t e = ((even + 0x00020002u) >> 2) & 0x00FF00FFu;
   const std::uint32_t o = ((odd + 0x00020002u) >> 2) & 0x00FF00FFu;
   return e | (o << 8);
+}
+
+// MeanOfFour of the 2 x 2 blocks of rows `top` and `bottom` for output
+// pixels [first, last); returns how far it got (the rest is left to the caller).
+int MeanRowOfBlocks(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t* out, int first, int last) {
+  int x = first;
+#if defined(__SSE2__)
+  // Four output pixels a step: the even and the odd source pixels of each row
+  // apart, each byte summed in 16 bits, rounded, shifted and packed again.
+  const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+  const auto split = [](const std::uint32_t* row, __m128i& even, __m128i& odd) {
+    const __m128i a =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i b =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4)), _MM_SHUFFLE(3, 1, 2, 0));
+    even = _mm_unpacklo_epi64(a, b);
+    odd = _mm_unpackhi_epi64(a, b);
+  };
+  for (; x + 4 <= last; x += 4) {
+    __m128i te, to, be, bo;
+    split(top + 2 * x, te, to);
+    split(bottom + 2 * x, be, bo);
+    const auto sum = [&](auto unpack) {
+      const __m128i s = _mm_add_epi16(_mm_add_epi16(unpack(te, zero), unpack(to, zero)),
+                                      _mm_add_epi16(unpack(be, zero), unpack(bo, zero)));
+      return _mm_srli_epi16(_mm_add_epi16(s, two), 2);
+    };
+    const __m128i low = sum([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); });
+    const __m128i high = sum([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < last; ++x) out[x] = MeanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+  return x;
 }
 
 // 1 / n: every output pixel the plain mean of an n x n block (fewer at the
@@ -115,10 +191,10 @@ void RenderReducedWhole(const PixelPlane& src, std::int64_t n, const Rect& area,
       // Whole 2 x 2 blocks, the common case of 50 %.
       const std::uint32_t* top = src.pixels + y0 * src.stride;
       const std::uint32_t* bottom = top + src.stride;
-      for (; i < area.w; ++i) {
-        const std::int64_t x = area.x + i;
-        if (x < 0 || 2 * x + 2 > src.width) break;
-        row[i] = MeanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+      // The output pixels from area.x on (when it is 0 or more) whose block lies wholly in the source.
+      if (area.x >= 0) {
+        const int whole = static_cast<int>(std::clamp<std::int64_t>(src.width / 2 - area.x, 0, area.w));
+        i = MeanRowOfBlocks(top + 2 * std::int64_t{area.x}, bottom + 2 * std::int64_t{area.x}, row, 0, whole);
       }
     }
     for (; i < area.w; ++i) {
@@ -227,7 +303,9 @@ void RenderScaled(const PixelPlane& source, const ViewScale& s, const Rect& area
     for (int j = 0; j < area.h; ++j) std::fill_n(out + j * outStride, area.w, outside);
     return;
   }
-  if (Magnifies(s)) {
+  if (s.den == 1 && !grid) {
+    RenderMagnifiedWhole(source, s.num, area, out, outStride, outside);
+  } else if (Magnifies(s)) {
     RenderMagnified(source, s, area, out, outStride, grid, outside);
   } else if (s.num == 1 && s.den <= 16) {
     RenderReducedWhole(source, s.den, area, out, outStride, outside);

@@ -51,14 +51,15 @@ std::uint32_t BoxPixel(const Picture& p, ViewScale s, std::int64_t X, std::int64
   return v;
 }
 
-TEST(ViewScale, ReducedViewIsTheBoxFilterAndMagnifiedViewTheNearestPixel) {
-  const Picture p = Noise(13, 9, 5);
-  const ViewScale scales[] = {{1, 2}, {2, 3}, {1, 3}, {1, 8}, {3, 7}, {1, 1}, {3, 2}, {2, 1}, {16, 1}, {5, 2}};
+void CheckEveryScale(const Picture& p) {
+  const ViewScale scales[] = {{1, 2}, {2, 3}, {1, 3}, {1, 8}, {3, 7},  {1, 1},
+                              {3, 2}, {2, 1}, {3, 1}, {4, 1}, {16, 1}, {5, 2}};
   for (const ViewScale s : scales) {
     SCOPED_TRACE(std::to_string(s.num) + "/" + std::to_string(s.den));
     const int w = static_cast<int>(ScaleCeil(p.w, s)), h = static_cast<int>(ScaleCeil(p.h, s));
     // The whole view and one more pixel on each side, then a part of it.
-    for (const Rect area : {Rect{-1, -1, w + 2, h + 2}, Rect{w / 3, h / 2, w - w / 3, 2}}) {
+    for (const Rect area : {Rect{-1, -1, w + 2, h + 2}, Rect{w / 3, h / 2, w - w / 3, 2}, Rect{-3, h / 2 + 1, w / 2, h},
+                            Rect{1, 0, w, h}}) {
       const std::vector<std::uint32_t> out = Render(p, s, area);
       for (int j = 0; j < area.h; ++j) {
         for (int i = 0; i < area.w; ++i) {
@@ -78,6 +79,14 @@ TEST(ViewScale, ReducedViewIsTheBoxFilterAndMagnifiedViewTheNearestPixel) {
         }
       }
     }
+  }
+}
+
+TEST(ViewScale, ReducedViewIsTheBoxFilterAndMagnifiedViewTheNearestPixel) {
+  // A small picture, and a wide one whose rows hold many steps of the vector loops.
+  for (const Picture& p : {Noise(13, 9, 5), Noise(47, 5, 3)}) {
+    SCOPED_TRACE(p.w);
+    CheckEveryScale(p);
   }
 }
 

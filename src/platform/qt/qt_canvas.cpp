@@ -64,21 +64,6 @@ void CanvasWidget::PaintScaled(QPainter& painter, const QRect& r) {
   const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
   const Rect area{left, top, right - left, bottom - top};
   if (area.Empty()) return;
-  if (ratio == 1.0 && scale.den == 1 && !grid_ && !mirror_.isNull()) {
-    // Whole blocks at a whole magnification: Qt's nearest-pixel scaling of
-    // the mirror's pixels under r gives the same blocks in one pass.
-    const int k = static_cast<int>(scale.num);
-    const QRect source = QRect(area.x / k, area.y / k, (area.x + area.w + k - 1) / k - area.x / k,
-                               (area.y + area.h + k - 1) / k - area.y / k)
-                             .intersected(mirror_.rect());
-    painter.save();
-    painter.setClipRect(r);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(r, Qt::black);
-    painter.drawImage(QRect(source.x() * k, source.y() * k, source.width() * k, source.height() * k), mirror_, source);
-    painter.restore();
-    return;
-  }
   if (scratch_.width() < area.w || scratch_.height() < area.h) {
     scratch_ = QImage(std::max(area.w, scratch_.width()), std::max(area.h, scratch_.height()), QImage::Format_RGB32);
   }
