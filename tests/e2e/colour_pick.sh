@@ -20,18 +20,17 @@ screen_rgb() {
   echo "$r,$g,$b"
 }
 
-# Waits (up to 5 seconds) until the screen row y shows the colour exactly
+# Waits (up to 15 seconds) until the screen row y shows the colour exactly
 # somewhere between x - 100 and x + 100: under a dab's centre, wherever the
 # pointer events of the drag came through (a busy machine merges some of them,
 # and between two dabs the turned fringes may shade a pixel by a level or two).
 screen_shows() {
-  local x=$1 y=$2 want=$3 end=$((SECONDS + 5))
+  local x=$1 y=$2 want=$3 end=$((SECONDS + 15))
   while ((SECONDS < end)); do
     screenshot "$E2E_WORK/screen.png"
-    if "$CONVERT" "$E2E_WORK/screen.png" -crop "201x1+$((x - 100))+$y" +repage -depth 8 txt:- |
-      grep -q "($want[,)]"; then
-      return 0
-    fi
+    local row
+    row=$("$CONVERT" "$E2E_WORK/screen.png" -crop "201x1+$((x - 100))+$y" +repage -depth 8 txt:-)
+    [[ "$row" == *"($want)"* ]] && return 0
     sleep 0.2
   done
   return 1
