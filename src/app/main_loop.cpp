@@ -45,10 +45,11 @@ void RunMainLoop() {
     // So must the recovery copy's clock while there are unsaved changes.
     const bool exporting = ExportPending();
     const bool keepingTime = RecoveryWaiting();
-    const Event e = exporting || keepingTime ? Tk().PollEvent() : Tk().WaitEvent();
+    // The recovery clock waits for input no longer than its tick, and input
+    // that comes meanwhile is taken at once.
+    const Event e = exporting ? Tk().PollEvent() : keepingTime ? Tk().WaitEventFor(kIdleTick) : Tk().WaitEvent();
     if (exporting) PollExport();
     TickRecovery(ElapsedMilliseconds());
-    if (keepingTime && !exporting && e.kind == EventKind::kNone) Delay(kIdleTick);
     g.event = static_cast<std::int32_t>(e.kind);
     if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
       g.lastStatusTick = Ticks();

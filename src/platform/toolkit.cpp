@@ -1,5 +1,7 @@
 #include "platform/toolkit.h"
 
+#include "platform/clock.h"
+
 namespace colvaro {
 
 // The do-nothing toolkit.
@@ -88,6 +90,11 @@ int Toolkit::WindowScreenX(WindowNumber) { return 0; }
 int Toolkit::WindowScreenY(WindowNumber) { return 0; }
 Event Toolkit::WaitEvent() { return {}; }
 Event Toolkit::PollEvent() { return {}; }
+Event Toolkit::WaitEventFor(int milliseconds) {
+  const Event e = PollEvent();
+  if (e.kind == EventKind::kNone) Delay(milliseconds);
+  return e;
+}
 bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
 bool Toolkit::SetClipboardImage(const Image&) { return false; }
 bool Toolkit::ClipboardImage(Image&) { return false; }

@@ -297,6 +297,9 @@ class Toolkit {
   // (kNone when there is none).
   virtual Event WaitEvent();
   virtual Event PollEvent();
+  // Waits for an event at most `milliseconds`: the first one to arrive is
+  // taken at once; kNone when none came in time.
+  virtual Event WaitEventFor(int milliseconds);
   // True when an event is already waiting (input the window system has
   // delivered counts), without taking it.
   virtual bool EventPending();

@@ -3,9 +3,11 @@
 // holds something.
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/qt/qt_convert.h"
@@ -132,6 +134,19 @@ bool QtToolkit::EventPending() {
 
 Event QtToolkit::PollEvent() {
   if (queue_.empty()) Pump(false);
+  return queue_.empty() ? Event{} : Take();
+}
+
+Event QtToolkit::WaitEventFor(int milliseconds) {
+  if (queue_.empty()) Pump(false);
+  if (queue_.empty() && !windows_.empty() && milliseconds > 0) {
+    // The timer's own event ends the wait when no input comes first.
+    const QDeadlineTimer deadline(milliseconds);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(milliseconds);
+    while (queue_.empty() && !deadline.hasExpired()) Pump(true);
+  }
   return queue_.empty() ? Event{} : Take();
 }
 

@@ -157,6 +157,7 @@ class QtToolkit : public Toolkit {
 
   Event WaitEvent() override;
   Event PollEvent() override;
+  Event WaitEventFor(int milliseconds) override;
   bool EventPending() override;
 
   bool OpenWithDesktop(const std::string& path) override;

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/qt_driver.h"
@@ -171,6 +173,17 @@ TEST_F(QtEventsTest, ACanvasPressGivesTheRawPressThenTheCanvasEvent) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, EventKind::kLeftButtonUp);
   EXPECT_EQ(events[1].type, kEventCanvasLeftButtonUp);
+}
+
+TEST_F(QtEventsTest, ATimedWaitTakesTheInputThatArrivesAndOtherwiseComesBackEmpty) {
+  TakeEvents();
+  EXPECT_EQ(Tk().WaitEventFor(5).kind, EventKind::kNone);
+  // Input that comes while the toolkit waits ends the wait.
+  QTimer::singleShot(20, [] { MouseMove(GadgetWidget(kCanvas), QPoint(4, 4)); });
+  std::vector<EventKind> kinds{Tk().WaitEventFor(10000).kind};
+  for (const Event& e : TakeEvents()) kinds.push_back(e.kind);
+  EXPECT_NE(kinds.front(), EventKind::kNone);
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), EventKind::kMouseMove), kinds.end());
 }
 
 TEST_F(QtEventsTest, TheWindowMousePositionIsThatOfTheEventBeingHandled) {
