@@ -26,18 +26,7 @@ echo "canvas at $ox,$oy"
 # Document (50, 100) .. (550, 100) in three moves of about 167 pixels.
 drag $((ox + 50)) $((oy + 100)) $((ox + 550)) $((oy + 100)) 3
 
-focus "$wid"
-key alt
-key Down
-for _ in 1 2 3 4; do key Down; done
-key Right
-key Down
-key Return
-wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
-sleep 0.5
-xdotool type --delay 15 "$E2E_WORK/quick.png"
-key Return
-wait_file "$E2E_WORK/quick.png" 10 || fail "the export wrote no picture"
+export_png "$E2E_WORK/quick.png"
 # Every pixel along the line is paint.
 gaps=$("$CONVERT" "$E2E_WORK/quick.png" -crop 501x1+50+100 +repage -alpha extract -threshold 50% \
   -format '%[fx:round(w*(1-mean))]' info:)

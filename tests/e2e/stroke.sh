@@ -24,18 +24,7 @@ screenshot "$E2E_WORK/after.png"
   fail "paint far from the stroke"
 
 # File > Export > "Export the image as png", through the keyboard.
-focus "$wid"
-key alt
-key Down
-for _ in 1 2 3 4; do key Down; done
-key Right
-key Down
-key Return
-wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
-sleep 0.5
-xdotool type --delay 15 "$E2E_WORK/stroke.png"
-key Return
-wait_file "$E2E_WORK/stroke.png" 10 || fail "the export wrote no picture"
+export_png "$E2E_WORK/stroke.png"
 for x in 330 450 600; do
   IFS=, read -r r g b a < <(pixel "$E2E_WORK/stroke.png" "$x" 300)
   ((r < 96 && g < 96 && b < 96 && a > 200)) || fail "no paint in the export under the stroke at $x,300 ($r,$g,$b,$a)"

@@ -42,18 +42,7 @@ IFS=, read -r r g b a < <(pixel "$E2E_WORK/zoomed.png" $((ox + 601)) $((oy + 200
 drag $((ox + 100)) $((oy + 160)) $((ox + 500)) $((oy + 160)) 30
 screen_dark_at $((ox + 300)) $((oy + 160)) 5 || fail "no paint on the screen under the stroke"
 
-focus "$wid"
-key alt
-key Down
-for _ in 1 2 3 4; do key Down; done
-key Right
-key Down
-key Return
-wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
-sleep 0.5
-xdotool type --delay 15 "$E2E_WORK/zoomed_stroke.png"
-key Return
-wait_file "$E2E_WORK/zoomed_stroke.png" 10 || fail "the export wrote no picture"
+export_png "$E2E_WORK/zoomed_stroke.png"
 for x in 60 150 240; do
   IFS=, read -r r g b a < <(pixel "$E2E_WORK/zoomed_stroke.png" "$x" 80)
   ((r < 96 && g < 96 && b < 96 && a > 200)) || fail "no paint in the export at $x,80 ($r,$g,$b,$a)"
