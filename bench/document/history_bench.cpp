@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 
+#include "../paint/dab_fixture.h"
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
@@ -22,63 +22,32 @@
 namespace colvaro {
 namespace {
 
+using bench::Pointer;
+using bench::SetUpPainting;
+
 // Five layers at the start-up settings, the top one active; the lower ones
-// hold translucent bands so that the composite has work. The brush is a
-// disc, opaque in the middle and fading out in rings.
-void SetUpPainting() {
+// hold translucent bands so that the composite has work.
+void SetUpDocument() {
   FreeAllImages();
   ResetGlobalState();
   ClearHistory();
-  RandomSeed(11);
   GlobalState& g = G();
-  g.canvasMargin = 0;
-  g.mouseInDocument = 1;
-  g.tool = 1;
-  g.mixRate = 15;
-  g.mixFactor = 0.15f;
-  g.colorFG = RGB(30, 90, 160);
   for (int n = 0; n < 5; ++n) AddLayer();
   for (int n = 1; n < 5; ++n) {
     Drawing bands(*GetImage(img::kFirstLayer + n));
     for (int y = n * 37; y < g.docHeight; y += 180)
       bands.Box(0, y, g.docWidth, 70, RGBA(40 * n, 120, 200 - 30 * n, 150));
   }
-  Image brush;
-  MakeImage(brush, 50, 50, 32);
-  Drawing rings(brush);
-  rings.SetMode(kModeCustom);
-  rings.SetCustomFilter([](int, int, Color source, Color) { return source; });
-  for (int r = 25; r >= 0; --r) rings.Circle(25, 25, r, RGBA(0, 0, 0, 255 - r * 9));
-  PutImage(img::kBrushSource, brush);
-  CopyImage(img::kBrushSource, img::kPreparedBrush);
-  CreateImage(img::kDab, 32, 32, 32);
-  ResetCanvasSurface(g.docWidth, g.docHeight);
-  MarkCanvasAll();
-  RedrawCanvas();
-  PrepareBrush();
+  SetUpPainting();
   ClearHistory();
 }
 
-// Where the pointer goes: along rows 4 pixels at a time, or anywhere.
-struct Places {
-  bool random = false;
-  int i = 0;
-  std::mt19937 rng{7};
-  DabPoint Next() {
-    ++i;
-    int x, y;
-    if (random) {
-      x = std::uniform_int_distribution(150, 1850)(rng);
-      y = std::uniform_int_distribution(150, 1850)(rng);
-    } else {
-      x = 200 + (i * 4) % 1600;
-      y = 200 + ((i * 4) / 1600 * 60) % 1600;
-    }
-    G().canvasMouseX = static_cast<std::int16_t>(x);
-    G().canvasMouseY = static_cast<std::int16_t>(y);
-    return {static_cast<float>(x), static_cast<float>(y)};
-  }
-};
+// Where the pointer goes next, as a stroke takes it.
+DabPoint Next(Pointer& pointer) {
+  int x = 0, y = 0;
+  pointer.Next(x, y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
 
 void BeginPainting(bool recorded) {
   if (recorded) BeginStrokeStep();
@@ -91,13 +60,13 @@ void EndPainting(bool recorded) {
 
 // One dab per iteration; a stroke ends (and its step commits) every 200 dabs.
 void BM_Dab(benchmark::State& state, bool recorded, bool random) {
-  SetUpPainting();
-  Places places{random};
+  SetUpDocument();
+  Pointer places{random};
   BeginPainting(recorded);
   int dabs = 0;
   for (auto _ : state) {
     TickViscosity();
-    StrokeTo(places.Next());
+    StrokeTo(Next(places));
     if (++dabs % 200 == 0) {
       EndPainting(recorded);
       BeginPainting(recorded);
@@ -119,8 +88,8 @@ BENCHMARK(BM_DabRecorded)->Arg(1)->Unit(benchmark::kMicrosecond);
 // and with recording, each timed, so that both meet the same load of the
 // machine. Counters: microseconds per dab each way and the overhead in percent.
 void BM_DabRecordingOverhead(benchmark::State& state) {
-  SetUpPainting();
-  Places places{state.range(0) != 0};
+  SetUpDocument();
+  Pointer places{state.range(0) != 0};
   double seconds[2] = {0, 0};
   std::int64_t dabs = 0;
   for (auto _ : state) {
@@ -129,7 +98,7 @@ void BM_DabRecordingOverhead(benchmark::State& state) {
       BeginPainting(recorded);
       for (int i = 0; i < 50; ++i) {
         TickViscosity();
-        StrokeTo(places.Next());
+        StrokeTo(Next(places));
       }
       EndPainting(recorded);
       seconds[recorded] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -145,12 +114,12 @@ BENCHMARK(BM_DabRecordingOverhead)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchma
 
 // A 1000-dab stroke, then undo (or redo) of it with the canvas recomposed.
 void BM_UndoRedoStroke(benchmark::State& state, bool undo, bool random) {
-  SetUpPainting();
-  Places places{random};
+  SetUpDocument();
+  Pointer places{random};
   BeginPainting(true);
   for (int i = 0; i < 1000; ++i) {
     TickViscosity();
-    StrokeTo(places.Next());
+    StrokeTo(Next(places));
   }
   EndPainting(true);
   state.counters["step_MiB"] = static_cast<double>(HistoryBytes()) / (1 << 20);
