@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/qt/qt_toolkit_impl.h"
 #include "platform/random.h"
+#include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"
 #include "ui/stroke_input.h"
@@ -133,6 +134,7 @@ void RunQueued(std::int64_t& lastRefresh) {
       UpdateReadouts();
     }
     HandleEvent(e);
+    ShowCanvasWhenDue();
   }
   Pump();  // the repaint
 }

@@ -21,6 +21,7 @@
 #include "paint/dab.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
+#include "ui/canvas_frames.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
 
@@ -173,6 +174,7 @@ bool StartUp() {
 
   if (!OpenMainWindow()) return false;
   ResetCanvasSurface(G().docWidth, G().docHeight);
+  InstallCanvasScreen();
   BuildMainWindow();
   SetPaintColor(G().colorFG);  // the saved colour is the one the first stroke paints
   UpdateBrushPreview();

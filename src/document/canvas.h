@@ -24,4 +24,15 @@ void MarkCanvasAll();
 // the caller to repaint on screen.
 Rect RedrawCanvas();
 
+// The surface's pixel (x, y) with the marked changes composed there, and
+// there alone: the rest of what they changed waits for the next RedrawCanvas,
+// so that a stroke's colour sample need not recompose a whole dab. False
+// outside the surface.
+bool CanvasPixel(int x, int y, Color& colour);
+
+// True when marked rectangles wait to be composed or handed back by
+// RedrawCanvas (a mark of everything, or a change of the stack, is for its
+// maker to redraw).
+bool CanvasChangesWaiting();
+
 }  // namespace colvaro

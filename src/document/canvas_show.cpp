@@ -1,14 +1,21 @@
 #include "document/canvas_show.h"
 
-#include "app/numbers.h"
 #include "document/canvas.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
+namespace {
+CanvasScreen*& Screen() {
+  static CanvasScreen* screen = nullptr;
+  return screen;
+}
+}  // namespace
+
+void SetCanvasScreen(CanvasScreen* screen) { Screen() = screen; }
+
 void RefreshCanvas() {
   const Rect changed = RedrawCanvas();
-  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
+  if (!changed.Empty() && Screen() != nullptr) Screen()->Show(changed);
 }
 
 }  // namespace colvaro

@@ -16,6 +16,7 @@
 #include "document/layers.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "ui/canvas_frames.h"
 
 namespace colvaro::testing {
 
@@ -52,6 +53,7 @@ class DocumentTest : public ::testing::Test {
     auto toolkit = std::make_unique<FakeToolkit>();
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
+    InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
     G().docWidth = 40;
     G().docHeight = 30;
     MakeFilledImage(img::kSelectedRowBackground, 254, 25, 24, kSelectedColor);

@@ -20,6 +20,7 @@
 #include "platform/codecs/codecs.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "ui/canvas_frames.h"
 
 namespace colvaro::testing {
 
@@ -31,6 +32,7 @@ class IoTest : public ::testing::Test {
     auto toolkit = std::make_unique<FakeToolkit>();
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
+    InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
     G().docWidth = 40;
     G().docHeight = 30;
     ResetCanvasSurface(40, 30);
