@@ -27,6 +27,7 @@
 #include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
+#include "document/dirty_rects.h"
 #include "document/tile_summary.h"
 #include "platform/parallel.h"
 
@@ -67,14 +68,14 @@ struct Compositor {
   std::vector<std::uint32_t> belowLevel;
   int columns = 0;  // the canvas's tile grid
   int rows = 0;
-  bool everything = true;             // the next redraw recomposes the whole canvas
-  std::map<ImageNumber, Rect> marks;  // changed rectangles per layer image
+  bool everything = true;                   // the next redraw recomposes the whole canvas
+  std::map<ImageNumber, DirtyRects> marks;  // changed rectangles per layer image
   // The marks already taken into the summaries and `below`'s levels, whose
   // surface pixels are still to be composed (a single pixel of them may have
   // been, for a sample).
-  Rect taken;
+  DirtyRects taken;
   // Composed but not yet handed back by RedrawCanvas.
-  Rect unreported;
+  DirtyRects unreported;
 };
 
 Compositor& C() {
@@ -334,14 +335,13 @@ void ResetCanvasSurface(int width, int height) {
   std::fill(c.surface.pixels.begin(), c.surface.pixels.end(), kWhite);
   c.everything = true;
   c.marks.clear();
-  c.taken = {};
-  c.unreported = {};
+  c.taken.Clear();
+  c.unreported.Clear();
 }
 
 void MarkCanvasDirty(const Rect& documentRect) {
   if (documentRect.Empty()) return;
-  Rect& mark = C().marks[G().activeLayerImage];
-  mark = Unite(mark, documentRect);
+  C().marks[G().activeLayerImage].Add(documentRect);
 }
 
 void MarkCanvasAll() { C().everything = true; }
@@ -359,8 +359,8 @@ bool TakeMarks(Compositor& c) {
   }
   if (c.surface.pixels.empty()) {  // nothing to compose into: what was marked is gone with the pixels
     c.marks.clear();
-    c.taken = {};
-    c.unreported = {};
+    c.taken.Clear();
+    c.unreported.Clear();
     return false;
   }
   const Rect bounds = c.surface.Bounds();
@@ -373,8 +373,9 @@ bool TakeMarks(Compositor& c) {
     ComposeEverything(c);
     c.everything = false;
     c.marks.clear();
-    c.taken = {};
-    c.unreported = bounds;
+    c.taken.Clear();
+    c.unreported.Clear();
+    c.unreported.Add(bounds);
     return true;
   }
   if (stack.split != c.stack.split) {
@@ -384,40 +385,43 @@ bool TakeMarks(Compositor& c) {
   }
   c.stack.active = stack.active;
   const auto& shown = c.stack.shown;
-  for (const auto& [image, rect] : c.marks) {
+  for (const auto& [image, rects] : c.marks) {
     const auto it = std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
     if (it == shown.end()) continue;  // a layer that does not show changes nothing
     const std::size_t index = static_cast<std::size_t>(it - shown.begin());
-    c.summaries[index].Invalidate(rect);
-    const Rect r = Intersect(rect, bounds);
-    if (r.Empty()) continue;
-    InvalidateBelow(c, r, index);
-    c.taken = Unite(c.taken, r);
+    for (const Rect& rect : rects.Parts()) {
+      c.summaries[index].Invalidate(rect);
+      const Rect r = Intersect(rect, bounds);
+      if (r.Empty()) continue;
+      InvalidateBelow(c, r, index);
+      c.taken.Add(r);
+    }
   }
   c.marks.clear();
   return true;
 }
 
-bool Contains(const Rect& r, int x, int y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
-
 }  // namespace
 
-Rect RedrawCanvas() {
+DirtyRects RedrawCanvasParts() {
   Compositor& c = C();
   if (!TakeMarks(c)) return {};
-  if (!c.taken.Empty()) ComposeChanged(c, c.taken);
-  const Rect changed = Unite(c.unreported, c.taken);
-  c.taken = {};
-  c.unreported = {};
+  for (const Rect& r : c.taken.Parts()) ComposeChanged(c, r);
+  DirtyRects changed = std::move(c.unreported);
+  changed.Add(c.taken);
+  c.taken.Clear();
+  c.unreported.Clear();
   return changed;
 }
+
+Rect RedrawCanvas() { return RedrawCanvasParts().Bounds(); }
 
 bool CanvasPixel(int x, int y, Color& colour) {
   Compositor& c = C();
   if (!c.marks.empty() && !TakeMarks(c)) return false;
   if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
   // Composing the pixel again with the rest of the rectangle later gives it again: it stays taken.
-  if (Contains(c.taken, x, y)) ComposeChanged(c, {x, y, 1, 1});
+  if (c.taken.Contains(x, y)) ComposeChanged(c, {x, y, 1, 1});
   colour = c.surface.At(x, y);
   return true;
 }

@@ -1,6 +1,7 @@
 // The canvas composite: white with the visible layers blended over it.
 #pragma once
 
+#include "document/dirty_rects.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -23,6 +24,9 @@ void MarkCanvasAll();
 // returns the rectangle of the surface that changed (empty when none), for
 // the caller to repaint on screen.
 Rect RedrawCanvas();
+// The same, with the changed parts apart (RedrawCanvas gives their bounds):
+// the dabs of a frame scattered over the picture are repainted each alone.
+DirtyRects RedrawCanvasParts();
 
 // The surface's pixel (x, y) with the marked changes composed there, and
 // there alone: the rest of what they changed waits for the next RedrawCanvas,

@@ -14,8 +14,9 @@ CanvasScreen*& Screen() {
 void SetCanvasScreen(CanvasScreen* screen) { Screen() = screen; }
 
 void RefreshCanvas() {
-  const Rect changed = RedrawCanvas();
-  if (!changed.Empty() && Screen() != nullptr) Screen()->Show(changed);
+  const DirtyRects changed = RedrawCanvasParts();
+  if (Screen() == nullptr) return;
+  for (const Rect& r : changed.Parts()) Screen()->Show(r);
 }
 
 }  // namespace colvaro

@@ -15,6 +15,7 @@ namespace colvaro {
 namespace {
 
 struct Frames {
+  FrameClock clock = nullptr;
   std::uint32_t lastShow = 0;
   bool shownOnce = false;
   bool fieldWaiting = false;  // the pointer's field is behind the pointer
@@ -25,8 +26,10 @@ Frames& F() {
   return frames;
 }
 
+std::uint32_t Now() { return F().clock != nullptr ? F().clock() : ElapsedMilliseconds(); }
+
 void Shown() {
-  F().lastShow = ElapsedMilliseconds();
+  F().lastShow = Now();
   F().shownOnce = true;
 }
 
@@ -40,7 +43,7 @@ class ProgramScreen : public CanvasScreen {
 };
 
 // The time since the last show, taken modulo 2^32 as the ticks wrap.
-std::uint32_t SinceLastShow() { return ElapsedMilliseconds() - F().lastShow; }
+std::uint32_t SinceLastShow() { return Now() - F().lastShow; }
 
 bool FrameDue() { return !F().shownOnce || SinceLastShow() >= static_cast<std::uint32_t>(kCanvasFrameMilliseconds); }
 
@@ -79,6 +82,11 @@ int MillisecondsToCanvasFrame() {
   if (!Waiting()) return -1;
   if (FrameDue()) return 0;
   return kCanvasFrameMilliseconds - static_cast<int>(SinceLastShow());
+}
+
+void SetFrameClock(FrameClock clock) {
+  F().clock = clock;
+  F().shownOnce = false;
 }
 
 void ShowCanvasWhenDue() {

@@ -7,7 +7,7 @@
 // release and every change outside a stroke show at once.
 #pragma once
 
-#include "platform/image.h"
+#include <cstdint>
 
 namespace colvaro {
 
@@ -31,5 +31,9 @@ void FollowPointerField();
 int MillisecondsToCanvasFrame();
 // Shows what waits once it is due (the main loop, between events).
 void ShowCanvasWhenDue();
+
+// The milliseconds the frames are timed by (tests); nullptr: the program's clock.
+using FrameClock = std::uint32_t (*)();
+void SetFrameClock(FrameClock clock);
 
 }  // namespace colvaro
