@@ -3,6 +3,7 @@
 #include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
+#include "platform/drawing.h"
 
 namespace colvaro {
 

@@ -9,6 +9,7 @@
 #include "document/layer_blend.h"
 #include "document/tile_summary.h"
 #include "document_fixture.h"
+#include "platform/drawing.h"
 #include "ui/dispatch.h"
 
 namespace colvaro::testing {
