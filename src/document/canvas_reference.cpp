@@ -2,6 +2,7 @@
 
 #include "app/global_state.h"
 #include "document/blend_modes.h"
+#include "document/blend_modes_reference.h"
 #include "document/compose_row.h"
 #include "platform/drawing.h"
 

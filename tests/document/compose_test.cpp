@@ -6,6 +6,7 @@
 
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
+#include "document/compose_row_reference.h"
 #include "document/layer_blend.h"
 #include "document/tile_summary.h"
 #include "document_fixture.h"
