@@ -8,6 +8,7 @@
 #include "app/numbers.h"
 #include "document/layer_blend.h"
 #include "document/layers.h"
+#include "platform/drawing.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {

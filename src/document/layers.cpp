@@ -15,6 +15,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layer_panel.h"
+#include "platform/drawing.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
