@@ -21,6 +21,9 @@
 #include "paint/dab.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
+#include "ui/brush_preview.h"
+#include "ui/colour_swatches.h"
+#include "ui/document_view.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
 
@@ -174,6 +177,7 @@ bool StartUp() {
   if (!OpenMainWindow()) return false;
   ResetCanvasSurface(G().docWidth, G().docHeight);
   BuildMainWindow();
+  InstallDocumentView();       // the panel follows the layers from the first one on
   SetPaintColor(G().colorFG);  // the saved colour is the one the first stroke paints
   UpdateBrushPreview();
   AddLayer();
@@ -185,6 +189,7 @@ void ShutdownRuntime() {
   for (WindowNumber n : {win::kNewDocument, win::kBrushAnim, win::kPreferences, win::kMain}) {
     if (Tk().IsWindow(n)) Tk().CloseWindow(n);
   }
+  RemoveDocumentView();
   FreeAllImages();
   // The toolkit goes now, while the windowing system is still up, not among
   // the static objects at the very end of the process.
