@@ -1,5 +1,6 @@
 // The BMP decoder on arbitrary bytes.
 #include "decode_check.h"
+#include "platform/codecs/bmp_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (colvaro::fuzz::DeclaresHugeBmp(data, size)) return 0;

@@ -3,7 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/codec_result.h"
+#include "platform/image.h"
 
 namespace colvaro::fuzz {
 

@@ -12,7 +12,8 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/jpeg_codec.h"
+#include "platform/codecs/png_codec.h"
 
 namespace fs = std::filesystem;
 using colvaro::Color;

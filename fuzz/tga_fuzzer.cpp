@@ -1,5 +1,6 @@
 // The TGA decoder on arbitrary bytes.
 #include "decode_check.h"
+#include "platform/codecs/tga_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   colvaro::Image image;

@@ -15,6 +15,7 @@
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
+#include "platform/drawing.h"
 #include "platform/random.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"

@@ -17,8 +17,9 @@
 #include "app/numbers.h"
 #include "document/layers.h"
 #include "io/export_job.h"
-#include "io/picture_io.h"
-#include "platform/codecs/codecs.h"
+#include "io/picture_export.h"
+#include "io/picture_import.h"
+#include "platform/codecs/picture.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
 

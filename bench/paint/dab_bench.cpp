@@ -24,6 +24,7 @@
 #include "paint/stamp.h"
 #include "platform/blend_alpha.h"
 #include "platform/blend_alpha_reference.h"
+#include "platform/image_load.h"
 #include "platform/random.h"
 #include "ui/stroke_input.h"
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "painted_picture.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/jpeg_codec.h"
+#include "platform/codecs/png_codec.h"
+#include "platform/codecs/png_reference.h"
 #include "platform/parallel.h"
 
 namespace colvaro {

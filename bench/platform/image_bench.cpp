@@ -6,8 +6,10 @@
 
 #include "platform/blend_alpha.h"
 #include "platform/blend_alpha_reference.h"
+#include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/random.h"
+#include "platform/resize.h"
 
 namespace colvaro {
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/adjustments_internal.h"
 #include "platform/parallel.h"
 
 namespace colvaro {
@@ -19,9 +20,6 @@ namespace {
 using U = std::uint32_t;
 
 int Clamp255(double x) { return static_cast<int>(std::clamp(std::floor(x + 0.5), 0.0, 255.0)); }
-
-// floor(a / b) for b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Level: v is first kept within black..white, t = (v - black) / (white -
 // black), and the result is round(255 * t ^ (100 / gamma)).
@@ -54,25 +52,7 @@ U ColorBalance(const Adjustment& a, int channel, U v) {
   const std::int64_t h = std::clamp(a.balance[2][channel], -100, 100);
   const std::int64_t x = v, y = 255 - x;
   const std::int64_t num = 64 * (s * y * y + 4 * m * x * y + h * x * x);
-  return static_cast<U>(std::clamp<std::int64_t>(x + FloorDiv(num + 3251250, 6502500), 0, 255));
-}
-
-// Saturation: with l = floor((30 r + 59 g + 11 b + 50) / 100) the pixel's
-// lightness, each channel c becomes l + floor((c - l) * (100 + s) / 100).
-Color Saturate(int s, Color p) {
-  const int amount = 100 + std::clamp(s, -100, 100);
-  const int r = static_cast<int>(Red(p)), g = static_cast<int>(Green(p)), b = static_cast<int>(Blue(p));
-  const int l = (30 * r + 59 * g + 11 * b + 50) / 100;
-  const auto one = [l, amount](int c) {
-    return static_cast<U>(
-        std::clamp<std::int64_t>(l + FloorDiv(static_cast<std::int64_t>(c - l) * amount, 100), 0, 255));
-  };
-  return RGB(one(r), one(g), one(b)) | (p & 0xFF000000u);
-}
-
-bool ChannelWise(AdjustmentKind kind) {
-  return kind == AdjustmentKind::kLevel || kind == AdjustmentKind::kLightContrast ||
-         kind == AdjustmentKind::kColorBalance || kind == AdjustmentKind::kNegative;
+  return static_cast<U>(std::clamp<std::int64_t>(x + adjust::FloorDiv(num + 3251250, 6502500), 0, 255));
 }
 
 // Rows in pieces for the cores: about 64 rows a piece.
@@ -92,8 +72,6 @@ void ForRowPieces(int height, const std::function<void(int, int)>& rows) {
 // it that lie inside the layer. A pixel's colour is then
 // floor((2 * 257 * P + A) / (2 * A)), at most 255, or stays as it was where
 // A = 0; its alpha stays as it was.
-
-int BoxRadius(int radius) { return (std::clamp(radius, 0, kMaxBlurRadius) + 2) / 3; }
 
 // floor((S + floor(n / 2)) / n) for every S below 2^23 and n below 512 as
 // (S + n / 2) * m >> 32 with m = floor(2^32 / n) + 1 (n = 1: S itself): the
@@ -166,17 +144,6 @@ void BoxDown(const std::uint16_t* in, std::ptrdiff_t inStride, std::uint16_t* ou
   }
 }
 
-void WeighRow(const Color* row, int w, std::uint16_t* v) {
-  for (int x = 0; x < w; ++x) {
-    const Color p = row[x];
-    const std::uint32_t a = Alpha(p);
-    v[4 * x] = static_cast<std::uint16_t>(a * Red(p));
-    v[4 * x + 1] = static_cast<std::uint16_t>(a * Green(p));
-    v[4 * x + 2] = static_cast<std::uint16_t>(a * Blue(p));
-    v[4 * x + 3] = static_cast<std::uint16_t>(257 * a);
-  }
-}
-
 // floor((2 * 257 * p + a) / (2 * a)) by a division in double precision: both
 // sides are exact below 2^27, and a quotient that falls short of a whole
 // number falls short by at least 1 / (2a), far more than the rounding of the division.
@@ -192,7 +159,7 @@ Color BlurredPixel(const std::uint16_t* s, Color original) {
 
 // Planes hold per pixel the four values P red, P green, P blue, A.
 void BlurFast(const Image& in, Image& out, int radius) {
-  const int b = BoxRadius(radius);
+  const int b = adjust::BoxRadius(radius);
   if (b == 0) {
     out.pixels = in.pixels;
     return;
@@ -206,7 +173,7 @@ void BlurFast(const Image& in, Image& out, int radius) {
   ForRowPieces(h, [&](int y0, int y1) {
     std::vector<std::uint16_t> line(static_cast<std::size_t>(stride)), scratch(line.size());
     for (int y = y0; y < y1; ++y) {
-      WeighRow(in.Row(y), w, line.data());
+      adjust::WeighRow(in.Row(y), w, line.data());
       std::uint16_t* result = across.get() + y * stride;
       BoxRow(line.data(), scratch.data(), rowMeans);
       BoxRow(scratch.data(), line.data(), rowMeans);
@@ -230,56 +197,6 @@ void BlurFast(const Image& in, Image& out, int radius) {
   });
 }
 
-// The same filters, each mean added up and divided plainly, over whole planes.
-void BlurReference(const Image& in, Image& out, int radius) {
-  const int b = BoxRadius(radius);
-  const int w = in.width, h = in.height;
-  const std::size_t count = static_cast<std::size_t>(w) * h;
-  std::vector<std::uint16_t> plane(count * 4), next(plane.size());
-  for (int y = 0; y < h; ++y) WeighRow(in.Row(y), w, plane.data() + static_cast<std::size_t>(y) * w * 4);
-  for (int pass = 0; pass < 6 && b > 0; ++pass) {
-    const bool across = pass < 3;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        for (int c = 0; c < 4; ++c) {
-          std::uint32_t sum = 0, n = 0;
-          for (int d = -b; d <= b; ++d) {
-            const int sx = across ? x + d : x, sy = across ? y : y + d;
-            if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-            sum += plane[4 * (static_cast<std::size_t>(sy) * w + sx) + c];
-            ++n;
-          }
-          next[4 * (static_cast<std::size_t>(y) * w + x) + c] = static_cast<std::uint16_t>((sum + n / 2) / n);
-        }
-      }
-    }
-    plane.swap(next);
-  }
-  // The colours by plain whole-number division.
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint16_t* v = &plane[4 * i];
-    const std::uint32_t a = v[3];
-    const auto c = [a](std::uint32_t p) { return std::min<std::uint32_t>(255, (2 * 257 * p + a) / (2 * a)); };
-    out.pixels[i] = a == 0 ? in.pixels[i] : RGB(c(v[0]), c(v[1]), c(v[2])) | (in.pixels[i] & 0xFF000000u);
-  }
-}
-
-struct Sums {
-  std::int64_t v[4];  // alpha * red, alpha * green, alpha * blue, alpha
-};
-
-Sums Weighted(Color p) {
-  const std::int64_t a = Alpha(p);
-  return {{a * Red(p), a * Green(p), a * Blue(p), a}};
-}
-
-Color FromSums(const Sums& s, Color original) {
-  const std::int64_t a = s.v[3];
-  if (a == 0) return original;
-  const auto c = [a](std::int64_t p) { return static_cast<U>(std::min<std::int64_t>(255, (2 * p + a) / (2 * a))); };
-  return RGB(c(s.v[0]), c(s.v[1]), c(s.v[2])) | (original & 0xFF000000u);
-}
-
 // --- Pixelisation ---------------------------------------------------------------------
 // Blocks of n x n pixels from the top-left corner (cut at the layer's edges):
 // every pixel of a block takes the block's colour round(P / A), P and A the
@@ -290,15 +207,15 @@ void PixeliseRows(const Image& in, Image& out, int n, int by0, int by1) {
     const int y1 = std::min(in.height, by + n);
     for (int bx = 0; bx < in.width; bx += n) {
       const int x1 = std::min(in.width, bx + n);
-      Sums s{};
+      adjust::Sums s{};
       for (int y = by; y < y1; ++y) {
         for (int x = bx; x < x1; ++x) {
-          const Sums p = Weighted(in.At(x, y));
+          const adjust::Sums p = adjust::Weighted(in.At(x, y));
           for (int c = 0; c < 4; ++c) s.v[c] += p.v[c];
         }
       }
       for (int y = by; y < y1; ++y) {
-        for (int x = bx; x < x1; ++x) out.Row(y)[x] = FromSums(s, in.At(x, y));
+        for (int x = bx; x < x1; ++x) out.Row(y)[x] = adjust::FromSums(s, in.At(x, y));
       }
     }
   }
@@ -309,34 +226,6 @@ void PixeliseFast(const Image& in, Image& out, int n) {
   const int per = std::max(1, 64 / n);  // block rows a piece
   ParallelFor((blockRows + per - 1) / per,
               [&](int i) { PixeliseRows(in, out, n, i * per * n, std::min(in.height, (i + 1) * per * n)); });
-}
-
-void PixeliseReference(const Image& in, Image& out, int n) {
-  for (int y = 0; y < in.height; ++y) {
-    for (int x = 0; x < in.width; ++x) {
-      const int bx = x / n * n, by = y / n * n;
-      Sums s{};
-      for (int yy = by; yy < std::min(in.height, by + n); ++yy) {
-        for (int xx = bx; xx < std::min(in.width, bx + n); ++xx) {
-          const Sums p = Weighted(in.At(xx, yy));
-          for (int c = 0; c < 4; ++c) s.v[c] += p.v[c];
-        }
-      }
-      out.Row(y)[x] = FromSums(s, in.At(x, y));
-    }
-  }
-}
-
-bool Prepare(const Image& in, Image& out) {
-  if (&in == &out) return false;
-  if (out.width != in.width || out.height != in.height || out.depth != in.depth ||
-      out.pixels.size() != in.pixels.size()) {
-    out.width = in.width;
-    out.height = in.height;
-    out.depth = in.depth;
-    out.pixels.assign(in.pixels.size(), 0);
-  }
-  return !in.pixels.empty();
 }
 
 }  // namespace
@@ -365,8 +254,8 @@ ChannelTables AdjustmentTables(const Adjustment& a) {
 }
 
 void ApplyAdjustment(const Adjustment& a, const Image& in, Image& out) {
-  if (!Prepare(in, out)) return;
-  if (ChannelWise(a.kind)) {
+  if (!adjust::Prepare(in, out)) return;
+  if (adjust::ChannelWise(a.kind)) {
     const ChannelTables t = AdjustmentTables(a);
     ForRowPieces(in.height, [&](int y0, int y1) {
       for (int y = y0; y < y1; ++y) {
@@ -387,7 +276,7 @@ void ApplyAdjustment(const Adjustment& a, const Image& in, Image& out) {
         for (int y = y0; y < y1; ++y) {
           const Color* from = in.Row(y);
           Color* to = out.Row(y);
-          for (int x = 0; x < in.width; ++x) to[x] = Saturate(a.saturation, from[x]);
+          for (int x = 0; x < in.width; ++x) to[x] = adjust::Saturate(a.saturation, from[x]);
         }
       });
       break;
@@ -396,32 +285,6 @@ void ApplyAdjustment(const Adjustment& a, const Image& in, Image& out) {
       break;
     case AdjustmentKind::kPixelise:
       PixeliseFast(in, out, std::clamp(a.block, 1, kMaxPixelBlock));
-      break;
-    default:
-      out.pixels = in.pixels;
-      break;
-  }
-}
-
-void ApplyAdjustmentReference(const Adjustment& a, const Image& in, Image& out) {
-  if (!Prepare(in, out)) return;
-  if (ChannelWise(a.kind)) {
-    for (std::size_t i = 0; i < in.pixels.size(); ++i) {
-      const Color p = in.pixels[i];
-      out.pixels[i] = RGB(AdjustChannel(a, 0, Red(p)), AdjustChannel(a, 1, Green(p)), AdjustChannel(a, 2, Blue(p))) |
-                      (p & 0xFF000000u);
-    }
-    return;
-  }
-  switch (a.kind) {
-    case AdjustmentKind::kSaturation:
-      for (std::size_t i = 0; i < in.pixels.size(); ++i) out.pixels[i] = Saturate(a.saturation, in.pixels[i]);
-      break;
-    case AdjustmentKind::kBlur:
-      BlurReference(in, out, a.radius);
-      break;
-    case AdjustmentKind::kPixelise:
-      PixeliseReference(in, out, std::clamp(a.block, 1, kMaxPixelBlock));
       break;
     default:
       out.pixels = in.pixels;

@@ -39,10 +39,9 @@ constexpr int kMaxBlurRadius = 100;
 constexpr int kMaxPixelBlock = 500;
 
 // `out` becomes `in` adjusted (same size and depth). `in` and `out` must be
-// different images. The fast version shares the rows out to the cores.
+// different images. The rows are shared out to the cores; the same bits done
+// plainly are ApplyAdjustmentReference of adjustments_reference.h.
 void ApplyAdjustment(const Adjustment& adjustment, const Image& in, Image& out);
-// The same bits, straightforwardly: each pixel from its formula.
-void ApplyAdjustmentReference(const Adjustment& adjustment, const Image& in, Image& out);
 
 // The value tables of the channel-by-channel adjustments (Level, Light /
 // contrast, Color balance, Negative): table[channel][v] for v in 0..255.

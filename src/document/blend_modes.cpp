@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "document/blend_modes_internal.h"
 #include "document/compose_row.h"
 #include "platform/blend_alpha.h"
 
@@ -58,75 +59,6 @@ U Overlay(U s, U d) { return d < 128 ? 2 * s * d / 255 : 255 - 2 * (255 - s) * (
 // Negatif (difference): B = |s - d|.
 U Difference(U s, U d) { return s > d ? s - d : d - s; }
 
-// --- Saturation and Color work on the whole colour --------------------------
-// Lum(C) = floor((30 r + 59 g + 11 b + 50) / 100), the colour's lightness.
-// SetLum(C, l): add l - Lum(C) to every channel, then bring the colour back
-// into 0..255 keeping its lightness l: with n, x its smallest and largest
-// channel, when n < 0 every channel c becomes l + floor((c - l) * l / (l - n)),
-// then when x > 255 every channel c becomes l + floor((c - l) * (255 - l) / (x - l))
-// (x taken before the first step), and each is kept within 0..255.
-// Sat(C) = max - min of the channels. SetSat(C, t): with the channels sorted
-// min <= mid <= max, when max > min: mid = floor((mid - min) * t / (max - min)),
-// max = t, min = 0; otherwise all three 0.
-// Saturation: B = SetLum(SetSat(D, Sat(S)), Lum(D)).
-// Color: B = SetLum(S, Lum(D)).
-
-struct Rgb {
-  int c[3];
-};
-
-Rgb ToRgb(Color p) { return {{static_cast<int>(Red(p)), static_cast<int>(Green(p)), static_cast<int>(Blue(p))}}; }
-
-int Lum(const Rgb& p) { return (30 * p.c[0] + 59 * p.c[1] + 11 * p.c[2] + 50) / 100; }
-
-// floor(a / b) for b > 0 and any a.
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-Color SetLum(Rgb p, int l) {
-  const int delta = l - Lum(p);
-  for (int& c : p.c) c += delta;
-  const int n = std::min({p.c[0], p.c[1], p.c[2]});
-  const int x = std::max({p.c[0], p.c[1], p.c[2]});
-  if (n < 0 && l > n) {
-    for (int& c : p.c) c = l + FloorDiv((c - l) * l, l - n);
-  }
-  if (x > 255 && x > l) {
-    for (int& c : p.c) c = l + FloorDiv((c - l) * (255 - l), x - l);
-  }
-  for (int& c : p.c) c = std::clamp(c, 0, 255);
-  return RGB(static_cast<U>(p.c[0]), static_cast<U>(p.c[1]), static_cast<U>(p.c[2]));
-}
-
-int Sat(const Rgb& p) { return std::max({p.c[0], p.c[1], p.c[2]}) - std::min({p.c[0], p.c[1], p.c[2]}); }
-
-Rgb SetSat(Rgb p, int t) {
-  // The channel indices, smallest first, equal values in channel order (an insertion sort).
-  int order[3] = {0, 1, 2};
-  if (p.c[order[1]] < p.c[order[0]]) std::swap(order[0], order[1]);
-  if (p.c[order[2]] < p.c[order[1]]) {
-    std::swap(order[1], order[2]);
-    if (p.c[order[1]] < p.c[order[0]]) std::swap(order[0], order[1]);
-  }
-  int& lo = p.c[order[0]];
-  int& mid = p.c[order[1]];
-  int& hi = p.c[order[2]];
-  if (hi > lo) {
-    mid = (mid - lo) * t / (hi - lo);
-    hi = t;
-  } else {
-    mid = hi = 0;
-  }
-  lo = 0;
-  return p;
-}
-
-Color SaturationMode(Color s, Color d) {
-  const Rgb under = ToRgb(d);
-  return SetLum(SetSat(under, Sat(ToRgb(s))), Lum(under));
-}
-
-Color ColorMode(Color s, Color d) { return SetLum(ToRgb(s), Lum(ToRgb(d))); }
-
 bool Separable(int mode) { return mode != kBlendSaturation && mode != kBlendColor; }
 
 // B of the separable modes, tabled from BlendChannel: table[mode][s * 256 + d].
@@ -147,7 +79,7 @@ const ChannelTable& TableOf(int mode) {
 }
 
 inline Color BlendColorFast(const ChannelTable* table, int mode, Color s, Color d) {
-  if (table == nullptr) return mode == kBlendSaturation ? SaturationMode(s, d) : ColorMode(s, d);
+  if (table == nullptr) return mode == kBlendSaturation ? blend::SaturationMode(s, d) : blend::ColorMode(s, d);
   const std::uint8_t* t = table->data();
   return RGB(t[Red(s) << 8 | Red(d)], t[Green(s) << 8 | Green(d)], t[Blue(s) << 8 | Blue(d)]);
 }
@@ -219,23 +151,6 @@ std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d) {
   }
 }
 
-Color BlendColorReference(int mode, Color s, Color d) {
-  mode = ValidBlendMode(mode);
-  if (mode == kBlendSaturation) return SaturationMode(s, d);
-  if (mode == kBlendColor) return ColorMode(s, d);
-  return RGB(BlendChannel(mode, Red(s), Red(d)), BlendChannel(mode, Green(s), Green(d)),
-             BlendChannel(mode, Blue(s), Blue(d)));
-}
-
-Color ComposePixelModeReference(Color layer, Color canvas, std::uint32_t k, int mode) {
-  const Color blended = BlendColorReference(mode, layer, canvas) | (layer & 0xFF000000u);
-  return ComposePixelReference(blended, canvas, k);
-}
-
-void ComposeRowModeReference(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode) {
-  for (int i = 0; i < n; ++i) out[i] = ComposePixelModeReference(layer[i], under[i], k, mode);
-}
-
 void ComposeRowMode(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode) {
   mode = ValidBlendMode(mode);
   if (mode == kBlendNormal) {
@@ -253,25 +168,6 @@ void ComposeRowMode(const Color* layer, const Color* under, Color* out, int n, s
       blended[i] = alpha == 0 ? s[i] : BlendColorFast(table, mode, s[i], d[i]) | alpha;
     }
     ComposeRow(blended, d, out + start, m, k);
-  }
-}
-
-Color ExportSourceReference(Color layer, Color picture, int mode) {
-  const U ad = Alpha(picture);
-  const Color b = BlendColorReference(mode, layer, picture);
-  const auto mix = [ad](U s, U bl) { return (s * (255 - ad) + bl * ad) / 255; };
-  return RGB(mix(Red(layer), Red(b)), mix(Green(layer), Green(b)), mix(Blue(layer), Blue(b))) | (layer & 0xFF000000u);
-}
-
-void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode, int k) {
-  k = std::clamp(k, 0, 255);
-  const Rect area = Intersect(picture.Bounds(), layer.Bounds());
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    for (int x = area.x; x < area.x + area.w; ++x) {
-      Color& p = picture.Row(y)[x];
-      const Color l = layer.At(x, y);
-      p = BlendPixel(ExportSourceReference(l, p, mode), EffectiveAlpha(static_cast<U>(k), Alpha(l)), p);
-    }
   }
 }
 

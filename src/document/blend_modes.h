@@ -5,7 +5,8 @@
 // in place of S (on the opaque canvas each channel becomes
 // floor((B * a + D * (255 - a)) / 255) with the layer pixel's effective alpha a).
 // Normal is B = S, so it is ComposeRow itself. The formulas of the modes sit
-// above their kernels in blend_modes.cpp and in the help page.
+// above their kernels in blend_modes.cpp (Saturation's and Color's in
+// blend_modes_internal.cpp) and in the help page.
 //
 // A mode is the layer's `blendMode`: its place in the blend-mode pop-up menu,
 // Normal 0. That number is what the .cvd file writes.
@@ -48,24 +49,18 @@ bool IsBlendModeCompositeOp(const std::string& op);
 // B(S, D) of one channel, for the modes that work channel by channel (every
 // mode but Saturation and Color); s, d in 0..255.
 std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d);
-// B(S, D) of a whole colour (alpha bits of the result 0), the formula written out.
-Color BlendColorReference(int mode, Color s, Color d);
 
-// One canvas pixel under one layer pixel at opacity k in a mode: the formula.
-Color ComposePixelModeReference(Color layer, Color canvas, std::uint32_t k, int mode);
-void ComposeRowModeReference(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode);
-// The same bits, fast; Normal is ComposeRow. `out` may be `under`.
+// One layer row over the canvas row under it at opacity k in a mode (the
+// formula written out is ComposeRowModeReference of blend_modes_reference.h);
+// Normal is ComposeRow. `out` may be `under`.
 void ComposeRowMode(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode);
 
-// The layer colour that, blended by the layer's alpha over a picture pixel of
-// alpha Ad by the alpha-blend rule, gives the mode's result where the picture
-// is opaque and the layer's own colour where it is transparent:
-// S' = floor((S * (255 - Ad) + B(S, D) * Ad) / 255) per channel, alpha kept.
-Color ExportSourceReference(Color layer, Color picture, int mode);
 // Blends `layer` over the 32-bit `picture` (same size) in the mode with the
 // layer's opacity k as a constant alpha (each layer alpha A taken as
 // floor(k * A / 255)), as the flattened exports do; Normal is BlendAlphaImage.
+// Each layer colour S is first taken to S' = floor((S * (255 - Ad) + B(S, D) * Ad) / 255)
+// per channel, Ad the picture pixel's alpha (ExportSourceReference of
+// blend_modes_reference.h).
 void BlendLayerOverPicture(Image& picture, const Image& layer, int mode, int k = 255);
-void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode, int k = 255);
 
 }  // namespace colvaro

@@ -2,7 +2,9 @@
 
 #include "app/global_state.h"
 #include "document/blend_modes.h"
+#include "document/blend_modes_reference.h"
 #include "document/compose_row.h"
+#include "platform/drawing.h"
 
 namespace colvaro {
 

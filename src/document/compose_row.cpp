@@ -1,5 +1,5 @@
-// The canvas row kernel: the formula, and the vector versions that give the
-// same bits.
+// The canvas row kernel: the scalar and vector versions, which give the bits
+// of the formula (compose_row_reference.cpp).
 //
 // The vector kernels work on whole pixels in 32-bit lanes. Red and blue sit in
 // the two 16-bit halves of (pixel & 0x00FF00FF), green and alpha in those of
@@ -139,14 +139,6 @@ RowKernel KernelOf(ComposeKernel kernel) {
 }
 
 }  // namespace
-
-Color ComposePixelReference(Color layer, Color canvas, std::uint32_t k) {
-  return BlendPixelOpaque(layer, EffectiveAlpha(k, Alpha(layer)), canvas);
-}
-
-void ComposeRowReference(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k) {
-  for (int i = 0; i < n; ++i) out[i] = ComposePixelReference(layer[i], under[i], k);
-}
 
 bool ComposeKernelAvailable(ComposeKernel kernel) {
   switch (kernel) {

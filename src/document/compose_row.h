@@ -19,13 +19,10 @@ constexpr std::uint32_t EffectiveAlpha(std::uint32_t k, std::uint32_t alpha) {
   return k == 255 ? alpha : k * alpha / 255;
 }
 
-// One canvas pixel under one layer pixel: the formula written out.
-Color ComposePixelReference(Color layer, Color canvas, std::uint32_t k);
-
 // out[i] = layer[i] over under[i] at opacity k (1..255), for i in 0..n-1. `out`
-// may be `under` (in place); otherwise the ranges must not overlap.
-void ComposeRowReference(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k);
-// The same bits, fast: vector lanes, fully transparent runs skipped, opaque runs copied.
+// may be `under` (in place); otherwise the ranges must not overlap. Vector
+// lanes, fully transparent runs skipped, opaque runs copied; the formula
+// written out is ComposeRowReference of compose_row_reference.h.
 void ComposeRow(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k);
 
 // The kernels behind ComposeRow; it takes the widest one the processor has.

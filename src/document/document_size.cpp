@@ -8,6 +8,7 @@
 #include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "platform/resize.h"
 
 namespace colvaro {
 

@@ -15,6 +15,7 @@
 #include "document/canvas_show.h"
 #include "document/document_observer.h"
 #include "document/history.h"
+#include "platform/drawing.h"
 
 namespace colvaro {
 

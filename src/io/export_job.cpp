@@ -8,9 +8,10 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "io/file_messages.h"
-#include "io/picture_io.h"
+#include "io/picture_export.h"
 #include "platform/clock.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/picture.h"
+#include "platform/codecs/png_codec.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {

@@ -8,7 +8,7 @@
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
 #include "platform/atomic_file.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/png_codec.h"
 #include "platform/parallel.h"
 
 namespace colvaro {

@@ -5,8 +5,9 @@
 
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/png_codec.h"
 #include "platform/parallel.h"
+#include "platform/resize.h"
 
 namespace colvaro {
 

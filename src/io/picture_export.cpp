@@ -1,4 +1,6 @@
 // Exporting the document as a PNG or JPEG picture.
+#include "io/picture_export.h"
+
 #include <algorithm>
 
 #include "app/global_state.h"
@@ -10,9 +12,7 @@
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/file_messages.h"
-#include "io/picture_io.h"
 #include "platform/blend_alpha.h"
-#include "platform/codecs/codecs.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
 

@@ -15,7 +15,9 @@
 #include "paint/brush_reference.h"
 #include "paint/dab_shapes.h"
 #include "paint/rotate.h"
+#include "platform/drawing.h"
 #include "platform/random.h"
+#include "platform/resize.h"
 
 namespace colvaro {
 

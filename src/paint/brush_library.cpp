@@ -8,6 +8,7 @@
 #include "app/numbers.h"
 #include "paint/brush.h"
 #include "platform/folder.h"
+#include "platform/image_load.h"
 
 namespace colvaro {
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/resize.h"
+
 namespace colvaro {
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/drawing.h"
 #include "platform/image.h"
 
 namespace colvaro {

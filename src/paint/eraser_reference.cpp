@@ -1,6 +1,7 @@
 #include "paint/eraser_reference.h"
 
 #include "paint/eraser_filters.h"
+#include "platform/drawing.h"
 
 namespace colvaro {
 

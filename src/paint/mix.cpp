@@ -6,6 +6,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/brush.h"
+#include "platform/drawing.h"
 #include "platform/random.h"
 
 namespace colvaro {

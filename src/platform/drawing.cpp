@@ -1,10 +1,12 @@
 // The drawing pass: plots, shapes, images and text in the drawing modes.
+#include "platform/drawing.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/blend_alpha.h"
-#include "platform/image.h"
+#include "platform/pixel_font.h"
 
 namespace colvaro {
 

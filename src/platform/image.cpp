@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/resize.h"
+
 namespace colvaro {
 
 namespace {

@@ -1,7 +1,8 @@
 // Loading a picture file into the numbered store. Kept apart from the store so
 // that code which never loads a file does not need the decoders to link.
-#include "platform/codecs/codecs.h"
-#include "platform/image.h"
+#include "platform/image_load.h"
+
+#include "platform/codecs/picture.h"
 
 namespace colvaro {
 

@@ -1,13 +1,13 @@
 // The built-in pixel font: 5 x 9 cells (capitals and digits 7 rows high, two
 // rows below the baseline for descenders), one column of space between
 // characters. It serves when the toolkit has installed no text rasteriser.
+#include "platform/pixel_font.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/image.h"
 
 namespace colvaro {
 

@@ -19,13 +19,13 @@
 // reassociation), so every build gives the same pixels. The horizontal pass
 // keeps its sums unrounded; the vertical pass clamps each sum to 0..255 and
 // rounds it to the nearest whole number, halves up, once.
+#include "platform/resize.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <vector>
-
-#include "platform/image.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -6,7 +6,9 @@
 #include "app/dialog_loop.h"
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "platform/drawing.h"
 #include "platform/image.h"
+#include "platform/image_load.h"
 #include "platform/toolkit.h"
 #include "ui/new_document.h"
 

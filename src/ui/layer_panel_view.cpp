@@ -9,6 +9,7 @@
 #include "document/blend_modes.h"
 #include "document/document_observer.h"
 #include "document/layers.h"
+#include "platform/drawing.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {

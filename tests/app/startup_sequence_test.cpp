@@ -9,7 +9,8 @@
 #include "app/startup.h"
 #include "document/canvas.h"
 #include "document/history.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/picture.h"
+#include "platform/drawing.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "document/adjustments_reference.h"
+
 namespace colvaro::testing {
 namespace {
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "document/blend_modes_reference.h"
 #include "document/compose_row.h"
 
 namespace colvaro::testing {

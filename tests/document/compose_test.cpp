@@ -6,9 +6,11 @@
 
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
+#include "document/compose_row_reference.h"
 #include "document/layer_blend.h"
 #include "document/tile_summary.h"
 #include "document_fixture.h"
+#include "platform/drawing.h"
 #include "ui/dispatch.h"
 
 namespace colvaro::testing {

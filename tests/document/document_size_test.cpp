@@ -6,6 +6,7 @@
 
 #include "document/history.h"
 #include "document_fixture.h"
+#include "platform/resize.h"
 
 namespace colvaro::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include "io/export_job.h"
 
 #include "app/language.h"
-#include "io/picture_io.h"
+#include "io/picture_export.h"
 #include "io_fixture.h"
 #include "platform/clock.h"
 #include "ui/commands.h"

@@ -17,7 +17,7 @@
 #include "document/canvas.h"
 #include "document/layers.h"
 #include "io/export_job.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
 #include "ui/document_view.h"

@@ -10,6 +10,7 @@
 #include "io/ora_write.h"
 #include "io/zip_archive.h"
 #include "io_fixture.h"
+#include "platform/codecs/png_codec.h"
 
 namespace colvaro::testing {
 namespace {

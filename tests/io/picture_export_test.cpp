@@ -1,12 +1,14 @@
 // Exporting the visible layers as PNG or JPEG and the active layer as PNG.
+#include "io/picture_export.h"
+
 #include <sys/stat.h>
 
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "io/export_job.h"
-#include "io/picture_io.h"
 #include "io_fixture.h"
 #include "platform/blend_alpha.h"
+#include "platform/codecs/jpeg_codec.h"
 
 namespace colvaro::testing {
 namespace {

@@ -1,10 +1,12 @@
 // Importing a picture onto the active layer: every format, clipping, blending
 // by alpha, the canvas shown at once, and a picture that cannot be loaded.
+#include "io/picture_import.h"
+
 #include <tiffio.h>
 
 #include "document/canvas_reference.h"
-#include "io/picture_io.h"
 #include "io_fixture.h"
+#include "platform/codecs/png_codec.h"
 
 namespace colvaro::testing {
 namespace {

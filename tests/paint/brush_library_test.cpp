@@ -12,7 +12,7 @@
 #include "app/numbers.h"
 #include "paint/brush.h"
 #include "paint_fixture.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/picture.h"
 #include "ui/brush_preview.h"
 
 namespace colvaro::testing {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "paint_fixture.h"
+#include "platform/resize.h"
 
 namespace colvaro::testing {
 namespace {

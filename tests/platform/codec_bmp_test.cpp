@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/bmp_decode.h"
 
 namespace colvaro {
 namespace {

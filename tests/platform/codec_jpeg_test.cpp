@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/jpeg_codec.h"
 
 namespace colvaro {
 namespace {

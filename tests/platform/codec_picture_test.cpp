@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/picture.h"
 
 namespace colvaro {
 namespace {

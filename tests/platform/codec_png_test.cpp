@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/png_codec.h"
+#include "platform/codecs/png_reference.h"
 
 namespace colvaro {
 namespace {

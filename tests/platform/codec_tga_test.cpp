@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/tga_decode.h"
 
 namespace colvaro {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/tiff_decode.h"
 
 namespace colvaro {
 namespace {

@@ -1,6 +1,7 @@
 // The pixel rules of the drawing modes on tables of cases.
 #include <gtest/gtest.h>
 
+#include "platform/drawing.h"
 #include "platform/image.h"
 
 namespace colvaro {

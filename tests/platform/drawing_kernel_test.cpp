@@ -7,6 +7,7 @@
 
 #include "platform/blend_alpha.h"
 #include "platform/blend_alpha_reference.h"
+#include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/random.h"
 

@@ -6,7 +6,9 @@
 #include <map>
 #include <utility>
 
+#include "platform/drawing.h"
 #include "platform/image.h"
+#include "platform/pixel_font.h"
 
 namespace colvaro {
 namespace {

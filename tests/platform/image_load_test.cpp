@@ -1,11 +1,14 @@
 // Loading picture files into the numbered store.
+#include "platform/image_load.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/picture.h"
+#include "platform/drawing.h"
 #include "platform/image.h"
 
 namespace colvaro {

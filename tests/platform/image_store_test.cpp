@@ -1,6 +1,7 @@
 // The numbered image store and the rectangle helpers.
 #include <gtest/gtest.h>
 
+#include "platform/drawing.h"
 #include "platform/image.h"
 
 namespace colvaro {

@@ -1,4 +1,6 @@
 // Smooth resize.
+#include "platform/resize.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,8 @@
 // Windows bitmaps: 1, 4 and 8 bits through a palette, 16 and 32 bits through
 // channel masks, 24 bits; bottom-up or top-down rows; RLE4 and RLE8. A bitmap
 // always decodes to a 24-bit image (its fourth byte or alpha mask is not used).
+#include "platform/codecs/bmp_decode.h"
+
 #include <bit>
 #include <new>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/codecs/codecs.h"
+#include "platform/codecs/codec_result.h"
 #include "platform/image.h"
 
 namespace colvaro::codec {

@@ -2,6 +2,8 @@
 // here jumps back to a setjmp; as with libpng, each setjmp sits in a small
 // function whose frame holds no object with a destructor, and the library
 // state is owned by RAII holders in the callers' frames.
+#include "platform/codecs/jpeg_codec.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,15 @@
 // Choosing the decoder by content, and the file-level load and save.
+#include "platform/codecs/picture.h"
+
 #include <cstring>
 
 #include "platform/atomic_file.h"
+#include "platform/codecs/bmp_decode.h"
 #include "platform/codecs/codec_common.h"
+#include "platform/codecs/jpeg_codec.h"
+#include "platform/codecs/png_codec.h"
+#include "platform/codecs/tga_decode.h"
+#include "platform/codecs/tiff_decode.h"
 
 namespace colvaro {
 

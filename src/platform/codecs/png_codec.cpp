@@ -1,8 +1,10 @@
-// PNG through libpng, and a writer of its own that deflates the rows on every
+// PNG read through libpng, and a writer of its own that deflates the rows on every
 // core (the file it lays out is simple: a header, the data, the end). libpng reports errors by a long jump back to the
 // setjmp in png_jmpbuf: every setjmp here sits in a small function whose frame
 // holds no object with a destructor, and the library handles are owned by RAII
 // holders in the callers' frames, which the jump never crosses.
+#include "platform/codecs/png_codec.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/codecs/codec_common.h"
+#include "platform/codecs/png_internal.h"
 #include "platform/codecs/zlib_parallel.h"
 
 namespace colvaro {
@@ -31,20 +34,6 @@ struct MemoryInput {
   std::size_t at = 0;
 };
 
-struct ErrorText {
-  char text[128] = {};
-};
-
-void OnError(png_structp png, png_const_charp message) {
-  auto* error = static_cast<ErrorText*>(png_get_error_ptr(png));
-  if (error) {
-    std::strncpy(error->text, message ? message : "libpng error", sizeof(error->text) - 1);
-  }
-  png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
-
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
   if (count > in->size - in->at) png_error(png, "file is truncated");
@@ -55,7 +44,7 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 class ReadHandle {
  public:
   ReadHandle() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, png::OnError, png::OnWarning);
     if (png_) info_ = png_create_info_struct(png_);
   }
   ~ReadHandle() {
@@ -70,7 +59,7 @@ class ReadHandle {
   const char* Error() const { return error_.text[0] ? error_.text : "corrupt PNG file"; }
 
  private:
-  ErrorText error_;
+  png::ErrorText error_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };
@@ -116,70 +105,6 @@ bool ReadRows(png_structp png, png_bytepp rows) {
   return true;
 }
 
-// --- Writing ----------------------------------------------------------------------
-
-struct MemoryOutput {
-  std::string* bytes = nullptr;
-};
-
-void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
-  auto* out = static_cast<MemoryOutput*>(png_get_io_ptr(png));
-  bool grown = true;
-  try {
-    out->bytes->append(reinterpret_cast<const char*>(data), count);
-  } catch (const std::bad_alloc&) {
-    grown = false;
-  }
-  if (!grown) png_error(png, "out of memory");
-}
-
-void FlushMemory(png_structp) {}
-
-class WriteHandle {
- public:
-  WriteHandle() {
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, OnError, OnWarning);
-    if (png_) info_ = png_create_info_struct(png_);
-  }
-  ~WriteHandle() {
-    if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-  }
-  WriteHandle(const WriteHandle&) = delete;
-  WriteHandle& operator=(const WriteHandle&) = delete;
-
-  bool Valid() const { return png_ && info_; }
-  png_structp png() const { return png_; }
-  png_infop info() const { return info_; }
-  const char* Error() const { return error_.text[0] ? error_.text : "PNG encoding failed"; }
-
- private:
-  ErrorText error_;
-  png_structp png_ = nullptr;
-  png_infop info_ = nullptr;
-};
-
-// `opaqueRow` is a width-pixel scratch row used for 24-bit images, whose
-// pixels are written with alpha 255.
-bool WriteRows(png_structp png, png_infop info, MemoryOutput* out, const Image* image, Color* opaqueRow) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, out, WriteToMemory, FlushMemory);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  for (int y = 0; y < image->height; ++y) {
-    const Color* row = image->Row(y);
-    if (image->depth != 32) {
-      for (int x = 0; x < image->width; ++x) opaqueRow[x] = row[x] | 0xFF000000u;
-      row = opaqueRow;
-    }
-    png_write_row(png, reinterpret_cast<png_const_bytep>(row));
-  }
-  png_write_end(png, nullptr);
-  return true;
-}
-
 // Walks the chunks up to IEND: true when none declares more data than the file
 // has left. libpng allocates a chunk's declared length before it reads it, so a
 // lying length must never reach it.
@@ -196,10 +121,6 @@ bool ChunkLengthsFit(std::span<const std::uint8_t> bytes) {
     at += std::min<std::size_t>(4, bytes.size() - at);  // the CRC
   }
   return true;
-}
-
-bool EncodableImage(const Image& image) {
-  return image.width >= 1 && image.height >= 1 && image.pixels.size() == std::size_t(image.width) * image.height;
 }
 
 DecodeResult DecodePngUnguarded(std::span<const std::uint8_t> bytes, Image& out) {
@@ -236,18 +157,6 @@ DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out) {
 }
 
 namespace {
-
-EncodeResult EncodePngReferenceUnguarded(const Image& image, std::string& bytesOut) {
-  if (!EncodableImage(image)) return {false, "empty image"};
-  WriteHandle handle;
-  if (!handle.Valid()) return {false, "out of memory"};
-  std::string bytes;
-  MemoryOutput out{&bytes};
-  std::vector<Color> opaqueRow(image.depth == 32 ? 0 : image.width);
-  if (!WriteRows(handle.png(), handle.info(), &out, &image, opaqueRow.data())) return {false, handle.Error()};
-  bytesOut = std::move(bytes);
-  return {true, {}};
-}
 
 // --- The parallel writer: the file laid out here, the rows deflated by pieces.
 
@@ -292,7 +201,7 @@ void FilteredBytes(const Image& image, std::size_t begin, std::size_t end, unsig
 }
 
 EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut, const PngWriteOptions& options) {
-  if (!EncodableImage(image)) return {false, "empty image"};
+  if (!png::EncodableImage(image)) return {false, "empty image"};
   const std::size_t stride = 1 + 4 * static_cast<std::size_t>(image.width);
   const std::size_t rowsPerPiece = options.rowsPerPiece > 0
                                        ? static_cast<std::size_t>(options.rowsPerPiece)
@@ -327,14 +236,6 @@ EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut, const
 }
 
 }  // namespace
-
-EncodeResult EncodePngReference(const Image& image, std::string& bytesOut) {
-  try {
-    return EncodePngReferenceUnguarded(image, bytesOut);
-  } catch (const std::bad_alloc&) {
-    return EncodeResult{false, "out of memory"};
-  }
-}
 
 EncodeResult EncodePng(const Image& image, std::string& bytesOut, const PngWriteOptions& options) {
   try {

@@ -2,6 +2,8 @@
 // grey (3 and 11), plain or run-length encoded, 8, 15, 16, 24 or 32 bits, any
 // of the four origins. Pixels with an alpha channel decode to a 32-bit image,
 // unless every alpha value is 0 (writers that leave the channel unused).
+#include "platform/codecs/tga_decode.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>

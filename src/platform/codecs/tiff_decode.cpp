@@ -1,6 +1,8 @@
 // TIFF through libtiff, read from memory through client procedures. libtiff
 // reports errors by return values; its messages are silenced per handle, and
 // every single allocation it makes is bounded.
+#include "platform/codecs/tiff_decode.h"
+
 #include <tiffio.h>
 
 #include <algorithm>

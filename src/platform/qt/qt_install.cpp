@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_toolkit_impl.h"

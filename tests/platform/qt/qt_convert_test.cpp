@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/drawing.h"
 #include "platform/qt/qt_install.h"
 #include "platform/qt/qt_text.h"
 #include "support/qt_driver.h"

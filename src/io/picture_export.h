@@ -1,4 +1,4 @@
-// Picture export and import.
+// Exporting the document as a PNG or JPEG picture.
 #pragma once
 
 #include "platform/image.h"
@@ -10,7 +10,6 @@ void FlattenOverWhiteForExport();  // image 2001 as the canvas composite: white 
 void ExportJpeg();
 void ExportPng();
 void ExportLayerPng();
-void ImportImage();
 
 // A picture laid over white: each colour channel c of a pixel with alpha a
 // becomes floor((a * (c - 255) + 65025) / 255), the alpha 255.

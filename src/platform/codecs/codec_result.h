@@ -1,0 +1,23 @@
+// What a picture decoder or encoder hands back.
+//
+// Decoders take the whole file in memory and check every declared size, offset
+// and index before use; a picture past kMaxImageSide on a side or kMaxImageBytes
+// decoded is refused, as is a truncated or corrupt file. A picture with alpha
+// decodes to a 32-bit image, one without to a 24-bit image.
+#pragma once
+
+#include <string>
+
+namespace colvaro {
+
+struct DecodeResult {
+  bool ok = false;
+  std::string error;  // a short English reason when !ok
+};
+
+struct EncodeResult {
+  bool ok = false;
+  std::string error;
+};
+
+}  // namespace colvaro
