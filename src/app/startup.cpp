@@ -23,7 +23,10 @@
 #include "platform/image.h"
 #include "platform/image_load.h"
 #include "platform/toolkit.h"
+#include "ui/brush_preview.h"
 #include "ui/canvas_frames.h"
+#include "ui/colour_swatches.h"
+#include "ui/document_view.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
 
@@ -178,6 +181,7 @@ bool StartUp() {
   ResetCanvasSurface(G().docWidth, G().docHeight);
   InstallCanvasScreen();
   BuildMainWindow();
+  InstallDocumentView();       // the panel follows the layers from the first one on
   SetPaintColor(G().colorFG);  // the saved colour is the one the first stroke paints
   UpdateBrushPreview();
   AddLayer();
@@ -189,6 +193,7 @@ void ShutdownRuntime() {
   for (WindowNumber n : {win::kNewDocument, win::kBrushAnim, win::kPreferences, win::kMain}) {
     if (Tk().IsWindow(n)) Tk().CloseWindow(n);
   }
+  RemoveDocumentView();
   FreeAllImages();
   // The toolkit goes now, while the windowing system is still up, not among
   // the static objects at the very end of the process.

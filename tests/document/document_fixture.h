@@ -12,11 +12,13 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
-#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
 #include "ui/canvas_frames.h"
+#include "ui/document_view.h"
+#include "ui/layer_commands.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro::testing {
 
@@ -54,6 +56,7 @@ class DocumentTest : public ::testing::Test {
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
     InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
+    InstallDocumentView();
     G().docWidth = 40;
     G().docHeight = 30;
     MakeFilledImage(img::kSelectedRowBackground, 254, 25, 24, kSelectedColor);
@@ -71,6 +74,7 @@ class DocumentTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    RemoveDocumentView();
     InstallToolkit(nullptr);
     FreeAllImages();
     ResetCanvasSurface(1, 1);

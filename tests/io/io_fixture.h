@@ -21,6 +21,7 @@
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
 #include "ui/canvas_frames.h"
+#include "ui/document_view.h"
 
 namespace colvaro::testing {
 
@@ -33,6 +34,7 @@ class IoTest : public ::testing::Test {
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
     InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
+    InstallDocumentView();
     G().docWidth = 40;
     G().docHeight = 30;
     ResetCanvasSurface(40, 30);
@@ -44,6 +46,7 @@ class IoTest : public ::testing::Test {
   }
   void TearDown() override {
     WaitForExport();
+    RemoveDocumentView();
     InstallToolkit(nullptr);
     FreeAllImages();
     std::filesystem::remove_all(folder);

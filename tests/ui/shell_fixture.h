@@ -19,6 +19,7 @@
 #include "support/fake_toolkit.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
+#include "ui/document_view.h"
 
 namespace colvaro::testing {
 
@@ -130,6 +131,7 @@ inline void ShellTest::SetUp() {
 }
 
 inline void ShellTest::TearDown() {
+  RemoveDocumentView();
   InstallToolkit(nullptr);
   tk = nullptr;
   FreeAllImages();
