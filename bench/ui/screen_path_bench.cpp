@@ -2,8 +2,10 @@
 // a pointer move injected at the window as the window system delivers it, the
 // toolkit's queue, the dispatcher, the dab, the canvas recomposition, the
 // mirror and the repaint of the changed rectangles (once a frame, as the
-// program shows them, or after every move), at 50 %, 100 % and 400 %, with 1
-// and 5 layers; beside the bare dab of the same document in the same run.
+// program shows them: with the moves as fast as they come, as a 1000 Hz mouse
+// sends them, or one a frame), at 50 %, 100 % and 400 %, with 1 and 5 layers;
+// beside the bare dab of the same document in the same run. The program in a
+// real X window is measured by bench/real/drag_cpu.sh.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -142,21 +144,23 @@ void RunQueued(std::int64_t& lastRefresh) {
 
 int ZoomArg(int percent) { return ZoomStepOfPercent(percent); }
 
-// A frame clock that moves a frame on at every reading: every move is shown.
-std::uint32_t EveryMoveAFrame() {
-  static std::uint32_t now = 0;
-  return now += kCanvasFrameMilliseconds;
-}
+// The frames' clock as the pointer's moves tell it: `modelStep` ms a move.
+std::uint32_t modelNow = 0;
+std::uint32_t modelStep = 0;
+std::uint32_t ModelClock() { return modelNow; }
 
-// Moves as fast as the window system gives them, shown once a frame as the
-// program shows them; with `everyMove`, each move shown on its own (what one
-// frame costs with one dab in it).
-void ScreenPath(benchmark::State& state, bool everyMove) {
+// Moves as fast as the window system gives them (msPerMove 0: the program's
+// own clock, the frames shown as the program shows them), or timed as a
+// device sending one every msPerMove ms gives them: 1 is a 1000 Hz mouse, a
+// frame's time (16) shows every move on its own, what one frame costs with
+// one dab in it.
+void ScreenPath(benchmark::State& state, std::uint32_t msPerMove) {
   if (!StartProgram(static_cast<int>(state.range(1)), ZoomArg(static_cast<int>(state.range(0))))) {
     state.SkipWithError("start-up failed");
     return;
   }
-  if (everyMove) SetFrameClock(EveryMoveAFrame);
+  modelStep = msPerMove;
+  if (msPerMove != 0) SetFrameClock(ModelClock);
   QWidget* viewport = Viewport();
   QWindow* window = viewport->window()->windowHandle();
   Pointer pointer{viewport, state.range(2) != 0};
@@ -166,10 +170,12 @@ void ScreenPath(benchmark::State& state, bool everyMove) {
   QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, InWindow(viewport, start));
   RunQueued(lastRefresh);
   for (int i = 0; i < 30; ++i) {  // warm up: paint a while
+    modelNow += modelStep;
     QTest::mouseMove(window, InWindow(viewport, pointer.Next()));
     RunQueued(lastRefresh);
   }
   for (auto _ : state) {
+    modelNow += modelStep;
     QTest::mouseMove(window, InWindow(viewport, pointer.Next()));
     RunQueued(lastRefresh);
   }
@@ -180,8 +186,9 @@ void ScreenPath(benchmark::State& state, bool everyMove) {
   StopProgram();
 }
 
-void BM_ScreenPath(benchmark::State& state) { ScreenPath(state, false); }
-void BM_ScreenPathEveryMoveShown(benchmark::State& state) { ScreenPath(state, true); }
+void BM_ScreenPath(benchmark::State& state) { ScreenPath(state, 0); }
+void BM_ScreenPathMouse1000Hz(benchmark::State& state) { ScreenPath(state, 1); }
+void BM_ScreenPathEveryMoveShown(benchmark::State& state) { ScreenPath(state, kCanvasFrameMilliseconds); }
 
 // The bare dab of the same program and document: PaintDab alone, at the
 // document points the same pointer reaches.
@@ -219,6 +226,7 @@ void PathArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BareDab)->Apply(PathArgs);
 BENCHMARK(BM_ScreenPath)->Apply(PathArgs);
+BENCHMARK(BM_ScreenPathMouse1000Hz)->Apply(PathArgs);
 BENCHMARK(BM_ScreenPathEveryMoveShown)->Apply(PathArgs);
 
 }  // namespace
