@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/global_state.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
@@ -18,6 +19,16 @@ void Stroke::Begin(ImageNumber layer, const StrokeSettings& settings, PixelObser
   settings_ = settings;
   target_ = {layer, observer, sampler};
   record_ = {layer, {}, false};
+  prepared_ = false;
+}
+
+void Stroke::PrepareBrushForNextDab() {
+  const GlobalState& g = G();
+  const Prepared from{g.mixedColor, g.brushAlpha, g.brushSize, g.brushWidthPercent, g.brushHeightPercent};
+  if (prepared_ && from == preparedFrom_) return;
+  PrepareBrush();
+  prepared_ = true;
+  preparedFrom_ = from;
 }
 
 StrokePathSettings Stroke::PathSettings() const {
@@ -71,7 +82,7 @@ DabChange Stroke::Dab(const DabSpec& dab) {
   if (settings_.tool == Tool::kBrush) {
     change = PaintDab(target_, settings_, dab);
     // The next stamp carries the colour the mix has reached.
-    if (settings_.mixEnabled) PrepareBrush();
+    if (settings_.mixEnabled) PrepareBrushForNextDab();
   } else {
     change = EraseDab(target_, settings_, dab);
   }

@@ -135,11 +135,24 @@ class Stroke {
   // Each dab of the path, its change added to `out` and told to `each`.
   StrokePath::Place Placer(DabChange& out, const DabListener& each);
 
+  // What the brush was last prepared from after a dab of this stroke: while
+  // the mix leaves the colour (and nothing else it is made from changed), the
+  // prepared brush is already that one.
+  struct Prepared {
+    Color colour = 0;
+    std::uint32_t alpha = 0, size = 0;
+    int widthPercent = 0, heightPercent = 0;
+    friend bool operator==(const Prepared&, const Prepared&) = default;
+  };
+  void PrepareBrushForNextDab();
+
   bool active_ = false;
   StrokePath path_;
   StrokeSettings settings_;
   DabTarget target_;
   StrokeRecord record_;
+  bool prepared_ = false;
+  Prepared preparedFrom_;
 };
 
 }  // namespace colvaro

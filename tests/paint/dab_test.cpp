@@ -49,6 +49,27 @@ TEST_F(DabTest, StrokesEqualTheStraightforwardDab) {
   }
 }
 
+// One stroke of many moves (the brush prepared again only when the mix has
+// changed its colour) against the straightforward dab at each move, which
+// prepares it every time.
+TEST_F(DabTest, OneLongStrokeEqualsTheStraightforwardDabs) {
+  GlobalState& g = G();
+  g.mixEnabled = 1;
+  g.brushSpace = 0;
+  g.brushSize = 31;
+  for (int viscosity : {0, 3, 100}) {
+    g.viscosity = static_cast<std::int16_t>(viscosity);
+    RandomSeed(7);
+    Stroke(Dab, 6)();
+    const auto oneStroke = [] {
+      BeginStroke();
+      Stroke([](std::int32_t x, std::int32_t y) { StrokeTo(At(x, y)); }, 25)();
+      EndStroke();
+    };
+    ExpectSameAsReference(oneStroke, Stroke(DabReference, 25), "viscosity " + std::to_string(viscosity));
+  }
+}
+
 TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   GlobalState& g = G();
   g.randomRotation = 0;
