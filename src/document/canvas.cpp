@@ -348,6 +348,15 @@ void MarkCanvasAll() { C().everything = true; }
 
 namespace {
 
+// Nothing to compose into: what was marked is gone with the pixels (and
+// nothing is left waiting to be shown). Returns false.
+bool ForgetMarks(Compositor& c) {
+  c.marks.clear();
+  c.taken.Clear();
+  c.unreported.Clear();
+  return false;
+}
+
 // Gives the surface the document's size and takes the marks into the
 // summaries and `below`'s levels; a change of the stack (or a mark on the
 // whole canvas) recomposes everything at once. False when the canvas has no
@@ -357,18 +366,13 @@ bool TakeMarks(Compositor& c) {
   if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
     ResetCanvasSurface(width, height);
   }
-  if (c.surface.pixels.empty()) {  // nothing to compose into: what was marked is gone with the pixels
-    c.marks.clear();
-    c.taken.Clear();
-    c.unreported.Clear();
-    return false;
-  }
+  if (c.surface.pixels.empty()) return ForgetMarks(c);
   const Rect bounds = c.surface.Bounds();
 
   Stack stack = CurrentStack();
   const bool sized = c.below.width == width && c.below.height == height;
   if (c.everything || !sized || stack.shown != c.stack.shown) {
-    if (!sized && !MakeImage(c.below, width, height, 24)) return false;
+    if (!sized && !MakeImage(c.below, width, height, 24)) return ForgetMarks(c);
     c.stack = std::move(stack);
     ComposeEverything(c);
     c.everything = false;
