@@ -21,6 +21,8 @@
 #include "platform/image.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
+#include "ui/brush_preview.h"
+#include "ui/colour_swatches.h"
 #include "ui/dispatch.h"
 #include "ui/layout.h"
 

@@ -23,6 +23,9 @@
 #include "platform/image.h"
 #include "platform/image_load.h"
 #include "platform/toolkit.h"
+#include "ui/brush_preview.h"
+#include "ui/colour_swatches.h"
+#include "ui/document_view.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
 
@@ -176,6 +179,7 @@ bool StartUp() {
   if (!OpenMainWindow()) return false;
   ResetCanvasSurface(G().docWidth, G().docHeight);
   BuildMainWindow();
+  InstallDocumentView();       // the panel follows the layers from the first one on
   SetPaintColor(G().colorFG);  // the saved colour is the one the first stroke paints
   UpdateBrushPreview();
   AddLayer();
@@ -187,6 +191,7 @@ void ShutdownRuntime() {
   for (WindowNumber n : {win::kNewDocument, win::kBrushAnim, win::kPreferences, win::kMain}) {
     if (Tk().IsWindow(n)) Tk().CloseWindow(n);
   }
+  RemoveDocumentView();
   FreeAllImages();
   // The toolkit goes now, while the windowing system is still up, not among
   // the static objects at the very end of the process.

@@ -7,17 +7,12 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
 bool ActiveLayerAdjustable() {
   const Layer* layer = ActiveLayer();
-  if (layer != nullptr && ActiveLayerImage() != nullptr && layer->visible == 1 && layer->locked == 0) return true;
-  Tk().MessageRequester("Layer Error", "Impossible to adjust the colors, your layer is not visible or locked",
-                        MessageIcon::kNone);
-  G().canvasGuard = 3;
-  return false;
+  return layer != nullptr && ActiveLayerImage() != nullptr && layer->visible == 1 && layer->locked == 0;
 }
 
 void AdjustActiveLayer(const Adjustment& adjustment) {

@@ -6,8 +6,7 @@
 
 namespace colvaro {
 
-// True when the active layer exists, is visible and not locked; otherwise a
-// "Layer Error" box says why nothing happens and the answer is false.
+// True when the active layer exists, is visible and not locked.
 bool ActiveLayerAdjustable();
 
 // The whole operation: the active layer's pixels adjusted, the canvas

@@ -8,11 +8,8 @@ namespace colvaro {
 constexpr int kFirstBlendModeCommand = 270;
 constexpr bool IsBlendModeCommand(int command) { return command >= kFirstBlendModeCommand && command < 281; }
 
-// Gives the active layer the mode (0 .. 10; another number is Normal), shows
-// its name in the blend label and recomposes the canvas. No layer active: nothing.
-void SetActiveLayerBlendMode(int mode);
-
-// The text of the blend label for the active layer ("Normal" without one).
-void ShowActiveLayerBlendMode();
+// Gives the active layer the mode (0 .. 10; another number is Normal) and
+// recomposes the canvas. No layer active: nothing, and false.
+bool SetActiveLayerBlendMode(int mode);
 
 }  // namespace colvaro

@@ -13,10 +13,9 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "document/document_observer.h"
 #include "document/history.h"
-#include "document/layer_panel.h"
 #include "platform/drawing.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -59,12 +58,9 @@ Image* ActiveLayerImage() {
   return layer ? GetImage(layer->imageNumber) : nullptr;
 }
 
-void AddLayer() {
+bool AddLayer() {
   GlobalState& g = G();
-  if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) {
-    Tk().MessageRequester("Erreur", "Impossible d'ajouter un calque : 255 calques au maximum.");
-    return;
-  }
+  if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) return false;
   HistoryStep step;
   g.layers.push_back(Layer{});
   g.layerImageList.push_back(LayerImageEntry{});
@@ -79,7 +75,6 @@ void AddLayer() {
   layer.locked = 0;
   layer.visible = 1;
   layer.opacity = 255;
-  Tk().SetGadgetState(ctl::kLayerOpacitySlider, PercentFromOpacity(255));
   layer.position = g.layerCount;
   layer.rowControl = ctl::kFirstLayerRow + n;
   layer.name = "Layer" + std::to_string(n);
@@ -90,18 +85,14 @@ void AddLayer() {
     Image* image = GetImage(entry.imageNumber);
     std::fill(image->pixels.begin(), image->pixels.end(), RGBA(0, 0, 0, 0));
   }
-  RefreshLayerPanel();
+  NotifyLayersChanged();
   // The new layer is fully transparent: the picture is unchanged.
+  return true;
 }
 
-void DeleteLayer() {
+bool DeleteLayer() {
   GlobalState& g = G();
-  if (g.layers.size() < 2) {
-    Tk().MessageRequester("Erreur", "Vous devez avoir plus d'un calque pour effectuer cette action.");
-    return;
-  }
-  const Layer top = g.layers.back();
-  if (!Tk().IsGadget(top.rowControl)) return;
+  if (g.layers.size() < 2) return false;
   HistoryStep step;  // takes the removed layer's image with it
   std::size_t gone = g.layers.size() - 1;
   for (std::size_t i = 0; i < g.layers.size(); ++i) {
@@ -117,12 +108,12 @@ void DeleteLayer() {
   // The layer below takes over; the one above when the bottom layer went.
   const std::size_t next = gone > 0 ? gone - 1 : 0;
   g.activeLayerImage = static_cast<std::uint16_t>(g.layers[next].imageNumber);
-  Tk().FreeGadget(top.rowControl);
   g.layers.pop_back();
   g.layerImageList.pop_back();
   g.documentModified = true;
-  RefreshLayerPanel();
+  NotifyLayersChanged();
   Recompose();
+  return true;
 }
 
 void MoveLayer(std::int32_t delta) {
@@ -145,7 +136,7 @@ void MoveLayer(std::int32_t delta) {
   SwapLayerContents(g.layers[from], b);
   g.activeLayerImage = static_cast<std::uint16_t>(b.imageNumber);
   g.documentModified = true;
-  RefreshLayerPanel();
+  NotifyLayersChanged();
   Recompose();
 }
 
@@ -183,7 +174,7 @@ void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
     layer->visible = static_cast<std::int8_t>(1 - layer->visible);
     Recompose();
   }
-  RefreshLayerPanel();
+  NotifyLayersChanged();
 }
 
 void OnLayerRowRightClick(std::int32_t rowControl) {
@@ -193,7 +184,7 @@ void OnLayerRowRightClick(std::int32_t rowControl) {
   Layer* layer = ActiveLayer();
   layer->locked = static_cast<std::int8_t>(1 - layer->locked);
   Recompose();
-  RefreshLayerPanel();
+  NotifyLayersChanged();
 }
 
 }  // namespace colvaro

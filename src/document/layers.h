@@ -1,4 +1,5 @@
 // The document's layer stack: adding, removing, moving and choosing layers.
+// Each change tells the document's observer (the layer panel) after it.
 #pragma once
 
 #include <algorithm>
@@ -10,8 +11,12 @@ namespace colvaro {
 
 constexpr int kMaxLayers = 255;
 
-void AddLayer();
-void DeleteLayer();
+// A new transparent layer on top of the stack, made active; false, and
+// nothing changes, when the stack already holds kMaxLayers layers.
+bool AddLayer();
+// The active layer goes (the top one when none is active) and the one below
+// it becomes active; false, and nothing changes, with fewer than two layers.
+bool DeleteLayer();
 void MoveLayer(std::int32_t delta);  // +1 one place down the stack, -1 one place up
 void ClearLayer();
 void SetActiveLayerOpacity(std::int32_t percent);

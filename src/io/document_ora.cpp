@@ -8,13 +8,11 @@
 #include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "document/document_observer.h"
 #include "document/history.h"
-#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
-#include "platform/toolkit.h"
-#include "ui/layout.h"
 
 namespace colvaro {
 
@@ -74,10 +72,7 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 void ReplaceDocument(OraDocument&& doc) {
   GlobalState& g = G();
-  for (const Layer& layer : g.layers) {
-    Tk().FreeGadget(layer.rowControl);
-    FreeImage(layer.imageNumber);
-  }
+  for (const Layer& layer : g.layers) FreeImage(layer.imageNumber);
   g.layers.clear();
   g.layerImageList.clear();
   g.docWidth = static_cast<std::int16_t>(doc.width);
@@ -114,8 +109,8 @@ void ReplaceDocument(OraDocument&& doc) {
   g.documentModified = false;
   ClearHistory();  // the opened document starts with no history
   ResetCanvasSurface(doc.width, doc.height);
-  FitCanvasToDocument();
-  RefreshLayerPanel();
+  NotifyDocumentReplaced();  // the canvas takes the document's size
+  NotifyLayersChanged();     // the panel's rows: the old ones go
   MarkCanvasAll();
   RefreshCanvas();
 }

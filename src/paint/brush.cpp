@@ -18,7 +18,6 @@
 #include "platform/drawing.h"
 #include "platform/random.h"
 #include "platform/resize.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -233,16 +232,16 @@ ImageNumber RotateBrush(ImageNumber image, float angle) {
   return StoreRotated(std::move(rotated));
 }
 
-// --- UpdateBrushPreview ----------------------------------------------------------------
+// --- DrawBrushPreview ------------------------------------------------------------------
 
-void UpdateBrushPreview() {
+const Image* DrawBrushPreview() {
   const int side = G().previewSize;
   CopyImage(img::kBrushSource, img::kBrushPreview);
   CopyImage(img::kBrushSource, img::kPreviewScratch);
   if (IsImage(img::kBrushPreview)) ResizeImage(img::kBrushPreview, side, side);
   if (IsImage(img::kPreviewScratch)) ResizeImage(img::kPreviewScratch, side, side);
   Image* preview = GetImage(img::kBrushPreview);
-  if (preview == nullptr) return;
+  if (preview == nullptr) return nullptr;
   Drawing drawing(*preview);
   drawing.SetMode(kModeAlphaChannel);
   drawing.Box(0, 0, preview->width, preview->height, RGBA(0, 0, 0, 255));
@@ -252,7 +251,7 @@ void UpdateBrushPreview() {
     drawing.SetMode(kModeAlphaBlend);
     drawing.DrawImage(*scratch, 0, 0);
   }
-  Tk().SetGadgetImage(ctl::kBrushPreview, preview);
+  return preview;
 }
 
 }  // namespace colvaro

@@ -18,7 +18,9 @@ void ResizeBrush();   // image 5 at the next stamp's size
 int DrawStampSize();
 void ResizeBrushTo(int d);
 ImageNumber RotateBrush(ImageNumber image, float angle);  // 0 on failure
-void UpdateBrushPreview();
+// The brush preview (image 13): the brush source at the preview's size over
+// grey; the picture to show, or nullptr when there is no preview image.
+const Image* DrawBrushPreview();
 
 // A brush picture without alpha (24-bit) gets its shape from its luminance:
 // dark is opaque (alpha = 255 - luminance, colours kept) and becomes 32-bit.

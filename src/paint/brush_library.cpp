@@ -47,7 +47,6 @@ void SelectPreviousBrush() {
   }
   LoadBrushSource();
   PrepareBrush();
-  UpdateBrushPreview();
 }
 
 void SelectNextBrush() {
@@ -56,7 +55,6 @@ void SelectNextBrush() {
   g.brushIndex = static_cast<std::int16_t>(g.brushIndex < g.brushCount ? g.brushIndex + 1 : 1);
   LoadBrushSource();
   PrepareBrush();
-  UpdateBrushPreview();
 }
 
 }  // namespace colvaro

@@ -7,6 +7,7 @@ namespace colvaro {
 
 void CountBrushes();
 std::string BrushFilePath(int n);  // brushDirectory + "\brush" + n + ".png"
+// The brush before / after the present one (wrapping round), loaded and prepared.
 void SelectPreviousBrush();
 void SelectNextBrush();
 

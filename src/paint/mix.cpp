@@ -8,25 +8,19 @@
 #include "paint/brush.h"
 #include "platform/drawing.h"
 #include "platform/random.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
 namespace {
 
-void DrawSwatch(ImageNumber n, Color colour) {
+// False when the swatch has no image.
+bool DrawSwatch(ImageNumber n, Color colour) {
   Image* swatch = GetImage(n);
-  if (swatch == nullptr) {
-    Tk().MessageRequester("Erreur", "Impossible de dessiner sur l'image pour le preview color.", MessageIcon::kError);
-    return;
-  }
+  if (swatch == nullptr) return false;
   Drawing drawing(*swatch);
   drawing.Box(0, 0, 30, 30, RGB(255, 255, 255));
   drawing.Box(1, 1, 28, 28, colour);
-}
-
-void ShowSwatch(ControlNumber control, ImageNumber n) {
-  if (const Image* swatch = GetImage(n)) Tk().SetGadgetImage(control, swatch);
+  return true;
 }
 
 }  // namespace
@@ -55,20 +49,19 @@ Color MixColor(Color a, Color b, float f) {
   return mixed;
 }
 
-void SetPaintColor(Color color) {
+void UsePaintColor(Color color) {
   GlobalState& g = G();
   g.colorFG = color;
   g.mixedColor = color & 0xFFFFFFu;
   PrepareBrush();
-  UpdateColorPreviews();
 }
 
-void UpdateColorPreviews() {
+int DrawColorPreviews() {
   const GlobalState& g = G();
-  DrawSwatch(img::kFrontSwatch, g.colorFG);
-  DrawSwatch(img::kBackSwatch, g.mixedColor);
-  ShowSwatch(ctl::kBackSwatch, img::kBackSwatch);
-  ShowSwatch(ctl::kFrontSwatch, img::kFrontSwatch);
+  int missing = 0;
+  if (!DrawSwatch(img::kFrontSwatch, g.colorFG)) ++missing;
+  if (!DrawSwatch(img::kBackSwatch, g.mixedColor)) ++missing;
+  return missing;
 }
 
 }  // namespace colvaro

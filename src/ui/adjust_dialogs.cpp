@@ -8,6 +8,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "app/state_values.h"
 #include "document/layer_adjust.h"
 #include "platform/toolkit.h"
 
@@ -116,7 +117,12 @@ void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> se
 }  // namespace
 
 void ShowAdjustmentDialog(MenuItemNumber command) {
-  if (!ActiveLayerAdjustable()) return;
+  if (!ActiveLayerAdjustable()) {
+    Tk().MessageRequester("Layer Error", "Impossible to adjust the colors, your layer is not visible or locked",
+                          MessageIcon::kNone);
+    G().canvasGuard = guard::kAfterControl;
+    return;
+  }
   Adjustment a;
   switch (command) {
     case 182:

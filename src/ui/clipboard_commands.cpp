@@ -8,9 +8,10 @@
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
-#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "platform/toolkit.h"
+#include "ui/layer_commands.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro {
 
@@ -44,7 +45,7 @@ void PasteLayer() {
   const int active = ActiveIndex();
   const int below = active >= 0 ? active : static_cast<int>(g.layers.size()) - 1;
   if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) {
-    AddLayer();  // refuses with its own message
+    AddLayerCommand();  // refuses with its own message
     return;
   }
   const HistoryStep step;

@@ -23,9 +23,13 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "ui/adjust_dialogs.h"
+#include "ui/brush_preview.h"
 #include "ui/clipboard_commands.h"
+#include "ui/colour_swatches.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/layer_commands.h"
+#include "ui/layer_panel_view.h"
 #include "ui/recent_menu.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
@@ -174,7 +178,7 @@ bool ConfirmQuit() {
 void RunCommand(MenuItemNumber command) {
   GlobalState& g = G();
   if (IsBlendModeCommand(command)) {
-    SetActiveLayerBlendMode(command - kFirstBlendModeCommand);
+    if (SetActiveLayerBlendMode(command - kFirstBlendModeCommand)) ShowActiveLayerBlendMode();
     return;
   }
   switch (command) {
@@ -248,9 +252,11 @@ void RunCommand(MenuItemNumber command) {
       break;
     case 108:
       SelectNextBrush();
+      UpdateBrushPreview();
       break;  // "Next Brush", key C
     case 109:
       SelectPreviousBrush();
+      UpdateBrushPreview();
       break;  // "Previous Brush", key X
     case 111:
       PromptMixRate();
@@ -289,10 +295,10 @@ void RunCommand(MenuItemNumber command) {
       OpenHelp();
       break;
     case 180:
-      AddLayer();
+      AddLayerCommand();
       break;
     case 181:
-      DeleteLayer();
+      DeleteLayerCommand();
       break;
     case 81:
     case 83:

@@ -10,12 +10,14 @@
 #include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
-#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "ui/canvas_view.h"
+#include "ui/colour_swatches.h"
 #include "ui/commands.h"
+#include "ui/layer_commands.h"
+#include "ui/layer_panel_view.h"
 #include "ui/layout_fit.h"
 #include "ui/readouts.h"
 #include "ui/stroke_commands.h"
@@ -341,10 +343,10 @@ void OnControl(const Event& e) {
       ShowBlendMenu();
       break;
     case ctl::kNewLayerButton:
-      if (leftClick) AddLayer();
+      if (leftClick) AddLayerCommand();
       break;
     case ctl::kDeleteLayerButton:
-      if (leftClick) DeleteLayer();
+      if (leftClick) DeleteLayerCommand();
       break;
     case ctl::kMaskButton:
     case ctl::kAdjustButton:

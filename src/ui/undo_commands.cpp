@@ -6,8 +6,8 @@
 #include "app/global_state.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
-#include "document/layer_panel.h"
 #include "document/layers.h"
+#include "ui/layer_panel_view.h"
 #include "ui/layout.h"
 
 namespace colvaro {

@@ -12,10 +12,12 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
-#include "document/layer_panel.h"
 #include "document/layers.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "ui/document_view.h"
+#include "ui/layer_commands.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro::testing {
 
@@ -52,6 +54,7 @@ class DocumentTest : public ::testing::Test {
     auto toolkit = std::make_unique<FakeToolkit>();
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
+    InstallDocumentView();
     G().docWidth = 40;
     G().docHeight = 30;
     MakeFilledImage(img::kSelectedRowBackground, 254, 25, 24, kSelectedColor);
@@ -69,6 +72,7 @@ class DocumentTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    RemoveDocumentView();
     InstallToolkit(nullptr);
     FreeAllImages();
     ResetCanvasSurface(1, 1);

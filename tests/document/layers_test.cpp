@@ -95,7 +95,7 @@ TEST_F(LayersTest, DeletingTheOnlyLayerIsRefused) {
   AddLayer();
   FillLayer(501, {0, 0, 5, 5}, RGBA(1, 2, 3, 255));
   const std::size_t gadgets = fake->gadgets.size();
-  DeleteLayer();
+  DeleteLayerCommand();
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kMessage);
   EXPECT_EQ(fake->requests[0].title, "Erreur");
@@ -192,7 +192,7 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
 TEST_F(LayersTest, DeletingStopsWhenTheTopRowIsMissing) {
   AddLayers(2);
   fake->FreeGadget(502);
-  DeleteLayer();
+  DeleteLayerCommand();
   EXPECT_EQ(G().layers.size(), 2u);
   EXPECT_EQ(G().layerCount, 2);
   EXPECT_EQ(G().activeLayerImage, 502);
@@ -230,7 +230,7 @@ TEST_F(LayersTest, AtMost255Layers) {
   EXPECT_EQ(Row(501).y, 254 * 26 + 1);
   EXPECT_TRUE(fake->requests.empty());
 
-  AddLayer();
+  AddLayerCommand();
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].title, "Erreur");
   EXPECT_EQ(fake->requests[0].text, "Impossible d'ajouter un calque : 255 calques au maximum.");

@@ -20,6 +20,7 @@
 #include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "ui/document_view.h"
 
 namespace colvaro::testing {
 
@@ -31,6 +32,7 @@ class IoTest : public ::testing::Test {
     auto toolkit = std::make_unique<FakeToolkit>();
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
+    InstallDocumentView();
     G().docWidth = 40;
     G().docHeight = 30;
     ResetCanvasSurface(40, 30);
@@ -42,6 +44,7 @@ class IoTest : public ::testing::Test {
   }
   void TearDown() override {
     WaitForExport();
+    RemoveDocumentView();
     InstallToolkit(nullptr);
     FreeAllImages();
     std::filesystem::remove_all(folder);

@@ -13,6 +13,7 @@
 #include "paint/brush.h"
 #include "paint_fixture.h"
 #include "platform/codecs/picture.h"
+#include "ui/brush_preview.h"
 
 namespace colvaro::testing {
 namespace {
@@ -102,6 +103,7 @@ TEST_F(BrushLibraryTest, SelectingLoadsPreparesAndShowsTheBrush) {
   g.brushSize = 40;
   g.mixedColor = RGB(9, 8, 7);
   SelectNextBrush();
+  UpdateBrushPreview();  // as the Next Brush command does after the change
   EXPECT_EQ(g.brushIndex, 2);
   EXPECT_EQ(ImageWidth(img::kBrushSource), 12);  // the file's own size
   EXPECT_EQ(ImageWidth(img::kPreparedBrush), 40);

@@ -11,6 +11,7 @@
 #include "app/numbers.h"
 #include "paint/brush_reference.h"
 #include "paint_fixture.h"
+#include "ui/brush_preview.h"
 
 namespace colvaro::testing {
 namespace {

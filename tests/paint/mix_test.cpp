@@ -5,6 +5,7 @@
 #include "app/numbers.h"
 #include "paint/dab.h"
 #include "paint_fixture.h"
+#include "ui/colour_swatches.h"
 
 namespace colvaro::testing {
 namespace {

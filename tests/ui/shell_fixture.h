@@ -18,6 +18,7 @@
 #include "platform/toolkit.h"
 #include "support/fake_toolkit.h"
 #include "ui/dispatch.h"
+#include "ui/document_view.h"
 
 namespace colvaro::testing {
 
@@ -128,6 +129,7 @@ inline void ShellTest::SetUp() {
 }
 
 inline void ShellTest::TearDown() {
+  RemoveDocumentView();
   InstallToolkit(nullptr);
   tk = nullptr;
   FreeAllImages();

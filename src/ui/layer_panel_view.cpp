@@ -1,12 +1,13 @@
 // The rows of the layer panel: one image control per layer in the layer
 // scroll area, the top layer's row first, each showing a picture composed for it.
-#include "document/layer_panel.h"
+#include "ui/layer_panel_view.h"
 
 #include <algorithm>
 
 #include "app/global_state.h"
 #include "app/numbers.h"
-#include "document/layer_blend.h"
+#include "document/blend_modes.h"
+#include "document/document_observer.h"
 #include "document/layers.h"
 #include "platform/drawing.h"
 #include "platform/toolkit.h"
@@ -27,11 +28,8 @@ void DrawIfPresent(Drawing& drawing, ImageNumber source, int x, int y) {
 // Composes the row picture of `layer` (picture 6 when active, 11 otherwise)
 // and returns it, or nullptr when that picture does not exist.
 const Image* ComposeRowPicture(const Layer& layer, bool active) {
-  GlobalState& g = G();
   Image* picture = GetImage(active ? img::kActiveRow : img::kOtherRow);
   if (active) {
-    g.activeLayerVisible = layer.visible == 1 ? 1 : 0;
-    g.activeLayerLocked = layer.locked == 1 ? 1 : 0;
     Tk().SetGadgetState(ctl::kLayerOpacitySlider, PercentFromOpacity(layer.opacity));
     ShowActiveLayerBlendMode();
   }
@@ -51,11 +49,20 @@ const Image* ComposeRowPicture(const Layer& layer, bool active) {
   return picture;
 }
 
+// Layer n has row 500 + n: the rows past the stack's height name no layer.
+void FreeRowsPast(int count) {
+  for (int n = count + 1; n <= kMaxLayers; ++n) {
+    if (Tk().IsGadget(ctl::kFirstLayerRow + n)) Tk().FreeGadget(ctl::kFirstLayerRow + n);
+  }
+}
+
 }  // namespace
 
 void RefreshLayerPanel() {
+  NoteActiveLayerFlags();
   const GlobalState& g = G();
   const int count = static_cast<int>(g.layers.size());
+  FreeRowsPast(count);
   Tk().OpenGadgetList(ctl::kLayerList);
   bool activeSeen = false;
   for (const Layer& layer : g.layers) {
@@ -69,6 +76,11 @@ void RefreshLayerPanel() {
   // Past 24 layers the scroll area grows so that the lowest rows can be reached.
   Tk().SetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight,
                           std::max(kLayerListInnerHeight, count * kLayerRowStep));
+}
+
+void ShowActiveLayerBlendMode() {
+  const Layer* layer = ActiveLayer();
+  Tk().SetGadgetText(ctl::kBlendLabel, BlendModeName(layer ? layer->blendMode : kBlendNormal));
 }
 
 }  // namespace colvaro

@@ -1,0 +1,30 @@
+#include "ui/colour_swatches.h"
+
+#include "app/numbers.h"
+#include "paint/mix.h"
+#include "platform/toolkit.h"
+
+namespace colvaro {
+
+namespace {
+
+void ShowSwatch(ControlNumber control, ImageNumber n) {
+  if (const Image* swatch = GetImage(n)) Tk().SetGadgetImage(control, swatch);
+}
+
+}  // namespace
+
+void UpdateColorPreviews() {
+  for (int missing = DrawColorPreviews(); missing > 0; --missing) {
+    Tk().MessageRequester("Erreur", "Impossible de dessiner sur l'image pour le preview color.", MessageIcon::kError);
+  }
+  ShowSwatch(ctl::kBackSwatch, img::kBackSwatch);
+  ShowSwatch(ctl::kFrontSwatch, img::kFrontSwatch);
+}
+
+void SetPaintColor(Color color) {
+  UsePaintColor(color);
+  UpdateColorPreviews();
+}
+
+}  // namespace colvaro

@@ -1,0 +1,20 @@
+// The layer panel: one row picture a layer, the top layer's row first, the
+// opacity track bar and the blend label of the active layer.
+#pragma once
+
+namespace colvaro {
+
+// Row pictures and rows of the layer panel.
+constexpr int kLayerRowWidth = 180;
+constexpr int kLayerRowHeight = 25;
+constexpr int kLayerRowStep = 26;
+constexpr int kEyeColumnWidth = 16;
+
+// Lays the rows out again for the current stack and redraws their pictures;
+// the rows of layers that are gone are freed.
+void RefreshLayerPanel();
+
+// The text of the blend label for the active layer ("Normal" without one).
+void ShowActiveLayerBlendMode();
+
+}  // namespace colvaro

@@ -1,0 +1,126 @@
+// The window's side of the document: the layer commands' refusals, the layer
+// panel following the stack, the canvas following a new document, and the
+// tool panel's pictures after the commands that change them.
+#include "ui/layer_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/global_state.h"
+#include "app/numbers.h"
+#include "document/layers.h"
+#include "io/document_ora.h"
+#include "paint/brush.h"
+#include "ui/canvas_view.h"
+#include "ui/document_view.h"
+#include "ui/layer_panel_view.h"
+#include "ui/shell_fixture.h"
+
+namespace colvaro::testing {
+namespace {
+
+class LayerCommandsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(StartUpProgram());
+    tk->requests.clear();
+  }
+  int Messages(const std::string& text) const {
+    int n = 0;
+    for (const ModalRequest& r : tk->requests) n += r.title == "Erreur" && r.text == text;
+    return n;
+  }
+  bool Highlighted(int row) const {
+    const FakeGadget* g = tk->Find(row);
+    const Image* selected = GetImage(img::kSelectedRowBackground);
+    return g && g->image && selected && g->image->At(1, 1) == (selected->At(1, 1) | 0xFF000000u);
+  }
+  int RowCount() const {
+    int n = 0;
+    for (int row = ctl::kFirstLayerRow + 1; row <= ctl::kFirstLayerRow + kMaxLayers; ++row)
+      n += tk->Find(row) != nullptr;
+    return n;
+  }
+};
+
+TEST_F(LayerCommandsTest, TheCapAndTheSingleLayerAreRefusedThroughTheirCommandsAndButtons) {
+  const std::string tooMany = "Impossible d'ajouter un calque : 255 calques au maximum.";
+  const std::string tooFew = "Vous devez avoir plus d'un calque pour effectuer cette action.";
+  Command(181);
+  Control(ctl::kDeleteLayerButton);
+  EXPECT_EQ(Messages(tooFew), 2);
+  EXPECT_EQ(G().layers.size(), 1u);
+
+  // A tiny document filled up without a panel to follow it, then shown.
+  OraDocument tiny;
+  tiny.width = tiny.height = 2;
+  ReplaceDocument(std::move(tiny));
+  RemoveDocumentView();
+  while (G().layers.size() < static_cast<std::size_t>(kMaxLayers)) ASSERT_TRUE(AddLayer());
+  InstallDocumentView();
+  RefreshLayerPanel();
+  Command(180);
+  Control(ctl::kNewLayerButton);
+  EXPECT_EQ(Messages(tooMany), 2);
+  EXPECT_EQ(tk->requests.size(), 4u);
+  EXPECT_EQ(G().layers.size(), 255u);
+  EXPECT_EQ(RowCount(), 255);
+  EXPECT_TRUE(Highlighted(755));
+}
+
+TEST_F(LayerCommandsTest, ThePanelFollowsADeleteAndANewDocument) {
+  Command(180);
+  Command(180);
+  G().layers[0].opacity = 51;  // 20 %
+  ASSERT_EQ(RowCount(), 3);
+  EXPECT_TRUE(Highlighted(503));
+
+  // The top layer's row goes; the layer below is active, its opacity on the track bar.
+  Control(ctl::kDeleteLayerButton);
+  EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(tk->Find(503), nullptr);
+  EXPECT_TRUE(Highlighted(502));
+  Command(181);
+  EXPECT_EQ(RowCount(), 1);
+  EXPECT_TRUE(Highlighted(501));
+  EXPECT_EQ(tk->GetGadgetState(ctl::kLayerOpacitySlider), 20);
+  EXPECT_TRUE(tk->requests.empty());
+
+  // A document of another size and fewer layers: the old rows go, the canvas takes its size.
+  Command(180);
+  Command(180);
+  OraDocument doc;
+  doc.width = 17;
+  doc.height = 9;
+  for (const char* name : {"under", "over"}) {
+    doc.layers.emplace_back();
+    doc.layers.back().info.name = name;
+    MakeImage(doc.layers.back().pixels, doc.width, doc.height, 32);
+  }
+  doc.layers[0].info.locked = true;
+  doc.selected = 0;
+  ReplaceDocument(std::move(doc));
+  EXPECT_EQ(RowCount(), 2);
+  EXPECT_TRUE(Highlighted(501));
+  EXPECT_EQ(G().activeLayerLocked, 1);
+  const CanvasView view = ProgramView();
+  EXPECT_EQ(tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth), view.InnerWidth(17));
+  EXPECT_EQ(tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight), view.InnerHeight(9));
+}
+
+TEST_F(LayerCommandsTest, TheBrushCommandsShowTheNewPreview) {
+  Image stale;
+  ASSERT_TRUE(MakeImage(stale, 1, 1, 32));
+  for (MenuItemNumber command : {108, 109}) {
+    tk->SetGadgetImage(ctl::kBrushPreview, &stale);
+    Command(command);
+    const FakeGadget* shown = tk->Find(ctl::kBrushPreview);
+    ASSERT_TRUE(shown && shown->image) << command;
+    EXPECT_EQ(shown->image->pixels, GetImage(img::kBrushPreview)->pixels) << command;
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing
