@@ -1,8 +1,9 @@
 // The whole screen path of a stroke through the real Qt widgets (offscreen):
 // a pointer move injected at the window as the window system delivers it, the
 // toolkit's queue, the dispatcher, the dab, the canvas recomposition, the
-// mirror and the repaint of the changed rectangle, at 50 %, 100 % and 400 %,
-// with 1 and 5 layers; beside the bare dab of the same document in the same run.
+// mirror and the repaint of the changed rectangles (once a frame, as the
+// program shows them, or after every move), at 50 %, 100 % and 400 %, with 1
+// and 5 layers; beside the bare dab of the same document in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/qt/qt_toolkit_impl.h"
 #include "platform/random.h"
+#include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"
 #include "ui/stroke_input.h"
@@ -133,17 +135,28 @@ void RunQueued(std::int64_t& lastRefresh) {
       UpdateReadouts();
     }
     HandleEvent(e);
+    ShowCanvasWhenDue();
   }
   Pump();  // the repaint
 }
 
 int ZoomArg(int percent) { return ZoomStepOfPercent(percent); }
 
-void BM_ScreenPath(benchmark::State& state) {
+// A frame clock that moves a frame on at every reading: every move is shown.
+std::uint32_t EveryMoveAFrame() {
+  static std::uint32_t now = 0;
+  return now += kCanvasFrameMilliseconds;
+}
+
+// Moves as fast as the window system gives them, shown once a frame as the
+// program shows them; with `everyMove`, each move shown on its own (what one
+// frame costs with one dab in it).
+void ScreenPath(benchmark::State& state, bool everyMove) {
   if (!StartProgram(static_cast<int>(state.range(1)), ZoomArg(static_cast<int>(state.range(0))))) {
     state.SkipWithError("start-up failed");
     return;
   }
+  if (everyMove) SetFrameClock(EveryMoveAFrame);
   QWidget* viewport = Viewport();
   QWindow* window = viewport->window()->windowHandle();
   Pointer pointer{viewport, state.range(2) != 0};
@@ -163,8 +176,12 @@ void BM_ScreenPath(benchmark::State& state) {
   QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, InWindow(viewport, pointer.Next()));
   RunQueued(lastRefresh);
   state.counters["dabs"] = static_cast<double>(state.iterations());
+  SetFrameClock(nullptr);
   StopProgram();
 }
+
+void BM_ScreenPath(benchmark::State& state) { ScreenPath(state, false); }
+void BM_ScreenPathEveryMoveShown(benchmark::State& state) { ScreenPath(state, true); }
 
 // The bare dab of the same program and document: PaintDab alone, at the
 // document points the same pointer reaches.
@@ -202,6 +219,7 @@ void PathArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BareDab)->Apply(PathArgs);
 BENCHMARK(BM_ScreenPath)->Apply(PathArgs);
+BENCHMARK(BM_ScreenPathEveryMoveShown)->Apply(PathArgs);
 
 }  // namespace
 }  // namespace colvaro

@@ -8,6 +8,7 @@
 #include "io/recovery.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
+#include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"
 
@@ -45,11 +46,17 @@ void RunMainLoop() {
     // So must the recovery copy's clock while there are unsaved changes.
     const bool exporting = ExportPending();
     const bool keepingTime = RecoveryWaiting();
-    // The recovery clock waits for input no longer than its tick, and input
-    // that comes meanwhile is taken at once.
-    const Event e = exporting ? Tk().PollEvent() : keepingTime ? Tk().WaitEventFor(kIdleTick) : Tk().WaitEvent();
+    // So must a stroke's frame still to be shown.
+    const int frame = MillisecondsToCanvasFrame();
+    // The recovery clock and the frame wait for input no longer than their
+    // tick, and input that comes meanwhile is taken at once.
+    const int wait = frame >= 0 && (!keepingTime || frame < kIdleTick) ? frame : kIdleTick;
+    const Event e = exporting                   ? Tk().PollEvent()
+                    : keepingTime || frame >= 0 ? Tk().WaitEventFor(wait)
+                                                : Tk().WaitEvent();
     if (exporting) PollExport();
     TickRecovery(ElapsedMilliseconds());
+    if (e.kind == EventKind::kNone) ShowCanvasWhenDue();  // the frame's time has come
     g.event = static_cast<std::int32_t>(e.kind);
     if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
       g.lastStatusTick = Ticks();
@@ -59,6 +66,7 @@ void RunMainLoop() {
     }
     if (g.event != 0) {
       HandleEvent(e);
+      ShowCanvasWhenDue();
     } else {
       Pause();
     }

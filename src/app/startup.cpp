@@ -24,6 +24,7 @@
 #include "platform/image_load.h"
 #include "platform/toolkit.h"
 #include "ui/brush_preview.h"
+#include "ui/canvas_frames.h"
 #include "ui/colour_swatches.h"
 #include "ui/document_view.h"
 #include "ui/layout.h"
@@ -178,6 +179,7 @@ bool StartUp() {
 
   if (!OpenMainWindow()) return false;
   ResetCanvasSurface(G().docWidth, G().docHeight);
+  InstallCanvasScreen();
   BuildMainWindow();
   InstallDocumentView();       // the panel follows the layers from the first one on
   SetPaintColor(G().colorFG);  // the saved colour is the one the first stroke paints

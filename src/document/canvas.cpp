@@ -27,6 +27,7 @@
 #include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
+#include "document/dirty_rects.h"
 #include "document/tile_summary.h"
 #include "platform/parallel.h"
 
@@ -67,8 +68,14 @@ struct Compositor {
   std::vector<std::uint32_t> belowLevel;
   int columns = 0;  // the canvas's tile grid
   int rows = 0;
-  bool everything = true;             // the next redraw recomposes the whole canvas
-  std::map<ImageNumber, Rect> marks;  // changed rectangles per layer image
+  bool everything = true;                   // the next redraw recomposes the whole canvas
+  std::map<ImageNumber, DirtyRects> marks;  // changed rectangles per layer image
+  // The marks already taken into the summaries and `below`'s levels, whose
+  // surface pixels are still to be composed (a single pixel of them may have
+  // been, for a sample).
+  DirtyRects taken;
+  // Composed but not yet handed back by RedrawCanvas.
+  DirtyRects unreported;
 };
 
 Compositor& C() {
@@ -328,57 +335,100 @@ void ResetCanvasSurface(int width, int height) {
   std::fill(c.surface.pixels.begin(), c.surface.pixels.end(), kWhite);
   c.everything = true;
   c.marks.clear();
+  c.taken.Clear();
+  c.unreported.Clear();
 }
 
 void MarkCanvasDirty(const Rect& documentRect) {
   if (documentRect.Empty()) return;
-  Rect& mark = C().marks[G().activeLayerImage];
-  mark = Unite(mark, documentRect);
+  C().marks[G().activeLayerImage].Add(documentRect);
 }
 
 void MarkCanvasAll() { C().everything = true; }
 
-Rect RedrawCanvas() {
-  Compositor& c = C();
+namespace {
+
+// Gives the surface the document's size and takes the marks into the
+// summaries and `below`'s levels; a change of the stack (or a mark on the
+// whole canvas) recomposes everything at once. False when the canvas has no
+// pixels.
+bool TakeMarks(Compositor& c) {
   const int width = G().docWidth, height = G().docHeight;
   if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
     ResetCanvasSurface(width, height);
   }
-  if (c.surface.pixels.empty()) return {};
+  if (c.surface.pixels.empty()) {  // nothing to compose into: what was marked is gone with the pixels
+    c.marks.clear();
+    c.taken.Clear();
+    c.unreported.Clear();
+    return false;
+  }
   const Rect bounds = c.surface.Bounds();
 
   Stack stack = CurrentStack();
   const bool sized = c.below.width == width && c.below.height == height;
-  Rect changed;
   if (c.everything || !sized || stack.shown != c.stack.shown) {
-    if (!sized && !MakeImage(c.below, width, height, 24)) return {};
+    if (!sized && !MakeImage(c.below, width, height, 24)) return false;
     c.stack = std::move(stack);
     ComposeEverything(c);
-    changed = bounds;
-  } else {
-    if (stack.split != c.stack.split) {
-      // Another layer became active: the picture is the same, only the cached
-      // lower part moves; its tiles are brought to the new split as dabs need them.
-      c.stack.split = stack.split;
-    }
-    c.stack.active = stack.active;
-    const auto& shown = c.stack.shown;
-    for (const auto& [image, rect] : c.marks) {
-      const auto it =
-          std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
-      if (it == shown.end()) continue;  // a layer that does not show changes nothing
-      const std::size_t index = static_cast<std::size_t>(it - shown.begin());
+    c.everything = false;
+    c.marks.clear();
+    c.taken.Clear();
+    c.unreported.Clear();
+    c.unreported.Add(bounds);
+    return true;
+  }
+  if (stack.split != c.stack.split) {
+    // Another layer became active: the picture is the same, only the cached
+    // lower part moves; its tiles are brought to the new split as dabs need them.
+    c.stack.split = stack.split;
+  }
+  c.stack.active = stack.active;
+  const auto& shown = c.stack.shown;
+  for (const auto& [image, rects] : c.marks) {
+    const auto it = std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
+    if (it == shown.end()) continue;  // a layer that does not show changes nothing
+    const std::size_t index = static_cast<std::size_t>(it - shown.begin());
+    for (const Rect& rect : rects.Parts()) {
       c.summaries[index].Invalidate(rect);
       const Rect r = Intersect(rect, bounds);
       if (r.Empty()) continue;
       InvalidateBelow(c, r, index);
-      changed = Unite(changed, r);
+      c.taken.Add(r);
     }
-    if (!changed.Empty()) ComposeChanged(c, changed);
   }
-  c.everything = false;
   c.marks.clear();
+  return true;
+}
+
+}  // namespace
+
+DirtyRects RedrawCanvasParts() {
+  Compositor& c = C();
+  if (!TakeMarks(c)) return {};
+  for (const Rect& r : c.taken.Parts()) ComposeChanged(c, r);
+  DirtyRects changed = std::move(c.unreported);
+  changed.Add(c.taken);
+  c.taken.Clear();
+  c.unreported.Clear();
   return changed;
+}
+
+Rect RedrawCanvas() { return RedrawCanvasParts().Bounds(); }
+
+bool CanvasPixel(int x, int y, Color& colour) {
+  Compositor& c = C();
+  if (!c.marks.empty() && !TakeMarks(c)) return false;
+  if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
+  // Composing the pixel again with the rest of the rectangle later gives it again: it stays taken.
+  if (c.taken.Contains(x, y)) ComposeChanged(c, {x, y, 1, 1});
+  colour = c.surface.At(x, y);
+  return true;
+}
+
+bool CanvasChangesWaiting() {
+  const Compositor& c = C();
+  return !c.marks.empty() || !c.taken.Empty() || !c.unreported.Empty();
 }
 
 }  // namespace colvaro

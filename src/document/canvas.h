@@ -1,6 +1,7 @@
 // The canvas composite: white with the visible layers blended over it.
 #pragma once
 
+#include "document/dirty_rects.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -23,5 +24,19 @@ void MarkCanvasAll();
 // returns the rectangle of the surface that changed (empty when none), for
 // the caller to repaint on screen.
 Rect RedrawCanvas();
+// The same, with the changed parts apart (RedrawCanvas gives their bounds):
+// the dabs of a frame scattered over the picture are repainted each alone.
+DirtyRects RedrawCanvasParts();
+
+// The surface's pixel (x, y) with the marked changes composed there, and
+// there alone: the rest of what they changed waits for the next RedrawCanvas,
+// so that a stroke's colour sample need not recompose a whole dab. False
+// outside the surface.
+bool CanvasPixel(int x, int y, Color& colour);
+
+// True when marked rectangles wait to be composed or handed back by
+// RedrawCanvas (a mark of everything, or a change of the stack, is for its
+// maker to redraw).
+bool CanvasChangesWaiting();
 
 }  // namespace colvaro

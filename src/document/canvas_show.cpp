@@ -1,14 +1,22 @@
 #include "document/canvas_show.h"
 
-#include "app/numbers.h"
 #include "document/canvas.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
+namespace {
+CanvasScreen*& Screen() {
+  static CanvasScreen* screen = nullptr;
+  return screen;
+}
+}  // namespace
+
+void SetCanvasScreen(CanvasScreen* screen) { Screen() = screen; }
+
 void RefreshCanvas() {
-  const Rect changed = RedrawCanvas();
-  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
+  const DirtyRects changed = RedrawCanvasParts();
+  if (Screen() == nullptr) return;
+  for (const Rect& r : changed.Parts()) Screen()->Show(r);
 }
 
 }  // namespace colvaro

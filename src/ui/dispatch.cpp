@@ -13,6 +13,7 @@
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
+#include "ui/canvas_frames.h"
 #include "ui/canvas_view.h"
 #include "ui/colour_swatches.h"
 #include "ui/commands.h"
@@ -101,6 +102,7 @@ bool PointerOverCanvasArea() {
 
 void Pick() {
   GlobalState& g = G();
+  ShowCanvas();  // the pick takes what the screen shows
   const Image& surface = CanvasSurface();
   Color c = 0;
   if (g.canvasMouseX >= 0 && g.canvasMouseY >= 0 && g.canvasMouseX < surface.width && g.canvasMouseY < surface.height) {
@@ -382,7 +384,7 @@ void HandleEvent(const Event& e) {
   g.eventType = e.type;
   TickViscosity();
   UpdatePointer(e);
-  UpdateCoordinateField();
+  FollowPointerField();
 
   switch (e.kind) {
     case EventKind::kCloseWindow:

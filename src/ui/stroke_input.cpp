@@ -4,51 +4,33 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
-#include "document/canvas_show.h"
-#include "platform/toolkit.h"
+#include "ui/canvas_frames.h"
 
 namespace colvaro {
 
 namespace {
 
-// The composite's pixel (x, y); false outside it.
-bool CompositeAt(int x, int y, Color& colour) {
-  const Image& canvas = CanvasSurface();
-  if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ||
-      canvas.pixels.size() != static_cast<std::size_t>(canvas.width) * canvas.height) {
-    return false;
-  }
-  colour = canvas.At(x, y);
-  return true;
-}
-
 // The colour mix takes the composite where the canvas last reported the pointer.
 class PointerSampler : public ColourSampler {
  public:
   bool Sample(const DabPoint&, Color& colour) const override {
-    return CompositeAt(G().canvasMouseX, G().canvasMouseY, colour);
+    return CanvasPixel(G().canvasMouseX, G().canvasMouseY, colour);
   }
 };
 
 // With spacing, each dab mixes the composite at its own pixel, with the dabs
-// placed before it brought onto the canvas first.
+// placed before it composed there first.
 class DabSampler : public ColourSampler {
  public:
-  explicit DabSampler(Rect& shown) : shown_(shown) {}
   bool Sample(const DabPoint& at, Color& colour) const override {
-    shown_ = Unite(shown_, RedrawCanvas());
-    return CompositeAt(DabPixelX(at), DabPixelY(at), colour);
+    return CanvasPixel(DabPixelX(at), DabPixelY(at), colour);
   }
-
- private:
-  Rect& shown_;
 };
 
 struct Input {
   Stroke stroke;
   PointerSampler sampler;
-  Rect shown;  // recomposed for a sample, still to be repainted
-  DabSampler dabSampler{shown};
+  DabSampler dabSampler;
   PixelObserver* observer = nullptr;
 };
 
@@ -90,27 +72,27 @@ void BeginStroke() {
   if (in.stroke.Active()) in.stroke.End();
   const StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
-  in.shown = {};
   in.stroke.Begin(G().activeLayerImage, settings, in.observer, sampler);
 }
 
 namespace {
 
-// Every dab marks its rectangle as it is made (a later dab's colour sample may
-// need the canvas up to date); then the canvas is shown (after a move always,
-// after a press or a release when they painted).
+// Every dab marks its rectangle as it is made (a later dab's colour sample
+// composes the pixel it needs); then the canvas is shown: after a move when
+// its frame is due, after a press or a release at once when they painted.
 template <typename Step>
-void StrokeStep(bool always, Step&& step) {
+void StrokeStep(bool move, Step&& step) {
   Input& in = In();
   if (!in.stroke.Active()) return;
   const DabChange change = step(in.stroke, [](const DabChange& dab) {
     if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed);
   });
   if (!change.covered.Empty()) G().documentModified = true;
-  if (!always && change.changed.Empty() && in.shown.Empty()) return;
-  const Rect changed = Unite(in.shown, RedrawCanvas());
-  in.shown = {};
-  if (!changed.Empty()) Tk().CanvasChanged(ctl::kCanvas, changed);
+  if (move) {
+    ShowStrokeFrame();
+  } else {
+    ShowCanvas();
+  }
 }
 
 }  // namespace

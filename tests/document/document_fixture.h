@@ -15,6 +15,7 @@
 #include "document/layers.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "ui/canvas_frames.h"
 #include "ui/document_view.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
@@ -54,6 +55,7 @@ class DocumentTest : public ::testing::Test {
     auto toolkit = std::make_unique<FakeToolkit>();
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
+    InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
     InstallDocumentView();
     G().docWidth = 40;
     G().docHeight = 30;

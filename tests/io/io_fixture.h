@@ -20,6 +20,7 @@
 #include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "ui/canvas_frames.h"
 #include "ui/document_view.h"
 
 namespace colvaro::testing {
@@ -32,6 +33,7 @@ class IoTest : public ::testing::Test {
     auto toolkit = std::make_unique<FakeToolkit>();
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
+    InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
     InstallDocumentView();
     G().docWidth = 40;
     G().docHeight = 30;

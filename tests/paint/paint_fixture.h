@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "support/fake_toolkit.h"
+#include "ui/canvas_frames.h"
 
 namespace colvaro::testing {
 
@@ -27,6 +28,7 @@ class PaintTest : public ::testing::Test {
     auto fake = std::make_unique<FakeToolkit>();
     tk = fake.get();
     InstallToolkit(std::move(fake));
+    InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
     for (int control : {13, 14, 15}) tk->ImageGadget(control, 0, 0, 50, 50, nullptr, 0);
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "support/fake_toolkit.h"
+#include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/document_view.h"
 
@@ -126,6 +127,7 @@ inline void ShellTest::SetUp() {
   auto toolkit = std::make_unique<GuardedToolkit>();
   tk = toolkit.get();
   InstallToolkit(std::move(toolkit));
+  InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
 }
 
 inline void ShellTest::TearDown() {

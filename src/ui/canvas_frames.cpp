@@ -1,0 +1,96 @@
+#include "ui/canvas_frames.h"
+
+#include <cstdint>
+
+#include "app/numbers.h"
+#include "document/canvas.h"
+#include "document/canvas_show.h"
+#include "platform/clock.h"
+#include "platform/toolkit.h"
+#include "ui/readouts.h"
+#include "ui/stroke_input.h"
+
+namespace colvaro {
+
+namespace {
+
+struct Frames {
+  FrameClock clock = nullptr;
+  std::uint32_t lastShow = 0;
+  bool shownOnce = false;
+  bool fieldWaiting = false;  // the pointer's field is behind the pointer
+};
+
+Frames& F() {
+  static Frames frames;
+  return frames;
+}
+
+std::uint32_t Now() { return F().clock != nullptr ? F().clock() : ElapsedMilliseconds(); }
+
+void Shown() {
+  F().lastShow = Now();
+  F().shownOnce = true;
+}
+
+// The canvas control repaints the surface's changed rectangles.
+class ProgramScreen : public CanvasScreen {
+ public:
+  void Show(const Rect& changed) override {
+    Tk().CanvasChanged(ctl::kCanvas, changed);
+    Shown();
+  }
+};
+
+// The time since the last show, taken modulo 2^32 as the ticks wrap.
+std::uint32_t SinceLastShow() { return Now() - F().lastShow; }
+
+bool FrameDue() { return !F().shownOnce || SinceLastShow() >= static_cast<std::uint32_t>(kCanvasFrameMilliseconds); }
+
+bool Waiting() { return F().fieldWaiting || CanvasChangesWaiting(); }
+
+}  // namespace
+
+void InstallCanvasScreen() {
+  static ProgramScreen screen;
+  SetCanvasScreen(&screen);
+}
+
+void ShowCanvas() {
+  if (F().fieldWaiting) {
+    F().fieldWaiting = false;
+    UpdateCoordinateField();
+    Shown();
+  }
+  if (CanvasChangesWaiting()) RefreshCanvas();
+}
+
+void ShowStrokeFrame() {
+  if (FrameDue()) ShowCanvas();
+}
+
+void FollowPointerField() {
+  if (StrokeRunning() && !FrameDue()) {
+    F().fieldWaiting = true;
+    return;
+  }
+  F().fieldWaiting = false;
+  UpdateCoordinateField();
+}
+
+int MillisecondsToCanvasFrame() {
+  if (!Waiting()) return -1;
+  if (FrameDue()) return 0;
+  return kCanvasFrameMilliseconds - static_cast<int>(SinceLastShow());
+}
+
+void SetFrameClock(FrameClock clock) {
+  F().clock = clock;
+  F().shownOnce = false;
+}
+
+void ShowCanvasWhenDue() {
+  if (Waiting() && FrameDue()) ShowCanvas();
+}
+
+}  // namespace colvaro
