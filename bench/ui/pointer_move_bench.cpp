@@ -24,6 +24,7 @@
 #include "ui/brush_preview.h"
 #include "ui/colour_swatches.h"
 #include "ui/dispatch.h"
+#include "ui/document_view.h"
 #include "ui/layout.h"
 
 namespace colvaro {
@@ -97,6 +98,7 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit, int br
   g.colorFG = RGB(180, 40, 60);
   ResetCanvasSurface(G().docWidth, G().docHeight);
   BuildMainWindow();
+  InstallDocumentView();  // as start-up does: the panel follows the layers
   UpdateColorPreviews();
   UpdateBrushPreview();
   for (int i = 0; i < layers; ++i) AddLayer();
@@ -153,6 +155,7 @@ void BM_PointerMoveWhilePainting(benchmark::State& state) {
   state.counters["repaints/move"] = static_cast<double>(tk->repaints) / static_cast<double>(i);
   state.counters["repainted px/move"] = static_cast<double>(tk->repaintedPixels) / static_cast<double>(i);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  RemoveDocumentView();
   InstallToolkit(nullptr);
   FreeAllImages();
 }
@@ -248,6 +251,7 @@ void BM_MainLoopRealTimeStroke(benchmark::State& state) {
     RunMainLoop();
     state.counters["max backlog"] = static_cast<double>(tk->maxBacklog);
     state.counters["last lag ms"] = tk->lagMillis;
+    RemoveDocumentView();
     InstallToolkit(nullptr);
     FreeAllImages();
   }

@@ -26,7 +26,7 @@
 #include "paint/dab.h"
 #include "paint/stroke.h"
 #include "platform/clock.h"
-#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_toolkit.h"
 #include "platform/random.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"

@@ -4,9 +4,7 @@
 set -euo pipefail
 cd "$1"
 status=0
-# The canvas's own repaint call is the one left; it goes with the canvas's screen hook.
-if git grep --untracked -n -E 'Tk\(\)|#include "platform/toolkit\.h"' -- 'src/document/*' 'src/paint/*' \
-  ':!src/document/canvas_show.cpp'; then
+if git grep --untracked -n -E 'Tk\(\)|#include "platform/toolkit\.h"' -- 'src/document/*' 'src/paint/*'; then
   echo "src/document and src/paint call no toolkit: the window's side belongs in src/ui" >&2
   status=1
 fi

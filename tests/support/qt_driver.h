@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_toolkit.h"
 #include "platform/toolkit.h"
 
 namespace colvaro::testing {

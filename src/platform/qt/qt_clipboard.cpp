@@ -1,15 +1,16 @@
 // The system clipboard's picture.
+#include "platform/qt/qt_clipboard.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 
 #include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_toolkit_impl.h"
 
 namespace colvaro::qt {
 
-bool QtToolkit::SetClipboardImage(const Image& image) {
+bool CopyImageToClipboard(const Image& image) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QImage picture = ToQImage(image);
   if (clipboard == nullptr || picture.isNull()) return false;
@@ -17,7 +18,7 @@ bool QtToolkit::SetClipboardImage(const Image& image) {
   return true;
 }
 
-bool QtToolkit::ClipboardImage(Image& out) {
+bool ImageFromClipboard(Image& out) {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (data == nullptr || !data->hasImage()) return false;

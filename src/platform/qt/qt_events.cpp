@@ -1,6 +1,8 @@
 // The event queue: raw messages translated once at the top-level window, the
 // widgets' own events, and a hand-written loop that turns Qt until the queue
 // holds something.
+#include "platform/qt/qt_events.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -11,7 +13,6 @@
 #include <QWindow>
 
 #include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_toolkit_impl.h"
 #include "platform/qt/qt_widgets.h"
 
 namespace colvaro::qt {
@@ -36,26 +37,26 @@ EventKind ButtonKind(Qt::MouseButton button, bool down) {
 // Every Qt event passes here before it reaches its receiver. A mouse or key
 // event is seen once at its window (QWindow) and again at every widget it
 // propagates to: only the first sighting counts.
-void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
+void EventQueue::TranslateInput(QObject* target, QEvent* event) {
   const QEvent::Type type = event->type();
   const bool mouse = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
                      type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
   const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
   if (!target->isWindowType()) return;
-  if (TranslateTablet(target, event)) return;
+  if (pens_.TranslateTablet(target, event)) return;
   auto* handle = static_cast<QWindow*>(target);
   if (mouse) {
     const auto* me = static_cast<QMouseEvent*>(event);
-    MatchPen(me->globalPosition());
-    pointer_ = {true, pen_.valid ? pen_.global : me->globalPosition()};
-    const WindowNumber n = WindowOfHandle(handle);
+    pens_.MatchPen(me->globalPosition());
+    s_.pointer = {true, s_.pen.valid ? s_.pen.global : me->globalPosition()};
+    const WindowNumber n = s_.WindowOfHandle(handle);
     // A pop-up menu owns the pointer while it is open; the second press of a
     // double click was already reported as a press.
     if (n < 0 || QApplication::activePopupWidget() || type == QEvent::MouseButtonDblClick) return;
     // The menu bar is not part of the client area: pointing and clicking
     // there is no message for the program (unless a button held elsewhere
     // drags across it).
-    const Window* w = FindWindow(n);
+    const Window* w = s_.FindWindow(n);
     QWidget* bar = w ? w->top->menuWidget() : nullptr;
     if (bar && bar->isVisible() && type != QEvent::MouseButtonRelease &&
         bar->rect().contains(bar->mapFromGlobal(me->globalPosition()).toPoint())) {
@@ -72,11 +73,11 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
   }
   if (type == QEvent::Leave) {
     // Off every window of the program (unless a held button keeps reporting).
-    if (WindowOfHandle(handle) >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton) pointer_.known = false;
+    if (s_.WindowOfHandle(handle) >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton) s_.pointer.known = false;
     return;
   }
   if (key) {
-    const WindowNumber n = WindowOfHandle(handle);
+    const WindowNumber n = s_.WindowOfHandle(handle);
     if (n < 0 || QApplication::activePopupWidget()) return;
     const auto* ke = static_cast<QKeyEvent*>(event);
     // Key repeat gives repeated presses only, as on the program's home platform.
@@ -92,64 +93,64 @@ void QtToolkit::TranslateInput(QObject* target, QEvent* event) {
 // While a modal box of the program runs, nothing reaches the queue.
 // Each event remembers where the pointer was when it came, for WindowMouseX/Y
 // while it is handled.
-void QtToolkit::Push(const Event& e, int control) {
-  if (modalDepth_ > 0) return;
-  Pointer at = pointer_;
-  if (!at.known && liveCursor_) at = {true, QPointF(QCursor::pos())};
+void EventQueue::Push(const Event& e, int control) {
+  if (s_.modalDepth > 0) return;
+  Pointer at = s_.pointer;
+  if (!at.known && s_.liveCursor) at = {true, QPointF(QCursor::pos())};
   Event queued = e;
-  AttachPointer(queued, at);
-  queue_.push_back({queued, at, control});
+  pens_.AttachPointer(queued, at);
+  s_.queue.push_back({queued, at, control});
 }
 
-Event QtToolkit::Take() {
-  Queued q = queue_.front();
-  queue_.pop_front();
-  eventPointer_ = q.pointer;
-  eventControl_ = q.control;
+Event EventQueue::Take() {
+  Queued q = s_.queue.front();
+  s_.queue.pop_front();
+  s_.eventPointer = q.pointer;
+  s_.eventControl = q.control;
   return q.event;
 }
 
-void QtToolkit::Pump(bool wait) {
+void EventQueue::Pump(bool wait) {
   QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
   // No exec() runs, so the widgets freed with deleteLater go here.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-Event QtToolkit::WaitEvent() {
+Event EventQueue::WaitEvent() {
   for (;;) {
-    if (!queue_.empty()) return Take();
-    if (windows_.empty()) {
+    if (!s_.queue.empty()) return Take();
+    if (s_.windows.empty()) {
       // Nothing could ever arrive: do not block.
       Pump(false);
-      return queue_.empty() ? Event{} : Take();
+      return s_.queue.empty() ? Event{} : Take();
     }
     Pump(true);
   }
 }
 
-bool QtToolkit::EventPending() {
-  if (queue_.empty()) Pump(false);
-  return !queue_.empty();
+bool EventQueue::EventPending() {
+  if (s_.queue.empty()) Pump(false);
+  return !s_.queue.empty();
 }
 
-Event QtToolkit::PollEvent() {
-  if (queue_.empty()) Pump(false);
-  return queue_.empty() ? Event{} : Take();
+Event EventQueue::PollEvent() {
+  if (s_.queue.empty()) Pump(false);
+  return s_.queue.empty() ? Event{} : Take();
 }
 
-Event QtToolkit::WaitEventFor(int milliseconds) {
-  if (queue_.empty()) Pump(false);
-  if (queue_.empty() && !windows_.empty() && milliseconds > 0) {
+Event EventQueue::WaitEventFor(int milliseconds) {
+  if (s_.queue.empty()) Pump(false);
+  if (s_.queue.empty() && !s_.windows.empty() && milliseconds > 0) {
     // The timer's own event ends the wait when no input comes first.
     const QDeadlineTimer deadline(milliseconds);
     QTimer wake;
     wake.setSingleShot(true);
     wake.start(milliseconds);
-    while (queue_.empty() && !deadline.hasExpired()) Pump(true);
+    while (s_.queue.empty() && !deadline.hasExpired()) Pump(true);
   }
-  return queue_.empty() ? Event{} : Take();
+  return s_.queue.empty() ? Event{} : Take();
 }
 
-int QtToolkit::EventControlKey() { return eventControl_; }
+int EventQueue::EventControlKey() { return s_.eventControl; }
 
 }  // namespace colvaro::qt

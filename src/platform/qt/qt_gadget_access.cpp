@@ -1,5 +1,7 @@
 // Reading and changing gadgets: states, texts, attributes, colours, focus and
 // positions. Changes made by the program raise no events.
+#include "platform/qt/qt_gadget_access.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +19,6 @@
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_fit_text.h"
-#include "platform/qt/qt_toolkit_impl.h"
 
 namespace colvaro::qt {
 
@@ -59,8 +60,8 @@ int PartMinimum(const QSplitter* s, int index) {
 
 }  // namespace
 
-int QtToolkit::GetGadgetState(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GetGadgetState(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return 0;
   QWidget* w = g->widget;
   switch (g->kind) {
@@ -83,8 +84,8 @@ int QtToolkit::GetGadgetState(ControlNumber n) {
   }
 }
 
-void QtToolkit::SetGadgetState(ControlNumber n, int state) {
-  const Gadget* g = FindGadget(n);
+void GadgetAccess::SetGadgetState(ControlNumber n, int state) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return;
   QWidget* w = g->widget;
   const QSignalBlocker quiet(w);
@@ -115,8 +116,8 @@ void QtToolkit::SetGadgetState(ControlNumber n, int state) {
   }
 }
 
-std::string QtToolkit::GetGadgetText(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+std::string GadgetAccess::GetGadgetText(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return {};
   QWidget* w = g->widget;
   switch (g->kind) {
@@ -143,8 +144,8 @@ std::string QtToolkit::GetGadgetText(ControlNumber n) {
   }
 }
 
-void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
-  const Gadget* g = FindGadget(n);
+void GadgetAccess::SetGadgetText(ControlNumber n, const std::string& text) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return;
   QWidget* w = g->widget;
   const QSignalBlocker quiet(w);
@@ -191,8 +192,8 @@ void QtToolkit::SetGadgetText(ControlNumber n, const std::string& text) {
   }
 }
 
-int QtToolkit::GetGadgetAttribute(ControlNumber n, Attribute a) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GetGadgetAttribute(ControlNumber n, Attribute a) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return 0;
   QWidget* w = g->widget;
   if (g->kind == GadgetKind::kScrollArea) {
@@ -238,8 +239,8 @@ int QtToolkit::GetGadgetAttribute(ControlNumber n, Attribute a) {
   return 0;
 }
 
-void QtToolkit::SetGadgetAttribute(ControlNumber n, Attribute a, int value) {
-  const Gadget* g = FindGadget(n);
+void GadgetAccess::SetGadgetAttribute(ControlNumber n, Attribute a, int value) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return;
   QWidget* w = g->widget;
   const QSignalBlocker quiet(w);
@@ -297,8 +298,8 @@ void QtToolkit::SetGadgetAttribute(ControlNumber n, Attribute a, int value) {
   }
 }
 
-void QtToolkit::SetGadgetBackColor(ControlNumber n, Color c) {
-  const Gadget* g = FindGadget(n);
+void GadgetAccess::SetGadgetBackColor(ControlNumber n, Color c) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return;
   const QColor color(static_cast<int>(Red(c)), static_cast<int>(Green(c)), static_cast<int>(Blue(c)));
   auto paint = [&color](QWidget* w) {
@@ -317,40 +318,40 @@ void QtToolkit::SetGadgetBackColor(ControlNumber n, Color c) {
   }
 }
 
-void QtToolkit::GadgetToolTip(ControlNumber n, const std::string& text) {
-  if (const Gadget* g = FindGadget(n)) g->widget->setToolTip(ToQ(text));
+void GadgetAccess::GadgetToolTip(ControlNumber n, const std::string& text) {
+  if (const Gadget* g = s_.FindGadget(n)) g->widget->setToolTip(ToQ(text));
 }
 
-void QtToolkit::SetActiveGadget(ControlNumber n) {
-  if (const Gadget* g = FindGadget(n)) g->widget->setFocus(Qt::OtherFocusReason);
+void GadgetAccess::SetActiveGadget(ControlNumber n) {
+  if (const Gadget* g = s_.FindGadget(n)) g->widget->setFocus(Qt::OtherFocusReason);
 }
 
-ControlNumber QtToolkit::ActiveGadget() {
+ControlNumber GadgetAccess::ActiveGadget() {
   for (const QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-    for (const auto& [n, g] : gadgets_) {
+    for (const auto& [n, g] : s_.gadgets) {
       if (g.widget == w) return n;
     }
   }
   return -1;
 }
 
-int QtToolkit::GadgetX(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GadgetX(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   return g ? g->widget->x() : 0;
 }
 
-int QtToolkit::GadgetY(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GadgetY(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   return g ? g->widget->y() : 0;
 }
 
-int QtToolkit::GadgetWidth(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GadgetWidth(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   return g ? g->widget->width() : 0;
 }
 
-int QtToolkit::GadgetHeight(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GadgetHeight(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   return g ? g->widget->height() : 0;
 }
 
@@ -375,20 +376,20 @@ QPoint InnerOrigin(const QWidget* w, bool scrollArea, const QWidget* client) {
 }
 }  // namespace
 
-int QtToolkit::GadgetInnerWindowX(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GadgetInnerWindowX(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return 0;
-  return InnerOrigin(g->widget, g->kind == GadgetKind::kScrollArea, ClientWidget(g->window)).x();
+  return InnerOrigin(g->widget, g->kind == GadgetKind::kScrollArea, s_.ClientWidget(g->window)).x();
 }
 
-int QtToolkit::GadgetInnerWindowY(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+int GadgetAccess::GadgetInnerWindowY(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return 0;
-  return InnerOrigin(g->widget, g->kind == GadgetKind::kScrollArea, ClientWidget(g->window)).y();
+  return InnerOrigin(g->widget, g->kind == GadgetKind::kScrollArea, s_.ClientWidget(g->window)).y();
 }
 
-double QtToolkit::GadgetPixelRatio(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+double GadgetAccess::GadgetPixelRatio(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   return g && g->widget ? g->widget->devicePixelRatioF() : 1.0;
 }
 

@@ -1,5 +1,7 @@
 // Creating gadgets: each is placed at its fixed position in the current gadget
 // list and reports its events through the queue.
+#include "platform/qt/qt_gadgets.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +21,8 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_events.h"
 #include "platform/qt/qt_fit_text.h"
-#include "platform/qt/qt_toolkit_impl.h"
 #include "platform/qt/qt_widgets.h"
 
 namespace colvaro::qt {
@@ -48,21 +50,16 @@ Qt::Alignment TextAlignment(unsigned flags) {
 
 }  // namespace
 
-const QtToolkit::Gadget* QtToolkit::FindGadget(ControlNumber n) const {
-  auto it = gadgets_.find(n);
-  return it == gadgets_.end() || !it->second.widget ? nullptr : &it->second;
-}
-
-bool QtToolkit::Alive(ControlNumber n, const QWidget* w) const {
-  const Gadget* g = FindGadget(n);
+bool Gadgets::Alive(ControlNumber n, const QWidget* w) const {
+  const Gadget* g = s_.FindGadget(n);
   return g && g->widget == w;
 }
 
-QWidget* QtToolkit::CurrentParent() {
-  while (!lists_.empty() && !FindGadget(lists_.back().gadget)) lists_.pop_back();
-  if (!lists_.empty()) {
-    const ListLevel& level = lists_.back();
-    const Gadget* g = FindGadget(level.gadget);
+QWidget* Gadgets::CurrentParent() {
+  while (!s_.lists.empty() && !s_.FindGadget(s_.lists.back().gadget)) s_.lists.pop_back();
+  if (!s_.lists.empty()) {
+    const ListLevel& level = s_.lists.back();
+    const Gadget* g = s_.FindGadget(level.gadget);
     switch (g->kind) {
       case GadgetKind::kScrollArea:
         return static_cast<QScrollArea*>(g->widget.data())->widget();
@@ -76,47 +73,47 @@ QWidget* QtToolkit::CurrentParent() {
         return g->widget;
     }
   }
-  Window* w = FindWindow(listWindow_);
+  Window* w = s_.FindWindow(s_.listWindow);
   if (!w) {
-    listWindow_ = MainWindowNumber();
-    w = FindWindow(listWindow_);
+    s_.listWindow = s_.MainWindowNumber();
+    w = s_.FindWindow(s_.listWindow);
   }
   return w ? w->client : nullptr;
 }
 
-void QtToolkit::Place(ControlNumber n, GadgetKind kind, QWidget* w, int x, int y, int width, int height) {
+void Gadgets::Place(ControlNumber n, GadgetKind kind, QWidget* w, int x, int y, int width, int height) {
   w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   w->show();
   FitTextsCoveredBy(w);
   Gadget g;
   g.kind = kind;
-  g.window = WindowOfWidget(w);
+  g.window = s_.WindowOfWidget(w);
   g.widget = w;
-  gadgets_[n] = g;
+  s_.gadgets[n] = g;
 }
 
-void QtToolkit::PushGadget(ControlNumber n, const QWidget* w, int type) {
+void Gadgets::PushGadget(ControlNumber n, const QWidget* w, int type) {
   if (!Alive(n, w)) return;
   Event e;
   e.kind = EventKind::kGadget;
-  e.window = FindGadget(n)->window;
+  e.window = s_.FindGadget(n)->window;
   e.source = n;
   e.type = type;
-  Push(e);
+  events_.Push(e);
 }
 
-bool QtToolkit::ContainerGadget(ControlNumber n, int x, int y, int w, int h, unsigned flags) {
+bool Gadgets::ContainerGadget(ControlNumber n, int x, int y, int w, int h, unsigned flags) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
   auto* frame = new QFrame(parent);
   ApplyBorder(frame, flags);
   Place(n, GadgetKind::kContainer, frame, x, y, w, h);
-  lists_.push_back({n, -1});
+  s_.lists.push_back({n, -1});
   return true;
 }
 
-bool QtToolkit::PanelGadget(ControlNumber n, int x, int y, int w, int h) {
+bool Gadgets::PanelGadget(ControlNumber n, int x, int y, int w, int h) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -124,22 +121,22 @@ bool QtToolkit::PanelGadget(ControlNumber n, int x, int y, int w, int h) {
   QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, n, tabs] { PushGadget(n, tabs, kEventChange); });
   Place(n, GadgetKind::kPanel, tabs, x, y, w, h);
   KeepTabsInView(tabs);
-  lists_.push_back({n, -1});
+  s_.lists.push_back({n, -1});
   return true;
 }
 
-void QtToolkit::AddPanelTab(ControlNumber panel, const std::string& text) {
-  const Gadget* g = FindGadget(panel);
+void Gadgets::AddPanelTab(ControlNumber panel, const std::string& text) {
+  const Gadget* g = s_.FindGadget(panel);
   if (!g || g->kind != GadgetKind::kPanel) return;
   auto* tabs = static_cast<QTabWidget*>(g->widget.data());
   const QSignalBlocker quiet(tabs);
   tabs->addTab(new QWidget, ToQCaption(text));
   FitTabsToView(tabs);
-  if (!lists_.empty() && lists_.back().gadget == panel) lists_.back().tab = tabs->count() - 1;
+  if (!s_.lists.empty() && s_.lists.back().gadget == panel) s_.lists.back().tab = tabs->count() - 1;
 }
 
-bool QtToolkit::ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, int innerW, int innerH, int step,
-                                 unsigned flags) {
+bool Gadgets::ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, int innerW, int innerH, int step,
+                               unsigned flags) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -163,25 +160,25 @@ bool QtToolkit::ScrollAreaGadget(ControlNumber n, int x, int y, int w, int h, in
       if (!Alive(n, area)) return;
       Event e;
       e.kind = EventKind::kGadget;
-      e.window = FindGadget(n)->window;
+      e.window = s_.FindGadget(n)->window;
       e.source = n;
       e.type = kEventCanvasZoomWheel;
       e.key = delta;
       e.canvasX = at.x();
       e.canvasY = at.y();
-      Push(e);
+      events_.Push(e);
     };
     area->viewport()->installEventFilter(wheel);
   }
   Place(n, GadgetKind::kScrollArea, area, x, y, w, h);
-  lists_.push_back({n, -1});
+  s_.lists.push_back({n, -1});
   return true;
 }
 
-bool QtToolkit::SplitterGadget(ControlNumber n, int x, int y, int w, int h, ControlNumber first, ControlNumber second,
-                               unsigned flags) {
-  const Gadget* a = FindGadget(first);
-  const Gadget* b = FindGadget(second);
+bool Gadgets::SplitterGadget(ControlNumber n, int x, int y, int w, int h, ControlNumber first, ControlNumber second,
+                             unsigned flags) {
+  const Gadget* a = s_.FindGadget(first);
+  const Gadget* b = s_.FindGadget(second);
   if (!a || !b || first == second || n == first || n == second) return false;
   QWidget* one = a->widget;
   QWidget* two = b->widget;
@@ -208,11 +205,11 @@ bool QtToolkit::SplitterGadget(ControlNumber n, int x, int y, int w, int h, Cont
   const int total = ((flags & kSplitterVertical) ? splitter->width() : splitter->height()) - splitter->handleWidth();
   splitter->setSizes({total / 2, total - total / 2});
   // The parts now belong to the splitter's window.
-  for (ControlNumber part : {first, second}) gadgets_[part].window = WindowOfWidget(splitter);
+  for (ControlNumber part : {first, second}) s_.gadgets[part].window = s_.WindowOfWidget(splitter);
   return true;
 }
 
-bool QtToolkit::TrackBarGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum) {
+bool Gadgets::TrackBarGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -224,7 +221,7 @@ bool QtToolkit::TrackBarGadget(ControlNumber n, int x, int y, int w, int h, int 
   return true;
 }
 
-bool QtToolkit::CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
+bool Gadgets::CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -235,7 +232,7 @@ bool QtToolkit::CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, cons
   return true;
 }
 
-bool QtToolkit::OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
+bool Gadgets::OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -247,7 +244,7 @@ bool QtToolkit::OptionGadget(ControlNumber n, int x, int y, int w, int h, const 
   return true;
 }
 
-bool QtToolkit::StringGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) {
+bool Gadgets::StringGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -263,7 +260,7 @@ bool QtToolkit::StringGadget(ControlNumber n, int x, int y, int w, int h, const 
   return true;
 }
 
-bool QtToolkit::SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned) {
+bool Gadgets::SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -274,7 +271,7 @@ bool QtToolkit::SpinGadget(ControlNumber n, int x, int y, int w, int h, int mini
   return true;
 }
 
-bool QtToolkit::ComboBoxGadget(ControlNumber n, int x, int y, int w, int h) {
+bool Gadgets::ComboBoxGadget(ControlNumber n, int x, int y, int w, int h) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -285,8 +282,8 @@ bool QtToolkit::ComboBoxGadget(ControlNumber n, int x, int y, int w, int h) {
 }
 
 // A new combo box shows no choice until the program or the user makes one.
-void QtToolkit::AddComboItem(ControlNumber n, const std::string& text) {
-  const Gadget* g = FindGadget(n);
+void Gadgets::AddComboItem(ControlNumber n, const std::string& text) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g || g->kind != GadgetKind::kComboBox) return;
   auto* combo = static_cast<QComboBox*>(g->widget.data());
   const QSignalBlocker quiet(combo);
@@ -295,7 +292,7 @@ void QtToolkit::AddComboItem(ControlNumber n, const std::string& text) {
   combo->setCurrentIndex(current);
 }
 
-bool QtToolkit::TextGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) {
+bool Gadgets::TextGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -309,7 +306,7 @@ bool QtToolkit::TextGadget(ControlNumber n, int x, int y, int w, int h, const st
 }
 
 // A frame lies under the gadgets it surrounds and lets their clicks through.
-bool QtToolkit::FrameGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
+bool Gadgets::FrameGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -321,7 +318,7 @@ bool QtToolkit::FrameGadget(ControlNumber n, int x, int y, int w, int h, const s
   return true;
 }
 
-bool QtToolkit::ButtonGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
+bool Gadgets::ButtonGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -353,7 +350,7 @@ void SetButtonPicture(QPushButton* button, const Image* image) {
 }
 }  // namespace
 
-bool QtToolkit::ImageGadget(ControlNumber n, int x, int y, int w, int h, const Image* image, unsigned flags) {
+bool Gadgets::ImageGadget(ControlNumber n, int x, int y, int w, int h, const Image* image, unsigned flags) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -366,7 +363,7 @@ bool QtToolkit::ImageGadget(ControlNumber n, int x, int y, int w, int h, const I
   return true;
 }
 
-bool QtToolkit::ButtonImageGadget(ControlNumber n, int x, int y, int w, int h, const Image* image) {
+bool Gadgets::ButtonImageGadget(ControlNumber n, int x, int y, int w, int h, const Image* image) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -379,8 +376,8 @@ bool QtToolkit::ButtonImageGadget(ControlNumber n, int x, int y, int w, int h, c
   return true;
 }
 
-void QtToolkit::SetGadgetImage(ControlNumber n, const Image* image) {
-  const Gadget* g = FindGadget(n);
+void Gadgets::SetGadgetImage(ControlNumber n, const Image* image) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return;
   if (g->kind == GadgetKind::kImage) {
     auto* view = static_cast<ImageView*>(g->widget.data());
@@ -391,7 +388,7 @@ void QtToolkit::SetGadgetImage(ControlNumber n, const Image* image) {
   }
 }
 
-bool QtToolkit::CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags) {
+bool Gadgets::CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();
   if (!parent) return false;
@@ -400,58 +397,58 @@ bool QtToolkit::CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image*
     if (!Alive(n, canvas)) return;
     Event e;
     e.kind = EventKind::kGadget;
-    e.window = FindGadget(n)->window;
+    e.window = s_.FindGadget(n)->window;
     e.source = n;
     e.type = type;
     e.key = key;
     e.canvasX = cx;
     e.canvasY = cy;
-    Push(e);
+    events_.Push(e);
   };
   Place(n, GadgetKind::kCanvas, canvas, x, y, w, h);
   return true;
 }
 
-void QtToolkit::CanvasChanged(ControlNumber n, const Rect& changed) {
+void Gadgets::CanvasChanged(ControlNumber n, const Rect& changed) {
   if (CanvasWidget* c = Canvas(n)) c->SurfaceChanged(changed);
 }
 
-void QtToolkit::SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) {
+void Gadgets::SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) {
   if (CanvasWidget* c = Canvas(n)) c->SetZoom(MakeViewScale(zoomNum, zoomDen), grid);
 }
 
-void QtToolkit::ResizeGadget(ControlNumber n, int x, int y, int w, int h) {
-  if (const Gadget* g = FindGadget(n)) g->widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+void Gadgets::ResizeGadget(ControlNumber n, int x, int y, int w, int h) {
+  if (const Gadget* g = s_.FindGadget(n)) g->widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
 }
 
-CanvasWidget* QtToolkit::Canvas(ControlNumber n) const {
-  const Gadget* g = FindGadget(n);
+CanvasWidget* Gadgets::Canvas(ControlNumber n) const {
+  const Gadget* g = s_.FindGadget(n);
   return g && g->kind == GadgetKind::kCanvas ? static_cast<CanvasWidget*>(g->widget.data()) : nullptr;
 }
 
-const QImage* QtToolkit::CanvasMirror(ControlNumber n) const {
+const QImage* Gadgets::CanvasMirror(ControlNumber n) const {
   const CanvasWidget* c = Canvas(n);
   return c ? &c->Mirror() : nullptr;
 }
 
-void QtToolkit::OpenGadgetList(ControlNumber n, int tab) {
-  const Gadget* g = FindGadget(n);
+void Gadgets::OpenGadgetList(ControlNumber n, int tab) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) return;
-  lists_.push_back({n, tab});
+  s_.lists.push_back({n, tab});
 }
 
-void QtToolkit::CloseGadgetList() {
-  if (!lists_.empty()) lists_.pop_back();
+void Gadgets::CloseGadgetList() {
+  if (!s_.lists.empty()) s_.lists.pop_back();
 }
 
-bool QtToolkit::IsGadget(ControlNumber n) { return FindGadget(n) != nullptr; }
+bool Gadgets::IsGadget(ControlNumber n) { return s_.FindGadget(n) != nullptr; }
 
 // Forgets the gadget and every gadget inside it; the widgets go at the next
 // turn of the event loop (the one freed may be busy delivering an event).
-void QtToolkit::FreeGadget(ControlNumber n) {
-  const Gadget* g = FindGadget(n);
+void Gadgets::FreeGadget(ControlNumber n) {
+  const Gadget* g = s_.FindGadget(n);
   if (!g) {
-    gadgets_.erase(n);
+    s_.gadgets.erase(n);
     return;
   }
   QWidget* w = g->widget;
@@ -460,15 +457,15 @@ void QtToolkit::FreeGadget(ControlNumber n) {
   w->deleteLater();
 }
 
-void QtToolkit::ForgetWidgetTree(QWidget* w) {
-  for (auto it = gadgets_.begin(); it != gadgets_.end();) {
+void Gadgets::ForgetWidgetTree(QWidget* w) {
+  for (auto it = s_.gadgets.begin(); it != s_.gadgets.end();) {
     QWidget* other = it->second.widget;
-    it = !other || other == w || w->isAncestorOf(other) ? gadgets_.erase(it) : std::next(it);
+    it = !other || other == w || w->isAncestorOf(other) ? s_.gadgets.erase(it) : std::next(it);
   }
 }
 
-QWidget* QtToolkit::GadgetWidget(ControlNumber n) const {
-  const Gadget* g = FindGadget(n);
+QWidget* Gadgets::GadgetWidget(ControlNumber n) const {
+  const Gadget* g = s_.FindGadget(n);
   return g ? g->widget.data() : nullptr;
 }
 

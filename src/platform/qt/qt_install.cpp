@@ -8,7 +8,7 @@
 #include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_toolkit.h"
 
 namespace colvaro {
 

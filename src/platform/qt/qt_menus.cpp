@@ -1,4 +1,6 @@
 // The menu bar, pop-up menus and keyboard shortcuts: each delivers its command number.
+#include "platform/qt/qt_menus.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,8 +11,9 @@
 #include <QTimer>
 
 #include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_events.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_windows.h"
 
 namespace colvaro::qt {
 
@@ -32,55 +35,55 @@ void LeaveKeyboardModeWhenClosed(QMenu* menu, QMenuBar* bar) {
 
 }  // namespace
 
-bool QtToolkit::CreateMenuBar(WindowNumber n) {
-  Window* w = FindWindow(n);
+bool Menus::CreateMenuBar(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return false;
-  menuBar_ = w->top->menuBar();
-  menuBar_->setNativeMenuBar(false);
-  menuBar_->show();
-  menuStack_.clear();
-  inPopup_ = false;
+  s_.menuBar = w->top->menuBar();
+  s_.menuBar->setNativeMenuBar(false);
+  s_.menuBar->show();
+  s_.menuStack.clear();
+  s_.inPopup = false;
   return true;
 }
 
-void QtToolkit::MenuTitle(const std::string& text) {
-  if (!menuBar_) return;
-  inPopup_ = false;
-  menuStack_.assign(1, menuBar_->addMenu(ToQCaption(text)));
-  LeaveKeyboardModeWhenClosed(menuStack_.back(), menuBar_);
+void Menus::MenuTitle(const std::string& text) {
+  if (!s_.menuBar) return;
+  s_.inPopup = false;
+  s_.menuStack.assign(1, s_.menuBar->addMenu(ToQCaption(text)));
+  LeaveKeyboardModeWhenClosed(s_.menuStack.back(), s_.menuBar);
 }
 
 // "caption\tShortcut": Qt shows the part after the tab right-aligned as the
 // shortcut hint; nothing is bound to it.
-void QtToolkit::MenuItem(MenuItemNumber n, const std::string& text) {
-  if (menuStack_.empty()) return;
-  QAction* action = menuStack_.back()->addAction(ToQCaption(text));
-  const WindowNumber window = inPopup_ ? MainWindowNumber() : WindowOfWidget(menuBar_);
+void Menus::MenuItem(MenuItemNumber n, const std::string& text) {
+  if (s_.menuStack.empty()) return;
+  QAction* action = s_.menuStack.back()->addAction(ToQCaption(text));
+  const WindowNumber window = s_.inPopup ? s_.MainWindowNumber() : s_.WindowOfWidget(s_.menuBar);
   QObject::connect(action, &QAction::triggered, action, [this, n, window] {
     Event e;
     e.kind = EventKind::kMenu;
     e.window = window;
     e.source = n;
-    Push(e);
+    events_.Push(e);
   });
-  if (!inPopup_) menuActions_.emplace(n, MenuEntry{action, window});
+  if (!s_.inPopup) s_.menuActions.emplace(n, MenuEntry{action, window});
 }
 
-void QtToolkit::MenuSeparator() {
-  if (!menuStack_.empty()) menuStack_.back()->addSeparator();
+void Menus::MenuSeparator() {
+  if (!s_.menuStack.empty()) s_.menuStack.back()->addSeparator();
 }
 
-void QtToolkit::OpenSubMenu(const std::string& text) {
-  if (menuStack_.empty()) return;
-  menuStack_.push_back(menuStack_.back()->addMenu(ToQCaption(text)));
+void Menus::OpenSubMenu(const std::string& text) {
+  if (s_.menuStack.empty()) return;
+  s_.menuStack.push_back(s_.menuStack.back()->addMenu(ToQCaption(text)));
 }
 
-void QtToolkit::CloseSubMenu() {
-  if (menuStack_.size() > 1) menuStack_.pop_back();
+void Menus::CloseSubMenu() {
+  if (s_.menuStack.size() > 1) s_.menuStack.pop_back();
 }
 
-void QtToolkit::SetMenuItemChecked(MenuItemNumber n, bool checked) {
-  auto [begin, end] = menuActions_.equal_range(n);
+void Menus::SetMenuItemChecked(MenuItemNumber n, bool checked) {
+  auto [begin, end] = s_.menuActions.equal_range(n);
   for (auto it = begin; it != end; ++it) {
     QAction* a = it->second.action;
     if (!a) continue;
@@ -89,15 +92,15 @@ void QtToolkit::SetMenuItemChecked(MenuItemNumber n, bool checked) {
   }
 }
 
-void QtToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) {
-  auto [begin, end] = menuActions_.equal_range(n);
+void Menus::DisableMenuItem(MenuItemNumber n, bool disabled) {
+  auto [begin, end] = s_.menuActions.equal_range(n);
   for (auto it = begin; it != end; ++it) {
     if (QAction* a = it->second.action) a->setEnabled(!disabled);
   }
 }
 
-void QtToolkit::SetMenuItemText(MenuItemNumber n, const std::string& text) {
-  auto [begin, end] = menuActions_.equal_range(n);
+void Menus::SetMenuItemText(MenuItemNumber n, const std::string& text) {
+  auto [begin, end] = s_.menuActions.equal_range(n);
   for (auto it = begin; it != end; ++it) {
     QAction* a = it->second.action;
     if (!a) continue;
@@ -106,48 +109,48 @@ void QtToolkit::SetMenuItemText(MenuItemNumber n, const std::string& text) {
   }
 }
 
-std::vector<QAction*> QtToolkit::MenuActions(MenuItemNumber n) const {
+std::vector<QAction*> Menus::MenuActions(MenuItemNumber n) const {
   std::vector<QAction*> out;
-  auto [begin, end] = menuActions_.equal_range(n);
+  auto [begin, end] = s_.menuActions.equal_range(n);
   for (auto it = begin; it != end; ++it) {
     if (it->second.action) out.push_back(it->second.action.data());
   }
   return out;
 }
 
-QMenuBar* QtToolkit::MenuBarOf(WindowNumber n) const {
-  const Window* w = FindWindow(n);
+QMenuBar* Menus::MenuBarOf(WindowNumber n) const {
+  const Window* w = s_.FindWindow(n);
   return w ? qobject_cast<QMenuBar*>(w->top->menuWidget()) : nullptr;
 }
 
-bool QtToolkit::CreatePopupMenu(int n) {
+bool Menus::CreatePopupMenu(int n) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   auto menu = std::make_unique<QMenu>();
-  menuStack_.assign(1, menu.get());
-  inPopup_ = true;
-  popups_[n] = std::move(menu);
+  s_.menuStack.assign(1, menu.get());
+  s_.inPopup = true;
+  s_.popups[n] = std::move(menu);
   return true;
 }
 
 // Blocks until the menu closes, as the home platform's pop-up menus do; the
 // entry chosen arrives as a command event.
-void QtToolkit::DisplayPopupMenu(int n, int screenX, int screenY) {
-  auto it = popups_.find(n);
-  if (it == popups_.end()) return;
-  const WindowNumber active = ActiveWindow();
+void Menus::DisplayPopupMenu(int n, int screenX, int screenY) {
+  auto it = s_.popups.find(n);
+  if (it == s_.popups.end()) return;
+  const WindowNumber active = windows_.ActiveWindow();
   it->second->exec(QPoint(screenX, screenY));
-  Reactivate(active >= 0 ? active : MainWindowNumber());
+  windows_.Reactivate(active >= 0 ? active : s_.MainWindowNumber());
 }
 
-QMenu* QtToolkit::PopupMenu(int n) const {
-  auto it = popups_.find(n);
-  return it == popups_.end() ? nullptr : it->second.get();
+QMenu* Menus::PopupMenu(int n) const {
+  auto it = s_.popups.find(n);
+  return it == s_.popups.end() ? nullptr : it->second.get();
 }
 
 // Window-wide: active whatever control of the window has the focus, dead while
 // another window (a dialog) is active. A key given twice keeps the last command.
-void QtToolkit::AddKeyboardShortcut(WindowNumber n, const std::string& keys, MenuItemNumber command) {
-  Window* w = FindWindow(n);
+void Menus::AddKeyboardShortcut(WindowNumber n, const std::string& keys, MenuItemNumber command) {
+  Window* w = s_.FindWindow(n);
   if (!w) return;
   const QKeySequence sequence = QKeySequence::fromString(ToQ(keys), QKeySequence::PortableText);
   if (sequence.isEmpty()) return;
@@ -164,7 +167,7 @@ void QtToolkit::AddKeyboardShortcut(WindowNumber n, const std::string& keys, Men
     e.kind = EventKind::kMenu;
     e.window = n;
     e.source = command;
-    Push(e);
+    events_.Push(e);
   });
   w->shortcuts[key] = shortcut;
 }

@@ -2,6 +2,8 @@
 // and the file choosers. Each runs Qt's own modal loop; afterwards the window
 // that was active gets the activation back (nobody else would give it back
 // without a window manager).
+#include "platform/qt/qt_modal.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -16,8 +18,8 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_toolkit_impl.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_windows.h"
 
 namespace colvaro::qt {
 
@@ -141,16 +143,16 @@ ModalAnswer RunFile(const ModalRequest& r, QWidget* parent) {
 
 }  // namespace
 
-QWidget* QtToolkit::ModalParent() {
-  if (QWidget* active = WindowWidget(ActiveWindow())) return active;
-  return WindowWidget(MainWindowNumber());
+QWidget* Modal::ModalParent() {
+  if (QWidget* active = s_.WindowWidget(windows_.ActiveWindow())) return active;
+  return s_.WindowWidget(s_.MainWindowNumber());
 }
 
-ModalAnswer QtToolkit::RunModal(const ModalRequest& request) {
+ModalAnswer Modal::RunModal(const ModalRequest& request) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
-  const WindowNumber before = ActiveWindow();
+  const WindowNumber before = windows_.ActiveWindow();
   QWidget* parent = ModalParent();
-  ++modalDepth_;
+  ++s_.modalDepth;
   ModalAnswer a;
   switch (request.kind) {
     case ModalRequest::Kind::kMessage:
@@ -168,11 +170,11 @@ ModalAnswer QtToolkit::RunModal(const ModalRequest& request) {
       a = RunFile(request, parent);
       break;
   }
-  --modalDepth_;
+  --s_.modalDepth;
   // Where the pointer was over the box says nothing of where it is over the
   // program's windows now: the next event takes the live position (or none).
-  pointer_.known = false;
-  Reactivate(before >= 0 ? before : MainWindowNumber());
+  s_.pointer.known = false;
+  windows_.Reactivate(before >= 0 ? before : s_.MainWindowNumber());
   return a;
 }
 

@@ -1,5 +1,7 @@
 // Windows: opening, closing, sizes, activation, the pointer, the toolbar and
 // the status bar.
+#include "platform/qt/qt_windows.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLayout>
@@ -15,7 +17,7 @@
 #include <thread>
 
 #include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_toolkit_impl.h"
+#include "platform/qt/qt_events.h"
 #include "platform/qt/qt_widgets.h"
 
 namespace colvaro::qt {
@@ -57,51 +59,11 @@ Qt::WindowFlags QtFlags(unsigned flags, bool owned) {
 }
 }  // namespace
 
-QtToolkit::Window* QtToolkit::FindWindow(WindowNumber n) {
-  auto it = windows_.find(n);
-  return it == windows_.end() || !it->second.top ? nullptr : &it->second;
-}
-
-const QtToolkit::Window* QtToolkit::FindWindow(WindowNumber n) const {
-  auto it = windows_.find(n);
-  return it == windows_.end() || !it->second.top ? nullptr : &it->second;
-}
-
-WindowNumber QtToolkit::WindowOfWidget(const QWidget* w) const {
-  if (!w) return -1;
-  const QWidget* top = w->window();
-  for (const auto& [n, win] : windows_) {
-    if (win.top.get() == top) return n;
-  }
-  return -1;
-}
-
-WindowNumber QtToolkit::WindowOfHandle(const QWindow* handle) const {
-  if (!handle) return -1;
-  for (const auto& [n, win] : windows_) {
-    if (win.top && win.top->windowHandle() == handle) return n;
-  }
-  return -1;
-}
-
-WindowNumber QtToolkit::MainWindowNumber() const {
-  if (windows_.count(0)) return 0;
-  WindowNumber best = -1;
-  std::uint64_t order = ~std::uint64_t{0};
-  for (const auto& [n, win] : windows_) {
-    if (win.order < order) {
-      order = win.order;
-      best = n;
-    }
-  }
-  return best;
-}
-
-bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std::string& title, unsigned flags,
-                           WindowNumber parent) {
+bool Windows::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std::string& title, unsigned flags,
+                         WindowNumber parent) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  if (FindWindow(n)) CloseWindow(n);
-  const Window* owner = parent >= 0 ? FindWindow(parent) : nullptr;
+  if (s_.FindWindow(n)) CloseWindow(n);
+  const Window* owner = parent >= 0 ? s_.FindWindow(parent) : nullptr;
 
   Window win;
   win.top = std::make_unique<TopWindow>(owner ? owner->top.get() : nullptr, QtFlags(flags, owner != nullptr));
@@ -110,29 +72,29 @@ bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std
   win.client = new ClientArea(win.top.get());
   win.top->setCentralWidget(win.client);
   win.parent = owner ? parent : -1;
-  win.order = ++windowOrder_;
+  win.order = ++s_.windowOrder;
   TopWindow* top = win.top.get();
   top->onCloseRequest = [this, n] {
     Event e;
     e.kind = EventKind::kCloseWindow;
     e.window = n;
-    Push(e);
+    events_.Push(e);
   };
-  windows_[n] = std::move(win);
-  Window& self = windows_[n];
+  s_.windows[n] = std::move(win);
+  Window& self = s_.windows[n];
   self.client->onResize = [this, n] {
-    Window* w2 = FindWindow(n);
+    Window* w2 = s_.FindWindow(n);
     if (!w2) return;
     LayoutBars(*w2);
     // After the window is up, each new size is news for the program (one
     // waiting is enough: it lays the window out for the size it then has).
     const bool waiting =
-        !queue_.empty() && queue_.back().event.kind == EventKind::kSizeWindow && queue_.back().event.window == n;
+        !s_.queue.empty() && s_.queue.back().event.kind == EventKind::kSizeWindow && s_.queue.back().event.window == n;
     if (!w2->shown || waiting) return;
     Event e;
     e.kind = EventKind::kSizeWindow;
     e.window = n;
-    Push(e);
+    events_.Push(e);
   };
 
   const QRect screen = AvailableScreen(owner ? owner->top.get() : nullptr);
@@ -161,55 +123,55 @@ bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std
   QApplication::setActiveWindow(top);
   self.shown = true;
 
-  listWindow_ = n;
-  lists_.clear();
+  s_.listWindow = n;
+  s_.lists.clear();
   return true;
 }
 
-bool QtToolkit::SetWindowTitle(WindowNumber n, const std::string& title) {
-  Window* w = FindWindow(n);
+bool Windows::SetWindowTitle(WindowNumber n, const std::string& title) {
+  Window* w = s_.FindWindow(n);
   if (!w) return false;
   w->top->setWindowTitle(ToQ(title));
   return true;
 }
 
-std::string QtToolkit::WindowTitle(WindowNumber n) {
-  const Window* w = FindWindow(n);
+std::string Windows::WindowTitle(WindowNumber n) {
+  const Window* w = s_.FindWindow(n);
   return w ? FromQ(w->top->windowTitle()) : std::string();
 }
 
-void QtToolkit::CloseWindow(WindowNumber n) {
-  auto it = windows_.find(n);
-  if (it == windows_.end()) return;
+void Windows::CloseWindow(WindowNumber n) {
+  auto it = s_.windows.find(n);
+  if (it == s_.windows.end()) return;
   // Windows it owns go first.
   std::vector<WindowNumber> owned;
-  for (const auto& [m, win] : windows_) {
+  for (const auto& [m, win] : s_.windows) {
     if (win.parent == n && m != n) owned.push_back(m);
   }
   for (WindowNumber m : owned) CloseWindow(m);
-  it = windows_.find(n);
-  if (it == windows_.end()) return;
+  it = s_.windows.find(n);
+  if (it == s_.windows.end()) return;
 
   const bool wasActive = it->second.top && QApplication::activeWindow() == it->second.top.get();
   WindowNumber owner = it->second.parent;
-  for (auto g = gadgets_.begin(); g != gadgets_.end();) {
-    g = g->second.window == n ? gadgets_.erase(g) : std::next(g);
+  for (auto g = s_.gadgets.begin(); g != s_.gadgets.end();) {
+    g = g->second.window == n ? s_.gadgets.erase(g) : std::next(g);
   }
-  for (auto a = menuActions_.begin(); a != menuActions_.end();) {
-    a = a->second.action.isNull() || a->second.window == n ? menuActions_.erase(a) : std::next(a);
+  for (auto a = s_.menuActions.begin(); a != s_.menuActions.end();) {
+    a = a->second.action.isNull() || a->second.window == n ? s_.menuActions.erase(a) : std::next(a);
   }
-  if (it->second.top && menuBar_ && menuBar_->window() == it->second.top.get()) {
-    menuBar_ = nullptr;
-    menuStack_.clear();
+  if (it->second.top && s_.menuBar && s_.menuBar->window() == it->second.top.get()) {
+    s_.menuBar = nullptr;
+    s_.menuStack.clear();
   }
   std::unique_ptr<TopWindow> top = std::move(it->second.top);
-  windows_.erase(it);
-  if (listWindow_ == n) {
-    listWindow_ = MainWindowNumber();
-    lists_.clear();
+  s_.windows.erase(it);
+  if (s_.listWindow == n) {
+    s_.listWindow = s_.MainWindowNumber();
+    s_.lists.clear();
   }
-  if (toolBarWindow_ == n) toolBarWindow_ = -1;
-  if (statusWindow_ == n) statusWindow_ = -1;
+  if (s_.toolBarWindow == n) s_.toolBarWindow = -1;
+  if (s_.statusWindow == n) s_.statusWindow = -1;
   if (top) {
     top->onCloseRequest = nullptr;
     top->hide();
@@ -218,21 +180,21 @@ void QtToolkit::CloseWindow(WindowNumber n) {
   // Without a window manager nobody activates another window: hand the
   // activation back to the owner (or the main window).
   if (wasActive || !ActiveWindowWidgetIsOurs()) {
-    Reactivate(FindWindow(owner) ? owner : MainWindowNumber());
+    Reactivate(s_.FindWindow(owner) ? owner : s_.MainWindowNumber());
   }
 }
 
-bool QtToolkit::IsWindow(WindowNumber n) { return FindWindow(n) != nullptr; }
+bool Windows::IsWindow(WindowNumber n) { return s_.FindWindow(n) != nullptr; }
 
-bool QtToolkit::ActiveWindowWidgetIsOurs() const { return WindowOfWidget(QApplication::activeWindow()) >= 0; }
+bool Windows::ActiveWindowWidgetIsOurs() const { return s_.WindowOfWidget(QApplication::activeWindow()) >= 0; }
 
-void QtToolkit::Reactivate(WindowNumber n) {
-  Window* w = FindWindow(n);
+void Windows::Reactivate(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return;
   // Let the window system's news of the hidden window arrive first, so that
   // it cannot undo the activation afterwards.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  w = FindWindow(n);
+  w = s_.FindWindow(n);
   if (!w) return;
   Raise(w->top.get());
   w->top->activateWindow();
@@ -243,22 +205,22 @@ static void ActivateLayout(QWidget* top) {
   if (top && top->layout()) top->layout()->activate();
 }
 
-int QtToolkit::WindowInnerWidth(WindowNumber n) {
-  Window* w = FindWindow(n);
+int Windows::WindowInnerWidth(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return 0;
   ActivateLayout(w->top.get());
   return w->client->width();
 }
 
-int QtToolkit::WindowInnerHeight(WindowNumber n) {
-  Window* w = FindWindow(n);
+int Windows::WindowInnerHeight(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return 0;
   ActivateLayout(w->top.get());
   return w->client->height();
 }
 
-int QtToolkit::MenuBarHeight(WindowNumber n) {
-  Window* w = FindWindow(n);
+int Windows::MenuBarHeight(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return 0;
   QWidget* bar = w->top->menuWidget();
   if (!bar) return 0;
@@ -266,10 +228,10 @@ int QtToolkit::MenuBarHeight(WindowNumber n) {
   return bar->height();
 }
 
-WindowNumber QtToolkit::ActiveWindow() { return WindowOfWidget(QApplication::activeWindow()); }
+WindowNumber Windows::ActiveWindow() { return s_.WindowOfWidget(QApplication::activeWindow()); }
 
-void QtToolkit::SetActiveWindow(WindowNumber n) {
-  Window* w = FindWindow(n);
+void Windows::SetActiveWindow(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return;
   if (QApplication::activeWindow() == w->top.get()) return;
   Raise(w->top.get());
@@ -277,28 +239,28 @@ void QtToolkit::SetActiveWindow(WindowNumber n) {
   QApplication::setActiveWindow(w->top.get());
 }
 
-void QtToolkit::DisableWindow(WindowNumber n, bool disabled) {
-  if (Window* w = FindWindow(n)) w->top->setEnabled(!disabled);
+void Windows::DisableWindow(WindowNumber n, bool disabled) {
+  if (Window* w = s_.FindWindow(n)) w->top->setEnabled(!disabled);
 }
 
-int QtToolkit::WindowMouseX(WindowNumber n) {
-  Window* w = FindWindow(n);
-  if (!w || !eventPointer_.known) return -1;
-  const QPointF p = w->client->mapFromGlobal(eventPointer_.global);
+int Windows::WindowMouseX(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
+  if (!w || !s_.eventPointer.known) return -1;
+  const QPointF p = w->client->mapFromGlobal(s_.eventPointer.global);
   const int x = static_cast<int>(std::floor(p.x()));
   return x >= 0 && x < w->client->width() ? x : -1;
 }
 
-int QtToolkit::WindowMouseY(WindowNumber n) {
-  Window* w = FindWindow(n);
-  if (!w || !eventPointer_.known) return -1;
-  const QPointF p = w->client->mapFromGlobal(eventPointer_.global);
+int Windows::WindowMouseY(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
+  if (!w || !s_.eventPointer.known) return -1;
+  const QPointF p = w->client->mapFromGlobal(s_.eventPointer.global);
   const int y = static_cast<int>(std::floor(p.y()));
   return y >= 0 && y < w->client->height() ? y : -1;
 }
 
-Color QtToolkit::WindowPixel(WindowNumber n, int x, int y) {
-  Window* w = FindWindow(n);
+Color Windows::WindowPixel(WindowNumber n, int x, int y) {
+  Window* w = s_.FindWindow(n);
   if (!w || x < 0 || y < 0 || x >= w->client->width() || y >= w->client->height()) return 0;
   const QImage shot = w->client->grab(QRect(x, y, 1, 1)).toImage();
   if (shot.isNull()) return 0;
@@ -307,24 +269,24 @@ Color QtToolkit::WindowPixel(WindowNumber n, int x, int y) {
              static_cast<std::uint32_t>(qBlue(c)));
 }
 
-int QtToolkit::WindowScreenX(WindowNumber n) {
-  const Window* w = FindWindow(n);
+int Windows::WindowScreenX(WindowNumber n) {
+  const Window* w = s_.FindWindow(n);
   return w ? w->client->mapToGlobal(QPoint(0, 0)).x() : 0;
 }
 
-int QtToolkit::WindowScreenY(WindowNumber n) {
-  const Window* w = FindWindow(n);
+int Windows::WindowScreenY(WindowNumber n) {
+  const Window* w = s_.FindWindow(n);
   return w ? w->client->mapToGlobal(QPoint(0, 0)).y() : 0;
 }
 
-void QtToolkit::UseGadgetList(WindowNumber n) {
-  if (!FindWindow(n)) return;
-  listWindow_ = n;
-  lists_.clear();
+void Windows::UseGadgetList(WindowNumber n) {
+  if (!s_.FindWindow(n)) return;
+  s_.listWindow = n;
+  s_.lists.clear();
 }
 
 // The toolbar runs along the top of the client area, the status bar along its bottom.
-void QtToolkit::LayoutBars(Window& w) {
+void Windows::LayoutBars(Window& w) {
   const int width = w.client->width();
   if (w.toolBar) w.toolBar->setGeometry(0, 0, width, kToolBarHeight);
   if (w.statusBar) {
@@ -333,8 +295,8 @@ void QtToolkit::LayoutBars(Window& w) {
   }
 }
 
-bool QtToolkit::CreateToolBar(WindowNumber n) {
-  Window* w = FindWindow(n);
+bool Windows::CreateToolBar(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return false;
   if (w->toolBar) w->toolBar->deleteLater();
   w->toolBar = new QToolBar(w->client);
@@ -343,13 +305,13 @@ bool QtToolkit::CreateToolBar(WindowNumber n) {
   w->toolBar->setIconSize(QSize(16, 16));
   w->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   w->toolBar->show();
-  toolBarWindow_ = n;
+  s_.toolBarWindow = n;
   LayoutBars(*w);
   return true;
 }
 
-void QtToolkit::ToolBarButton(MenuItemNumber n, ToolbarIcon icon, const std::string& tooltip) {
-  Window* w = FindWindow(toolBarWindow_);
+void Windows::ToolBarButton(MenuItemNumber n, ToolbarIcon icon, const std::string& tooltip) {
+  Window* w = s_.FindWindow(s_.toolBarWindow);
   if (!w || !w->toolBar) return;
   QStyle::StandardPixmap pixmap = QStyle::SP_FileIcon;
   switch (icon) {
@@ -375,23 +337,23 @@ void QtToolkit::ToolBarButton(MenuItemNumber n, ToolbarIcon icon, const std::str
   QAction* action = w->toolBar->addAction(w->toolBar->style()->standardIcon(pixmap), QString());
   action->setToolTip(ToQ(tooltip));
   action->setData(n);
-  const WindowNumber window = toolBarWindow_;
+  const WindowNumber window = s_.toolBarWindow;
   QObject::connect(action, &QAction::triggered, action, [this, n, window] {
     Event e;
     e.kind = EventKind::kMenu;
     e.window = window;
     e.source = n;
-    Push(e);
+    events_.Push(e);
   });
 }
 
-void QtToolkit::ToolBarSeparator() {
-  Window* w = FindWindow(toolBarWindow_);
+void Windows::ToolBarSeparator() {
+  Window* w = s_.FindWindow(s_.toolBarWindow);
   if (w && w->toolBar) w->toolBar->addSeparator();
 }
 
-QAction* QtToolkit::ToolBarAction(MenuItemNumber n) const {
-  for (const auto& [num, win] : windows_) {
+QAction* Windows::ToolBarAction(MenuItemNumber n) const {
+  for (const auto& [num, win] : s_.windows) {
     if (!win.toolBar) continue;
     for (QAction* a : win.toolBar->actions()) {
       if (!a->isSeparator() && a->data().isValid() && a->data().toInt() == n) return a;
@@ -400,45 +362,35 @@ QAction* QtToolkit::ToolBarAction(MenuItemNumber n) const {
   return nullptr;
 }
 
-QToolBar* QtToolkit::ToolBarOf(WindowNumber n) const {
-  const Window* w = FindWindow(n);
+QToolBar* Windows::ToolBarOf(WindowNumber n) const {
+  const Window* w = s_.FindWindow(n);
   return w ? w->toolBar : nullptr;
 }
 
-bool QtToolkit::CreateStatusBar(WindowNumber n) {
-  Window* w = FindWindow(n);
+bool Windows::CreateStatusBar(WindowNumber n) {
+  Window* w = s_.FindWindow(n);
   if (!w) return false;
   if (w->statusBar) w->statusBar->deleteLater();
   w->statusBar = new StatusBarWidget(w->client);
   w->statusBar->show();
-  statusWindow_ = n;
+  s_.statusWindow = n;
   LayoutBars(*w);
   return true;
 }
 
-void QtToolkit::AddStatusBarField(int width) {
-  Window* w = FindWindow(statusWindow_);
+void Windows::AddStatusBarField(int width) {
+  Window* w = s_.FindWindow(s_.statusWindow);
   if (w && w->statusBar) w->statusBar->AddField(width);
 }
 
-void QtToolkit::StatusBarText(int field, const std::string& text, StatusAppearance a) {
-  Window* w = FindWindow(statusWindow_);
+void Windows::StatusBarText(int field, const std::string& text, StatusAppearance a) {
+  Window* w = s_.FindWindow(s_.statusWindow);
   if (w && w->statusBar) w->statusBar->SetField(field, ToQ(text), a);
 }
 
-std::string QtToolkit::StatusBarFieldText(int field) {
-  Window* w = FindWindow(statusWindow_);
+std::string Windows::StatusBarFieldText(int field) {
+  Window* w = s_.FindWindow(s_.statusWindow);
   return w && w->statusBar ? FromQ(w->statusBar->FieldText(field)) : std::string();
-}
-
-QWidget* QtToolkit::WindowWidget(WindowNumber n) const {
-  const Window* w = FindWindow(n);
-  return w ? w->top.get() : nullptr;
-}
-
-QWidget* QtToolkit::ClientWidget(WindowNumber n) const {
-  const Window* w = FindWindow(n);
-  return w ? w->client : nullptr;
 }
 
 }  // namespace colvaro::qt

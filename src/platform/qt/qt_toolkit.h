@@ -6,21 +6,25 @@
 #pragma once
 
 #include <QImage>
-#include <QObject>
-#include <QPointF>
-#include <QPointer>
-#include <deque>
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_events.h"
+#include "platform/qt/qt_gadget_access.h"
+#include "platform/qt/qt_gadgets.h"
+#include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_modal.h"
+#include "platform/qt/qt_toolkit_state.h"
+#include "platform/qt/qt_windows.h"
 #include "platform/toolkit.h"
 
 class QAction;
+class QEvent;
 class QMenu;
 class QMenuBar;
-class QShortcut;
+class QObject;
 class QToolBar;
 class QWidget;
 class QWindow;
@@ -28,28 +32,6 @@ class QWindow;
 namespace colvaro::qt {
 
 class CanvasWidget;
-class ClientArea;
-class StatusBarWidget;
-class TopWindow;
-
-enum class GadgetKind {
-  kContainer,
-  kPanel,
-  kScrollArea,
-  kSplitter,
-  kTrackBar,
-  kCheckBox,
-  kOption,
-  kString,
-  kSpin,
-  kComboBox,
-  kText,
-  kFrame,
-  kButton,
-  kImage,
-  kButtonImage,
-  kCanvas,
-};
 
 // Set when the process ends (from an exit handler): the toolkit then leaves its
 // widgets to the end of the process instead of deleting them.
@@ -175,7 +157,7 @@ class QtToolkit : public Toolkit {
   QAction* ToolBarAction(MenuItemNumber n) const;
   const QImage* CanvasMirror(ControlNumber n) const;
   CanvasWidget* Canvas(ControlNumber n) const;
-  std::size_t QueuedEvents() const { return queue_.size(); }
+  std::size_t QueuedEvents() const { return state_.queue.size(); }
   // Window of a Qt window handle, -1 when it is none of the program's.
   WindowNumber WindowOfHandle(const QWindow* handle) const;
 
@@ -186,96 +168,15 @@ class QtToolkit : public Toolkit {
   ModalAnswer RunModal(const ModalRequest& request) override;
 
  private:
-  struct Window {
-    std::unique_ptr<TopWindow> top;
-    ClientArea* client = nullptr;
-    QToolBar* toolBar = nullptr;
-    StatusBarWidget* statusBar = nullptr;
-    std::map<std::string, QShortcut*> shortcuts;
-    WindowNumber parent = -1;
-    std::uint64_t order = 0;  // opening order
-    bool shown = false;       // OpenWindow is done with it: resizes are reported
-  };
-  struct Gadget {
-    GadgetKind kind = GadgetKind::kContainer;
-    WindowNumber window = -1;
-    QPointer<QWidget> widget;
-  };
-  struct ListLevel {
-    ControlNumber gadget = -1;
-    int tab = -1;
-  };
-  struct Pointer {
-    bool known = false;
-    QPointF global;
-  };
-  struct Queued {
-    Event event;
-    Pointer pointer;
-    int control = -1;  // the Ctrl key's state as the event reported it, -1 unknown
-  };
-  // The latest sample of a pen (tablet event), waiting for the mouse event
-  // that the platform or Qt makes of it.
-  struct PenSample {
-    bool valid = false;
-    QPointF global;
-    float pressure = 1.0f;
-  };
-
-  // Windows and menus.
-  Window* FindWindow(WindowNumber n);
-  const Window* FindWindow(WindowNumber n) const;
-  WindowNumber WindowOfWidget(const QWidget* w) const;
-  void LayoutBars(Window& w);
-  QWidget* ModalParent();
-  void Reactivate(WindowNumber n);
-  bool ActiveWindowWidgetIsOurs() const;
-  WindowNumber MainWindowNumber() const;
-
-  // Gadgets.
-  const Gadget* FindGadget(ControlNumber n) const;
-  QWidget* CurrentParent();
-  void Place(ControlNumber n, GadgetKind kind, QWidget* w, int x, int y, int width, int height);
-  void ForgetWidgetTree(QWidget* w);
-  bool Alive(ControlNumber n, const QWidget* w) const;
-
-  // The queue.
-  void Push(const Event& e, int control = -1);
-  // Pens (qt_tablet.cpp): a tablet event is remembered; the mouse event made
-  // of it carries its pressure and its position with the fractions.
-  bool TranslateTablet(QObject* target, QEvent* event);
-  void MatchPen(const QPointF& mouseGlobal);
-  void AttachPointer(Event& e, const Pointer& at) const;
-  void PushGadget(ControlNumber n, const QWidget* w, int type);
-  Event Take();
-  void Pump(bool wait);
-
-  std::map<WindowNumber, Window> windows_;
-  std::uint64_t windowOrder_ = 0;
-  std::map<ControlNumber, Gadget> gadgets_;
-  WindowNumber listWindow_ = -1;
-  std::vector<ListLevel> lists_;
-
-  QMenuBar* menuBar_ = nullptr;  // the one menus are being added to
-  std::vector<QMenu*> menuStack_;
-  bool inPopup_ = false;
-  struct MenuEntry {
-    QPointer<QAction> action;
-    WindowNumber window = -1;
-  };
-  std::multimap<MenuItemNumber, MenuEntry> menuActions_;
-  std::map<int, std::unique_ptr<QMenu>> popups_;
-  WindowNumber toolBarWindow_ = -1;
-  WindowNumber statusWindow_ = -1;
-
-  std::deque<Queued> queue_;
-  Pointer pointer_;        // the latest pointer position seen
-  Pointer eventPointer_;   // the pointer position when the current event was queued
-  int eventControl_ = -1;  // the Ctrl key's state that came with the current event
-  PenSample penSample_;    // the latest tablet event not yet matched
-  PenSample pen_;          // the pen of the mouse event being delivered (valid false: the mouse)
-  int modalDepth_ = 0;
-  bool liveCursor_ = false;  // the platform can tell where the pointer is
+  // The records every part shares, then the parts, each of which may call
+  // those before it.
+  ToolkitState state_;
+  EventQueue events_{state_};
+  Windows windows_{state_, events_};
+  Menus menus_{state_, events_, windows_};
+  Gadgets gadgets_{state_, events_};
+  GadgetAccess access_{state_};
+  Modal modal_{state_, windows_};
   std::unique_ptr<QObject> inputFilter_;
 };
 
