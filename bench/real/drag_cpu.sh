@@ -11,9 +11,7 @@ moves=${3:-1000}
 rate=${4:-250}
 
 set_option brush space 0
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 

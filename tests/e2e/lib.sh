@@ -210,6 +210,22 @@ find_canvas() {
   return 1
 }
 
+# start_program, then waits for the untitled main window and focuses it:
+# `wid` is its id.
+start_untitled() {
+  start_program "$@"
+  wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
+  focus "$wid"
+}
+
+# find_canvas on each row given in turn (a picture smaller than the view is
+# centred in it), up to 3 seconds each.
+find_canvas_on_rows() {
+  local row
+  for row in "$@"; do find_canvas "$row" 3 && return 0; done
+  return 1
+}
+
 # A drag with the left button from (x0, y0) to (x1, y1) in `steps` moves,
 # about 40 a second as a hand moves a mouse (slow enough for a sanitizer build
 # to take every move).

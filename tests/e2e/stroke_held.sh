@@ -12,14 +12,8 @@ set_option brush space 10
 set_option brush tool 1
 paint_in_colour 0 0 0 20
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
-origin=""
-for row in 500 550 600; do
-  origin=$(find_canvas "$row" 3) && break
-done
-[[ -n "$origin" ]] || fail "canvas not found on the screen"
+start_untitled
+origin=$(find_canvas_on_rows 500 550 600) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 
 # Document (50, 100) .. (450, 100) in 100 moves of one xdotool run, as fast as it sends them.
