@@ -339,9 +339,11 @@ void ResetCanvasSurface(int width, int height) {
   c.unreported.Clear();
 }
 
-void MarkCanvasDirty(const Rect& documentRect) {
+void MarkCanvasDirty(const Rect& documentRect) { MarkCanvasDirty(documentRect, G().activeLayerImage); }
+
+void MarkCanvasDirty(const Rect& documentRect, ImageNumber layer) {
   if (documentRect.Empty()) return;
-  C().marks[G().activeLayerImage].Add(documentRect);
+  C().marks[layer].Add(documentRect);
 }
 
 void MarkCanvasAll() { C().everything = true; }

@@ -18,6 +18,8 @@ void ResetCanvasSurface(int width, int height);  // white; the next RedrawCanvas
 // marks everything. Changes of the stack itself (visibility, opacity, order,
 // the active layer, layers added or removed) are seen without a mark.
 void MarkCanvasDirty(const Rect& documentRect);
+// The same for a change of layer image `layer` (a stroke's layer, whichever is active now).
+void MarkCanvasDirty(const Rect& documentRect, ImageNumber layer);
 void MarkCanvasAll();
 
 // Brings the canvas up to date with the layers (only what changed) and

@@ -60,6 +60,12 @@ Pointer& P() {
 // inner surface, wherever the splitters have put it: mouseX, mouseY then name
 // the point of the inner surface under the pointer, and the view turns it
 // into the document point.
+// The window's pointer move, or the canvas control's.
+bool IsPointerMove(const Event& e) {
+  return e.kind == EventKind::kMouseMove ||
+         (e.kind == EventKind::kGadget && e.source == ctl::kCanvas && e.type == kEventCanvasMouseMove);
+}
+
 void UpdatePointer(const Event& e) {
   GlobalState& g = G();
   if (Tk().IsGadget(ctl::kCanvasArea)) {
@@ -385,6 +391,9 @@ void HandleEvent(const Event& e) {
   TickViscosity();
   UpdatePointer(e);
   FollowPointerField();
+  // Only a stroke's moves leave the canvas for the end of their frame:
+  // whatever else comes meets the canvas as the screen shows it.
+  if (!IsPointerMove(e)) ShowCanvas();
 
   switch (e.kind) {
     case EventKind::kCloseWindow:

@@ -84,8 +84,9 @@ template <typename Step>
 void StrokeStep(bool move, Step&& step) {
   Input& in = In();
   if (!in.stroke.Active()) return;
-  const DabChange change = step(in.stroke, [](const DabChange& dab) {
-    if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed);
+  const ImageNumber layer = in.stroke.Layer();
+  const DabChange change = step(in.stroke, [layer](const DabChange& dab) {
+    if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed, layer);
   });
   if (!change.covered.Empty()) G().documentModified = true;
   if (move) {

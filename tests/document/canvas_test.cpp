@@ -116,6 +116,18 @@ TEST_F(CanvasTest, ChangeBelowTheActiveLayerIsComposedToo) {
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{2, 2, 4, 4}));
 }
 
+TEST_F(CanvasTest, AMarkNamesTheLayerItChanged) {
+  // A stroke's dabs on the lower layer, marked while the upper one is active
+  // (the marks of a frame may wait across a change of the active layer).
+  FillLayer(502, {0, 0, 40, 30}, RGBA(0, 255, 0, 100));
+  RedrawAll();
+  ASSERT_EQ(G().activeLayerImage, 502);
+  FillLayer(501, {2, 2, 4, 4}, RGBA(255, 0, 0, 255));
+  MarkCanvasDirty({2, 2, 4, 4}, 501);
+  Redraw();
+  ExpectCanvasIsReference();
+}
+
 TEST_F(CanvasTest, AnotherActiveLayerRepaintsOnlyTheNextDab) {
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 250, 120));
   FillLayer(502, {0, 0, 40, 15}, RGBA(250, 0, 0, 140));

@@ -43,9 +43,11 @@ void StatusBarWidget::SetField(int field, const QString& text, StatusAppearance 
   if (!label) return;
   // Field 0 is written at every event, mostly with what it shows already.
   const QVariant shown = label->property("colvaroAppearance");
-  if (shown.isValid() && shown.toInt() == static_cast<int>(appearance) && label->text() == text) return;
+  const bool sameLook = shown.isValid() && shown.toInt() == static_cast<int>(appearance);
+  if (label->text() != text) label->setText(text);
+  // The pointer's field changes its text at every move, never its look.
+  if (sameLook) return;
   label->setProperty("colvaroAppearance", static_cast<int>(appearance));
-  label->setText(text);
   switch (appearance) {
     case StatusAppearance::kPlain:
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
