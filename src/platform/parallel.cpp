@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -31,6 +32,10 @@ namespace {
 constexpr unsigned kForkedChild = 1, kStopped = 2;
 constinit std::atomic<unsigned> gAlone{0};
 
+// How long a caller whose own pieces are done spins for the helpers' last
+// pieces before it sleeps.
+constexpr std::chrono::microseconds kCallerSpin{50};
+
 // One call of ParallelFor. It lives on the caller's stack; the pool refers to
 // it only while it is queued or a helper is inside it.
 struct Call {
@@ -50,10 +55,10 @@ struct Call {
   const std::function<void(int)>& task;
   const int helpersAllowed;  // the threads besides the caller
   std::atomic<int> next{0};
-  // Guarded by the pool's mutex: the helpers that joined so far, those still
-  // inside, and the signal that the last one left.
+  // Changed under the pool's mutex: the helpers that joined so far, those
+  // still inside, and the signal that the last one left.
   int helpersJoined = 0;
-  int helpersInside = 0;
+  std::atomic<int> helpersInside{0};  // also read without the mutex, to spin on
   std::condition_variable left;
 };
 
@@ -88,7 +93,7 @@ class Pool {
       const std::lock_guard lock(mutex_);
       calls_.push_back(&call);
     }
-    wake_.notify_one();
+    WakeHelpers(std::min(call.helpersAllowed, call.count - 1));
     // Taken off the queue, and waited for by the helpers inside it, however
     // the caller's own pieces end (a piece may throw).
     struct Leave {
@@ -97,13 +102,31 @@ class Pool {
       ~Leave() {
         std::unique_lock lock(pool.mutex_);
         pool.calls_.erase(std::find(pool.calls_.begin(), pool.calls_.end(), &call));
-        call.left.wait(lock, [this] { return call.helpersInside == 0; });
+        if (call.helpersInside.load(std::memory_order_relaxed) > 0) {
+          // The pieces still running are mostly near their end: a short spin
+          // spares the caller a sleep and the wake-up after it.
+          lock.unlock();
+          const auto until = std::chrono::steady_clock::now() + kCallerSpin;
+          while (call.helpersInside.load(std::memory_order_relaxed) > 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+          }
+          lock.lock();
+        }
+        call.left.wait(lock, [this] { return call.helpersInside.load(std::memory_order_relaxed) == 0; });
       }
     } leave{*this, call};
     call.Work();
   }
 
  private:
+  void WakeHelpers(int wanted) {
+    if (wanted >= static_cast<int>(threads_.size())) {
+      wake_.notify_all();
+      return;
+    }
+    for (int i = 0; i < wanted; ++i) wake_.notify_one();
+  }
+
   Call* CallWithRoom() const {
     for (Call* call : calls_) {
       if (call->HasRoom()) return call;
@@ -119,9 +142,7 @@ class Pool {
       if (stopping_) return;
       ++call->helpersJoined;
       ++call->helpersInside;
-      const bool more = CallWithRoom() != nullptr;
       lock.unlock();
-      if (more) wake_.notify_one();
       call->Work();
       lock.lock();
       if (--call->helpersInside == 0) call->left.notify_one();
