@@ -31,6 +31,10 @@ namespace {
 // destroyed, so it can be read at any time.
 constexpr unsigned kForkedChild = 1, kStopped = 2;
 constinit std::atomic<unsigned> gAlone{0};
+// The calls that may use the pool, counted before they look at gAlone: the
+// pool stops only when none is left (another thread, the export worker, may
+// still be calling while the program's statics are destroyed).
+constinit std::atomic<int> gCallers{0};
 
 // How long a caller whose own pieces are done spins for the helpers' last
 // pieces before it sleeps.
@@ -169,7 +173,13 @@ class PoolHolder {
   PoolHolder(const PoolHolder&) = delete;
   PoolHolder& operator=(const PoolHolder&) = delete;
   ~PoolHolder() {
-    if (gAlone.fetch_or(kStopped) & kForkedChild) gLeftInChild = pool_.release();
+    if (gAlone.fetch_or(kStopped) & kForkedChild) {
+      gLeftInChild = pool_.release();
+      return;
+    }
+    // New calls run alone from here on; those already in the pool finish.
+    for (int n = gCallers.load(); n != 0; n = gCallers.load()) gCallers.wait(n);
+    pool_.reset();
   }
 
   Pool& pool() { return *pool_; }
@@ -194,12 +204,22 @@ void ParallelFor(int count, const std::function<void(int)>& task, int threads) {
   if (count <= 0) return;
   if (threads <= 0) threads = CoreCount();
   threads = std::min(threads, count);
-  if (threads > 1 && gAlone.load() == 0) {
-    Pool& pool = ThePool();
-    if (pool.HasThreads()) {
-      Call call(count, task, threads - 1);
-      pool.Run(call);
-      return;
+  if (threads > 1) {
+    // Counted out however the call ends (a piece may throw).
+    struct Counted {
+      Counted() { gCallers.fetch_add(1); }
+      ~Counted() {
+        gCallers.fetch_sub(1);
+        if (gAlone.load() & kStopped) gCallers.notify_all();
+      }
+    } counted;
+    if (gAlone.load() == 0) {
+      Pool& pool = ThePool();
+      if (pool.HasThreads()) {
+        Call call(count, task, threads - 1);
+        pool.Run(call);
+        return;
+      }
     }
   }
   for (int i = 0; i < count; ++i) task(i);

@@ -159,5 +159,40 @@ TEST(ParallelTest, AForkedChildRunsItsCallsAndExits) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// At the program's exit the pool stops while another thread may still be
+// calling (the export worker, joined by a static made before the pool): its
+// calls run to the end, alone once the pool has gone.
+[[noreturn]] void ExitWhileAnotherThreadCalls() {
+  struct Worker {
+    std::atomic<bool> stop{false}, started{false}, wrong{false};
+    std::thread thread;
+    ~Worker() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+      if (wrong) std::_Exit(3);
+    }
+  };
+  static Worker worker;  // made before the pool: it goes after it
+  worker.thread = std::thread([] {
+    while (!worker.stop) {
+      std::atomic<int> sum{0};
+      ParallelFor(16, [&](int i) {
+        ParallelFor(i + 1, [&](int) { sum++; });
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      });
+      if (sum != 136) worker.wrong = true;
+      worker.started = true;
+    }
+  });
+  while (!worker.started) std::this_thread::yield();
+  std::exit(0);
+}
+
+// In a fresh process, so that the pool is made there after the worker's static.
+TEST(ParallelTest, CallsStillRunningAtTheExitFinish) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWhileAnotherThreadCalls(), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace colvaro
