@@ -6,6 +6,7 @@
 #include "io/document_ora.h"
 #include "io/file_messages.h"
 #include "io/recent_documents.h"
+#include "io/recovery.h"
 #include "platform/atomic_file.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
@@ -78,6 +79,7 @@ void SaveDocumentTo(const std::string& path) {
     return;
   }
   G().documentModified = false;
+  EndRecovery();  // the copy of the unsaved changes is past
   NameDocumentAfter(path);
   NoteRecentDocument(path);
 }

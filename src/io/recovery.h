@@ -23,7 +23,9 @@ void TickRecovery(std::uint32_t nowMilliseconds);
 bool RecoveryWaiting();
 // Waits for a write in progress.
 void WaitForRecovery();
-// A clean quit: waits for a write in progress and removes the file.
+// A clean quit, or a save of the document as it is (the next change starts
+// the interval again): waits for a write in progress and removes the file. An
+// export keeps it: a flat picture holds no layers.
 void EndRecovery();
 
 // At start, when a recovery file is there: a Yes/No box offers to restore the

@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "app/app_settings.h"
+#include "io/document_file.h"
 #include "io/ora_read.h"
+#include "io/picture_export.h"
 #include "io_fixture.h"
 
 namespace colvaro::testing {
@@ -62,6 +64,24 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
   EXPECT_EQ(doc.width, 40);
 
   EndRecovery();  // a clean quit
+  EXPECT_FALSE(CopyThere());
+
+  // A save of the document makes the copy past; an export does not.
+  G().documentModified = true;
+  TickRecovery(400000);
+  TickRecovery(700000);
+  WaitForRecovery();
+  ASSERT_TRUE(CopyThere());
+  Answer(Path("flat.png"));
+  ExportPng();
+  WaitForExport();
+  ASSERT_TRUE(std::filesystem::exists(Path("flat.png")));
+  EXPECT_TRUE(CopyThere());
+  G().documentModified = true;
+  Answer(Path("saved.cvd"));
+  SaveDocument();
+  ASSERT_TRUE(std::filesystem::exists(Path("saved.cvd")));
+  EXPECT_FALSE(G().documentModified);
   EXPECT_FALSE(CopyThere());
 
   AppSet().recoverySeconds = 0;  // copies off
