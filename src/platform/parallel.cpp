@@ -97,7 +97,11 @@ class Pool {
       const std::lock_guard lock(mutex_);
       calls_.push_back(&call);
     }
-    WakeHelpers(std::min(call.helpersAllowed, call.count - 1));
+    // Every waiting helper is woken, even when the call has room for fewer:
+    // woken one by one, they tend to be queued on the caller's own core and
+    // start only when its pieces are done. Those that find no room go back
+    // to sleep.
+    wake_.notify_all();
     // Taken off the queue, and waited for by the helpers inside it, however
     // the caller's own pieces end (a piece may throw).
     struct Leave {
@@ -123,14 +127,6 @@ class Pool {
   }
 
  private:
-  void WakeHelpers(int wanted) {
-    if (wanted >= static_cast<int>(threads_.size())) {
-      wake_.notify_all();
-      return;
-    }
-    for (int i = 0; i < wanted; ++i) wake_.notify_one();
-  }
-
   Call* CallWithRoom() const {
     for (Call* call : calls_) {
       if (call->HasRoom()) return call;
