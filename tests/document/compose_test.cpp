@@ -209,7 +209,8 @@ TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
 // the picture as it is or recomposes. On the larger canvas the layers have
 // empty and opaque tiles, and every few steps the whole canvas is recomposed
 // as a dab's rectangle would be, which reads every layer's tile summaries: a
-// summary gone stale anywhere shows there.
+// summary gone stale anywhere shows there. On the largest, such a rectangle
+// is composed a tile row a thread.
 class OperationSequenceTest : public RandomCompositeTest, public ::testing::WithParamInterface<Rect> {};
 
 TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
@@ -220,7 +221,7 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   AddLayer();
   const char* names[] = {"dab",     "dabs", "add",    "delete", "down",   "up",  "clear",
                          "opacity", "eye",  "select", "lock",   "import", "mode"};
-  const int steps = width * height > 5000 ? 600 : 1500;
+  const int steps = width * height > 50000 ? 150 : width * height > 5000 ? 600 : 1500;
   for (int step = 0; step < steps; ++step) {
     const int op = Uniform(0, 12);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
@@ -282,7 +283,8 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest, ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}),
+INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest,
+                         ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}, Rect{0, 0, 400, 300}),
                          [](const ::testing::TestParamInfo<Rect>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
