@@ -205,6 +205,28 @@ TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
   }
 }
 
+TEST_F(RandomCompositeTest, LargeRectangleRecompositionEqualsTheReference) {
+  // Rectangles large enough to be composed a tile row a thread.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    G().layers.clear();
+    G().layerImageList.clear();
+    G().layerCount = 0;
+    G().docWidth = 420;
+    G().docHeight = 300;
+    RandomStack();
+    MarkCanvasAll();
+    RedrawCanvas();
+    for (int step = 0; step < 4; ++step) {
+      const Rect r{Uniform(-10, 40), Uniform(-10, 10), Uniform(340, 430), Uniform(290, 310)};
+      if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
+      MarkCanvasDirty(r);
+      RedrawCanvas();
+      ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
+    }
+  }
+}
+
 // After every operation the canvas shows the document: each one either leaves
 // the picture as it is or recomposes. On the larger canvas the layers have
 // empty and opaque tiles, and every few steps the whole canvas is recomposed
