@@ -256,61 +256,75 @@ void ComposeRuns(const Compositor& c, const std::vector<Run>& runs, int y0, int 
   }
 }
 
-// Brings `area` of the surface up to date, tile row by tile row, bringing
-// first the tiles of `below` it needs to the present split. A tile that holds
+// Brings tile row `row` of `area` of the surface up to date, bringing first
+// the tiles of `below` it needs to the present split. A tile that holds
 // fewer layers gets the ones missing composed over it; one that holds more, or
 // is out of date, is composed again from white: whole when the area covers at
 // least half of it (across and down), else just the part the area needs (the
 // tile stays out of date), so that a single dab after another layer became
 // active costs about what any dab costs.
-void ComposeChanged(Compositor& c, const Rect& area) {
+void ComposeChangedRow(Compositor& c, const Rect& area, int row) {
   const Rect bounds = c.surface.Bounds();
   const auto split = static_cast<std::uint32_t>(c.stack.split);
-  std::vector<Run> lower, upper;
-  Run tile;
-  for (int row = area.y / kSummaryTile; row <= (area.y + area.h - 1) / kSummaryTile; ++row) {
-    lower.clear();
-    upper.clear();
-    const Rect band = Intersect({0, row * kSummaryTile, bounds.w, kSummaryTile}, bounds);
-    const int y0 = std::max(band.y, area.y), y1 = std::min(band.y + band.h, area.y + area.h);
-    const bool wholeRows = 2 * (y1 - y0) >= band.h;
-    for (int column = area.x / kSummaryTile; column <= (area.x + area.w - 1) / kSummaryTile; ++column) {
-      const Rect r = Intersect({column * kSummaryTile, band.y, kSummaryTile, band.h}, bounds);
-      const int x0 = std::max(r.x, area.x), x1 = std::min(r.x + r.w, area.x + area.w);
-      std::uint32_t& level = c.belowLevel[static_cast<std::size_t>(row) * c.columns + column];
-      if (level != split) {
-        if (level < split) {  // the layers missing, over what the tile holds
-          LayersOfTile(c, level, split, column, row, r, tile);
-          tile.overWhite = false;
-          tile.x0 = r.x;
-          tile.x1 = r.x + r.w;
-          tile.y0 = band.y;
-          tile.y1 = band.y + band.h;
-          level = split;
-        } else {
-          const bool wholeColumns = 2 * (x1 - x0) >= r.w;
-          const bool whole = wholeRows && wholeColumns;
-          LayersOfTile(c, 0, split, column, row, r, tile);
-          tile.overWhite = true;
-          tile.x0 = wholeColumns ? r.x : x0;
-          tile.x1 = wholeColumns ? r.x + r.w : x1;
-          tile.y0 = wholeRows ? band.y : y0;
-          tile.y1 = wholeRows ? band.y + band.h : y1;
-          level = whole ? split : kNoLevel;
-        }
-        if (tile.overWhite || !tile.layers.empty()) AddToRuns(lower, tile);
+  // Each thread's own scratch, kept from one tile row to the next.
+  static thread_local std::vector<Run> lower, upper;
+  static thread_local Run tile;
+  lower.clear();
+  upper.clear();
+  const Rect band = Intersect({0, row * kSummaryTile, bounds.w, kSummaryTile}, bounds);
+  const int y0 = std::max(band.y, area.y), y1 = std::min(band.y + band.h, area.y + area.h);
+  const bool wholeRows = 2 * (y1 - y0) >= band.h;
+  for (int column = area.x / kSummaryTile; column <= (area.x + area.w - 1) / kSummaryTile; ++column) {
+    const Rect r = Intersect({column * kSummaryTile, band.y, kSummaryTile, band.h}, bounds);
+    const int x0 = std::max(r.x, area.x), x1 = std::min(r.x + r.w, area.x + area.w);
+    std::uint32_t& level = c.belowLevel[static_cast<std::size_t>(row) * c.columns + column];
+    if (level != split) {
+      if (level < split) {  // the layers missing, over what the tile holds
+        LayersOfTile(c, level, split, column, row, r, tile);
+        tile.overWhite = false;
+        tile.x0 = r.x;
+        tile.x1 = r.x + r.w;
+        tile.y0 = band.y;
+        tile.y1 = band.y + band.h;
+        level = split;
+      } else {
+        const bool wholeColumns = 2 * (x1 - x0) >= r.w;
+        const bool whole = wholeRows && wholeColumns;
+        LayersOfTile(c, 0, split, column, row, r, tile);
+        tile.overWhite = true;
+        tile.x0 = wholeColumns ? r.x : x0;
+        tile.x1 = wholeColumns ? r.x + r.w : x1;
+        tile.y0 = wholeRows ? band.y : y0;
+        tile.y1 = wholeRows ? band.y + band.h : y1;
+        level = whole ? split : kNoLevel;
       }
-      LayersOfTile(c, split, c.stack.shown.size(), column, row, r, tile);
-      tile.overWhite = false;
-      tile.x0 = x0;
-      tile.x1 = x1;
-      tile.y0 = y0;
-      tile.y1 = y1;
-      AddToRuns(upper, tile);
+      if (tile.overWhite || !tile.layers.empty()) AddToRuns(lower, tile);
     }
-    if (!lower.empty()) ComposeRuns(c, lower, band.y, band.y + band.h, c.below, c.below);
-    ComposeRuns(c, upper, y0, y1, c.below, c.surface);
+    LayersOfTile(c, split, c.stack.shown.size(), column, row, r, tile);
+    tile.overWhite = false;
+    tile.x0 = x0;
+    tile.x1 = x1;
+    tile.y0 = y0;
+    tile.y1 = y1;
+    AddToRuns(upper, tile);
   }
+  if (!lower.empty()) ComposeRuns(c, lower, band.y, band.y + band.h, c.below, c.below);
+  ComposeRuns(c, upper, y0, y1, c.below, c.surface);
+}
+
+// A changed area this large is composed a tile row a thread; a smaller one
+// would spend more on waking threads than on pixels.
+constexpr std::int64_t kParallelComposePixels = 96 * 1024;
+constexpr int kComposeThreads = 8;
+
+void ComposeChanged(Compositor& c, const Rect& area) {
+  const int first = area.y / kSummaryTile, last = (area.y + area.h - 1) / kSummaryTile;
+  const auto row = [&c, &area, first](int i) { ComposeChangedRow(c, area, first + i); };
+  if (std::int64_t{area.w} * area.h >= kParallelComposePixels && last > first) {
+    ParallelFor(last - first + 1, row, kComposeThreads);
+    return;
+  }
+  for (int i = 0; i <= last - first; ++i) row(i);
 }
 
 // A change of shown[index] in `r`: the tiles of `below` that hold that layer

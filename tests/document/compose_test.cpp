@@ -205,11 +205,34 @@ TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
   }
 }
 
+TEST_F(RandomCompositeTest, LargeRectangleRecompositionEqualsTheReference) {
+  // Rectangles large enough to be composed a tile row a thread.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    G().layers.clear();
+    G().layerImageList.clear();
+    G().layerCount = 0;
+    G().docWidth = 420;
+    G().docHeight = 300;
+    RandomStack();
+    MarkCanvasAll();
+    RedrawCanvas();
+    for (int step = 0; step < 4; ++step) {
+      const Rect r{Uniform(-10, 40), Uniform(-10, 10), Uniform(340, 430), Uniform(290, 310)};
+      if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
+      MarkCanvasDirty(r);
+      RedrawCanvas();
+      ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
+    }
+  }
+}
+
 // After every operation the canvas shows the document: each one either leaves
 // the picture as it is or recomposes. On the larger canvas the layers have
 // empty and opaque tiles, and every few steps the whole canvas is recomposed
 // as a dab's rectangle would be, which reads every layer's tile summaries: a
-// summary gone stale anywhere shows there.
+// summary gone stale anywhere shows there. On the largest, such a rectangle
+// is composed a tile row a thread.
 class OperationSequenceTest : public RandomCompositeTest, public ::testing::WithParamInterface<Rect> {};
 
 TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
@@ -220,7 +243,7 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   AddLayer();
   const char* names[] = {"dab",     "dabs", "add",    "delete", "down",   "up",  "clear",
                          "opacity", "eye",  "select", "lock",   "import", "mode"};
-  const int steps = width * height > 5000 ? 600 : 1500;
+  const int steps = width * height > 50000 ? 150 : width * height > 5000 ? 600 : 1500;
   for (int step = 0; step < steps; ++step) {
     const int op = Uniform(0, 12);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
@@ -282,7 +305,8 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest, ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}),
+INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest,
+                         ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}, Rect{0, 0, 400, 300}),
                          [](const ::testing::TestParamInfo<Rect>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
