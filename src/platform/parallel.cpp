@@ -17,13 +17,13 @@ namespace colvaro {
 namespace {
 
 // The pool's threads are started once, on the first call that can use them,
-// and wait for work. A call queues itself, wakes one of them and works on its
-// own pieces; each thread that joins a call wakes the next while the call
-// still has room. The calling thread takes pieces until none are left, so it
-// can always finish every piece alone: it waits only for pieces that other
-// threads are already running, never for a thread to come. That keeps nested
-// calls (a piece that itself calls ParallelFor) and calls from several
-// threads at once free of deadlock.
+// and wait for work. A call queues itself, wakes them and works on its own
+// pieces; a woken thread joins the first call that still has pieces and room
+// under its thread limit. The calling thread takes pieces until none are
+// left, so it can always finish every piece alone: it waits only for pieces
+// that other threads are already running, never for a thread to come. That
+// keeps nested calls (a piece that itself calls ParallelFor) and calls from
+// several threads at once free of deadlock.
 
 // Why ParallelFor must run every piece on the calling thread: in a child made
 // by fork() (the pool's threads stayed in the parent) and from the moment the
