@@ -313,8 +313,8 @@ void ComposeChangedRow(Compositor& c, const Rect& area, int row) {
 }
 
 // A changed area this large is composed a tile row a thread; a smaller one
-// would spend more on waking threads than on pixels.
-constexpr std::int64_t kParallelComposePixels = 96 * 1024;
+// would spend about as much on waking threads as it saves.
+constexpr std::int64_t kParallelComposePixels = 256 * 1024;
 constexpr int kComposeThreads = 8;
 
 void ComposeChanged(Compositor& c, const Rect& area) {

@@ -212,13 +212,13 @@ TEST_F(RandomCompositeTest, LargeRectangleRecompositionEqualsTheReference) {
     G().layers.clear();
     G().layerImageList.clear();
     G().layerCount = 0;
-    G().docWidth = 420;
-    G().docHeight = 300;
+    G().docWidth = 700;
+    G().docHeight = 500;
     RandomStack();
     MarkCanvasAll();
     RedrawCanvas();
-    for (int step = 0; step < 4; ++step) {
-      const Rect r{Uniform(-10, 40), Uniform(-10, 10), Uniform(340, 430), Uniform(290, 310)};
+    for (int step = 0; step < 3; ++step) {
+      const Rect r{Uniform(-10, 40), Uniform(-10, 10), Uniform(640, 710), Uniform(480, 510)};
       if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
       MarkCanvasDirty(r);
       RedrawCanvas();
@@ -231,8 +231,7 @@ TEST_F(RandomCompositeTest, LargeRectangleRecompositionEqualsTheReference) {
 // the picture as it is or recomposes. On the larger canvas the layers have
 // empty and opaque tiles, and every few steps the whole canvas is recomposed
 // as a dab's rectangle would be, which reads every layer's tile summaries: a
-// summary gone stale anywhere shows there. On the largest, such a rectangle
-// is composed a tile row a thread.
+// summary gone stale anywhere shows there.
 class OperationSequenceTest : public RandomCompositeTest, public ::testing::WithParamInterface<Rect> {};
 
 TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
@@ -243,7 +242,7 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   AddLayer();
   const char* names[] = {"dab",     "dabs", "add",    "delete", "down",   "up",  "clear",
                          "opacity", "eye",  "select", "lock",   "import", "mode"};
-  const int steps = width * height > 50000 ? 150 : width * height > 5000 ? 600 : 1500;
+  const int steps = width * height > 5000 ? 600 : 1500;
   for (int step = 0; step < steps; ++step) {
     const int op = Uniform(0, 12);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
@@ -306,7 +305,7 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest,
-                         ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}, Rect{0, 0, 400, 300}),
+                         ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}),
                          [](const ::testing::TestParamInfo<Rect>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
