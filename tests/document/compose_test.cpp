@@ -304,8 +304,7 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest,
-                         ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}),
+INSTANTIATE_TEST_SUITE_P(Canvases, OperationSequenceTest, ::testing::Values(Rect{0, 0, 53, 37}, Rect{0, 0, 211, 150}),
                          [](const ::testing::TestParamInfo<Rect>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
