@@ -143,7 +143,15 @@ TEST(ParallelTest, AForkedChildRunsItsCallsAndExits) {
   if (child == 0) {
     std::atomic<int> sum{0};
     ParallelFor(8, [&](int i) { ParallelFor(i + 1, [&](int) { sum++; }); });
-    std::exit(EachPieceOnce(500, 0) && sum == 36 ? 0 : 1);
+    const int code = EachPieceOnce(500, 0) && sum == 36 ? 0 : 1;
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker runs at exit under locks that a thread of the parent
+    // may have held at the fork: the child would hang in it, not in the pool.
+    // Static destruction is checked in the build without it.
+    std::_Exit(code);
+#else
+    std::exit(code);
+#endif
   }
   int status = 0;
   pid_t done = 0;
