@@ -65,10 +65,6 @@ void ShowCanvas() {
   if (CanvasChangesWaiting()) RefreshCanvas();
 }
 
-void ShowStrokeFrame() {
-  if (FrameDue()) ShowCanvas();
-}
-
 void FollowPointerField() {
   if (StrokeRunning() && !FrameDue()) {
     F().fieldWaiting = true;
@@ -90,7 +86,7 @@ void SetFrameClock(FrameClock clock) {
 }
 
 void ShowCanvasWhenDue() {
-  if (Waiting() && FrameDue()) ShowCanvas();
+  if (FrameDue()) ShowCanvas();  // nothing waiting shows nothing
 }
 
 }  // namespace colvaro

@@ -20,16 +20,15 @@ void InstallCanvasScreen();
 // What waits shown now: the canvas recomposed where marks changed it and
 // repainted, and the pointer's field.
 void ShowCanvas();
-// After a stroke's move: shows when a frame has passed since the last show,
-// else leaves it to the end of the frame.
-void ShowStrokeFrame();
 // The pointer's field (status field 0) after an event: at once, but during a
 // stroke's frame with the canvas at the end of the frame.
 void FollowPointerField();
 
 // Milliseconds until what waits is due to show (0: now); -1 when nothing waits.
 int MillisecondsToCanvasFrame();
-// Shows what waits once it is due (the main loop, between events).
+// Shows what waits when a frame has passed since the last show, else leaves
+// it to the end of the frame (after a stroke's move; the main loop, between
+// events).
 void ShowCanvasWhenDue();
 
 // The milliseconds the frames are timed by (tests); nullptr: the program's clock.

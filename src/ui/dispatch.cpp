@@ -106,9 +106,10 @@ bool PointerOverCanvasArea() {
 
 // --- Colour pick --------------------------------------------------------------
 
+// The surface is as the screen shows it: only a stroke's moves leave changes
+// for later, and no stroke runs while the pick does.
 void Pick() {
   GlobalState& g = G();
-  ShowCanvas();  // the pick takes what the screen shows
   const Image& surface = CanvasSurface();
   Color c = 0;
   if (g.canvasMouseX >= 0 && g.canvasMouseY >= 0 && g.canvasMouseX < surface.width && g.canvasMouseY < surface.height) {

@@ -90,7 +90,7 @@ void StrokeStep(bool move, Step&& step) {
   });
   if (!change.covered.Empty()) G().documentModified = true;
   if (move) {
-    ShowStrokeFrame();
+    ShowCanvasWhenDue();
   } else {
     ShowCanvas();
   }
