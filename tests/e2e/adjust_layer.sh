@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 paint_in_colour 200 100 50
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30

@@ -2,9 +2,7 @@
 # follows the window when the window is somewhere else on the screen.
 source "$(dirname "$0")/lib.sh"
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 
 # The pop-up menu's window: the program's visible window other than the main
 # one (a menu has no name to search by). Waits up to 5 seconds.

@@ -43,9 +43,7 @@ click() {
   sleep 0.4
 }
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 find_canvas 500 10 >/dev/null || fail "canvas not found on the screen"
 
 # The brush panel's tabs: Brush, Preset, Roughboard (the last on the right).

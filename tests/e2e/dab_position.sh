@@ -9,9 +9,7 @@ set_option brush transparence 255
 set_option brush tool 1
 set_option brush space 0 # one dab per move
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 find_canvas 500 10 >/dev/null || fail "canvas not found on the screen"
 
 # One dab at (x, y): a press one pixel to the left, one move onto the point.

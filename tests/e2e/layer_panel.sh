@@ -39,9 +39,7 @@ screen_light_at() {
   return 1
 }
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 find_canvas 500 10 >/dev/null || fail "canvas not found on the screen"
 
 drag 400 300 700 300 15 # on Layer1

@@ -2,9 +2,7 @@
 # once (the menu bar keeps no keyboard mode that would take it).
 source "$(dirname "$0")/lib.sh"
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 sleep 0.3
 key alt
 key Down # the File menu opens

@@ -7,9 +7,7 @@ paint_in_colour 0 0 0
 printf '[colvaro]\r\nrecovery_seconds = 1\r\n' > "$E2E_WORK/colvaro.ini"
 copy="$XDG_STATE_HOME/colvaro/recovery.ora"
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30

@@ -2,9 +2,7 @@
 # describes three layers and the title shows its name.
 source "$(dirname "$0")/lib.sh"
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 sleep 0.3
 for _ in 1 2; do
   # Layers is the fifth menu; its first entry adds a layer.

@@ -7,9 +7,7 @@ set_option brush mix_ok 0
 set_option brush transparence 255
 set_option brush tool 1
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 

@@ -11,9 +11,7 @@ set_option brush mix_ok 0
 set_option brush transparence 255
 set_option brush tool 1
 
-start_program
-wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
-focus "$wid"
+start_untitled
 find_canvas 500 10 >/dev/null || fail "canvas not found on the screen"
 
 # View (the third menu) > Zoom 200% (its seventh entry).
