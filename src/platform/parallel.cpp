@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/usable_cores.h"
+
 namespace colvaro {
 namespace {
 
@@ -192,7 +194,7 @@ Pool& ThePool() {
 }  // namespace
 
 int CoreCount() {
-  static const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  static const int cores = UsableCores();
   return cores;
 }
 

@@ -5,8 +5,8 @@
 
 namespace colvaro {
 
-// The number of threads ParallelFor uses at most: the processor's core count
-// (at least 1).
+// The number of threads ParallelFor uses at most: the processors the process
+// may run on when it first asks (affinity and control-group quota; at least 1).
 int CoreCount();
 
 // Runs task(0) .. task(count - 1), each exactly once, on up to `threads`
