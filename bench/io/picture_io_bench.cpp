@@ -84,7 +84,8 @@ void BM_ExportJpegMainThread(benchmark::State& state) { BM_ExportMainThread<Expo
 BENCHMARK(BM_ExportPngMainThread)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportJpegMainThread)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// libpng on its own: the same settings, straight to a file, no flattening.
+// libpng on its own at level 9 with its default row filters, straight to a
+// file, no flattening.
 void WritePngAlone(const Image& image, const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -92,7 +93,6 @@ void WritePngAlone(const Image& image, const std::string& path) {
   png_init_io(png, f);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 9);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(image.Row(y)));
@@ -140,6 +140,9 @@ void BM_ExportPngAgainstLibpng(benchmark::State& state) {
   state.counters["libpng_ms"] = alone[alone.size() / 2];
   state.counters["ratio"] = ratios[ratios.size() / 2];
   state.counters["cores"] = CoreCount();
+  // The file sizes: ours over libpng's.
+  state.counters["size_ratio"] = static_cast<double>(std::filesystem::file_size(path)) /
+                                 static_cast<double>(std::filesystem::file_size(BenchFile("paired_alone.png")));
 }
 BENCHMARK(BM_ExportPngAgainstLibpng)->Arg(1)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,7 +258,7 @@ Image Painted(int w, int h, int depth) {
   return image;
 }
 
-TEST(PngWriterTest, WritesOnlyHeaderDataAndEndWithUnfilteredRgbaRows) {
+TEST(PngWriterTest, WritesOnlyHeaderDataAndEndWithFilteredRgbaRows) {
   const Image image = Painted(13, 9, 32);
   std::string file;
   ASSERT_TRUE(EncodePng(image, file).ok);
@@ -289,10 +290,13 @@ TEST(PngWriterTest, WritesOnlyHeaderDataAndEndWithUnfilteredRgbaRows) {
   uLongf rawSize = raw.size();
   ASSERT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
   ASSERT_EQ(rawSize, stride * 9);
+  // Each row starts with its filter type; a gradient is not left unfiltered.
+  std::set<int> filters;
   for (int y = 0; y < 9; ++y) {
-    EXPECT_EQ(raw[y * stride], 0) << "row " << y << " has a filter";
-    EXPECT_EQ(std::memcmp(&raw[y * stride + 1], image.Row(y), 4 * 13), 0) << "row " << y;
+    EXPECT_LE(raw[y * stride], 4) << "row " << y;
+    filters.insert(raw[y * stride]);
   }
+  EXPECT_FALSE(filters.size() == 1 && *filters.begin() == 0);
 }
 
 TEST(PngWriterTest, RoundTripsAndWritesColourOnlyImagesOpaque) {

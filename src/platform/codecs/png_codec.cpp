@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/codecs/codec_common.h"
+#include "platform/codecs/png_filter.h"
 #include "platform/codecs/png_internal.h"
 #include "platform/codecs/zlib_parallel.h"
 
@@ -175,27 +176,34 @@ void AppendChunk(std::string& out, const char* type, std::string_view data) {
   AppendBigEndian32(out, static_cast<std::uint32_t>(crc));
 }
 
+// Row y's RGBA bytes: a 32-bit image's own, a 24-bit image's copied into
+// `opaque` with alpha 255.
+const std::uint8_t* RgbaRow(const Image& image, int y, std::vector<std::uint8_t>& opaque) {
+  const auto* row = reinterpret_cast<const std::uint8_t*>(image.Row(y));
+  if (image.depth == 32) return row;
+  opaque.resize(4 * static_cast<std::size_t>(image.width));
+  for (std::size_t k = 0; k < opaque.size(); ++k) opaque[k] = (k & 3) == 3 ? 0xFF : row[k];
+  return opaque.data();
+}
+
 // The filtered image data from byte `begin` to `end`: every row is its filter
-// byte (0, none) and its RGBA bytes, a 24-bit image's with alpha 255.
+// type and its filtered RGBA bytes (FilterPngRow), a 24-bit image's with alpha
+// 255. A row depends only on itself and the row above, so any range can be made
+// on its own.
 void FilteredBytes(const Image& image, std::size_t begin, std::size_t end, unsigned char* out) {
-  const std::size_t stride = 1 + 4 * static_cast<std::size_t>(image.width);
+  const std::size_t rowBytes = 4 * static_cast<std::size_t>(image.width);
+  const std::size_t stride = 1 + rowBytes;
+  thread_local std::vector<std::uint8_t> filtered, opaqueRow, opaqueAbove;
+  filtered.resize(stride);
   std::size_t at = begin;
   while (at < end) {
     const std::size_t y = at / stride, x0 = at % stride;
     const std::size_t rowEnd = std::min(end, (y + 1) * stride);
-    std::size_t k = x0;
-    if (k == 0) {
-      *out++ = 0;
-      k = 1;
-    }
-    const auto* row = reinterpret_cast<const unsigned char*>(image.Row(static_cast<int>(y)));
-    const std::size_t stop = rowEnd - y * stride;
-    if (image.depth == 32) {
-      std::memcpy(out, row + (k - 1), stop - k);
-      out += stop - k;
-    } else {
-      for (; k < stop; ++k) *out++ = ((k - 1) & 3) == 3 ? 0xFF : row[k - 1];
-    }
+    const int row = static_cast<int>(y);
+    FilterPngRow(RgbaRow(image, row, opaqueRow), row > 0 ? RgbaRow(image, row - 1, opaqueAbove) : nullptr, rowBytes,
+                 filtered.data());
+    std::memcpy(out, filtered.data() + x0, rowEnd - at);
+    out += rowEnd - at;
     at = rowEnd;
   }
 }
@@ -211,6 +219,7 @@ EncodeResult EncodePngUnguarded(const Image& image, std::string& bytesOut, const
   deflate.threads = options.threads;
   deflate.level = options.level;
   deflate.bytesDone = options.bytesDone;
+  deflate.strategy = Z_FILTERED;  // as libpng deflates filtered rows
   std::string stream;
   if (!DeflateParallel(
           stride * static_cast<std::size_t>(image.height),

@@ -15,11 +15,11 @@ namespace colvaro {
 // Every colour type and depth to 8 bits a channel; alpha (or tRNS) gives 32 bits.
 DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out);
 
-// 8 bits per channel, RGBA, not interlaced, filter "none" on every row,
-// zlib level 9, no chunks beyond IHDR, IDAT and IEND. A 24-bit image is
-// written opaque. The rows are deflated by pieces on every core (see
-// zlib_parallel.h); the file decodes to the same pixels as libpng's own at the
-// same settings (EncodePngReference in png_reference.h), its bytes differ a little.
+// 8 bits per channel, RGBA, not interlaced, each row's filter chosen as libpng
+// chooses it by default (png_filter.h), zlib level 9 with the filtered strategy, no chunks beyond IHDR, IDAT and IEND.
+// A 24-bit image is written opaque. The rows are deflated by pieces on every core (see zlib_parallel.h); the file
+// decodes to the same pixels as libpng's own at the same settings (EncodePngReference in png_reference.h) from the same
+// filtered rows; its deflated bytes differ a little.
 struct PngWriteOptions {
   int rowsPerPiece = 0;                           // rows deflated together; 0: about 128 KiB of them
   int threads = 0;                                // 0: every core

@@ -64,7 +64,6 @@ bool WriteRows(png_structp png, png_infop info, MemoryOutput* out, const Image* 
   png_set_write_fn(png, out, WriteToMemory, FlushMemory);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 9);
   png_write_info(png, info);
   for (int y = 0; y < image->height; ++y) {

@@ -17,7 +17,7 @@ constexpr std::size_t kWindow = 32768;  // deflate's reach back
 // A raw deflate stream (no zlib header or trailer), freed on every path.
 class Deflater {
  public:
-  explicit Deflater(int level) { ok_ = deflateInit2(&z_, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+  Deflater(int level, int strategy) { ok_ = deflateInit2(&z_, level, Z_DEFLATED, -15, 8, strategy) == Z_OK; }
   ~Deflater() {
     if (ok_) deflateEnd(&z_);
   }
@@ -42,8 +42,8 @@ struct Piece {
 // Deflates input [begin, end) of the whole, `primer` being the input just
 // before `begin`; `last` ends the stream.
 void DeflatePiece(const unsigned char* primer, std::size_t primerSize, const unsigned char* data, std::size_t size,
-                  bool last, int level, Piece& piece) {
-  Deflater deflater(level);
+                  bool last, int level, int strategy, Piece& piece) {
+  Deflater deflater(level, strategy);
   if (!deflater.Ok()) return;
   z_stream& z = deflater.Z();
   if (primerSize > 0 && deflateSetDictionary(&z, primer, static_cast<uInt>(primerSize)) != Z_OK) return;
@@ -87,7 +87,7 @@ bool DeflateParallel(std::size_t size, const ByteSource& source, const ParallelD
           std::vector<unsigned char> input(end - primerBegin);
           source(primerBegin, end, input.data());
           DeflatePiece(input.data(), begin - primerBegin, input.data() + (begin - primerBegin), end - begin,
-                       i + 1 == static_cast<int>(count), std::clamp(options.level, 1, 9),
+                       i + 1 == static_cast<int>(count), std::clamp(options.level, 1, 9), options.strategy,
                        pieces[static_cast<std::size_t>(i)]);
         } catch (const std::bad_alloc&) {
           return;  // the piece stays not ok

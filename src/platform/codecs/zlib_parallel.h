@@ -25,6 +25,7 @@ struct ParallelDeflateOptions {
   int threads = 0;                                  // 0: every core
   std::atomic<std::size_t>* bytesDone = nullptr;    // when given, counts the input bytes deflated so far
   int level = 9;                                    // zlib's compression level, 1 (fastest) .. 9 (smallest)
+  int strategy = 0;                                 // zlib's strategy: Z_DEFAULT_STRATEGY (0), Z_FILTERED, ...
 };
 
 // Appends the zlib stream of the `size` input bytes that `source` produces to
