@@ -127,7 +127,8 @@ void ReadAppSettings() {
   AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
   // Every value within its field's range, so the casts keep it whole.
-  const auto read = [&](const std::string& key, std::int64_t fallback, std::function<bool(std::int64_t)> allowed) {
+  const auto read = [&](const std::string& key, std::int64_t fallback,
+                        const std::function<bool(std::int64_t)>& allowed) {
     return ReadSetting(file, s, key, fallback, allowed);
   };
   s.settingsVersion = static_cast<std::int32_t>(
