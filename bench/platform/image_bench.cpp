@@ -139,6 +139,20 @@ void BM_Resize300To50(benchmark::State& state) {
 }
 BENCHMARK(BM_Resize300To50)->Unit(benchmark::kMicrosecond);
 
+// Image Size of a 2000 x 2000 layer to 1500 x 1500: channels apart and colour weighted by alpha.
+void ResizeLayer(benchmark::State& state, bool (*resize)(const Image&, Image&, int, int)) {
+  const Image layer = SoftBrush(2000, RGB(200, 40, 10));
+  Image out;
+  for (auto _ : state) {
+    resize(layer, out, 1500, 1500);
+    benchmark::DoNotOptimize(out.pixels.data());
+  }
+}
+void BM_ResizeLayerApart(benchmark::State& s) { ResizeLayer(s, ResizeImageData); }
+void BM_ResizeLayerWeighted(benchmark::State& s) { ResizeLayer(s, ResizePictureData); }
+BENCHMARK(BM_ResizeLayerApart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeLayerWeighted)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace colvaro
 

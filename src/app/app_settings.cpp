@@ -1,8 +1,13 @@
 #include "app/app_settings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
 
 #include "platform/atomic_file.h"
+#include "platform/machine.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 
@@ -66,7 +71,37 @@ void WritePathList(SettingsFile& file, const std::string& prefix, const std::vec
   if (count < most) file.WriteString(prefix + std::to_string(count + 1), "");
 }
 
+// One integer setting: a present value that is not a whole number, or that
+// `allowed` refuses, leaves `fallback` in force and is noted.
+std::int64_t ReadSetting(SettingsFile& file, AppSettings& s, const std::string& key, std::int64_t fallback,
+                         const std::function<bool(std::int64_t)>& allowed) {
+  if (!file.HasKey(key)) return fallback;
+  const std::optional<std::int64_t> value = file.ReadWholeInteger(key);
+  if (value && allowed(*value)) return *value;
+  s.ignored.push_back({key, file.ReadString(key, ""), fallback});
+  return fallback;
+}
+
+std::function<bool(std::int64_t)> Within(std::int64_t lo, std::int64_t hi) {
+  return [lo, hi](std::int64_t v) { return v >= lo && v <= hi; };
+}
+
+// A noted line stays as written while the default that replaced it is in force.
+void WriteSetting(SettingsFile& file, const AppSettings& s, const std::string& key, std::int64_t value) {
+  for (const AppSettings::Ignored& line : s.ignored) {
+    if (line.key == key && line.used == value) return;
+  }
+  file.WriteInteger(key, value);
+}
+
 }  // namespace
+
+std::int64_t MaxUndoMemoryMiB() {
+  constexpr std::int64_t kFieldMost = std::numeric_limits<std::int32_t>::max();
+  const std::uint64_t bytes = PhysicalMemoryBytes();
+  if (bytes == 0) return kFieldMost;  // the system does not say: the field's own limit
+  return std::min<std::int64_t>(static_cast<std::int64_t>(bytes >> 20), kFieldMost);
+}
 
 AppSettings& AppSet() {
   static AppSettings settings;
@@ -91,12 +126,20 @@ void ReadAppSettings() {
   if (!file.Open(AppSettingsPath())) return;  // none yet: the defaults
   AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
-  s.settingsVersion = static_cast<std::int32_t>(file.ReadInteger("settings_version", s.settingsVersion));
-  s.pressureSize = file.ReadInteger("pressure_size", s.pressureSize ? 1 : 0) != 0;
-  s.pressureOpacity = file.ReadInteger("pressure_opacity", s.pressureOpacity ? 1 : 0) != 0;
-  s.smoothing = std::clamp(static_cast<std::int32_t>(file.ReadInteger("smoothing", s.smoothing)), 0, 100);
-  s.undoMemoryMiB = static_cast<std::int32_t>(file.ReadInteger("undo_memory_mib", s.undoMemoryMiB));
-  s.recoverySeconds = static_cast<std::int32_t>(file.ReadInteger("recovery_seconds", s.recoverySeconds));
+  // Every value within its field's range, so the casts keep it whole.
+  const auto read = [&](const std::string& key, std::int64_t fallback,
+                        const std::function<bool(std::int64_t)>& allowed) {
+    return ReadSetting(file, s, key, fallback, allowed);
+  };
+  s.settingsVersion = static_cast<std::int32_t>(
+      read("settings_version", s.settingsVersion, Within(0, std::numeric_limits<std::int32_t>::max())));
+  s.pressureSize = read("pressure_size", s.pressureSize ? 1 : 0, Within(0, 1)) != 0;
+  s.pressureOpacity = read("pressure_opacity", s.pressureOpacity ? 1 : 0, Within(0, 1)) != 0;
+  s.smoothing = static_cast<std::int32_t>(read("smoothing", s.smoothing, Within(0, 100)));
+  s.undoMemoryMiB = static_cast<std::int32_t>(read("undo_memory_mib", s.undoMemoryMiB, Within(0, MaxUndoMemoryMiB())));
+  s.recoverySeconds = static_cast<std::int32_t>(read("recovery_seconds", s.recoverySeconds, [](std::int64_t v) {
+    return v == 0 || (v >= kMinRecoverySeconds && v <= kMaxRecoverySeconds);
+  }));
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
 }
 
@@ -108,12 +151,12 @@ bool WriteAppSettings() {
   }
   const AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
-  file.WriteInteger("settings_version", s.settingsVersion);
-  file.WriteInteger("pressure_size", s.pressureSize ? 1 : 0);
-  file.WriteInteger("pressure_opacity", s.pressureOpacity ? 1 : 0);
-  file.WriteInteger("smoothing", s.smoothing);
-  file.WriteInteger("undo_memory_mib", s.undoMemoryMiB);
-  file.WriteInteger("recovery_seconds", s.recoverySeconds);
+  WriteSetting(file, s, "settings_version", s.settingsVersion);
+  WriteSetting(file, s, "pressure_size", s.pressureSize ? 1 : 0);
+  WriteSetting(file, s, "pressure_opacity", s.pressureOpacity ? 1 : 0);
+  WriteSetting(file, s, "smoothing", s.smoothing);
+  WriteSetting(file, s, "undo_memory_mib", s.undoMemoryMiB);
+  WriteSetting(file, s, "recovery_seconds", s.recoverySeconds);
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
   return file.Close();
 }

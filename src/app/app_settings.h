@@ -23,9 +23,25 @@ struct AppSettings {
   std::int32_t undoMemoryMiB = 1024;
   // The documents last saved or opened, newest first (at most kMaxRecentDocuments).
   std::vector<std::string> recentDocuments;
-  // Seconds between two recovery copies of a document with unsaved changes (0: none).
+  // Seconds between two recovery copies of a document with unsaved changes:
+  // 0 (none) or kMinRecoverySeconds to kMaxRecoverySeconds.
   std::int32_t recoverySeconds = 300;
+
+  // The lines of the file whose value could not be used (not a whole number,
+  // or out of its range): the default is in force instead, and the line is
+  // left as it was written for as long as that default stays in force.
+  struct Ignored {
+    std::string key;
+    std::string text;   // the value as written
+    std::int64_t used;  // the default used instead
+  };
+  std::vector<Ignored> ignored;
 };
+
+constexpr std::int32_t kMinRecoverySeconds = 10;
+constexpr std::int32_t kMaxRecoverySeconds = 24 * 60 * 60;
+// The most undo memory the settings may ask for: the machine's memory.
+std::int64_t MaxUndoMemoryMiB();
 
 constexpr std::size_t kMaxRecentDocuments = 8;
 

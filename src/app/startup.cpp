@@ -29,6 +29,7 @@
 #include "ui/document_view.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
+#include "ui/settings_notice.h"
 
 namespace colvaro {
 
@@ -186,6 +187,7 @@ bool StartUp() {
   UpdateBrushPreview();
   AddLayer();
   ClearHistory();  // the first layer is where the document starts, not a change to undo
+  ShowIgnoredSettings();
   return true;
 }
 

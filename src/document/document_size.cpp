@@ -47,7 +47,7 @@ bool ResizeDocument(int width, int height) {
   for (const Layer& layer : G().layers) {
     Image scaled;
     const Image* image = GetImage(layer.imageNumber);
-    if (image == nullptr || !ResizeImageData(*image, scaled, width, height)) return false;
+    if (image == nullptr || !ResizePictureData(*image, scaled, width, height)) return false;
     images.push_back(std::move(scaled));
   }
   ReplaceLayers(images, width, height);

@@ -68,7 +68,7 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
       int w = 0, h = 0;
       OraThumbnailSize(input.width, input.height, w, h);
       Image thumbnail;
-      if (!ResizeImageData(*input.merged, thumbnail, w, h)) {
+      if (!ResizePictureData(*input.merged, thumbnail, w, h)) {
         results[i] = {false, "the thumbnail could not be made"};
         return;
       }

@@ -126,7 +126,7 @@ void TickRecovery(std::uint32_t now) {
     r.since = now;
     return;
   }
-  const std::uint32_t interval = static_cast<std::uint32_t>(AppSet().recoverySeconds) * 1000u;
+  const std::uint64_t interval = static_cast<std::uint64_t>(AppSet().recoverySeconds) * 1000u;
   if (now - r.since < interval || r.worker.joinable()) return;
   r.since = now;
   StartWrite();

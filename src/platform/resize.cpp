@@ -10,15 +10,21 @@
 //   normalised, so a constant image stays exactly constant.
 // - An axis whose size does not change is passed through untouched (resizing
 //   to the present size is an exact copy).
-// - Every channel, alpha included, is filtered on its own (colours are not
-//   premultiplied).
+// - ResizeImageData filters every channel, alpha included, on its own (colours
+//   are not premultiplied). ResizePictureData weights colour by alpha: it
+//   filters red x alpha, green x alpha, blue x alpha (exact whole numbers up to
+//   255 x 255) and alpha, then divides each colour sum by the alpha sum; a
+//   pixel whose alpha rounds to 0 is transparent black. A 24-bit image has no
+//   alpha to weight by and is filtered as ResizeImageData does.
 //
 // Determinism: the weights of each output column and row are computed once in
 // double precision and stored as single-precision floats; both passes then
 // run in single precision in a fixed order (no fused multiply-add, no
 // reassociation), so every build gives the same pixels. The horizontal pass
 // keeps its sums unrounded; the vertical pass clamps each sum to 0..255 and
-// rounds it to the nearest whole number, halves up, once.
+// rounds it to the nearest whole number, halves to even, once (a weighted
+// colour: its quotient by the alpha sum, in single precision, clamped and
+// rounded the same way).
 #include "platform/resize.h"
 
 #include <algorithm>
@@ -159,7 +165,22 @@ void StoreRow(const float* values, int width, Color* row) {
   }
 }
 
-bool Resize(const Image& source, Image& out, int width, int height) {
+// The same for sums of colour weighted by alpha: alpha as above, each colour
+// the quotient of its sum by the alpha sum.
+void StoreWeightedRow(const float* values, int width, Color* row) {
+  for (int x = 0; x < width; ++x) {
+    const float* v = values + x * 4;
+    const std::uint32_t alpha = ToChannel(v[3]);
+    Color c = 0;
+    if (alpha != 0) {
+      for (int ch = 0; ch < 3; ++ch) c |= ToChannel(v[ch] / v[3]) << (8 * ch);
+      c |= alpha << 24;
+    }
+    row[x] = c;
+  }
+}
+
+bool Resize(const Image& source, Image& out, int width, int height, bool weighted) {
   if (!SizeAllowed(width, height) || source.width < 1 || source.height < 1 ||
       source.pixels.size() != static_cast<std::size_t>(source.width) * source.height) {
     return false;
@@ -170,11 +191,16 @@ bool Resize(const Image& source, Image& out, int width, int height) {
   }
   const int sw = source.width, sh = source.height;
 
-  // The source as floats, four channels a pixel.
+  // The source as floats, four channels a pixel (colour times alpha when weighted).
+  weighted = weighted && source.depth != 24;
   std::vector<float> planes(static_cast<std::size_t>(sw) * sh * 4);
   for (std::size_t i = 0; i < source.pixels.size(); ++i) {
     const Color c = source.pixels[i];
-    for (int ch = 0; ch < 4; ++ch) planes[i * 4 + ch] = static_cast<float>((c >> (8 * ch)) & 255u);
+    const std::uint32_t alpha = c >> 24;
+    for (int ch = 0; ch < 4; ++ch) {
+      const std::uint32_t value = (c >> (8 * ch)) & 255u;
+      planes[i * 4 + ch] = static_cast<float>(weighted && ch < 3 ? value * alpha : value);
+    }
   }
 
   // Horizontal pass: source rows to `width` columns.
@@ -204,7 +230,11 @@ bool Resize(const Image& source, Image& out, int width, int height) {
   const Color forced = source.depth == 24 ? 0xFF000000u : 0u;
   auto store = [&](int y, const float* values) {
     Color* row = result.Row(y);
-    StoreRow(values, width, row);
+    if (weighted) {
+      StoreWeightedRow(values, width, row);
+    } else {
+      StoreRow(values, width, row);
+    }
     if (forced != 0) {
       for (int x = 0; x < width; ++x) row[x] |= forced;
     }
@@ -231,9 +261,17 @@ bool Resize(const Image& source, Image& out, int width, int height) {
 
 bool ResizeImageData(const Image& source, Image& out, int width, int height) {
   try {
-    return Resize(source, out, width, height);
+    return Resize(source, out, width, height, false);
   } catch (const std::bad_alloc&) {
     return false;  // the passes' buffers did not fit in memory
+  }
+}
+
+bool ResizePictureData(const Image& source, Image& out, int width, int height) {
+  try {
+    return Resize(source, out, width, height, true);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

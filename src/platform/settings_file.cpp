@@ -1,5 +1,6 @@
 #include "platform/settings_file.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -53,6 +54,28 @@ std::int64_t ParseInteger(std::string_view s) {
   }
   if (negative) value = 0 - value;
   return static_cast<std::int64_t>(value);
+}
+
+// The whole value as one decimal integer: blanks around it, an optional sign,
+// at least one digit, nothing else, within 64 bits.
+std::optional<std::int64_t> ParseWholeInteger(std::string_view s) {
+  s = DropTrailingBlanks(SkipLeadingBlanks(s));
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  constexpr std::uint64_t kMostNegative = std::uint64_t{1} << 63;
+  const std::uint64_t most = negative ? kMostNegative : kMostNegative - 1;
+  std::uint64_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (most - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out) {
@@ -268,6 +291,15 @@ std::int64_t SettingsFile::ReadInteger(const std::string& key, std::int64_t fall
   if (line == nullptr) return fallback;
   return ParseInteger(line->value);
 }
+
+std::optional<std::int64_t> SettingsFile::ReadWholeInteger(const std::string& key) {
+  if (!state_) return std::nullopt;
+  const State::Line* line = state_->FindKey(key);
+  if (line == nullptr) return std::nullopt;
+  return ParseWholeInteger(line->value);
+}
+
+bool SettingsFile::HasKey(const std::string& key) { return state_ && state_->FindKey(key) != nullptr; }
 
 void SettingsFile::WriteString(const std::string& key, const std::string& value) {
   if (state_) state_->Write(key, value);

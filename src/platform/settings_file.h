@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,15 @@ class SettingsFile {
   // Text values come back in UTF-8 (a file without the mark is Windows-1252;
   // a marked file is UTF-8 brought through the code page chosen at Open).
   std::string ReadString(const std::string& key, const std::string& fallback);
+  // The number the value begins with (an optional sign, leading blanks; it
+  // stops at the first other character): a value that does not begin with one
+  // reads as 0, an absent key gives `fallback`.
   std::int64_t ReadInteger(const std::string& key, std::int64_t fallback);
+  // The value when the whole of it is one decimal integer that fits 64 bits
+  // (blanks around it and a sign allowed); nothing when the key is absent or
+  // its value is anything else ("abc", "1GiB", "1e3", an empty value).
+  std::optional<std::int64_t> ReadWholeInteger(const std::string& key);
+  bool HasKey(const std::string& key);  // in the selected group
   void WriteString(const std::string& key, const std::string& value);
   void WriteInteger(const std::string& key, std::int64_t value);
 

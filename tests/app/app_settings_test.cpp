@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace colvaro {
 namespace {
@@ -54,13 +56,90 @@ TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
   EXPECT_EQ(AppSet().settingsVersion, 3);
   EXPECT_TRUE(AppSet().pressureSize);
   EXPECT_FALSE(AppSet().pressureOpacity);
-  EXPECT_EQ(AppSet().smoothing, 100) << "kept within 0..100";
+  EXPECT_EQ(AppSet().smoothing, 0) << "out of 0..100: the default";
   AppSet().settingsVersion = 4;
   AppSet().smoothing = 35;
   ASSERT_TRUE(WriteAppSettings());
   EXPECT_EQ(Get(),
             "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
             "pressure_size = 1\r\nundo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\n");
+}
+
+// A value that is not a whole number, or is out of its range, leaves the
+// default in force; its line stays as the user wrote it.
+TEST_F(AppSettingsTest, UnusableValuesKeepTheDefaultAndTheirLine) {
+  const std::string tooMuch = std::to_string(MaxUndoMemoryMiB() + 1);
+  struct Case {
+    std::string line;
+    std::int32_t undo, recovery;
+    bool pressureSize;
+    std::int32_t smoothing;
+  };
+  const std::vector<Case> cases = {
+      {"undo_memory_mib = abc", 1024, 300, true, 0},
+      {"undo_memory_mib = 2147483648", 1024, 300, true, 0},
+      {"undo_memory_mib = 1GiB", 1024, 300, true, 0},
+      {"undo_memory_mib = -1", 1024, 300, true, 0},
+      {"undo_memory_mib = " + tooMuch, 1024, 300, true, 0},
+      {"undo_memory_mib = ", 1024, 300, true, 0},
+      {"recovery_seconds = abc", 1024, 300, true, 0},
+      {"recovery_seconds = 4294968", 1024, 300, true, 0},
+      {"recovery_seconds = 86401", 1024, 300, true, 0},
+      {"recovery_seconds = 9", 1024, 300, true, 0},
+      {"recovery_seconds = -300", 1024, 300, true, 0},
+      {"recovery_seconds = 5min", 1024, 300, true, 0},
+      {"pressure_size = off", 1024, 300, true, 0},
+      {"pressure_size = 2", 1024, 300, true, 0},
+      {"smoothing = 1e3", 1024, 300, true, 0},
+      // Values that can be used.
+      {"undo_memory_mib = 0", 0, 300, true, 0},
+      {"undo_memory_mib = 16", 16, 300, true, 0},
+      {"recovery_seconds = 0", 1024, 0, true, 0},
+      {"recovery_seconds = 10", 1024, 10, true, 0},
+      {"recovery_seconds = 86400", 1024, 86400, true, 0},
+      {"pressure_size = 0", 1024, 300, false, 0},
+      {"smoothing =  100 ", 1024, 300, true, 100},
+  };
+  for (const Case& c : cases) {
+    const std::string before = "[colvaro]\r\n" + c.line + "\r\n";
+    std::ofstream(AppSettingsPath(), std::ios::binary | std::ios::trunc) << before;
+    ReadAppSettings();
+    EXPECT_EQ(AppSet().undoMemoryMiB, c.undo) << c.line;
+    EXPECT_EQ(AppSet().recoverySeconds, c.recovery) << c.line;
+    EXPECT_EQ(AppSet().pressureSize, c.pressureSize) << c.line;
+    EXPECT_EQ(AppSet().smoothing, c.smoothing) << c.line;
+    const bool usable = c.undo != 1024 || c.recovery != 300 || !c.pressureSize || c.smoothing != 0;
+    EXPECT_EQ(AppSet().ignored.size(), usable ? 0u : 1u) << c.line;
+    ASSERT_TRUE(WriteAppSettings());
+    const std::string after = Get();
+    if (usable) continue;
+    EXPECT_TRUE(after.starts_with(before)) << c.line << " became:\n" << after;
+    const std::string key = c.line.substr(0, c.line.find(' '));
+    EXPECT_EQ(after.find(key), after.rfind(key)) << "written twice: " << after;
+  }
+}
+
+TEST_F(AppSettingsTest, AnIgnoredLineIsReplacedOnceTheValueIsChanged) {
+  std::ofstream(AppSettingsPath(), std::ios::binary) << "[colvaro]\r\nsmoothing = lots\r\n";
+  ReadAppSettings();
+  EXPECT_EQ(AppSet().smoothing, 0);
+  ASSERT_EQ(AppSet().ignored.size(), 1u);
+  EXPECT_EQ(AppSet().ignored[0].key, "smoothing");
+  EXPECT_EQ(AppSet().ignored[0].text, "lots");
+  EXPECT_EQ(AppSet().ignored[0].used, 0);
+  AppSet().smoothing = 40;  // the painter chose a value in the program
+  ASSERT_TRUE(WriteAppSettings());
+  EXPECT_TRUE(Get().starts_with("[colvaro]\r\nsmoothing = 40\r\n")) << Get();
+}
+
+TEST_F(AppSettingsTest, TheUndoLimitIsTheMachinesMemory) {
+  EXPECT_GE(MaxUndoMemoryMiB(), 64);
+  EXPECT_LE(MaxUndoMemoryMiB(), std::int64_t{1} << 31);
+  std::ofstream(AppSettingsPath(), std::ios::binary)
+      << "[colvaro]\r\nundo_memory_mib = " << MaxUndoMemoryMiB() << "\r\n";
+  ReadAppSettings();
+  EXPECT_EQ(AppSet().undoMemoryMiB, MaxUndoMemoryMiB());
+  EXPECT_TRUE(AppSet().ignored.empty());
 }
 
 }  // namespace

@@ -83,13 +83,13 @@ TEST_F(DocumentSizeTest, CanvasSizeKeepsThePixelsWhereTheAnchorPutsThemAndUndoes
   }
 }
 
-TEST_F(DocumentSizeTest, ImageSizeScalesEveryLayerWithTheSmoothResizeAndUndoes) {
+TEST_F(DocumentSizeTest, ImageSizeScalesEveryLayerWeightingColourByAlphaAndUndoes) {
   ASSERT_TRUE(ResizeDocument(17, 64));
   EXPECT_EQ(G().docWidth, 17);
   EXPECT_EQ(G().docHeight, 64);
   for (int n = 1; n <= 2; ++n) {
     Image expected;
-    ASSERT_TRUE(ResizeImageData(before[n - 1], expected, 17, 64));
+    ASSERT_TRUE(ResizePictureData(before[n - 1], expected, 17, 64));
     EXPECT_EQ(GetImage(500 + n)->pixels, expected.pixels) << n;
   }
   EXPECT_TRUE(G().documentModified);

@@ -18,6 +18,13 @@ done
 grep -q 'glob pattern="\*.ora"' "$prefix/share/mime/packages/colvaro.xml" || fail "no file type for .ora"
 grep -q 'glob pattern="\*.cvd"' "$prefix/share/mime/packages/colvaro.xml" || fail "no file type for .cvd"
 cmp -s "$prefix/share/colvaro/options.ini" "$E2E_DATA/options.ini" || fail "the shipped options.ini is not installed"
+# What ships and nothing else: the repository's dot-files stay behind.
+stray=$(find "$prefix" -name '.*' | head -3)
+[[ -z "$stray" ]] || fail "installed files that do not ship: $stray"
+(cd "$E2E_DATA" && find . -type f ! -name '.*' | sort) > "$E2E_WORK/shipped.txt"
+(cd "$prefix/share/colvaro" && find . -type f | sort) > "$E2E_WORK/installed.txt"
+diff "$E2E_WORK/shipped.txt" "$E2E_WORK/installed.txt" > "$E2E_WORK/data.diff" ||
+  fail "the installed data differ from the shipped data: $(head -5 "$E2E_WORK/data.diff")"
 
 # Starts `$1` in the folder with nothing of the program in it; the main window
 # must come up and no error box with it; Esc ends it cleanly.

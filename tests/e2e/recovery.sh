@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 paint_in_colour 0 0 0
-printf '[colvaro]\r\nrecovery_seconds = 1\r\n' > "$E2E_WORK/colvaro.ini"
+printf '[colvaro]\r\nrecovery_seconds = 10\r\n' > "$E2E_WORK/colvaro.ini"
 copy="$XDG_STATE_HOME/colvaro/recovery.ora"
 
 start_untitled

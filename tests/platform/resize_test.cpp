@@ -76,6 +76,177 @@ Image ReferenceResize(const Image& s, int width, int height) {
   return out;
 }
 
+// The colour-weighted resize written out plainly in single precision: the
+// weights of each output pixel over the whole source axis (0 off its taps),
+// the rows filtered first, then the columns, each sum taken in source order.
+double ProgramMitchell(double x) {
+  constexpr double B = 1.0 / 3.0, C = 1.0 / 3.0;
+  x = std::fabs(x);
+  if (x < 1.0) {
+    return ((12.0 - 9.0 * B - 6.0 * C) * x * x * x + (-18.0 + 12.0 * B + 6.0 * C) * x * x + (6.0 - 2.0 * B)) / 6.0;
+  }
+  if (x < 2.0) {
+    return ((-B - 6.0 * C) * x * x * x + (6.0 * B + 30.0 * C) * x * x + (-12.0 * B - 48.0 * C) * x +
+            (8.0 * B + 24.0 * C)) /
+           6.0;
+  }
+  return 0.0;
+}
+
+// weights[i][j]: output pixel i from source pixel j; the identity when the size stays.
+std::vector<std::vector<float>> FloatWeights(int source, int out) {
+  std::vector<std::vector<float>> weights(out, std::vector<float>(source, 0.0f));
+  for (int i = 0; i < out; ++i) {
+    if (source == out) {
+      weights[i][i] = 1.0f;
+      continue;
+    }
+    const double scale = double(source) / out, widen = std::max(1.0, scale);
+    const double centre = (i + 0.5) * scale - 0.5;
+    std::vector<double> w(source, 0.0);
+    for (int j = int(std::ceil(centre - 2 * widen)); j <= int(std::floor(centre + 2 * widen)); ++j) {
+      w[std::clamp(j, 0, source - 1)] += ProgramMitchell((j - centre) / widen);
+    }
+    double sum = 0;
+    for (double v : w) sum += v;
+    for (int j = 0; j < source; ++j) weights[i][j] = float(w[j] / sum);
+  }
+  return weights;
+}
+
+std::uint32_t Rounded(float v) { return std::uint32_t(std::nearbyint(std::clamp(v, 0.0f, 255.0f))); }
+
+Image ReferenceWeightedResize(const Image& s, int width, int height) {
+  const auto wx = FloatWeights(s.width, width), wy = FloatWeights(s.height, height);
+  // Four sums a pixel: red, green and blue times alpha, and alpha.
+  auto value = [&](int x, int y, int ch) {
+    const Color c = s.At(x, y);
+    const std::uint32_t v = (c >> (8 * ch)) & 255, a = c >> 24;
+    return float(ch < 3 ? v * a : v);
+  };
+  std::vector<float> mid(size_t(width) * s.height * 4);
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int ch = 0; ch < 4; ++ch) {
+        float acc = 0;
+        for (int j = 0; j < s.width; ++j) acc += wx[x][j] * value(j, y, ch);
+        mid[(size_t(y) * width + x) * 4 + ch] = acc;
+      }
+    }
+  }
+  Image out = Filled(width, height, s.depth, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float sum[4];
+      for (int ch = 0; ch < 4; ++ch) {
+        float acc = 0;
+        for (int j = 0; j < s.height; ++j) acc += wy[y][j] * mid[(size_t(j) * width + x) * 4 + ch];
+        sum[ch] = acc;
+      }
+      Color c = 0;
+      if (Rounded(sum[3]) != 0) {
+        c = Rounded(sum[3]) << 24;
+        for (int ch = 0; ch < 3; ++ch) c |= Rounded(sum[ch] / sum[3]) << (8 * ch);
+      }
+      out.pixels[size_t(y) * width + x] = c;
+    }
+  }
+  return out;
+}
+
+// Noise where a third of the pixels are fully transparent and a third opaque.
+Image PaintedNoise(int w, int h) {
+  Image image = Noise(w, h, 32);
+  for (Color& p : image.pixels) {
+    const int kind = Random(2);
+    if (kind == 0) p &= 0x00FFFFFFu;
+    if (kind == 1) p |= 0xFF000000u;
+  }
+  return image;
+}
+
+TEST(ResizeTest, WeightedByAlphaIsTheReferenceBitForBit) {
+  RandomSeed(17);
+  const Image source = PaintedNoise(23, 19);
+  const std::vector<std::pair<int, int>> sizes = {{23, 40}, {50, 19}, {57, 44}, {11, 9}, {5, 30},
+                                                  {1, 1},   {2, 3},   {40, 2},  {9, 19}, {23, 7}};
+  for (const auto& [w, h] : sizes) {
+    Image out;
+    ASSERT_TRUE(ResizePictureData(source, out, w, h));
+    ASSERT_EQ(out.width, w);
+    ASSERT_EQ(out.height, h);
+    EXPECT_EQ(out.depth, 32);
+    const Image want = ReferenceWeightedResize(source, w, h);
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+      ASSERT_EQ(out.pixels[i], want.pixels[i]) << w << "x" << h << " pixel " << i;
+    }
+    // Alpha is filtered as the channels-apart resize filters it.
+    Image apart;
+    ASSERT_TRUE(ResizeImageData(source, apart, w, h));
+    for (size_t i = 0; i < out.pixels.size(); ++i) ASSERT_EQ(Alpha(out.pixels[i]), Alpha(apart.pixels[i]));
+  }
+}
+
+// A hard-edged red disc on a transparent layer, halved: filtered apart, the
+// transparent black around it darkens its rim; weighted by alpha it stays red.
+TEST(ResizeTest, WeightedByAlphaKeepsTheRimOfPaintItsColour) {
+  Image disc = Filled(200, 200, 32, RGBA(0, 0, 0, 0));
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if ((x - 99.5) * (x - 99.5) + (y - 99.5) * (y - 99.5) < 80.0 * 80.0)
+        disc.pixels[y * 200 + x] = RGBA(255, 0, 0, 255);
+    }
+  }
+  Image weighted, apart;
+  ASSERT_TRUE(ResizePictureData(disc, weighted, 100, 100));
+  ASSERT_TRUE(ResizeImageData(disc, apart, 100, 100));
+  int rim = 0, darkApart = 0;
+  for (size_t i = 0; i < weighted.pixels.size(); ++i) {
+    const Color c = weighted.pixels[i];
+    if (Alpha(c) == 0) {
+      EXPECT_EQ(c, 0u) << "transparent black";
+      continue;
+    }
+    EXPECT_EQ(c & 0xFFFFFFu, RGB(255, 0, 0)) << "pixel " << i << " alpha " << Alpha(c);
+    if (Alpha(c) < 255) {
+      ++rim;
+      darkApart += Red(apart.pixels[i]) < 250;
+    }
+  }
+  EXPECT_GT(rim, 300);
+  EXPECT_GT(darkApart, rim / 2) << "the channels-apart resize darkens the rim";
+}
+
+TEST(ResizeTest, WeightedByAlphaOfOpaqueAndEmptyImages) {
+  RandomSeed(23);
+  // A 24-bit picture has no alpha to weight by: the same as channels apart.
+  const Image flat = Noise(30, 20, 24);
+  Image a, b;
+  ASSERT_TRUE(ResizePictureData(flat, a, 17, 45));
+  ASSERT_TRUE(ResizeImageData(flat, b, 17, 45));
+  EXPECT_EQ(a.pixels, b.pixels);
+  EXPECT_EQ(a.depth, 24);
+  // Opaque 32-bit pixels: colour as channels apart, within the rounding of the quotient.
+  Image opaque = Noise(30, 20, 32);
+  for (Color& p : opaque.pixels) p |= 0xFF000000u;
+  ASSERT_TRUE(ResizePictureData(opaque, a, 17, 45));
+  ASSERT_TRUE(ResizeImageData(opaque, b, 17, 45));
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    for (int ch = 0; ch < 4; ++ch) {
+      ASSERT_LE(std::abs(int((a.pixels[i] >> (8 * ch)) & 255) - int((b.pixels[i] >> (8 * ch)) & 255)), 1) << i;
+    }
+  }
+  // Nothing painted: transparent black, whatever colour the transparent pixels held.
+  ASSERT_TRUE(ResizePictureData(Filled(10, 10, 32, RGBA(200, 100, 50, 0)), a, 7, 13));
+  EXPECT_EQ(a.pixels, std::vector<Color>(7 * 13, 0u));
+  // The present size is an exact copy, transparent colour included.
+  ASSERT_TRUE(ResizePictureData(Filled(4, 4, 32, RGBA(200, 100, 50, 0)), a, 4, 4));
+  EXPECT_EQ(a.pixels, std::vector<Color>(16, RGBA(200, 100, 50, 0)));
+  // A constant colour at any alpha stays that colour.
+  ASSERT_TRUE(ResizePictureData(Filled(10, 10, 32, RGBA(12, 200, 255, 77)), a, 23, 6));
+  EXPECT_EQ(a.pixels, std::vector<Color>(23 * 6, RGBA(12, 200, 255, 77)));
+}
+
 TEST(ResizeTest, SameSizeIsAnExactCopy) {
   RandomSeed(5);
   const Image source = Noise(7, 5, 32);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -221,6 +222,40 @@ TEST_F(SettingsFileTest, ReadsIntegers) {
   EXPECT_EQ(file.ReadInteger("absent", 15), 15);
   // Too long for 64 bits: the low bits, like every narrower field.
   EXPECT_EQ(static_cast<std::uint64_t>(file.ReadInteger("huge", 0)), 7766279631452241919u);
+}
+
+TEST_F(SettingsFileTest, ReadsWholeIntegersOnly) {
+  struct Case {
+    const char* value;
+    std::optional<std::int64_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"300", 300},
+      {"  -12 ", -12},
+      {"+7", 7},
+      {"0", 0},
+      {"9223372036854775807", INT64_C(9223372036854775807)},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", std::nullopt},
+      {"-9223372036854775809", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"abc", std::nullopt},
+      {"1GiB", std::nullopt},
+      {"1e3", std::nullopt},
+      {"12x", std::nullopt},
+      {"- 5", std::nullopt},
+      {"+", std::nullopt},
+      {"", std::nullopt},
+      {"1 2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SettingsFile& file = OpenWith(std::string("[g]\r\nkey = ") + c.value + "\r\n", "g");
+    EXPECT_TRUE(file.HasKey("KEY"));
+    EXPECT_EQ(file.ReadWholeInteger("key"), c.want) << "value \"" << c.value << "\"";
+    EXPECT_FALSE(file.HasKey("absent"));
+    EXPECT_EQ(file.ReadWholeInteger("absent"), std::nullopt);
+    file.Close();
+  }
 }
 
 TEST_F(SettingsFileTest, WritingReplacesInPlaceAndRespellsTheKey) {
