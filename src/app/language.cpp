@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 128> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -157,6 +157,12 @@ constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
 
     {"button", "1_1", "Btn_ok", "Ok"},
     {"button", "1_2", "Btn_cancel", "Cancel"},
+
+    {"Recovery", "Title", "rec_title", "Recovery copy"},
+    {"Recovery", "Failed", "rec_failed", "The recovery copy of the painting cannot be written:"},
+    {"Recovery", "Unprotected", "rec_unprotected",
+     "Until it can be, the unsaved changes are not protected against a crash. Colvaro keeps trying."},
+    {"Recovery", "FailedStatus", "rec_failedStatus", "Recovery copy not written"},
 }};
 
 }  // namespace
