@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 128> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 130> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -163,6 +163,8 @@ constexpr std::array<LanguageEntry, 128> kLanguageEntries = {{
     {"Recovery", "Unprotected", "rec_unprotected",
      "Until it can be, the unsaved changes are not protected against a crash. Colvaro keeps trying."},
     {"Recovery", "FailedStatus", "rec_failedStatus", "Recovery copy not written"},
+    {"Recovery", "NotOpened", "rec_notOpened", "Colvaro opens one document at a time. These files were not opened:"},
+    {"Recovery", "NotOpenedMore", "rec_notOpenedMore", "Others not opened:"},
 }};
 
 }  // namespace
