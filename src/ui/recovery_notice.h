@@ -14,7 +14,8 @@ void TickRecoveryCopy(std::uint32_t nowMilliseconds);
 
 // The first failure of a run of failures shows once: in the status bar's
 // free field and in a box with the file and the reason; the failures after it
-// are quiet (the copy is tried again each interval). A copy written ends the
+// are quiet (the copy is tried again each interval). During a stroke the box
+// waits for its end (TickRecoveryCopy shows it then). A copy written ends the
 // run (and clears the status text it left), so the next failure shows again.
 void ShowRecoveryResult(const RecoveryCopyResult& result);
 

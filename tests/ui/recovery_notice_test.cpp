@@ -11,6 +11,7 @@
 #include "app/app_settings.h"
 #include "app/language.h"
 #include "ui/shell_fixture.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 namespace {
@@ -101,6 +102,26 @@ TEST_F(RecoveryNoticeTest, TheFirstFailureOfARunShowsOnceAndAgainAfterACopyIsWri
   EXPECT_EQ(boxes[1].text.rfind("La copie de secours de la peinture ne peut pas être écrite :\n", 0), 0u)
       << boxes[1].text;
   EXPECT_EQ(tk->StatusBarFieldText(kMessageField), "Copie de secours non écrite");
+}
+
+// A failure during a stroke is in the status bar at once; its box waits for
+// the release, which it would otherwise take.
+TEST_F(RecoveryNoticeTest, TheBoxWaitsForTheStrokeToEnd) {
+  MoveTo(WindowXOf(5), WindowYOf(5));
+  Press(WindowXOf(5), WindowYOf(5));
+  MoveTo(WindowXOf(20), WindowYOf(15));
+  ASSERT_TRUE(StrokeRunning());
+  ShowRecoveryResult({false, RecoveryPath(), "Read-only file system"});
+  TickRecoveryCopy(0);
+  EXPECT_EQ(tk->StatusBarFieldText(kMessageField), "Recovery copy not written");
+  EXPECT_TRUE(Boxes().empty());
+  Release();
+  ASSERT_FALSE(StrokeRunning());
+  TickRecoveryCopy(10);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find("(Read-only file system)"), std::string::npos) << Boxes()[0].text;
+  TickRecoveryCopy(20);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 // A status text put there since (another message) is not the copy's to clear.
