@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 125> kLanguageEntries = {{
+constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -158,7 +158,15 @@ constexpr std::array<LanguageEntry, 125> kLanguageEntries = {{
     {"button", "1_1", "Btn_ok", "Ok"},
     {"button", "1_2", "Btn_cancel", "Cancel"},
     {"Settings", "Ignored", "msg_settingIgnored", "colvaro.ini: \"%1\" cannot be used, %2 is used instead."},
-}};
+
+    {"Recovery", "Title", "rec_title", "Recovery copy"},
+    {"Recovery", "Failed", "rec_failed", "The recovery copy of the painting cannot be written:"},
+    {"Recovery", "Unprotected", "rec_unprotected",
+     "Until it can be, the unsaved changes are not protected against a crash. Colvaro keeps trying."},
+    {"Recovery", "FailedStatus", "rec_failedStatus", "Recovery copy not written"},
+    {"Recovery", "NotOpened", "rec_notOpened", "Colvaro opens one document at a time. These files were not opened:"},
+    {"Recovery", "NotOpenedMore", "rec_notOpenedMore", "Others not opened:"},
+});
 
 }  // namespace
 

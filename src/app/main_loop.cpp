@@ -11,6 +11,7 @@
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"
+#include "ui/recovery_notice.h"
 
 namespace colvaro {
 
@@ -55,7 +56,7 @@ void RunMainLoop() {
                     : keepingTime || frame >= 0 ? Tk().WaitEventFor(wait)
                                                 : Tk().WaitEvent();
     if (exporting) PollExport();
-    TickRecovery(ElapsedMilliseconds());
+    TickRecoveryCopy(ElapsedMilliseconds());
     if (e.kind == EventKind::kNone) ShowCanvasWhenDue();  // the frame's time has come
     g.event = static_cast<std::int32_t>(e.kind);
     if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {

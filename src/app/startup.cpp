@@ -210,6 +210,22 @@ void OpenStartDocument(const std::vector<std::string>& documents) {
   const std::filesystem::path given = std::filesystem::absolute(documents.front(), ec);
   OpenDocumentFile(ec ? documents.front() : given.string());
   RefreshRecentMenu();
+  TellDocumentsNotOpened(documents);
+}
+
+void TellDocumentsNotOpened(const std::vector<std::string>& documents) {
+  constexpr std::size_t kListed = 15;  // a box that still fits on the screen
+  std::vector<std::string> left;
+  for (std::size_t i = 1; i < documents.size(); ++i) {
+    if (!documents[i].empty()) left.push_back(documents[i]);
+  }
+  if (left.empty()) return;
+  std::string text = LookUpText("rec_notOpened");
+  for (std::size_t i = 0; i < left.size() && i < kListed; ++i) text.append("\n").append(left[i]);
+  if (left.size() > kListed) {
+    text.append("\n").append(LookUpText("rec_notOpenedMore")).append(" ").append(std::to_string(left.size() - kListed));
+  }
+  Tk().MessageRequester("Colvaro", text, MessageIcon::kWarning);
 }
 
 int Main(const std::vector<std::string>& documents) {

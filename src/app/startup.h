@@ -15,8 +15,12 @@ namespace colvaro {
 // program is up (an .ora, or the .ora beside a .cvd).
 int Main(const std::vector<std::string>& documents = {});
 
-// The command line's document, if any, opened as Open opens it.
+// The command line's document, if any, opened as Open opens it; the others
+// are named in one box (TellDocumentsNotOpened).
 void OpenStartDocument(const std::vector<std::string>& documents);
+// One document is open at a time: a box lists every name after the first
+// (the first few, and how many more), none when there is no other.
+void TellDocumentsNotOpened(const std::vector<std::string>& documents);
 
 // Start-up alone, up to the first layer (the steps before the main loop).
 // False when the program must end at once (codecs, keyboard, main window); the

@@ -55,6 +55,7 @@ struct History {
   std::uint64_t limit = std::uint64_t{1} << 30;
   std::optional<OpenStep> open;
   bool mergeOpen = false;
+  std::uint64_t changes = 0;  // DocumentChanges()
 };
 
 History& H() {
@@ -238,6 +239,7 @@ void Apply(Step& s, bool toBefore) {
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
   h.mergeOpen = false;
+  ++h.changes;
   G().documentModified = true;
   MarkWhatChanged(s);
 }
@@ -320,6 +322,7 @@ void CommitStep() {
     h.mergeOpen = false;  // nothing changed: no step
     return;
   }
+  ++h.changes;
   DropRedoSteps();
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
@@ -372,5 +375,6 @@ std::uint64_t HistoryLimit() { return H().limit; }
 std::uint64_t HistoryBytes() { return H().bytes; }
 std::size_t UndoCount() { return H().done; }
 std::size_t RedoCount() { return H().steps.size() - H().done; }
+std::uint64_t DocumentChanges() { return H().changes; }
 
 }  // namespace colvaro

@@ -71,6 +71,12 @@ std::uint64_t HistoryBytes();  // what the steps keep, in bytes
 std::size_t UndoCount();
 std::size_t RedoCount();
 
+// How many times the document has changed in this run: every step kept (a
+// merged one too), every undo and every redo. It only grows (ClearHistory
+// keeps it), so what follows the document compares it with the count it last
+// saw to know whether anything changed since.
+std::uint64_t DocumentChanges();
+
 // Merge keys of this program's own steps.
 constexpr std::uint32_t kMergeLayerOpacity = 0x10000;  // + the layer's image number
 

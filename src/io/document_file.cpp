@@ -65,17 +65,20 @@ namespace {
 
 // Writes the document at `path`: an OpenRaster archive for a name ending in
 // ".ora"; otherwise the description file, with its pixels as OpenRaster beside
-// it. A file that cannot be written is reported, and the document keeps its name.
+// it. The pixels go first and the description last, so that a description is
+// never left without its pixels: when they cannot be written (a full disk, a
+// kill) no new description is made and an old one stays as it was. A file that
+// cannot be written is reported, and the document keeps its name.
 void SaveDocumentTo(const std::string& path) {
   const bool oraOnly = HasExtension(path, ".ora");
-  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText())) {
-    ReportWriteFailure(path);
-    return;
-  }
   const std::string oraPath = oraOnly ? path : OraBesideCvd(path);
   std::string error;
   if (!WriteDocumentOra(oraPath, error)) {
     ReportWriteFailure(oraPath);
+    return;
+  }
+  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText())) {
+    ReportWriteFailure(path);
     return;
   }
   G().documentModified = false;

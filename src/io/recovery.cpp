@@ -3,13 +3,18 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
+#include "document/history.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_read.h"
@@ -34,6 +39,12 @@ struct Snapshot {
 struct RecoveryState {
   std::jthread worker;
   std::atomic<bool> done{true};
+  // The worker's result: written by it before `done`, read here after the join.
+  std::shared_ptr<RecoveryCopyResult> writing;
+  std::uint64_t writingChanges = 0;            // DocumentChanges() when the copy being written was taken
+  std::optional<RecoveryCopyResult> finished;  // joined, not handed out yet
+  bool copied = false;                         // the file holds the document as it was at `copiedChanges`
+  std::uint64_t copiedChanges = 0;
   bool timing = false;      // the interval is running (the document has unsaved changes)
   std::uint32_t since = 0;  // when it began
 };
@@ -70,29 +81,61 @@ std::unique_ptr<Snapshot> TakeSnapshot(const std::string& path) {
   return s;
 }
 
-void Collect() {
+// Joins the worker and keeps its result for the next tick.
+void Join() {
   RecoveryState& r = R();
-  if (r.worker.joinable() && r.done) r.worker.join();
+  if (!r.worker.joinable()) return;
+  r.worker.join();
+  if (!r.writing) return;
+  if (r.writing->written) {
+    r.copied = true;
+    r.copiedChanges = r.writingChanges;
+  }
+  r.finished = std::move(*r.writing);
+  r.writing.reset();
 }
 
-void StartWrite() {
+// What a tick has to tell: the result of a finished copy, once.
+std::optional<RecoveryCopyResult> Collect() {
+  RecoveryState& r = R();
+  if (r.worker.joinable() && r.done) Join();
+  return std::exchange(r.finished, std::nullopt);
+}
+
+bool CopyDue() {
+  const RecoveryState& r = R();
+  return !r.copied || r.copiedChanges != DocumentChanges();
+}
+
+RecoveryCopyResult Failed(const std::string& path, const std::string& reason) { return {false, path, reason}; }
+
+// Starts a copy; a copy that cannot even start returns why.
+std::optional<RecoveryCopyResult> StartWrite() {
   RecoveryState& r = R();
   const std::string path = RecoveryPath();
-  if (path.empty()) return;
+  if (path.empty()) return std::nullopt;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return Failed(folder.string(), ec.message());
   std::shared_ptr<Snapshot> snapshot;
   try {
     snapshot = TakeSnapshot(path);
   } catch (const std::bad_alloc&) {
-    return;  // no room for a copy now: the next interval tries again
+    return Failed(path, std::strerror(ENOMEM));  // no room for a copy now: the next interval tries again
   }
+  auto result = std::make_shared<RecoveryCopyResult>();
+  result->path = path;
+  r.writing = result;
+  r.writingChanges = DocumentChanges();
   r.done = false;
-  r.worker = std::jthread([snapshot, &done = r.done] {
-    std::string bytes, error;
-    if (EncodeOra(snapshot->input, bytes, error)) WriteFileAtomically(snapshot->path, bytes, &error);
+  r.worker = std::jthread([snapshot, result, &done = r.done] {
+    std::string bytes;
+    result->written = EncodeOra(snapshot->input, bytes, result->reason) &&
+                      WriteFileAtomically(snapshot->path, bytes, &result->reason);
     done = true;
   });
+  return std::nullopt;
 }
 
 std::string FileTimeText(const std::string& path) {
@@ -112,34 +155,38 @@ std::string RecoveryPath() {
   return folder.empty() ? "" : folder + "/recovery.ora";
 }
 
-bool RecoveryWaiting() { return G().documentModified && AppSet().recoverySeconds > 0; }
+bool RecoveryWaiting() {
+  if (AppSet().recoverySeconds <= 0) return false;
+  return R().worker.joinable() || (G().documentModified && CopyDue());
+}
 
-void TickRecovery(std::uint32_t now) {
+std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t now) {
   RecoveryState& r = R();
-  Collect();
-  if (!RecoveryWaiting()) {
-    r.timing = false;
-    return;
+  std::optional<RecoveryCopyResult> result = Collect();
+  if (result) return result;  // a new copy waits for the next tick
+  if (AppSet().recoverySeconds <= 0 || !G().documentModified || !CopyDue()) {
+    r.timing = false;  // nothing a copy would not hold already
+    return std::nullopt;
   }
   if (!r.timing) {
     r.timing = true;
     r.since = now;
-    return;
+    return std::nullopt;
   }
   const std::uint64_t interval = static_cast<std::uint64_t>(AppSet().recoverySeconds) * 1000u;
-  if (now - r.since < interval || r.worker.joinable()) return;
+  if (now - r.since < interval || r.worker.joinable()) return std::nullopt;
   r.since = now;
-  StartWrite();
+  return StartWrite();
 }
 
-void WaitForRecovery() {
-  RecoveryState& r = R();
-  if (r.worker.joinable()) r.worker.join();
-}
+void WaitForRecovery() { Join(); }
 
 void EndRecovery() {
+  RecoveryState& r = R();
   WaitForRecovery();
-  R().timing = false;
+  r.finished.reset();  // the copy is past, and so is how it went
+  r.copied = false;
+  r.timing = false;
   const std::string path = RecoveryPath();
   std::error_code ec;
   if (!path.empty()) std::filesystem::remove(path, ec);
@@ -165,6 +212,8 @@ void OfferRecovery() {
   ReplaceDocument(std::move(doc));
   SetDocumentName("Untitled");
   G().documentModified = true;  // nothing of it is saved anywhere but in the copy
+  R().copied = true;            // which holds it as it is
+  R().copiedChanges = DocumentChanges();
 }
 
 }  // namespace colvaro

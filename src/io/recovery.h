@@ -1,12 +1,15 @@
 // The recovery copy: while the document has unsaved changes, the whole of it
 // is written now and then as OpenRaster to the user's state folder, so that a
-// crash or a kill loses at most a few minutes of painting. The copy of the
+// crash or a kill loses at most a few minutes of painting; a document left
+// alone is not written again (history.h's change count tells). The copy of the
 // pixels is taken on the main thread (a few milliseconds); compressing and
-// writing happen on a worker. A clean quit removes the file; the next start
-// offers what a run that did not end cleanly left.
+// writing happen on a worker, whose result the main thread collects and hands
+// to the window's side (ui/recovery_notice.h) to show. A clean quit removes
+// the file; the next start offers what a run that did not end cleanly left.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace colvaro {
@@ -14,14 +17,25 @@ namespace colvaro {
 // StateFolder()/recovery.ora ("" without a home folder).
 std::string RecoveryPath();
 
+// How one copy went: written, or not and why (the system's reason).
+struct RecoveryCopyResult {
+  bool written = false;
+  std::string path;
+  std::string reason;
+};
+
 // The main loop's tick, with the present time in milliseconds: collects a
 // finished write, and starts one when the document has had unsaved changes
-// for the interval (AppSet().recoverySeconds; 0 writes none) since the last.
-void TickRecovery(std::uint32_t nowMilliseconds);
-// True while the document has unsaved changes and copies are on: the main
-// loop must come round without input to keep time.
+// for the interval (AppSet().recoverySeconds; 0 writes none) and has changed
+// since the last copy written (a failed copy leaves it due, and it is tried
+// again an interval later). Returns how a copy went when one finished, or
+// failed to start, at this tick; the caller tells the painter.
+std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t nowMilliseconds);
+// True while copies are on and the document has unsaved changes that no
+// copy holds yet, or a copy is being written: the main loop must come round
+// without input to keep time.
 bool RecoveryWaiting();
-// Waits for a write in progress.
+// Waits for a write in progress (its result is handed out by the next tick).
 void WaitForRecovery();
 // A clean quit, or a save of the document as it is (the next change starts
 // the interval again): waits for a write in progress and removes the file. An

@@ -11,6 +11,9 @@
 namespace colvaro {
 namespace {
 
+// Every entry of the table has a key of its own, so a loaded table holds this many.
+constexpr std::size_t kEntries = 131;
+
 namespace fs = std::filesystem;
 
 class LanguageTest : public ::testing::Test {
@@ -47,7 +50,7 @@ TEST_F(LanguageTest, WithoutAFileEveryCaptionIsItsEnglishDefault) {
   G().languageCode = "";  // the path becomes txt\lang\.ini
   LoadLanguageTable();
   const LanguageTable& t = G().languageTable;
-  EXPECT_EQ(t.size(), 125u);
+  EXPECT_EQ(t.size(), kEntries);
   const std::pair<const char*, const char*> samples[] = {
       {"File", "File"},
       {"Cut", "Erase"},
@@ -144,7 +147,7 @@ TEST_F(LanguageTest, ShippedFilesGiveEveryCaption) {
     G().languageCode = code;
     LoadLanguageTable();
     const LanguageTable& t = G().languageTable;
-    EXPECT_EQ(t.size(), 125u);
+    EXPECT_EQ(t.size(), kEntries);
     for (const auto& [key, text] : t) EXPECT_FALSE(text.empty()) << code << " " << key;
     if (std::string(code) == "fr") {
       EXPECT_EQ(t.at("File"), "Fichier");
@@ -162,11 +165,11 @@ TEST_F(LanguageTest, LookUpFindsOrCreates) {
   EXPECT_EQ(LookUpText("cut"), "");  // table keys keep their case
   EXPECT_EQ(LookUpText("NoSuchKey"), "");
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 1u);
-  EXPECT_EQ(G().languageTable.size(), 127u);
+  EXPECT_EQ(G().languageTable.size(), kEntries + 2);
   // Loading again starts from an empty table.
   LoadLanguageTable();
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 0u);
-  EXPECT_EQ(G().languageTable.size(), 125u);
+  EXPECT_EQ(G().languageTable.size(), kEntries);
 }
 
 }  // namespace

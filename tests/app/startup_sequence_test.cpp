@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "app/global_state.h"
+#include "app/language.h"
 #include "app/startup.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "io/document_ora.h"
 #include "platform/codecs/picture.h"
 #include "platform/drawing.h"
 #include "ui/shell_fixture.h"
@@ -341,6 +343,56 @@ TEST_F(StartupTest, TheUndoCapIsReadAndTheHistoryStartsEmpty) {
   ASSERT_NE(undo, nullptr);
   EXPECT_TRUE(undo->disabled);
   SetHistoryLimit(std::uint64_t{1} << 30);
+}
+
+// One document opens at a time: the command line's first is opened, and one
+// box in the interface's language names the others (the first fifteen, and
+// how many more), none when there are no others.
+TEST_F(StartupTest, TheCommandLinesOtherDocumentsAreNamedInOneBox) {
+  ASSERT_TRUE(StartUpProgram());
+  std::string error;
+  const std::string first = (Folder() / "first.ora").string();
+  ASSERT_TRUE(WriteDocumentOra(first, error)) << error;
+  const auto names = [](int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i) out.push_back("/pictures/p" + std::to_string(i) + ".ora");
+    return out;
+  };
+  const auto lines = [](const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& s : list) out += "\n" + s;
+    return out;
+  };
+  const std::string head = "Colvaro opens one document at a time. These files were not opened:";
+  const struct {
+    int others;
+    std::string lang, text;
+  } cases[] = {
+      {0, "eng", ""},
+      {9, "eng", head + lines(names(1, 9))},
+      {19, "eng", head + lines(names(1, 15)) + "\nOthers not opened: 4"},
+      {2, "fr",
+       "Colvaro ouvre un document \xC3\xA0 la fois. Ces fichiers n'ont pas \xC3\xA9t\xC3\xA9 ouverts :" +
+           lines(names(1, 2))},
+  };
+  for (const auto& c : cases) {
+    G().languageCode = c.lang;
+    LoadLanguageTable();
+    tk->requests.clear();
+    std::vector<std::string> documents{first};
+    for (const std::string& name : names(1, c.others)) documents.push_back(name);
+    OpenStartDocument(documents);
+    EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [first.ora]");
+    const std::vector<ModalRequest> boxes = Messages();
+    if (c.text.empty()) {
+      EXPECT_TRUE(boxes.empty()) << c.others;
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u) << c.others;
+    EXPECT_EQ(boxes[0].title, "Colvaro");
+    EXPECT_EQ(boxes[0].icon, MessageIcon::kWarning);
+    EXPECT_EQ(boxes[0].text, c.text);
+  }
 }
 
 }  // namespace

@@ -222,9 +222,12 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
   }
 }
 
+// The change count follows every change (each tick of a merged drag, each
+// undo and redo) and nothing else.
 TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
   AddLayer();
   ClearHistory();
+  const std::uint64_t changes = DocumentChanges();
   ClearLayer();  // a transparent layer stays transparent
   {
     HistoryStep step;
@@ -232,17 +235,28 @@ TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
     EraseCircle(*GetImage(501), 10, 10, 5, 0);
   }
   EXPECT_EQ(UndoCount(), 0u);
+  EXPECT_EQ(DocumentChanges(), changes);
 
   for (int percent : {90, 70, 50}) SetActiveLayerOpacity(percent);
   EndStepMerging();
   SetActiveLayerOpacity(20);
   EXPECT_EQ(UndoCount(), 2u);
+  EXPECT_EQ(DocumentChanges(), changes + 4);
   G().documentModified = false;  // as after an export
   UndoStep();
   EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(50));
   UndoStep();
   EXPECT_EQ(G().layers[0].opacity, 255);
   EXPECT_TRUE(G().documentModified);  // undone back to the start is still a change
+  EXPECT_EQ(DocumentChanges(), changes + 6);
+  RedoStep();
+  EXPECT_EQ(DocumentChanges(), changes + 7);
+
+  // Without undo (a limit of 0) a change is still counted; a cleared history keeps the count.
+  SetHistoryLimit(0);
+  SetActiveLayerOpacity(10);
+  ClearHistory();
+  EXPECT_EQ(DocumentChanges(), changes + 8);
 }
 
 // The cap drops the oldest steps first; what stays still undoes exactly.

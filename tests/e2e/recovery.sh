@@ -1,6 +1,7 @@
-# A painting with unsaved changes is copied to the state folder; after a kill
-# the next start offers it back and restores it; a clean quit removes the
-# copy, and the start after that offers nothing.
+# A painting with unsaved changes is copied to the state folder, and left
+# alone it is not copied again; after a kill the next start offers it back and
+# restores it; a clean quit removes the copy, and the start after that offers
+# nothing.
 source "$(dirname "$0")/lib.sh"
 
 paint_in_colour 0 0 0
@@ -12,19 +13,20 @@ origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
 drag $((ox + 300)) $((oy + 300)) $((ox + 600)) $((oy + 300)) 30
 screen_dark_at $((ox + 450)) $((oy + 300)) 5 || fail "no paint on the screen"
-# Wait for a copy taken after the whole stroke: copies follow one another, so
-# the second one finished after this point was begun after it.
-newer_copy() {
-  sleep 1.1
+# Copies are made while the painting changes (one taken during the stroke is
+# followed by one of the whole stroke) and then no more: wait until the copy
+# has stayed as it is for well over an interval.
+end=$((SECONDS + 50))
+until [[ -s "$copy" ]]; do
+  ((SECONDS < end)) || fail "no recovery copy written after the stroke"
+  sleep 0.2
+done
+while :; do
   touch "$E2E_WORK/mark"
-  local end=$((SECONDS + 30))
-  until [[ "$copy" -nt "$E2E_WORK/mark" ]]; do
-    ((SECONDS < end)) || fail "no recovery copy written after the stroke"
-    sleep 0.2
-  done
-}
-newer_copy
-newer_copy
+  sleep 11
+  [[ "$copy" -nt "$E2E_WORK/mark" ]] || break
+  ((SECONDS < end)) || fail "the recovery copy is written again and again while nothing changes"
+done
 kill -KILL "$E2E_PID"
 wait_exit 10 >/dev/null || fail "the killed program did not end"
 [[ -s "$copy" ]] || fail "the kill took the recovery copy with it"

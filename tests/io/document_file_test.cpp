@@ -2,9 +2,16 @@
 // the title, and a save that cannot write its file.
 #include "io/document_file.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 #include "io/document_open.h"
+#include "io/document_ora.h"
+#include "io/ora_read.h"
 #include "io_fixture.h"
 
 namespace colvaro::testing {
@@ -144,7 +151,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
   const std::string missing = Path("no/such/folder/doc.cvd");
   Answer(missing);
   SaveDocument();
-  EXPECT_TRUE(ShowedError(missing));
+  EXPECT_TRUE(ShowedError(Path("no/such/folder/doc.ora")));  // the pixels are written first
   EXPECT_EQ(G().docName, "Untitled");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
 
@@ -156,6 +163,82 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
   EXPECT_TRUE(ShowedError(readOnly));
   EXPECT_EQ(Contents(readOnly), "keep me");
   EXPECT_EQ(G().docName, "Untitled");
+}
+
+// The pixels are written before the description: when the .ora beside a
+// .cvd cannot be written (here a folder stands in its way), no new .cvd is
+// made and an old one keeps its bytes.
+TEST_F(DocumentFileTest, PicturesThatCannotBeWrittenLeaveNoNewDescription) {
+  SetDocumentTitle();
+  std::filesystem::create_directory(Path("blocked.ora"));
+  Answer(Path("blocked.cvd"));
+  SaveDocument();
+  EXPECT_TRUE(ShowedError(Path("blocked.ora")));
+  EXPECT_FALSE(std::filesystem::exists(Path("blocked.cvd")));
+  EXPECT_EQ(G().docName, "Untitled");
+
+  WriteBytes(Path("older.cvd"), "the last description");
+  std::filesystem::create_directory(Path("older.ora"));
+  Answer(Path("older.cvd"));
+  SaveDocument();
+  EXPECT_TRUE(ShowedError(Path("older.ora")));
+  EXPECT_EQ(Contents(Path("older.cvd")), "the last description");
+}
+
+// A save killed at any moment leaves no description without its pixels: a
+// .cvd that is there has its .ora beside it, whole.
+TEST_F(DocumentFileTest, ASaveKilledAtAnyMomentLeavesNoDescriptionWithoutItsPictures) {
+  // A document whose pixels take a while to compress, so that most kills
+  // fall inside the save.
+  OraDocument doc;
+  doc.width = doc.height = 512;
+  std::uint32_t seed = 12345;
+  for (int n = 0; n < 3; ++n) {
+    doc.layers.emplace_back();
+    Image& pixels = doc.layers.back().pixels;
+    MakeImage(pixels, doc.width, doc.height, 32);
+    for (Color& c : pixels.pixels) {
+      seed = seed * 1664525u + 1013904223u;
+      c = seed;
+    }
+  }
+  ReplaceDocument(std::move(doc));
+
+  // How long one save takes here: the kills are spread over it.
+  const auto start = std::chrono::steady_clock::now();
+  Answer(Path("timed.cvd"));
+  SaveDocument();
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_TRUE(std::filesystem::exists(Path("timed.ora")));
+
+  constexpr int kKills = 24;
+  int interrupted = 0;
+  for (int k = 0; k < kKills; ++k) {
+    const std::string cvd = Path("killed" + std::to_string(k) + ".cvd");
+    Answer(cvd);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SaveDocument();
+      std::_Exit(0);
+    }
+    std::this_thread::sleep_for(took * k / kKills);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status)) ++interrupted;
+    fake->answers.clear();
+
+    if (!std::filesystem::exists(cvd)) continue;
+    const std::string ora = OraBesideCvd(cvd);
+    ASSERT_TRUE(std::filesystem::exists(ora))
+        << "a description without its pictures after a kill at " << (took * k / kKills).count() << " us";
+    OraDocument back;
+    std::string error;
+    EXPECT_TRUE(LoadOra(ora, back, error)) << error;
+  }
+  EXPECT_GT(interrupted, kKills / 2);  // most kills fell inside a save
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "io/recovery.h"
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include "app/app_settings.h"
+#include "document/history.h"
 #include "io/document_file.h"
 #include "io/ora_read.h"
 #include "io/picture_export.h"
@@ -35,6 +38,14 @@ class RecoveryTest : public IoTest {
     IoTest::TearDown();
   }
   bool CopyThere() const { return std::filesystem::exists(RecoveryPath()); }
+  // The ticks of one interval from `start`, the worker waited for: how the copy went, if one was made.
+  static std::optional<RecoveryCopyResult> Interval(std::uint32_t start) {
+    std::optional<RecoveryCopyResult> result = TickRecovery(start);
+    if (!result) result = TickRecovery(start + 300000);
+    WaitForRecovery();
+    if (!result) result = TickRecovery(start + 300001);
+    return result;
+  }
   std::string saved_;
 };
 
@@ -120,6 +131,75 @@ TEST_F(RecoveryTest, OfferedAtStartRestoredAsAnUntitledDocumentWithUnsavedChange
   EXPECT_EQ(Pixels(503).pixels[0], RGBA(200, 0, 0, 255));
   EXPECT_EQ(G().docName, "Untitled");
   EXPECT_TRUE(G().documentModified);
+}
+
+// A copy is made only when the document changed since the last one written:
+// left alone, nothing is written again and the main loop need not keep time.
+TEST_F(RecoveryTest, RewrittenOnlyWhenTheDocumentChangedSinceTheLastCopy) {
+  AddLayer();
+  G().documentModified = true;
+  std::optional<RecoveryCopyResult> result = Interval(0);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->written);
+  EXPECT_EQ(result->path, RecoveryPath());
+  ASSERT_TRUE(CopyThere());
+
+  std::filesystem::remove(RecoveryPath());  // a rewrite would bring it back
+  EXPECT_FALSE(RecoveryWaiting());
+  for (std::uint32_t start : {400000u, 800000u}) EXPECT_FALSE(Interval(start).has_value());
+  EXPECT_FALSE(CopyThere());
+
+  // A change, an undo and a redo are each a change to copy.
+  const std::function<void()> changes[] = {[] { SetActiveLayerOpacity(50); }, [] { ASSERT_TRUE(UndoStep()); },
+                                           [] { ASSERT_TRUE(RedoStep()); }};
+  std::uint32_t start = 1200000;
+  for (const auto& change : changes) {
+    change();
+    EXPECT_TRUE(RecoveryWaiting());
+    result = Interval(start);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->written) << result->reason;
+    ASSERT_TRUE(CopyThere());
+    std::filesystem::remove(RecoveryPath());
+    EXPECT_FALSE(Interval(start + 400000).has_value());
+    EXPECT_FALSE(CopyThere());
+    start += 800000;
+  }
+}
+
+// A copy that cannot be written says why, and stays due: it is tried again
+// an interval later until it is written.
+TEST_F(RecoveryTest, AFailedCopyIsReportedAndTriedAgainEachInterval) {
+  G().documentModified = true;
+  std::filesystem::create_directories(RecoveryPath());  // a folder where the file goes
+  for (std::uint32_t start : {0u, 400000u}) {
+    const std::optional<RecoveryCopyResult> result = Interval(start);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->written);
+    EXPECT_EQ(result->path, RecoveryPath());
+    EXPECT_FALSE(result->reason.empty());
+    EXPECT_TRUE(RecoveryWaiting());
+  }
+  std::filesystem::remove(RecoveryPath());
+  std::optional<RecoveryCopyResult> result = Interval(800000);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->written) << result->reason;
+  EXPECT_TRUE(CopyThere());
+  EXPECT_FALSE(RecoveryWaiting());
+
+  // A state folder that cannot be made: the copy fails before it starts.
+  EndRecovery();
+  const std::filesystem::path blocked = folder / "state" / "colvaro";
+  std::filesystem::remove_all(blocked);
+  WriteBytes(blocked.string(), "a file, not a folder");
+  G().documentModified = true;
+  EXPECT_FALSE(TickRecovery(0).has_value());
+  result = TickRecovery(300000);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->written);
+  EXPECT_EQ(result->path, blocked.string());
+  EXPECT_FALSE(result->reason.empty());
+  std::filesystem::remove(blocked);
 }
 
 }  // namespace
