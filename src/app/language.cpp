@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 133> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -157,6 +157,16 @@ constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
 
     {"button", "1_1", "Btn_ok", "Ok"},
     {"button", "1_2", "Btn_cancel", "Cancel"},
+
+    {"Files", "NoSpace", "file_noSpace", "No space left on the disk"},
+    {"Files", "ReadOnlyDisk", "file_readOnlyDisk", "Read-only file system"},
+    {"Files", "Permission", "file_permission", "Permission denied"},
+    {"Files", "NoSuchFile", "file_noSuchFile", "No such file or folder"},
+    {"Files", "IsFolder", "file_isFolder", "This is a folder, not a file"},
+    {"Files", "NotRegular", "file_notRegular", "Not a regular file (a pipe or a device)"},
+    {"Files", "ReadOnly", "file_readOnly", "The file is read-only"},
+    {"Files", "TooLarge", "file_tooLarge", "The file is too large"},
+    {"Files", "NoMemory", "file_noMemory", "Not enough memory"},
 }};
 
 }  // namespace

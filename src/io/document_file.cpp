@@ -68,14 +68,15 @@ namespace {
 // it. A file that cannot be written is reported, and the document keeps its name.
 void SaveDocumentTo(const std::string& path) {
   const bool oraOnly = HasExtension(path, ".ora");
-  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText())) {
-    ReportWriteFailure(path);
+  std::string error;
+  int why = 0;
+  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText(), &error, &why)) {
+    ReportWriteFailure(path, FailureReason(why, error));
     return;
   }
   const std::string oraPath = oraOnly ? path : OraBesideCvd(path);
-  std::string error;
-  if (!WriteDocumentOra(oraPath, error)) {
-    ReportWriteFailure(oraPath);
+  if (!WriteDocumentOra(oraPath, error, &why)) {
+    ReportWriteFailure(oraPath, FailureReason(why, error));
     return;
   }
   G().documentModified = false;
