@@ -1,10 +1,7 @@
 #include "platform/settings_file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -55,19 +52,9 @@ std::int64_t ParseInteger(std::string_view s) {
   return static_cast<std::int64_t>(value);
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(static_cast<std::size_t>(size), '\0');
-  in.read(out.data(), static_cast<std::streamsize>(size));
-  out.resize(static_cast<std::size_t>(in.gcount()));
-  return !in.bad();
-}
+// Through the one reader of whole files, which never waits on a pipe put in
+// the file's place.
+bool ReadFileBytes(const std::string& path, std::string& out) { return ReadWholeFile(path, out, kMaxFileBytes); }
 
 }  // namespace
 
