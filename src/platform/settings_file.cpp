@@ -264,13 +264,16 @@ void SettingsFile::WriteInteger(const std::string& key, std::int64_t value) {
   if (state_) state_->Write(key, std::to_string(value));
 }
 
-bool SettingsFile::Close() {
+bool SettingsFile::Close(int* errorNumber) {
   if (!state_) return true;
   std::unique_ptr<State> state = std::move(state_);
   if (!state->written || state->inMemory) return true;
   // A read-only file is left exactly as it is, whoever runs the program.
-  if (IsReadOnlyFile(state->path)) return false;
-  return WriteFileAtomically(state->path, state->Serialize());
+  if (IsReadOnlyFile(state->path)) {
+    if (errorNumber) *errorNumber = kReadOnlyFile;
+    return false;
+  }
+  return WriteFileAtomically(state->path, state->Serialize(), nullptr, errorNumber);
 }
 
 }  // namespace colvaro
