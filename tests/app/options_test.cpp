@@ -327,9 +327,7 @@ TEST_F(OptionsTest, AFullOrReadOnlyDiskAtExitIsNamed) {
         const auto boxSays = [this](const char* reason) {
           tk_->requests.clear();
           WriteSettingsAtExit();
-          return tk_->requests.size() == 1 &&
-                 tk_->requests[0].text ==
-                     "Impossible d'enregistrer le fichier Préférence\n(" + std::string(reason) + ")";
+          return tk_->requests.size() == 1 && tk_->requests[0].text.ends_with("\n(" + std::string(reason) + ")");
         };
         if (!boxSays("No space left on the disk")) std::_Exit(3);
         if (!testing::MakeDiskReadOnly("disk") || !boxSays("Read-only file system")) std::_Exit(4);

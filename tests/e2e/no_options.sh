@@ -9,7 +9,7 @@ closed=" "
 close_new_error_box() {
   local end=$((SECONDS + 15)) box=""
   while ((SECONDS < end)) && [[ -z "$box" ]]; do
-    for id in $(xdotool search --onlyvisible --name '^Erreur$' 2>/dev/null || true); do
+    for id in $(xdotool search --onlyvisible --name '^(Erreur|Error)$' 2>/dev/null || true); do
       [[ "$closed" == *" $id "* ]] || box=$id
     done
     [[ -n "$box" ]] || sleep 0.05
@@ -18,7 +18,7 @@ close_new_error_box() {
   for _ in 1 2 3; do
     focus "$box"
     key Return
-    xdotool search --onlyvisible --name '^Erreur$' 2>/dev/null | grep -qx "$box" || break
+    xdotool search --onlyvisible --name '^(Erreur|Error)$' 2>/dev/null | grep -qx "$box" || break
     sleep 1
   done
   closed+="$box "
@@ -30,7 +30,7 @@ close_new_error_box "for the settings that cannot be read"
 close_new_error_box "for the settings that cannot be written"
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window"
 sleep 0.5
-if xdotool search --onlyvisible --name '^Erreur$' >/dev/null 2>&1; then fail "a third error box at start"; fi
+if xdotool search --onlyvisible --name '^(Erreur|Error)$' >/dev/null 2>&1; then fail "a third error box at start"; fi
 focus "$wid"
 key Escape
 close_new_error_box "at the end for the settings that cannot be written"

@@ -6,13 +6,13 @@ source "$(dirname "$0")/lib.sh"
 # Waits for the error box and closes it.
 close_error_box() {
   local box
-  box=$(wait_window '^Erreur$' 15) || fail "no error box for the pipe $1 (the program waits on it?)"
+  box=$(wait_window '^(Erreur|Error)$' 15) || fail "no error box for the pipe $1 (the program waits on it?)"
   for _ in 1 2 3; do
     focus "$box"
     key Return
-    wait_window_gone '^Erreur$' 3 && break
+    wait_window_gone '^(Erreur|Error)$' 3 && break
   done
-  wait_window_gone '^Erreur$' 1 || fail "the error box does not close"
+  wait_window_gone '^(Erreur|Error)$' 1 || fail "the error box does not close"
 }
 
 mkfifo "$E2E_WORK/p.ora"
@@ -21,7 +21,7 @@ close_error_box "on the command line"
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 10) || fail "no untitled main window after the box"
 focus "$wid"
 key ctrl+o
-wait_window '^Ouvrir$' 10 >/dev/null || fail "no open chooser"
+wait_window '^(Ouvrir|Open)$' 10 >/dev/null || fail "no open chooser"
 sleep 0.5
 key ctrl+a
 xdotool type --delay 15 "$E2E_WORK/p.ora"

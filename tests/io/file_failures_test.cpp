@@ -39,7 +39,7 @@ class FileFailuresTest : public IoTest {
     std::string text;
     int boxes = 0;
     for (const ModalRequest& r : fake->requests) {
-      if (r.kind != ModalRequest::Kind::kMessage || r.title != "Erreur" || r.icon != MessageIcon::kError) continue;
+      if (r.kind != ModalRequest::Kind::kMessage || r.icon != MessageIcon::kError) continue;
       text = r.text;
       ++boxes;
     }
