@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i) documents.push_back((ec ? std::filesystem::path(argv[i]) : here / argv[i]).string());
   colvaro::ChooseFolders(colvaro::ExecutablePath(), ec ? "." : here.string());
+  colvaro::RemoveStaleTemporariesOfOwnFolders();
   return colvaro::Main(documents);
 }

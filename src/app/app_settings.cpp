@@ -143,11 +143,13 @@ void ReadAppSettings() {
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
 }
 
-bool WriteAppSettings() {
+bool WriteAppSettings(int* errorNumber) {
   SettingsFile file;
   if (!file.Open(AppSettingsPath())) {
     // First write: start from an empty file, then fill it as usual.
-    if (!WriteFileAtomically(AppSettingsPath(), "") || !file.Open(AppSettingsPath())) return false;
+    if (!WriteFileAtomically(AppSettingsPath(), "", nullptr, errorNumber) || !file.Open(AppSettingsPath())) {
+      return false;
+    }
   }
   const AppSettings& s = AppSet();
   file.SelectGroup("colvaro");
@@ -158,7 +160,7 @@ bool WriteAppSettings() {
   WriteSetting(file, s, "undo_memory_mib", s.undoMemoryMiB);
   WriteSetting(file, s, "recovery_seconds", s.recoverySeconds);
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
-  return file.Close();
+  return file.Close(errorNumber);
 }
 
 }  // namespace colvaro

@@ -53,7 +53,8 @@ void ResetAppSettings();  // every value to its default
 const std::string& AppSettingsPath();
 void SetAppSettingsPath(const std::string& path);
 void ReadAppSettings();
-// False when the file could not be written (it is left as it was).
-bool WriteAppSettings();
+// False when the file could not be written (it is left as it was), with
+// `errorNumber` saying why (as WriteFileAtomically).
+bool WriteAppSettings(int* errorNumber = nullptr);
 
 }  // namespace colvaro

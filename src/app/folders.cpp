@@ -1,7 +1,9 @@
 #include "app/folders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/options.h"
@@ -34,7 +36,9 @@ std::string ShippedDataFolderFor(const std::string& executable) {
 void ChooseFolders(const std::string& executable, const std::string& workingFolder) {
   std::error_code ec;
   const fs::path here(workingFolder);
-  if (fs::is_regular_file(here / "options.ini", ec) && IsDataFolder(here)) return;  // a data folder: all in it
+  // A data folder is known by what ships in it, not by its options.ini, which
+  // may be missing: then it is missing, and no other file stands in for it.
+  if (IsDataFolder(here)) return;
   const std::string data = ShippedDataFolderFor(executable);
   if (data.empty()) return;  // nothing better to go by than the working folder
   SetDataFolder(data);
@@ -48,6 +52,18 @@ void ChooseFolders(const std::string& executable, const std::string& workingFold
   }
   SetOptionsPath(options);
   SetAppSettingsPath(user + "/colvaro.ini");
+}
+
+void RemoveStaleTemporariesOfOwnFolders() {
+  std::vector<std::string> folders;
+  for (const std::string& file : {OptionsPath(), AppSettingsPath()}) {
+    const fs::path parent = fs::path(NativePath(file)).parent_path();
+    folders.push_back(parent.empty() ? "." : parent.string());
+  }
+  if (const std::string state = StateFolder(); !state.empty()) folders.push_back(state);
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const std::string& folder : folders) RemoveStaleTemporariesIn(folder);
 }
 
 std::string ExecutablePath() {

@@ -166,6 +166,16 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Recovery", "FailedStatus", "rec_failedStatus", "Recovery copy not written"},
     {"Recovery", "NotOpened", "rec_notOpened", "Colvaro opens one document at a time. These files were not opened:"},
     {"Recovery", "NotOpenedMore", "rec_notOpenedMore", "Others not opened:"},
+
+    {"Files", "NoSpace", "file_noSpace", "No space left on the disk"},
+    {"Files", "ReadOnlyDisk", "file_readOnlyDisk", "Read-only file system"},
+    {"Files", "Permission", "file_permission", "Permission denied"},
+    {"Files", "NoSuchFile", "file_noSuchFile", "No such file or folder"},
+    {"Files", "IsFolder", "file_isFolder", "This is a folder, not a file"},
+    {"Files", "NotRegular", "file_notRegular", "Not a regular file (a pipe or a device)"},
+    {"Files", "ReadOnly", "file_readOnly", "The file is read-only"},
+    {"Files", "TooLarge", "file_tooLarge", "The file is too large"},
+    {"Files", "NoMemory", "file_noMemory", "Not enough memory"},
 });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
+#include "io/file_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/toolkit.h"
@@ -18,8 +19,11 @@ std::string& OptionsPathValue() {
 }
 constexpr std::int16_t kFallbackDocumentSide = 2000;
 
-void ShowWriteFailure() {
-  Tk().MessageRequester("Erreur", "Impossible d'enregistrer le fichier Préférence", MessageIcon::kError);
+// `reason`, when given, on a line of its own.
+void ShowWriteFailure(const std::string& reason = "") {
+  Tk().MessageRequester("Erreur",
+                        "Impossible d'enregistrer le fichier Préférence" + (reason.empty() ? "" : "\n(" + reason + ")"),
+                        MessageIcon::kError);
 }
 
 }  // namespace
@@ -56,7 +60,7 @@ void ReadOptions() {
   file.Close();
 }
 
-bool WriteOptions() {
+bool WriteOptions(int* errorNumber) {
   SettingsFile file;
   if (!file.Open(OptionsPath())) {
     ShowWriteFailure();
@@ -84,13 +88,14 @@ bool WriteOptions() {
   file.WriteInteger("mix_ok", g.mixEnabled);
   file.WriteInteger("mix", g.mixRate);
   // A read-only file stays as it is, without a word.
-  return file.Close() || IsReadOnlyFile(OptionsPath());
+  return file.Close(errorNumber) || IsReadOnlyFile(OptionsPath());
 }
 
 void WriteSettingsAtExit() {
-  const bool options = WriteOptions();
-  const bool app = WriteAppSettings() || IsReadOnlyFile(AppSettingsPath());
-  if (!options || !app) ShowWriteFailure();
+  int optionsWhy = 0, appWhy = 0;
+  const bool options = WriteOptions(&optionsWhy);
+  const bool app = WriteAppSettings(&appWhy) || IsReadOnlyFile(AppSettingsPath());
+  if (!options || !app) ShowWriteFailure(FileErrorText(options ? appWhy : optionsWhy));
 }
 
 const std::string& OptionsPath() { return OptionsPathValue(); }

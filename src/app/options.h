@@ -12,10 +12,12 @@ void SetOptionsPath(const std::string& path);
 void ReadOptions();  // "options.ini" into GlobalState
 // GlobalState back into "options.ini". False when the file was there but its
 // rewrite failed (a full disk, a read-only mount); a read-only file is left
-// alone without a word, and a missing one is reported here.
-bool WriteOptions();
+// alone without a word, and a missing one is reported here. `errorNumber`
+// says why a rewrite failed (as WriteFileAtomically).
+bool WriteOptions(int* errorNumber = nullptr);
 // The end of the run: options.ini and colvaro.ini written back; a failed
-// rewrite of either (not a read-only file) shows the write-failure box once.
+// rewrite of either (not a read-only file) shows the write-failure box once,
+// with the reason.
 void WriteSettingsAtExit();
 
 // Largest document side the program accepts from the settings file.

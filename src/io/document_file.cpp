@@ -71,14 +71,15 @@ namespace {
 // cannot be written is reported, and the document keeps its name.
 void SaveDocumentTo(const std::string& path) {
   const bool oraOnly = HasExtension(path, ".ora");
-  const std::string oraPath = oraOnly ? path : OraBesideCvd(path);
   std::string error;
-  if (!WriteDocumentOra(oraPath, error)) {
-    ReportWriteFailure(oraPath);
+  int why = 0;
+  const std::string oraPath = oraOnly ? path : OraBesideCvd(path);
+  if (!WriteDocumentOra(oraPath, error, &why)) {
+    ReportWriteFailure(oraPath, FailureReason(why, error));
     return;
   }
-  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText())) {
-    ReportWriteFailure(path);
+  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText(), &error, &why)) {
+    ReportWriteFailure(path, FailureReason(why, error));
     return;
   }
   G().documentModified = false;

@@ -50,10 +50,10 @@ OraWriteInput CurrentDocumentForOra() {
   return input;
 }
 
-bool WriteDocumentOra(const std::string& path, std::string& error) {
+bool WriteDocumentOra(const std::string& path, std::string& error, int* errorNumber) {
   std::string bytes;
   if (!EncodeOra(CurrentDocumentForOra(), bytes, error)) return false;
-  return WriteFileAtomically(path, bytes, &error);
+  return WriteFileAtomically(path, bytes, &error, errorNumber);
 }
 
 std::string OraBesideCvd(const std::string& cvdPath) {

@@ -10,8 +10,9 @@ namespace colvaro {
 // The present layers (bottom first, the active one selected) and the canvas
 // picture, by reference: valid until the document changes.
 OraWriteInput CurrentDocumentForOra();
-// Writes the present document as an OpenRaster archive at `path`, atomically.
-bool WriteDocumentOra(const std::string& path, std::string& error);
+// Writes the present document as an OpenRaster archive at `path`, atomically;
+// a file that could not be written sets `errorNumber` (as WriteFileAtomically).
+bool WriteDocumentOra(const std::string& path, std::string& error, int* errorNumber = nullptr);
 
 // The .ora that goes with a .cvd: the same path with ".ora" for its extension.
 std::string OraBesideCvd(const std::string& cvdPath);

@@ -94,7 +94,7 @@ void Finish(Exporter& e) {
   } else {
     if (e.wasModified) G().documentModified = true;
     Tk().StatusBarText(kStatusField, "");
-    ReportWriteFailure(job->request.path);
+    ReportWriteFailure(job->request.path, FailureReason(job->result.fileError, job->result.error));
   }
 }
 

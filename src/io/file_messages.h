@@ -1,13 +1,23 @@
-// The error boxes the file operations show.
+// The error boxes the file operations show, and why a file failed in words.
 #pragma once
 
 #include <string>
 
 namespace colvaro {
 
-// "Erreur" box (error icon): the file at `path` could not be written.
-void ReportWriteFailure(const std::string& path);
-// "Erreur" box (error icon): the picture at `path` could not be loaded.
-void ReportLoadFailure(const std::string& path);
+// Why a read or a write failed, in the interface's language: `errorNumber` as
+// the file functions report it (platform/atomic_file.h); the common reasons
+// come from the language table, any other as the system words it.
+std::string FileErrorText(int errorNumber);
+// The reason to show: FileErrorText of `errorNumber` when there is one,
+// otherwise `detail` (a decoder's or an encoder's own reason).
+std::string FailureReason(int errorNumber, const std::string& detail);
+
+// "Erreur" box (error icon): the file at `path` could not be written, and
+// `reason` (when given) says why.
+void ReportWriteFailure(const std::string& path, const std::string& reason = "");
+// "Erreur" box (error icon): the picture at `path` could not be loaded, and
+// `reason` (when given) says why.
+void ReportLoadFailure(const std::string& path, const std::string& reason = "");
 
 }  // namespace colvaro

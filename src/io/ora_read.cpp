@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/blend_modes.h"
+#include "io/file_messages.h"
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
 #include "platform/atomic_file.h"
@@ -170,8 +171,9 @@ bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::strin
 
 bool LoadOra(const std::string& path, OraDocument& out, std::string& error) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes, kMaxOraFileBytes)) {
-    error = "the file cannot be read";
+  int why = 0;
+  if (!ReadWholeFile(path, bytes, kMaxOraFileBytes, &why)) {
+    error = FileErrorText(why);
     return false;
   }
   return DecodeOra({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, out, error);

@@ -2,6 +2,7 @@
 #include "io/picture_export.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "app/global_state.h"
 #include "app/numbers.h"
@@ -35,7 +36,7 @@ void WriteExport(const std::string& chosenPath, const std::string& extension, Ex
   request.path = WithDefaultExtension(chosenPath, extension);
   Image* image = GetImage(img::kExport);
   if (image == nullptr) {
-    ReportWriteFailure(request.path);
+    ReportWriteFailure(request.path, FileErrorText(ENOMEM));  // no room for the picture to write
     return;
   }
   Image picture = std::move(*image);

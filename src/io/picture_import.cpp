@@ -17,8 +17,9 @@ void ImportImage() {
   const std::string path =
       Tk().OpenFileRequester("Recherche", "", "Fichiers Images|*.jpg;*.jpeg;*.png;*.bmp;*.tga;*.tiff", 0);
   if (path.empty()) return;
-  if (!LoadImageFile(img::kImport, path)) {
-    ReportLoadFailure(path);
+  DecodeResult loaded;
+  if (!LoadImageFile(img::kImport, path, &loaded)) {
+    ReportLoadFailure(path, FailureReason(loaded.fileError, loaded.error));
     return;
   }
   // At (0, 0), neither scaled nor moved, cut at the layer's edges; the layer's

@@ -98,6 +98,23 @@ bool IsStaleTemporary(const std::string& folder, const std::string& name, const 
   return pid != ::getpid() && !ProcessIsAlive(pid);
 }
 
+// The target that `entry` would be a temporary file of, from its name alone
+// ("" when it is not named as ours are).
+std::string TemporaryTarget(std::string_view entry) {
+  if (entry.size() < 9 || entry.front() != '.') return "";
+  const std::size_t suffixDot = entry.size() - 7;
+  if (entry[suffixDot] != '.' || !IsMkstempSuffix(entry.substr(suffixDot + 1))) return "";
+  std::string_view target = entry.substr(1, suffixDot - 1);
+  const std::size_t idDot = target.rfind('.');
+  if (idDot != std::string_view::npos) {
+    const std::string_view id = target.substr(idDot + 1);
+    if (!id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string_view::npos) {
+      target = target.substr(0, idDot);
+    }
+  }
+  return std::string(target);
+}
+
 // Removes what interrupted writes to `name` left in `folder`.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
@@ -111,23 +128,37 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-  const auto fail = [error](std::string reason) {
+void RemoveStaleTemporariesIn(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir.get())) {
+    const std::string target = TemporaryTarget(e->d_name);
+    if (!target.empty() && IsStaleTemporary(folder, target, e->d_name)) stale.emplace_back(e->d_name);
+  }
+  for (const std::string& entry : stale) ::unlink((folder + "/" + entry).c_str());
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error, int* errorNumber) {
+  const auto fail = [error, errorNumber](std::string reason, int number) {
     if (error) *error = std::move(reason);
+    if (errorNumber) *errorNumber = number;
     return false;
   };
   // An absolute path is this system's own and names exactly the file to write
   // (a chooser's answer: case and "\" as given).
   const std::string target = !path.empty() && path.front() == '/' ? path : NativePath(path);
-  if (target.empty() || target.back() == '/') return fail("not a file path: " + path);
+  if (target.empty() || target.back() == '/') return fail("not a file path: " + path, EISDIR);
 
   // A read-only target stays as it is, as it would with a plain overwrite.
   mode_t mode = NewFileMode();
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode)) return fail("not a regular file: " + path);
-    const bool noWriteBit = (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (noWriteBit || ::access(target.c_str(), W_OK) != 0) return fail("the file is read-only: " + path);
+    if (S_ISDIR(existing.st_mode)) return fail("a folder: " + path, EISDIR);
+    if (!S_ISREG(existing.st_mode)) return fail("not a regular file: " + path, kNotRegularFile);
+    if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      return fail("the file is read-only: " + path, kReadOnlyFile);
+    if (::access(target.c_str(), W_OK) != 0) return fail(Reason("cannot write", path, errno), errno);
     mode = existing.st_mode & 07777;
   }
 
@@ -139,14 +170,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   std::vector<char> buffer(temp.begin(), temp.end());
   buffer.push_back('\0');
   FileDescriptor fd(::mkstemp(buffer.data()));
-  if (fd.get() < 0) return fail(Reason("cannot create a file in", folder, errno));
+  if (fd.get() < 0) {
+    const int e = errno;
+    return fail(Reason("cannot create a file in", folder, e), e);
+  }
   temp.assign(buffer.data());
 
   const auto abandon = [&](const char* what) {
     const int e = errno;
     if (fd.get() >= 0) fd.Close();
     ::unlink(temp.c_str());
-    return fail(Reason(what, path, e));
+    return fail(Reason(what, path, e), e);
   };
   if (::fchmod(fd.get(), mode) != 0) return abandon("cannot set the permissions of");
   if (!WriteAll(fd.get(), bytes)) return abandon("cannot write");
@@ -162,13 +196,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 
 namespace {
 
-bool ReadWholeFileUnguarded(const std::string& path, std::string& out, std::size_t maxBytes) {
+// Why `info` is no file to read (0 when it is a regular file).
+int NotReadable(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+}
+
+bool ReadWholeFileUnguarded(const std::string& path, std::string& out, std::size_t maxBytes, int& why) {
+  const auto fail = [&why](int number) {
+    why = number;
+    return false;
+  };
   const std::string file = NativePath(path);
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return false;
+  // A pipe or a device is refused before it is opened; the open itself does
+  // not wait (for a writer to a pipe put there meanwhile), and what was opened
+  // is checked again.
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return false;
+  if (::stat(file.c_str(), &info) != 0) return fail(errno);
+  if (const int kind = NotReadable(info)) return fail(kind);
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return fail(errno);
+  if (::fstat(fd.get(), &info) != 0) return fail(errno);
+  if (const int kind = NotReadable(info)) return fail(kind);
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return fail(kFileTooLarge);
 
   const std::size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
   std::string bytes;
@@ -177,17 +227,17 @@ bool ReadWholeFileUnguarded(const std::string& path, std::string& out, std::size
   for (;;) {
     // Read one byte past the stated size to notice a file that grew meanwhile.
     if (have == bytes.size()) {
-      if (bytes.size() >= cap) return false;
+      if (bytes.size() >= cap) return fail(kFileTooLarge);
       bytes.resize(std::min(cap, std::max<std::size_t>(bytes.size() * 2, 4096)));
     }
     const ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return fail(errno);
     }
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
-    if (have > maxBytes) return false;
+    if (have > maxBytes) return fail(kFileTooLarge);
   }
   bytes.resize(have);
   out = std::move(bytes);
@@ -196,12 +246,16 @@ bool ReadWholeFileUnguarded(const std::string& path, std::string& out, std::size
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes, int* errorNumber) {
+  int why = 0;
+  bool read = false;
   try {
-    return ReadWholeFileUnguarded(path, out, maxBytes);
+    read = ReadWholeFileUnguarded(path, out, maxBytes, why);
   } catch (const std::bad_alloc&) {
-    return false;
+    why = ENOMEM;
   }
+  if (!read && errorNumber) *errorNumber = why;
+  return read;
 }
 
 bool IsReadOnlyFile(const std::string& path) {

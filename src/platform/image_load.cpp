@@ -6,13 +6,13 @@
 
 namespace colvaro {
 
-bool LoadImageFile(ImageNumber n, const std::string& path) {
+bool LoadImageFile(ImageNumber n, const std::string& path, DecodeResult* outcome) {
   Image image;
-  if (!LoadPicture(path, image).ok || !PutImage(n, std::move(image))) {
-    FreeImage(n);
-    return false;
-  }
-  return true;
+  DecodeResult result = LoadPicture(path, image);
+  if (result.ok && !PutImage(n, std::move(image))) result = {false, "the picture is too large", 0};
+  if (!result.ok) FreeImage(n);
+  if (outcome) *outcome = result;
+  return result.ok;
 }
 
 }  // namespace colvaro

@@ -1,11 +1,8 @@
 #include "platform/settings_file.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -78,19 +75,9 @@ std::optional<std::int64_t> ParseWholeInteger(std::string_view s) {
   return static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(static_cast<std::size_t>(size), '\0');
-  in.read(out.data(), static_cast<std::streamsize>(size));
-  out.resize(static_cast<std::size_t>(in.gcount()));
-  return !in.bad();
-}
+// Through the one reader of whole files, which never waits on a pipe put in
+// the file's place.
+bool ReadFileBytes(const std::string& path, std::string& out) { return ReadWholeFile(path, out, kMaxFileBytes); }
 
 }  // namespace
 
@@ -309,13 +296,16 @@ void SettingsFile::WriteInteger(const std::string& key, std::int64_t value) {
   if (state_) state_->Write(key, std::to_string(value));
 }
 
-bool SettingsFile::Close() {
+bool SettingsFile::Close(int* errorNumber) {
   if (!state_) return true;
   std::unique_ptr<State> state = std::move(state_);
   if (!state->written || state->inMemory) return true;
   // A read-only file is left exactly as it is, whoever runs the program.
-  if (IsReadOnlyFile(state->path)) return false;
-  return WriteFileAtomically(state->path, state->Serialize());
+  if (IsReadOnlyFile(state->path)) {
+    if (errorNumber) *errorNumber = kReadOnlyFile;
+    return false;
+  }
+  return WriteFileAtomically(state->path, state->Serialize(), nullptr, errorNumber);
 }
 
 }  // namespace colvaro

@@ -57,8 +57,9 @@ class SettingsFile {
   // Writes the file back (atomically, keeping its permission bits) when
   // something was written. A read-only file (no write bit) stays as it was and
   // the close fails silently; the result tells whether the file now holds what
-  // was written (true when nothing needed writing).
-  bool Close();
+  // was written (true when nothing needed writing); when it does not,
+  // `errorNumber` says why (as WriteFileAtomically).
+  bool Close(int* errorNumber = nullptr);
 
  private:
   struct State;

@@ -3,6 +3,7 @@
 #include "app/folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,6 +60,21 @@ TEST_F(FoldersTest, StartedInADataFolderEverythingStaysThere) {
   EXPECT_FALSE(fs::exists(root_ / "config"));
 }
 
+// The data folder is known by what it ships: without its options.ini it is
+// still the data folder, and nothing else stands in for the missing file.
+TEST_F(FoldersTest, ADataFolderWithoutOptionsIniIsStillTheDataFolder) {
+  MakeData(root_ / "work");
+  fs::remove(root_ / "work" / "options.ini");
+  fs::create_directories(root_ / "work" / "brush");
+  MakeData(root_ / "share" / "colvaro");
+  ChooseFolders((root_ / "bin" / "colvaro").string(), (root_ / "work").string());
+  EXPECT_EQ(DataFolder(), "");
+  EXPECT_EQ(OptionsPath(), "options.ini");
+  EXPECT_EQ(AppSettingsPath(), "colvaro.ini");
+  EXPECT_FALSE(fs::exists(root_ / "config"));
+  EXPECT_FALSE(fs::exists(root_ / "work" / "options.ini"));
+}
+
 TEST_F(FoldersTest, InstalledTheDataIsBesideTheBinaryAndTheSettingsInTheUsersFolder) {
   MakeData(root_ / "usr" / "share" / "colvaro");
   fs::create_directories(root_ / "elsewhere");
@@ -91,6 +107,45 @@ TEST_F(FoldersTest, TheBuildTreesProgramFindsItsRunFolderAndWithoutDataNothingCh
   MakeData(root_ / "build" / "run");
   EXPECT_EQ(ShippedDataFolderFor((root_ / "build" / "colvaro").string()), (root_ / "build" / "run").string());
   EXPECT_EQ(ShippedDataFolderFor(""), "");
+}
+
+// What killed writes left in the settings folder and in the state folder goes
+// at start; a running writer's stays, and so does what lies in other folders.
+TEST_F(FoldersTest, StaleTemporariesInTheProgramsOwnFoldersGoAtStart) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string savedState = state ? state : "";
+  ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), live = std::to_string(::getppid());
+
+  MakeData(root_ / "usr" / "share" / "colvaro");
+  fs::create_directories(root_ / "elsewhere");
+  ChooseFolders((root_ / "usr" / "bin" / "colvaro").string(), (root_ / "elsewhere").string());
+  const fs::path settings = root_ / "config" / "colvaro", stateFolder = root_ / "state" / "colvaro";
+  fs::create_directories(stateFolder);
+  const struct {
+    fs::path file;
+    bool stays;
+  } files[] = {
+      {settings / (".options.ini." + dead + ".a1B2c3"), false},
+      {settings / (".colvaro.ini." + dead + ".Qq00zz"), false},
+      {stateFolder / (".recovery.ora." + dead + ".a1B2c3"), false},
+      {stateFolder / (".recovery.ora." + live + ".a1B2c3"), true},         // being written now
+      {root_ / "elsewhere" / (".drawing.ora." + dead + ".a1B2c3"), true},  // the painter's folder
+  };
+  for (const auto& f : files) std::ofstream(f.file) << "partial";
+  RemoveStaleTemporariesOfOwnFolders();
+  for (const auto& f : files) EXPECT_EQ(fs::exists(f.file), f.stays) << f.file;
+  EXPECT_TRUE(fs::exists(settings / "options.ini"));
+
+  if (savedState.empty()) {
+    ::unsetenv("XDG_STATE_HOME");
+  } else {
+    ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  }
 }
 
 }  // namespace

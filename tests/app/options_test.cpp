@@ -11,8 +11,10 @@
 #include <random>
 #include <sstream>
 
+#include "app/app_settings.h"
 #include "app/global_state.h"
 #include "support/fake_toolkit.h"
+#include "support/small_disk.h"
 
 namespace colvaro {
 namespace {
@@ -280,7 +282,7 @@ TEST_F(OptionsTest, ReadOnlyFileIsReadAndLeftAlone) {
 
 // A rewrite at the end of the run that fails where the file is not read-only
 // (here a folder the process may not write, as on a read-only mount) is
-// reported once; a read-only file is still left alone without a word.
+// reported once, with why; a read-only file is still left alone without a word.
 TEST_F(OptionsTest, AFailedWriteAtExitIsReported) {
   Put("[general]\nlang = eng\n");
   ReadOptions();
@@ -288,7 +290,7 @@ TEST_F(OptionsTest, AFailedWriteAtExitIsReported) {
   const auto attempt = [this] {
     WriteSettingsAtExit();
     return tk_->requests.size() == 1 && tk_->requests[0].title == "Erreur" &&
-           tk_->requests[0].text == "Impossible d'enregistrer le fichier Préférence" &&
+           tk_->requests[0].text == "Impossible d'enregistrer le fichier Préférence\n(Permission denied)" &&
            tk_->requests[0].icon == MessageIcon::kError;
   };
   if (::geteuid() == 0) {  // root writes anywhere: the write runs in a child that has given that up
@@ -306,6 +308,32 @@ TEST_F(OptionsTest, AFailedWriteAtExitIsReported) {
   fs::permissions("options.ini", fs::perms::owner_read);
   WriteSettingsAtExit();
   EXPECT_TRUE(tk_->requests.empty());
+}
+
+// On a full disk of its own, and then a read-only one, the box at the end
+// says which.
+TEST_F(OptionsTest, AFullOrReadOnlyDiskAtExitIsNamed) {
+  fs::create_directories("disk");
+  if (!testing::SmallDisksAllowed("disk")) GTEST_SKIP() << "no mount of its own for this process";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!testing::MountSmallDisk("disk", 16384)) std::_Exit(2);
+        std::ofstream("disk/options.ini", std::ios::binary) << "[general]\nlang = eng\n";
+        std::ofstream("disk/filler", std::ios::binary) << std::string(65536, 'x');  // as much as fits
+        SetOptionsPath("disk/options.ini");
+        SetAppSettingsPath("disk/colvaro.ini");
+        ReadOptions();
+        const auto boxSays = [this](const char* reason) {
+          tk_->requests.clear();
+          WriteSettingsAtExit();
+          return tk_->requests.size() == 1 && tk_->requests[0].text.ends_with("\n(" + std::string(reason) + ")");
+        };
+        if (!boxSays("No space left on the disk")) std::_Exit(3);
+        if (!testing::MakeDiskReadOnly("disk") || !boxSays("Read-only file system")) std::_Exit(4);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OptionsTest, MarkedFileKeepsItsMarkAndUtf8) {

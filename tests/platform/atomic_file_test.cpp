@@ -7,11 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
+
+#include "support/small_disk.h"
 
 namespace colvaro {
 namespace {
@@ -199,6 +204,125 @@ TEST_F(AtomicFileTest, ReadOnlyMeansNoWriteBitForAnyone) {
     EXPECT_EQ(IsReadOnlyFile(path), c.readOnly) << std::oct << c.mode;
   }
   EXPECT_FALSE(IsReadOnlyFile(Path("missing")));
+}
+
+// A named pipe, a device, a folder and a missing file are refused at once, each
+// with its reason, and nothing waits on a pipe that nobody writes to. Should a
+// read wait after all, the test opens the pipe's other end so as to fail
+// rather than hang.
+TEST_F(AtomicFileTest, ReadsRefuseWhatIsNoRegularFileWithoutWaitingAndSayWhy) {
+  const std::string pipe = Path("p.ora");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_TRUE(WriteFileAtomically(Path("big.bin"), std::string(100, 'x')));
+  ASSERT_TRUE(WriteFileAtomically(Path("plain"), "x"));
+  const struct {
+    std::string path;
+    int why;
+  } cases[] = {
+      {pipe, kNotRegularFile}, {"/dev/null", kNotRegularFile},   {folder_.string(), EISDIR},
+      {Path("none"), ENOENT},  {Path("big.bin"), kFileTooLarge}, {Path("plain/under"), ENOTDIR},
+  };
+  for (const auto& c : cases) {
+    auto read = std::async(std::launch::async, [&c] {
+      std::string out = "unchanged";
+      int why = 0;
+      const bool ok = ReadWholeFile(c.path, out, 99, &why);
+      return std::make_tuple(ok, why, out);
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << ": the read is waiting";
+      ::close(::open(c.path.c_str(), O_WRONLY));  // lets the waiting open go on
+    }
+    const auto [ok, why, out] = read.get();
+    EXPECT_FALSE(ok) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+    EXPECT_EQ(out, "unchanged") << c.path;
+  }
+}
+
+TEST_F(AtomicFileTest, WriteFailuresSayWhy) {
+  ASSERT_TRUE(WriteFileAtomically(Path("ro.txt"), "old"));
+  ::chmod(Path("ro.txt").c_str(), 0444);
+  ASSERT_TRUE(WriteFileAtomically(Path("plain"), "x"));
+  ASSERT_EQ(::mkfifo(Path("p.png").c_str(), 0644), 0);
+  const struct {
+    std::string path;
+    int why;
+  } cases[] = {
+      {Path("missing/x.txt"), ENOENT}, {folder_.string(), EISDIR},       {Path("ro.txt"), kReadOnlyFile},
+      {Path("plain/x.txt"), ENOTDIR},  {Path("p.png"), kNotRegularFile},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    int why = 0;
+    EXPECT_FALSE(WriteFileAtomically(c.path, "new", &error, &why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path << ": " << error;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(Contents(Path("ro.txt")), "old");
+}
+
+// On a disk of its own: a write that does not fit fails for want of room and
+// leaves no temporary; once the disk is read-only, it says so.
+TEST_F(AtomicFileTest, AFullAndAReadOnlyDiskSayWhy) {
+  const std::string disk = Path("disk");
+  fs::create_directories(disk);
+  if (!colvaro::testing::SmallDisksAllowed(disk)) GTEST_SKIP() << "no mount of its own for this process";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!colvaro::testing::MountSmallDisk(disk, 16384)) std::_Exit(2);
+        int why = 0;
+        if (WriteFileAtomically(disk + "/big.ora", std::string(65536, 'x'), nullptr, &why) || why != ENOSPC) {
+          std::_Exit(3);
+        }
+        if (fs::directory_iterator(disk) != fs::directory_iterator()) std::_Exit(4);  // no temporary left
+        if (!WriteFileAtomically(disk + "/small.ora", "fits")) std::_Exit(5);
+        if (!colvaro::testing::MakeDiskReadOnly(disk)) std::_Exit(6);
+        if (WriteFileAtomically(disk + "/other.ora", "x", nullptr, &why) || why != EROFS) std::_Exit(7);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// What writes of killed processes left in a folder goes at start, whatever
+// file they were writing; a running writer's, other files and folders stay.
+TEST_F(AtomicFileTest, StaleTemporariesOfEveryTargetInAFolderGo) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string deadId = std::to_string(gone), liveId = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    bool old;  // an hour and more untouched
+    bool stays;
+  } files[] = {
+      {".options.ini." + deadId + ".a1B2c3", false, false},
+      {".colvaro.ini." + deadId + ".Xy12ab", false, false},
+      {".recovery.ora." + deadId + ".Qq00zz", true, false},
+      {".recent.v2.txt." + deadId + ".Qq00zz", false, false},  // a target with dots of its own
+      {".options.ini.Zz09Qq", true, false},                    // an earlier version's, an hour old
+      {".options.ini.Zz09Qr", false, true},                    // an earlier version's, maybe still being written
+      {".colvaro.ini." + liveId + ".a1B2c3", true, true},      // a running writer's
+      {"..a1B2c3", true, true},                                // no target
+      {"options.ini." + deadId + ".a1B2c3", true, true},       // not hidden: not ours
+      {".options.ini." + deadId + ".a1B2", true, true},
+      {".notes", true, true},
+      {"options.ini", true, true},
+  };
+  for (const auto& f : files) {
+    std::ofstream(Path(f.name)) << "partial";
+    if (f.old) {
+      const timespec times[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, Path(f.name).c_str(), times, 0), 0);
+    }
+  }
+  fs::create_directories(Path(".brush.png." + deadId + ".a1B2c3"));  // a folder so named is the user's
+  RemoveStaleTemporariesIn(folder_.string());
+  for (const auto& f : files) EXPECT_EQ(fs::exists(Path(f.name)), f.stays) << f.name;
+  EXPECT_TRUE(fs::is_directory(Path(".brush.png." + deadId + ".a1B2c3")));
+  RemoveStaleTemporariesIn(Path("no such folder"));  // nothing to do, nothing fails
 }
 
 }  // namespace

@@ -13,11 +13,13 @@ namespace colvaro {
 struct DecodeResult {
   bool ok = false;
   std::string error;  // a short English reason when !ok
+  int fileError = 0;  // when the file itself failed: why, as ReadWholeFile reports it
 };
 
 struct EncodeResult {
   bool ok = false;
   std::string error;
+  int fileError = 0;  // when the file itself failed: why, as WriteFileAtomically reports it
 };
 
 }  // namespace colvaro

@@ -25,7 +25,8 @@ bool StartsWith(std::span<const std::uint8_t> bytes, const char* magic, std::siz
 EncodeResult Save(const EncodeResult& encoded, const std::string& bytes, const std::string& path) {
   if (!encoded.ok) return encoded;
   std::string error;
-  if (!WriteFileAtomically(path, bytes, &error)) return {false, error};
+  int why = 0;
+  if (!WriteFileAtomically(path, bytes, &error, &why)) return {false, error, why};
   return {true, {}};
 }
 
@@ -46,7 +47,8 @@ DecodeResult DecodePicture(std::span<const std::uint8_t> bytes, Image& out) {
 
 DecodeResult LoadPicture(const std::string& path, Image& out) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes, kMaxPictureFileBytes)) return codec::Fail("cannot read " + path);
+  int why = 0;
+  if (!ReadWholeFile(path, bytes, kMaxPictureFileBytes, &why)) return {false, "cannot read " + path, why};
   return DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), out);
 }
 
