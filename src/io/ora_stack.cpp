@@ -40,8 +40,40 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// Whether every way of reading `text` back takes it to `level`: x * 255
+// rounded or truncated, with x parsed as a double or as a float and
+// multiplied in either.
+bool ReadsBackAs(std::string_view text, int level) {
+  double d = -1.0;
+  float f = -1.0f;
+  std::from_chars(text.data(), text.data() + text.size(), d);
+  std::from_chars(text.data(), text.data() + text.size(), f);
+  const double readings[] = {std::floor(d * 255.0),
+                             std::round(d * 255.0),
+                             std::floor(f * 255.0f),
+                             std::round(f * 255.0f),
+                             std::floor(static_cast<double>(f) * 255.0),
+                             std::round(static_cast<double>(f) * 255.0)};
+  return std::ranges::all_of(readings, [level](double r) { return r == level; });
+}
+
+// The opacity as a decimal in [level / 255, (level + 1/2) / 255): readers that
+// round and readers that truncate both find the level again. The shortest such
+// decimal that holds up in binary floating point is taken.
 std::string OpacityText(std::uint8_t opacity) {
-  char buffer[32];
+  const std::int64_t level = opacity;
+  std::int64_t scale = 10;
+  for (int digits = 1; digits <= 9; ++digits, scale *= 10) {
+    const std::int64_t lowest = (level * scale + 254) / 255;  // ceil(level / 255 * scale)
+    // Two tries a length bound the search; the next length starts closer above the level.
+    for (std::int64_t c = lowest; c < lowest + 2 && 2 * c * 255 < (2 * level + 1) * scale; ++c) {
+      std::string fraction = std::to_string(c % scale);
+      fraction.insert(0, static_cast<std::size_t>(digits) - fraction.size(), '0');
+      const std::string text = std::to_string(c / scale) + "." + fraction;
+      if (ReadsBackAs(text, opacity)) return text;
+    }
+  }
+  char buffer[32];  // not reached: three or four digits do for every level
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, opacity / 255.0, std::chars_format::fixed, 6);
   return std::string(buffer, r.ptr);
 }

@@ -1,5 +1,8 @@
 // OpenRaster: the archive as written, the round trip, archives made by hand
 // the way other programs write them, and hostile archives.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "document/canvas_reference.h"
@@ -7,6 +10,7 @@
 #include "io/document_open.h"
 #include "io/document_ora.h"
 #include "io/ora_read.h"
+#include "io/ora_stack.h"
 #include "io/ora_write.h"
 #include "io/zip_archive.h"
 #include "io_fixture.h"
@@ -127,20 +131,65 @@ TEST_F(OraTest, RoundTripKeepsEveryLayerBitForBitWithItsAttributes) {
   }
 }
 
-TEST_F(OraTest, EveryOpacityComesBackExactly) {
-  Image pixels = Solid(2, 2, 0);
-  OraWriteInput input{2, 2, {}, 0, &pixels};
-  for (int o = 0; o < 255; ++o) {
+// The opacity="..." texts of a stack.xml, in order.
+std::vector<std::string> OpacityTexts(const std::string& xml) {
+  std::vector<std::string> texts;
+  for (std::size_t at = xml.find("opacity=\""); at != std::string::npos; at = xml.find("opacity=\"", at)) {
+    at += 9;
+    texts.push_back(xml.substr(at, xml.find('"', at) - at));
+  }
+  return texts;
+}
+
+// Every level comes back from this reader and from any other: one that rounds
+// x * 255, one that truncates it, parsing x as a double or a float.
+TEST_F(OraTest, EveryOpacityComesBackExactlyWhicheverWayItIsRead) {
+  Image pixels = Solid(1, 1, 0);
+  OraWriteInput input{1, 1, {}, -1, &pixels};
+  for (int o = 0; o < 256; ++o) {
     OraWriteLayer layer;
     layer.info.opacity = static_cast<std::uint8_t>(o);
     layer.pixels = &pixels;
     input.layers.push_back(layer);
   }
-  std::string bytes, error;
+  const std::string xml = StackXmlText(input, std::vector<std::string>(256, "a.png"));
+  const std::vector<std::string> texts = OpacityTexts(xml);
+  ASSERT_EQ(texts.size(), 256u);
+  for (int o = 0; o < 256; ++o) {
+    const std::string& text = texts[255 - o];  // the top layer first
+    double d = -1;
+    float f = -1;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    std::from_chars(text.data(), text.data() + text.size(), f);
+    EXPECT_EQ(std::floor(d * 255.0), o) << text;
+    EXPECT_EQ(std::lround(d * 255.0), o) << text;
+    EXPECT_EQ(std::floor(f * 255.0f), o) << text;
+    EXPECT_EQ(std::lround(f * 255.0f), o) << text;
+    EXPECT_EQ(static_cast<int>(static_cast<double>(f) * 255.0), o) << text;
+    EXPECT_LE(text.size(), 7u) << text;  // and no longer than the six decimals of before
+  }
+  OraStack stack;
+  std::string error;
+  ASSERT_TRUE(ParseStackXml(xml, 256, stack, error)) << error;
+  for (int o = 0; o < 256; ++o) EXPECT_EQ(stack.entries[255 - o].info.opacity, o);
+
+  // Files written before: every level with six decimals, rounded to nearest.
+  std::string old;
+  for (int o = 0; o < 256; ++o) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.6f", o / 255.0);
+    old += std::string("<layer src=\"a.png\" opacity=\"") + text + "\"/>";
+  }
+  ASSERT_TRUE(ParseStackXml(Stack(1, 1, old), 256, stack, error)) << error;
+  for (int o = 0; o < 256; ++o) EXPECT_EQ(stack.entries[o].info.opacity, o);
+
+  // And through a whole archive.
+  input.layers.resize(kMaxOraLayers);
+  std::string bytes;
   ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
   OraDocument doc;
   ASSERT_TRUE(DecodeOra(Bytes(bytes), doc, error)) << error;
-  for (int o = 0; o < 255; ++o) EXPECT_EQ(doc.layers[o].info.opacity, o);
+  for (int o = 0; o < kMaxOraLayers; ++o) EXPECT_EQ(doc.layers[o].info.opacity, o);
 }
 
 TEST_F(OraTest, ThumbnailKeepsTheShapeWithinTwoHundredFiftySix) {
