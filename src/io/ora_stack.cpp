@@ -73,7 +73,7 @@ std::string OpacityText(std::uint8_t opacity) {
       if (ReadsBackAs(text, opacity)) return text;
     }
   }
-  char buffer[32];  // not reached: three or four digits do for every level
+  char buffer[32];  // not reached: three digits do for every level
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, opacity / 255.0, std::chars_format::fixed, 6);
   return std::string(buffer, r.ptr);
 }
