@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "document/blend_modes.h"
 
@@ -78,6 +80,11 @@ std::string OpacityText(std::uint8_t opacity) {
   return std::string(buffer, r.ptr);
 }
 
+// Sizes past the largest document are refused by the reader with their own
+// reason; a layer may lie anywhere off the picture, within reason.
+constexpr int kMaxSize = std::numeric_limits<int>::max();
+constexpr int kMaxOffset = 1 << 30;
+
 struct ParserFree {
   void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
 };
@@ -92,7 +99,7 @@ struct ParseState {
   int stackDepth = 0;  // open <stack> elements inside <image>
 };
 
-void Stop(ParseState& s, const char* why) {
+void Stop(ParseState& s, const std::string& why) {
   if (s.error.empty()) s.error = why;
   XML_StopParser(s.parser, XML_FALSE);
 }
@@ -104,16 +111,56 @@ const char* Attribute(const XML_Char** attributes, const char* name) {
   return nullptr;
 }
 
-int IntAttribute(const XML_Char** attributes, const char* name, int fallback) {
+// The start of a value for a message, cut between characters.
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  if (text.size() <= kLongest) return std::string(text);
+  std::size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+// The whole number `text` stands for: digits with an optional sign, and
+// with a fraction of zeros only ("12.0", as some writers put it), blanks
+// around; nothing for anything else ("1e3", "12.5", "abc", "").
+std::optional<long long> WholeNumber(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.starts_with("+")) {
+    text.remove_prefix(1);
+    if (text.starts_with("-")) return std::nullopt;
+  }
+  const std::size_t point = text.find('.');
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
+    text = text.substr(0, point);
+  }
+  long long value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec == std::errc::invalid_argument || r.ptr != text.data() + text.size()) return std::nullopt;
+  if (r.ec == std::errc::result_out_of_range) return std::numeric_limits<long long>::max();  // out of any range
+  return value;
+}
+
+// The attribute as a whole number within [low, high], `fallback` when it is
+// absent. Anything else stops the parse with a reason.
+int IntAttribute(ParseState& s, const XML_Char** attributes, const char* element, const char* name, int fallback,
+                 int low, int high) {
   const char* v = Attribute(attributes, name);
   if (v == nullptr) return fallback;
-  while (*v == ' ') ++v;
-  if (*v == '+') ++v;
-  int value = fallback;
-  const auto r = std::from_chars(v, v + std::strlen(v), value);
-  if (r.ec != std::errc()) return fallback;
-  // "12.0" counts as 12.
-  return value;
+  const std::string what = std::string("in stack.xml, ") + name + "=\"" + Excerpt(v) + "\" of <" + element + ">";
+  const std::optional<long long> value = WholeNumber(v);
+  if (!value) {
+    Stop(s, what + " is not a whole number");
+    return fallback;
+  }
+  if (*value < low || *value > high) {
+    Stop(s, what + " is out of range");
+    return fallback;
+  }
+  return static_cast<int>(*value);
 }
 
 bool TrueAttribute(const XML_Char** attributes, const char* name) {
@@ -138,8 +185,8 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   if (s.depth == 1) {
     if (std::strcmp(name, "image") != 0) return Stop(s, "the root element is not <image>");
     s.sawImage = true;
-    s.out->width = IntAttribute(attributes, "w", 0);
-    s.out->height = IntAttribute(attributes, "h", 0);
+    s.out->width = IntAttribute(s, attributes, "image", "w", 0, 0, kMaxSize);
+    s.out->height = IntAttribute(s, attributes, "image", "h", 0, 0, kMaxSize);
     return;
   }
   if (std::strcmp(name, "stack") == 0) {
@@ -153,8 +200,8 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   e.info.name = layerName ? layerName : "";
   const char* source = Attribute(attributes, "src");
   e.source = source ? source : "";
-  e.x = IntAttribute(attributes, "x", 0);
-  e.y = IntAttribute(attributes, "y", 0);
+  e.x = IntAttribute(s, attributes, "layer", "x", 0, -kMaxOffset, kMaxOffset);
+  e.y = IntAttribute(s, attributes, "layer", "y", 0, -kMaxOffset, kMaxOffset);
   e.info.opacity = OpacityAttribute(attributes);
   const char* visibility = Attribute(attributes, "visibility");
   e.info.visible = visibility == nullptr || std::strcmp(visibility, "hidden") != 0;
@@ -196,7 +243,7 @@ std::string StackXmlText(const OraWriteInput& input, const std::vector<std::stri
 }
 
 bool ParseStackXml(std::string_view text, std::size_t maxLayers, OraStack& out, std::string& error) {
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) {
     error = "out of memory";
     return false;

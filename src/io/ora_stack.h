@@ -32,8 +32,10 @@ struct OraStack {
 std::string StackXmlText(const OraWriteInput& input, const std::vector<std::string>& sources);
 
 // Parses the file: the <image> size and every <layer>, nested stacks walked in
-// order. False, with a reason, for broken XML, a document type declaration,
-// a root that is not <image>, and more than `maxLayers` layers.
+// order, in the encoding the file declares (UTF-8 when it declares none). False,
+// with a reason, for broken XML, a document type declaration, a root that is
+// not <image>, more than `maxLayers` layers, and a w, h, x or y that is not a
+// whole number ("12" or "12.0") or lies out of range.
 bool ParseStackXml(std::string_view text, std::size_t maxLayers, OraStack& out, std::string& error);
 
 }  // namespace colvaro

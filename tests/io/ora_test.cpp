@@ -384,6 +384,84 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   EXPECT_EQ(G().layers[0].name, "Layer1");  // a layer without a name gets one
 }
 
+// Whole numbers as writers put them are read whole; anything else is refused
+// with the attribute named, rather than read up to its first stray character.
+TEST_F(OraTest, NumbersInStackXmlAreReadWholeOrRefused) {
+  const struct {
+    const char* image;  // attributes of <image>
+    const char* layer;  // attributes of its one <layer>
+    int w, h, x, y;     // what is read, when it is read
+    const char* refusal;
+  } cases[] = {
+      {"w=\"6\" h=\"5\"", "x=\"-3\" y=\"+2\"", 6, 5, -3, 2, nullptr},
+      {"w=\" 6.0 \" h=\"5.00\"", "x=\"\n12\" y=\"0.0\"", 6, 5, 12, 0, nullptr},
+      {"w=\"6\" h=\"5\"", "x=\"-1073741824\" y=\"1073741824\"", 6, 5, -(1 << 30), 1 << 30, nullptr},
+      {"w=\"6\" h=\"5\"", "", 6, 5, 0, 0, nullptr},
+      {"w=\"6\" h=\"1e3\"", "", 0, 0, 0, 0, "h=\"1e3\" of <image> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"1e10\"", 0, 0, 0, 0, "x=\"1e10\" of <layer> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "y=\"12.5\"", 0, 0, 0, 0, "y=\"12.5\" of <layer> is not a whole number"},
+      {"w=\"abc\" h=\"5\"", "", 0, 0, 0, 0, "w=\"abc\" of <image> is not a whole number"},
+      {"w=\"\" h=\"5\"", "", 0, 0, 0, 0, "w=\"\" of <image> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"+-4\"", 0, 0, 0, 0, "x=\"+-4\" of <layer> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"0x10\"", 0, 0, 0, 0, "x=\"0x10\" of <layer> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"12.\"", 0, 0, 0, 0, "x=\"12.\" of <layer> is not a whole number"},
+      {"w=\"-6\" h=\"5\"", "", 0, 0, 0, 0, "w=\"-6\" of <image> is out of range"},
+      {"w=\"10000000000\" h=\"5\"", "", 0, 0, 0, 0, "w=\"10000000000\" of <image> is out of range"},
+      {"w=\"6\" h=\"5\"", "x=\"1073741825\"", 0, 0, 0, 0, "x=\"1073741825\" of <layer> is out of range"},
+      {"w=\"6\" h=\"5\"", "y=\"-99999999999999999999999\"", 0, 0, 0, 0,
+       "y=\"-99999999999999999999999\" of <layer> is out of range"},
+  };
+  for (const auto& c : cases) {
+    const std::string xml =
+        std::string("<image ") + c.image + "><stack><layer src=\"a.png\" " + c.layer + "/></stack></image>";
+    OraStack stack;
+    std::string error;
+    const bool read = ParseStackXml(xml, 10, stack, error);
+    if (c.refusal == nullptr) {
+      ASSERT_TRUE(read) << xml << ": " << error;
+      EXPECT_EQ(stack.width, c.w) << xml;
+      EXPECT_EQ(stack.height, c.h) << xml;
+      ASSERT_EQ(stack.entries.size(), 1u) << xml;
+      EXPECT_EQ(stack.entries[0].x, c.x) << xml;
+      EXPECT_EQ(stack.entries[0].y, c.y) << xml;
+    } else {
+      EXPECT_FALSE(read) << xml;
+      EXPECT_EQ(error, std::string("in stack.xml, ") + c.refusal) << xml;
+    }
+  }
+  // A long value is quoted in part.
+  OraStack stack;
+  std::string error;
+  EXPECT_FALSE(ParseStackXml("<image w=\"" + std::string(5000, '7') + "x\"/>", 10, stack, error));
+  EXPECT_EQ(error, "in stack.xml, w=\"" + std::string(40, '7') + "...\" of <image> is not a whole number");
+
+  // Through the open command: the box names the attribute.
+  const std::string png = Png(Solid(2, 2, RGBA(9, 9, 9, 9)));
+  WriteBytes(
+      Path("h.ora"),
+      Zip({{"stack.xml", "<image w=\"2\" h=\"1e3\"><stack><layer src=\"a.png\"/></stack></image>"}, {"a.png", png}}));
+  EXPECT_FALSE(OpenDocumentFile(Path("h.ora")));
+  EXPECT_TRUE(ShowedError("h=\"1e3\" of <image> is not a whole number"));
+  EXPECT_EQ(G().docWidth, 40);
+}
+
+// stack.xml in another encoding than UTF-8, as its declaration says.
+TEST_F(OraTest, StackXmlInTheEncodingItDeclares) {
+  const std::string latin1 =
+      "<?xml version='1.0' encoding='ISO-8859-1'?>\n<image w=\"2\" h=\"2\"><stack>"
+      "<layer name=\"\xE9t\xE9\" src=\"a.png\"/></stack></image>";
+  OraStack stack;
+  std::string error;
+  ASSERT_TRUE(ParseStackXml(latin1, 10, stack, error)) << error;
+  ASSERT_EQ(stack.entries.size(), 1u);
+  EXPECT_EQ(stack.entries[0].info.name, "\xC3\xA9t\xC3\xA9");  // held as UTF-8
+
+  const std::string utf8 =
+      "<?xml version='1.0'?><image w=\"2\" h=\"2\"><stack><layer name=\"\xC3\xA9\"/></stack></image>";
+  ASSERT_TRUE(ParseStackXml(utf8, 10, stack, error)) << error;
+  EXPECT_EQ(stack.entries[0].info.name, "\xC3\xA9");  // no declaration: UTF-8
+}
+
 TEST_F(OraTest, HostileArchivesAreRefusedAndChangeNothing) {
   const std::string png = Png(Solid(2, 2, RGBA(9, 9, 9, 9)));
   const std::string one = "<layer src=\"data/a.png\"/>";
