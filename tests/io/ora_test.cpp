@@ -1,8 +1,13 @@
 // OpenRaster: the archive as written, the round trip, archives made by hand
 // the way other programs write them, and hostile archives.
+#include <zip.h>
+#include <zlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include "document/canvas_reference.h"
@@ -460,6 +465,108 @@ TEST_F(OraTest, StackXmlInTheEncodingItDeclares) {
       "<?xml version='1.0'?><image w=\"2\" h=\"2\"><stack><layer name=\"\xC3\xA9\"/></stack></image>";
   ASSERT_TRUE(ParseStackXml(utf8, 10, stack, error)) << error;
   EXPECT_EQ(stack.entries[0].info.name, "\xC3\xA9");  // no declaration: UTF-8
+}
+
+// An entry of `size` bytes made as libzip deflates it: `start`, then zeros.
+struct ZeroEntry {
+  std::string start;
+  std::uint64_t size = 0;
+  std::uint64_t at = 0;
+  zip_error_t error{};
+
+  static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* e = static_cast<ZeroEntry*>(state);
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        e->at = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const std::uint64_t n = std::min<std::uint64_t>(length, e->size - e->at);
+        auto* out = static_cast<char*>(data);
+        std::memset(out, 0, n);
+        for (std::uint64_t k = e->at; k < e->start.size() && k < e->at + n; ++k) out[k - e->at] = e->start[k];
+        e->at += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = e->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&e->error, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:
+        return 0;
+      default:
+        zip_error_set(&e->error, ZIP_ER_INVAL, 0);
+        return -1;
+    }
+  }
+};
+
+// A zip bomb: four layers whose entries each begin like a PNG and inflate to
+// 16 MiB of zeros from a few kilobytes. Each is refused from its first bytes:
+// the reader inflates no more of it than one piece, whatever the entry
+// declares, and holds none of it whole.
+TEST_F(OraTest, ZipBombLayersAreRefusedFromTheirFirstBytes) {
+  std::string png = Png(Solid(100, 100, RGBA(1, 2, 3, 255)));
+  const std::string header = png.substr(0, 33);  // signature and IHDR: 100 x 100
+  std::string huge = header;                     // 8192 x 8192, its checksum made right
+  for (const int at : {16, 20}) huge.replace(at, 4, std::string("\0\0\x20\0", 4));
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+  for (int k = 0; k < 4; ++k) huge[29 + k] = static_cast<char>(crc >> (24 - 8 * k));
+  const struct {
+    const char* what;
+    std::string start;
+  } cases[] = {
+      {"a signature", png.substr(0, 8)},
+      {"a header", header},
+      {"a huge header and the start of its image data", huge + std::string("\x00\xF0\x00\x00", 4) + "IDAT"},
+  };
+  const std::uint64_t entryBytes = std::uint64_t{16} << 20;
+  for (const auto& c : cases) {
+    const std::string path = Path("bomb.ora");
+    std::vector<std::unique_ptr<ZeroEntry>> entries;
+    int zipError = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
+    ASSERT_NE(archive, nullptr);
+    std::string layers;
+    for (int i = 0; i < 4; ++i) layers += "<layer src=\"data/" + std::to_string(i) + ".png\"/>";
+    const std::string stack = Stack(100, 100, layers);
+    zip_source_t* xml = zip_source_buffer(archive, stack.data(), stack.size(), 0);
+    ASSERT_GE(zip_file_add(archive, "stack.xml", xml, 0), 0);
+    for (int i = 0; i < 4; ++i) {
+      entries.push_back(std::make_unique<ZeroEntry>());
+      entries.back()->start = c.start;
+      entries.back()->size = entryBytes;
+      zip_source_t* source = zip_source_function(archive, ZeroEntry::Call, entries.back().get());
+      const zip_int64_t index = zip_file_add(archive, ("data/" + std::to_string(i) + ".png").c_str(), source, 0);
+      ASSERT_GE(index, 0);
+      ASSERT_EQ(zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+    const std::string bytes = Contents(path);
+    EXPECT_LT(bytes.size(), std::size_t{1} << 20) << c.what;
+
+    const std::uint64_t before = ZipBytesInflated();
+    OraDocument doc;
+    std::string error;
+    EXPECT_FALSE(DecodeOra(Bytes(bytes), doc, error)) << c.what;
+    EXPECT_NE(error.find("the layer picture \"data/"), std::string::npos) << c.what << ": " << error;
+    const std::uint64_t inflated = ZipBytesInflated() - before;
+    EXPECT_LE(inflated, std::uint64_t{4} * (128 << 10)) << c.what;  // stack.xml and a piece of each layer
+
+    fake->requests.clear();
+    EXPECT_FALSE(OpenDocumentFile(path)) << c.what;
+    EXPECT_TRUE(ShowedError(path)) << c.what;
+    EXPECT_EQ(G().layers.size(), 1u) << c.what;
+  }
 }
 
 TEST_F(OraTest, HostileArchivesAreRefusedAndChangeNothing) {
