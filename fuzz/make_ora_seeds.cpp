@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   colvaro::MakeImage(merged, 5, 3, 24);
   for (std::size_t i = 0; i < pixels.pixels.size(); ++i) pixels.pixels[i] = static_cast<colvaro::Color>(i * 0x1234567u);
   for (int layers = 1; layers <= 3; ++layers) {
-    colvaro::OraWriteInput input{5, 3, {}, layers - 1, &merged};
+    colvaro::OraWriteInput input{5, 3, {}, layers - 1, &merged, {}, {}};
     for (int i = 0; i < layers; ++i)
       input.layers.push_back({{"layer", static_cast<std::uint8_t>(80 * i), i != 1, i == 2}, &pixels});
     std::string bytes, error;

@@ -158,8 +158,13 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     doc.layers[i].info = std::move(e.info);
     if (e.selected && doc.selected < 0) doc.selected = static_cast<int>(i);
     doc.layers[i].info.blendMode = BlendModeFromCompositeOp(e.compositeOp);
-    if (!IsKnownOp(e.compositeOp)) ++doc.otherBlendLayers;
+    if (!IsKnownOp(e.compositeOp)) {
+      ++doc.otherBlendLayers;
+      doc.layers[i].info.otherCompositeOp = std::move(e.compositeOp);
+    }
   }
+  doc.imageAttributes = std::move(stack.imageAttributes);
+  doc.stackAttributes = std::move(stack.stackAttributes);
   out = std::move(doc);
   return true;
 }

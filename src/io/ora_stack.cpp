@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "document/blend_modes.h"
 
@@ -34,9 +35,19 @@ std::string Escaped(std::string_view text) {
       case '"':
         out += "&quot;";
         break;
+      // Within an attribute a reader takes these for spaces unless they are references.
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
       default:
         // XML 1.0 has no room for the other control characters.
-        out += (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? ' ' : c;
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     }
   }
   return out;
@@ -85,6 +96,11 @@ std::string OpacityText(std::uint8_t opacity) {
 constexpr int kMaxSize = std::numeric_limits<int>::max();
 constexpr int kMaxOffset = 1 << 30;
 
+// The attributes the program reads and writes itself; any other is kept.
+constexpr std::string_view kImageOwn[] = {"w", "h", "version"};
+constexpr std::string_view kLayerOwn[] = {"name",       "src",          "x",           "y",       "opacity",
+                                          "visibility", "composite-op", "edit-locked", "selected"};
+
 struct ParserFree {
   void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
 };
@@ -96,6 +112,7 @@ struct ParseState {
   std::string error;
   int depth = 0;
   bool sawImage = false;
+  bool sawStack = false;
   int stackDepth = 0;  // open <stack> elements inside <image>
 };
 
@@ -179,6 +196,17 @@ std::uint8_t OpacityAttribute(const XML_Char** attributes) {
   return static_cast<std::uint8_t>(std::lround(value * 255.0));
 }
 
+// The attributes not named in `known`.
+OraAttributes OtherAttributes(const XML_Char** attributes, std::span<const std::string_view> known) {
+  OraAttributes out;
+  for (int i = 0; attributes[i] != nullptr; i += 2) {
+    if (std::ranges::find(known, std::string_view(attributes[i])) == known.end()) {
+      out.emplace_back(attributes[i], attributes[i + 1]);
+    }
+  }
+  return out;
+}
+
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   ParseState& s = *static_cast<ParseState*>(data);
   ++s.depth;
@@ -187,9 +215,12 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     s.sawImage = true;
     s.out->width = IntAttribute(s, attributes, "image", "w", 0, 0, kMaxSize);
     s.out->height = IntAttribute(s, attributes, "image", "h", 0, 0, kMaxSize);
+    s.out->imageAttributes = OtherAttributes(attributes, kImageOwn);
     return;
   }
   if (std::strcmp(name, "stack") == 0) {
+    if (s.depth == 2 && !s.sawStack) s.out->stackAttributes = OtherAttributes(attributes, {});
+    s.sawStack = true;
     ++s.stackDepth;
     return;
   }
@@ -209,6 +240,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   e.selected = TrueAttribute(attributes, "selected");
   const char* op = Attribute(attributes, "composite-op");
   e.compositeOp = op ? op : "";
+  e.info.otherAttributes = OtherAttributes(attributes, kLayerOwn);
   s.out->entries.push_back(std::move(e));
 }
 
@@ -225,17 +257,35 @@ void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, in
 
 }  // namespace
 
+namespace {
+
+// The kept attributes, after the element's own (`ours`, which they never repeat).
+std::string OtherAttributesText(const OraAttributes& attributes, std::span<const std::string_view> ours) {
+  std::string text;
+  for (const auto& [name, value] : attributes) {
+    if (name.empty() || std::ranges::find(ours, std::string_view(name)) != ours.end()) continue;
+    text += " " + name + "=\"" + Escaped(value) + "\"";
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string StackXmlText(const OraWriteInput& input, const std::vector<std::string>& sources) {
   std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n";
   text += "<image version=\"0.0.5\" w=\"" + std::to_string(input.width) + "\" h=\"" + std::to_string(input.height) +
-          "\">\n <stack>\n";
+          "\"" + OtherAttributesText(input.imageAttributes, kImageOwn) + ">\n <stack" +
+          OtherAttributesText(input.stackAttributes, {}) + ">\n";
   for (std::size_t k = input.layers.size(); k-- > 0;) {  // the top of the picture first
     const OraLayerInfo& info = input.layers[k].info;
+    const bool otherOp = info.blendMode == kBlendNormal && !info.otherCompositeOp.empty();
     text += "  <layer name=\"" + Escaped(info.name) + "\" src=\"" + Escaped(sources[k]) +
             "\" x=\"0\" y=\"0\" opacity=\"" + OpacityText(info.opacity) + "\" visibility=\"" +
-            (info.visible ? "visible" : "hidden") + "\" composite-op=\"" + BlendModeCompositeOp(info.blendMode) +
+            (info.visible ? "visible" : "hidden") + "\" composite-op=\"" +
+            (otherOp ? Escaped(info.otherCompositeOp) : std::string(BlendModeCompositeOp(info.blendMode))) +
             "\" edit-locked=\"" + (info.locked ? "true" : "false") + "\"";
     if (static_cast<int>(k) == input.selected) text += " selected=\"true\"";
+    text += OtherAttributesText(info.otherAttributes, kLayerOwn);
     text += "/>\n";
   }
   text += " </stack>\n</image>\n";

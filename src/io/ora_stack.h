@@ -12,7 +12,9 @@ namespace colvaro {
 // The normal composite-op, the one the program writes.
 inline constexpr std::string_view kOraNormalOp = "svg:src-over";
 
-// One <layer> of the file, in document order (the top of the picture first).
+// One <layer> of the file, in document order (the top of the picture first);
+// its attributes but name, src, x, y, opacity, visibility, composite-op,
+// edit-locked and selected are kept in info.otherAttributes.
 struct OraStackEntry {
   OraLayerInfo info;
   std::string source;  // the entry of its PNG
@@ -26,6 +28,8 @@ struct OraStack {
   int width = 0;
   int height = 0;
   std::vector<OraStackEntry> entries;
+  OraAttributes imageAttributes;  // of <image> but w, h and version
+  OraAttributes stackAttributes;  // of the outer <stack>
 };
 
 // The file for `layers` (bottom first; layer i's PNG is `sources[i]`).

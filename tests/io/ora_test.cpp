@@ -10,7 +10,11 @@
 #include <memory>
 #include <random>
 
+#include "document/blend_modes.h"
 #include "document/canvas_reference.h"
+#include "document/history.h"
+#include "document/layer_blend.h"
+#include "document/layers.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
@@ -150,7 +154,7 @@ std::vector<std::string> OpacityTexts(const std::string& xml) {
 // x * 255, one that truncates it, parsing x as a double or a float.
 TEST_F(OraTest, EveryOpacityComesBackExactlyWhicheverWayItIsRead) {
   Image pixels = Solid(1, 1, 0);
-  OraWriteInput input{1, 1, {}, -1, &pixels};
+  OraWriteInput input{1, 1, {}, -1, &pixels, {}, {}};
   for (int o = 0; o < 256; ++o) {
     OraWriteLayer layer;
     layer.info.opacity = static_cast<std::uint8_t>(o);
@@ -465,6 +469,121 @@ TEST_F(OraTest, StackXmlInTheEncodingItDeclares) {
       "<?xml version='1.0'?><image w=\"2\" h=\"2\"><stack><layer name=\"\xC3\xA9\"/></stack></image>";
   ASSERT_TRUE(ParseStackXml(utf8, 10, stack, error)) << error;
   EXPECT_EQ(stack.entries[0].info.name, "\xC3\xA9");  // no declaration: UTF-8
+}
+
+// The present document as an archive.
+std::string EncodedDocument() {
+  std::string bytes, error;
+  EXPECT_TRUE(EncodeOra(CurrentDocumentForOra(), bytes, error)) << error;
+  return bytes;
+}
+
+// The stack.xml of an archive.
+OraStack StackOf(const std::string& archive) {
+  ZipReader zip;
+  std::string error, text;
+  EXPECT_TRUE(zip.Open(Bytes(archive), 100, error)) << error;
+  EXPECT_EQ(zip.Read("stack.xml", 1 << 20, text), ZipReader::Status::kOk);
+  OraStack stack;
+  EXPECT_TRUE(ParseStackXml(text, 100, stack, error)) << error;
+  return stack;
+}
+
+// Blend modes the program does not have and attributes it does not read, as
+// other programs write them: kept through opening, the layer operations and
+// their undo, and saving, and written back as they came.
+TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
+  const std::string png = Png(Solid(4, 3, RGBA(200, 100, 50, 255)));
+  const std::string tagged = "a & <b> \"q\"\ttab\nline \xC3\xA9";
+  const std::string xml =
+      "<?xml version='1.0' encoding='UTF-8'?>\n"
+      "<image version=\"0.0.3\" w=\"4\" h=\"3\" xres=\"300\" yres=\"300\" xmlns:my=\"urn:my\">"
+      "<stack name=\"root\" isolation=\"isolate\">"
+      "<layer name=\"soft\" src=\"a.png\" composite-op=\"svg:soft-light\" "
+      "my:tag=\"a &amp; &lt;b&gt; &quot;q&quot;&#9;tab&#10;line \xC3\xA9\" opacity=\"0.5\"/>"
+      "<stack name=\"group\"><layer name=\"hard\" src=\"a.png\" composite-op=\"svg:hard-light\"/></stack>"
+      "<layer name=\"plain\" src=\"a.png\" alpha-locked=\"true\" selected=\"true\"/>"
+      "</stack></image>";
+  WriteBytes(Path("other.ora"), Zip({{"stack.xml", xml}, {"a.png", png}}));
+  ASSERT_TRUE(OpenDocumentFile(Path("other.ora")));
+  ASSERT_EQ(G().layers.size(), 3u);
+  const OraAttributes tag = {{"my:tag", tagged}};
+  const OraAttributes alphaLocked = {{"alpha-locked", "true"}};
+  const auto expectKept = [&](const Layer& layer, const char* name, const char* op, const OraAttributes& others) {
+    EXPECT_EQ(layer.name, name);
+    EXPECT_EQ(layer.blendMode, kBlendNormal) << name;  // drawn as Normal meanwhile
+    EXPECT_EQ(layer.otherCompositeOp, op) << name;
+    EXPECT_EQ(layer.otherAttributes, others) << name;
+  };
+  expectKept(G().layers[0], "plain", "", alphaLocked);
+  expectKept(G().layers[1], "hard", "svg:hard-light", {});
+  expectKept(G().layers[2], "soft", "svg:soft-light", tag);
+  Image canvas;
+  ComposeReference(canvas);
+  EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
+
+  // Saved: the same texts, read back exactly.
+  const auto expectWritten = [&](const std::string& path) {
+    const std::string archive = Contents(path);
+    const OraStack stack = StackOf(archive);
+    ASSERT_EQ(stack.entries.size(), 3u);
+    EXPECT_EQ(stack.entries[0].compositeOp, "svg:soft-light");
+    EXPECT_EQ(stack.entries[0].info.otherAttributes, tag);
+    EXPECT_EQ(stack.entries[1].compositeOp, "svg:hard-light");
+    EXPECT_EQ(stack.entries[2].compositeOp, "svg:src-over");
+    EXPECT_EQ(stack.entries[2].info.otherAttributes, alphaLocked);
+    EXPECT_EQ(stack.imageAttributes, (OraAttributes{{"xres", "300"}, {"yres", "300"}, {"xmlns:my", "urn:my"}}));
+    EXPECT_EQ(stack.stackAttributes, (OraAttributes{{"name", "root"}, {"isolation", "isolate"}}));
+  };
+  Answer(Path("back.ora"));
+  SaveDocumentAs();
+  expectWritten(Path("back.ora"));
+  // And once more through the program's own file, as a recovery copy is read back.
+  ASSERT_TRUE(OpenDocumentFile(Path("back.ora")));
+  Answer(Path("again.ora"));
+  SaveDocumentAs();
+  expectWritten(Path("again.ora"));
+  const OraWriteInput input = CurrentDocumentForOra();  // what the recovery copy writes
+  EXPECT_EQ(input.layers[2].info.otherCompositeOp, "svg:soft-light");
+  EXPECT_EQ(input.layers[2].info.otherAttributes, tag);
+  EXPECT_EQ(input.stackAttributes.size(), 2u);
+
+  // Moving a layer moves what it kept; undo and redo follow.
+  G().activeLayerImage = 503;  // soft, the top
+  MoveLayer(+1);
+  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  expectKept(G().layers[2], "hard", "svg:hard-light", {});
+  ASSERT_TRUE(UndoStep());
+  expectKept(G().layers[2], "soft", "svg:soft-light", tag);
+  ASSERT_TRUE(RedoStep());
+  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  // Deleting the layer below it moves it down with what it kept.
+  G().activeLayerImage = 501;
+  ASSERT_TRUE(DeleteLayer());
+  expectKept(G().layers[0], "soft", "svg:soft-light", tag);
+  expectKept(G().layers[1], "hard", "svg:hard-light", {});
+  ASSERT_TRUE(UndoStep());
+  expectKept(G().layers[0], "plain", "", alphaLocked);
+
+  // A mode chosen replaces the kept one, Normal too, as one undo step.
+  G().activeLayerImage = 502;
+  ASSERT_TRUE(SetActiveLayerBlendMode(kBlendNormal));
+  EXPECT_EQ(G().layers[1].otherCompositeOp, "");
+  EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:src-over");
+  ASSERT_TRUE(UndoStep());
+  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  ASSERT_TRUE(SetActiveLayerBlendMode(kBlendMultiply));
+  EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:multiply");
+  EXPECT_EQ(StackOf(EncodedDocument()).entries[1].info.otherAttributes, tag);  // the rest stays
+
+  // A new document keeps nothing of the old.
+  OraDocument fresh;
+  fresh.width = 2;
+  fresh.height = 2;
+  ReplaceDocument(std::move(fresh));
+  const OraStack blank = StackOf(EncodedDocument());
+  EXPECT_TRUE(blank.imageAttributes.empty());
+  EXPECT_TRUE(blank.stackAttributes.empty());
 }
 
 // An entry of `size` bytes made as libzip deflates it: `start`, then zeros.
