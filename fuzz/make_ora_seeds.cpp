@@ -13,9 +13,16 @@ int main(int argc, char** argv) {
   colvaro::MakeImage(merged, 5, 3, 24);
   for (std::size_t i = 0; i < pixels.pixels.size(); ++i) pixels.pixels[i] = static_cast<colvaro::Color>(i * 0x1234567u);
   for (int layers = 1; layers <= 3; ++layers) {
-    colvaro::OraWriteInput input{5, 3, {}, layers - 1, &merged};
-    for (int i = 0; i < layers; ++i)
-      input.layers.push_back({{"layer", static_cast<std::uint8_t>(80 * i), i != 1, i == 2}, &pixels});
+    colvaro::OraWriteInput input{5, 3, {}, layers - 1, &merged, {}, {}};
+    for (int i = 0; i < layers; ++i) {
+      colvaro::OraWriteLayer layer;
+      layer.info.name = "layer";
+      layer.info.opacity = static_cast<std::uint8_t>(80 * i);
+      layer.info.visible = i != 1;
+      layer.info.locked = i == 2;
+      layer.pixels = &pixels;
+      input.layers.push_back(layer);
+    }
     std::string bytes, error;
     if (!colvaro::EncodeOra(input, bytes, error)) return 1;
     std::ofstream(folder / ("seed" + std::to_string(layers) + ".ora"), std::ios::binary) << bytes;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
@@ -22,6 +23,12 @@ struct Layer {
   std::uint8_t opacity = 255;    // constant alpha when composited
   std::int8_t locked = 0;
   std::int8_t visible = 1;
+  // What its OpenRaster file said that the program has no use for, written
+  // back as it came: a composite-op of a mode it does not have (the layer
+  // draws as Normal meanwhile; choosing a mode drops it) and the <layer>'s
+  // other attributes, (name, value) in their order.
+  std::string otherCompositeOp;
+  std::vector<std::pair<std::string, std::string>> otherAttributes;
 };
 
 struct LayerImageEntry {
@@ -85,6 +92,10 @@ struct GlobalState {
   std::uint8_t activeLayerLocked = 0;
   std::uint8_t layerCount = 0;
   std::uint8_t newLayerNumber = 0;
+  // The attributes of the opened OpenRaster file's <image> and outer <stack>
+  // that the program has no use for, written back as they came.
+  std::vector<std::pair<std::string, std::string>> otherImageAttributes;
+  std::vector<std::pair<std::string, std::string>> otherStackAttributes;
 
   LanguageTable languageTable;
 

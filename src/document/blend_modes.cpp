@@ -96,7 +96,7 @@ constexpr NameOfMode kModes[kBlendModeCount] = {
     {"Color Burn", "svg:color-burn"},
     {"Screen", "svg:screen"},
     {"Add", "svg:plus"},
-    {"Linear Light", "krita:linear_light"},
+    {"Linear Light", "krita:linear light"},
     {"Vivid Light", "krita:vivid_light"},
     {"Overlay", "svg:overlay"},
     {"Negatif", "svg:difference"},
@@ -117,7 +117,8 @@ int ModeOfCompositeOp(const std::string& op) {
   for (int m = 0; m < kBlendModeCount; ++m) {
     if (op == kModes[m].compositeOp) return m;
   }
-  if (op == "svg:linear-light") return kBlendLinearLight;  // the spelling of the svg: family
+  // Older saves of this program wrote krita:linear_light; the svg: family spells it svg:linear-light.
+  if (op == "krita:linear_light" || op == "svg:linear-light") return kBlendLinearLight;
   if (op == "svg:vivid-light") return kBlendVividLight;
   return -1;
 }

@@ -13,9 +13,11 @@ bool SetActiveLayerBlendMode(int mode) {
   Layer* layer = ActiveLayer();
   if (layer == nullptr) return false;
   const auto chosen = static_cast<std::int8_t>(ValidBlendMode(mode));
-  if (layer->blendMode != chosen) {
+  // A mode chosen takes the place of one kept from the file.
+  if (layer->blendMode != chosen || !layer->otherCompositeOp.empty()) {
     const HistoryStep step;
     layer->blendMode = chosen;
+    layer->otherCompositeOp.clear();
     G().documentModified = true;
   }
   RefreshCanvas();

@@ -9,7 +9,7 @@ namespace {
 bool SameLayer(const Layer& a, const Layer& b) {
   return a.rowControl == b.rowControl && a.name == b.name && a.imageNumber == b.imageNumber &&
          a.position == b.position && a.blendMode == b.blendMode && a.opacity == b.opacity && a.locked == b.locked &&
-         a.visible == b.visible;
+         a.visible == b.visible && a.otherCompositeOp == b.otherCompositeOp && a.otherAttributes == b.otherAttributes;
 }
 
 bool SameShownLayer(const Layer& a, const Layer& b) {
@@ -55,7 +55,11 @@ bool SamePicture(const LayerStackState& a, const LayerStackState& b) {
 std::size_t LayerStackBytes(const LayerStackState& state) {
   std::size_t bytes =
       sizeof(state) + state.layers.capacity() * sizeof(Layer) + state.imageList.capacity() * sizeof(LayerImageEntry);
-  for (const Layer& layer : state.layers) bytes += layer.name.capacity();
+  for (const Layer& layer : state.layers) {
+    bytes += layer.name.capacity() + layer.otherCompositeOp.capacity() +
+             layer.otherAttributes.capacity() * sizeof(layer.otherAttributes[0]);
+    for (const auto& [name, value] : layer.otherAttributes) bytes += name.capacity() + value.capacity();
+  }
   return bytes;
 }
 

@@ -29,7 +29,8 @@ Layer* FindLayer(std::int32_t number) {
 }
 
 // Two places of the stack trade what they hold: pixels, name, blend mode,
-// opacity, lock and visibility (the numbers stay with the places). Nothing
+// opacity, lock, visibility and what their file kept (the numbers stay with
+// the places). Nothing
 // changes when either has no image.
 bool SwapLayerContents(Layer& a, Layer& b) {
   Image* pixelsA = GetImage(a.imageNumber);
@@ -41,6 +42,8 @@ bool SwapLayerContents(Layer& a, Layer& b) {
   std::swap(a.opacity, b.opacity);
   std::swap(a.locked, b.locked);
   std::swap(a.visible, b.visible);
+  std::swap(a.otherCompositeOp, b.otherCompositeOp);
+  std::swap(a.otherAttributes, b.otherAttributes);
   return true;
 }
 

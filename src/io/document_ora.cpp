@@ -42,9 +42,13 @@ OraWriteInput CurrentDocumentForOra() {
     out.info.visible = layer.visible == 1;
     out.info.locked = layer.locked == 1;
     out.info.blendMode = ValidBlendMode(layer.blendMode);
+    out.info.otherCompositeOp = layer.otherCompositeOp;
+    out.info.otherAttributes = layer.otherAttributes;
     out.pixels = GetImage(layer.imageNumber);
     input.layers.push_back(std::move(out));
   }
+  input.imageAttributes = g.otherImageAttributes;
+  input.stackAttributes = g.otherStackAttributes;
   RefreshCanvas();  // the canvas shows every change before it is written
   input.merged = &CanvasSurface();
   return input;
@@ -97,10 +101,14 @@ void ReplaceDocument(OraDocument&& doc) {
     layer.opacity = from.info.opacity;
     layer.locked = from.info.locked ? 1 : 0;
     layer.visible = from.info.visible ? 1 : 0;
+    layer.otherCompositeOp = std::move(from.info.otherCompositeOp);
+    layer.otherAttributes = std::move(from.info.otherAttributes);
     PutImage(layer.imageNumber, std::move(from.pixels));
     g.layers.push_back(std::move(layer));
     g.layerImageList.push_back(LayerImageEntry{img::kFirstLayer + n});
   }
+  g.otherImageAttributes = std::move(doc.imageAttributes);
+  g.otherStackAttributes = std::move(doc.stackAttributes);
   g.layerCount = static_cast<std::uint8_t>(count);
   g.newLayerNumber = static_cast<std::uint8_t>(count % 256);
   const int active = doc.selected >= 0 && doc.selected < count ? doc.selected + 1 : count;

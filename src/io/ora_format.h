@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
@@ -14,12 +15,18 @@ namespace colvaro {
 constexpr int kMaxOraSide = 8192;
 constexpr int kMaxOraLayers = 255;
 
+// Attributes of an element that the program does not read, (name, value) in
+// the file's order: written back as they came.
+using OraAttributes = std::vector<std::pair<std::string, std::string>>;
+
 struct OraLayerInfo {
   std::string name;
   std::uint8_t opacity = 255;
   bool visible = true;
   bool locked = false;
-  int blendMode = 0;  // document/blend_modes.h; the composite-op in the file
+  int blendMode = 0;             // document/blend_modes.h; the composite-op in the file
+  std::string otherCompositeOp;  // one the program has no mode for (blendMode is Normal), written instead
+  OraAttributes otherAttributes;
 };
 
 // A layer to write: its attributes and its pixels (document-sized, 32-bit).
@@ -34,6 +41,8 @@ struct OraWriteInput {
   std::vector<OraWriteLayer> layers;  // bottom first
   int selected = -1;                  // index in `layers`, -1 for none
   const Image* merged = nullptr;      // what the canvas shows, width x height
+  OraAttributes imageAttributes;      // more attributes of <image> and of the <stack>
+  OraAttributes stackAttributes;
 };
 
 struct OraLayer {
@@ -44,9 +53,11 @@ struct OraLayer {
 struct OraDocument {
   int width = 0;
   int height = 0;
-  std::vector<OraLayer> layers;  // bottom first
-  int selected = -1;             // index in `layers`, -1 when the file names none
-  int otherBlendLayers = 0;      // layers whose composite-op the program has no mode for (opened as normal)
+  std::vector<OraLayer> layers;   // bottom first
+  int selected = -1;              // index in `layers`, -1 when the file names none
+  int otherBlendLayers = 0;       // layers whose composite-op the program has no mode for (opened as normal)
+  OraAttributes imageAttributes;  // the attributes of <image> and of the outer <stack> the program does not read
+  OraAttributes stackAttributes;
 };
 
 }  // namespace colvaro

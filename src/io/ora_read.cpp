@@ -1,6 +1,7 @@
 #include "io/ora_read.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -31,20 +32,6 @@ std::string WithoutTrailingSpace(std::string s) {
 }
 
 // No composite-op is the normal one.
-// A layer picture may be no larger than the largest document: what lies past
-// the document is cut off anyway, and this bounds what the decoders running
-// side by side hold at once. The size is read from the PNG's header before
-// anything is decoded; what is not a PNG is left to the decoder to refuse.
-bool LayerPictureTooLarge(const std::string& png) {
-  if (png.size() < 24 || png.compare(12, 4, "IHDR") != 0) return false;
-  const auto word = [&png](std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[at + k]);
-    return v;
-  };
-  return word(16) > static_cast<std::uint32_t>(kMaxOraSide) || word(20) > static_cast<std::uint32_t>(kMaxOraSide);
-}
-
 bool IsKnownOp(const std::string& op) { return op.empty() || IsBlendModeCompositeOp(op); }
 
 // Lays `picture` at (x, y) into the transparent layer, cut to its edges.
@@ -57,6 +44,28 @@ void Place(const Image& picture, int x, int y, Image& layer) {
     Color* to = layer.Row(row) + r.x;
     for (int k = 0; k < r.w; ++k) to[k] = from[k] | fill;
   }
+}
+
+// Decodes one layer picture straight out of the archive and lays it on a
+// transparent layer of the document's size. A layer picture may be no larger
+// than the largest document: what lies past the document is cut off anyway,
+// and this bounds what the decoders running side by side hold at once.
+DecodeResult DecodeLayer(const ZipReader& reader, bool opened, const OraStackEntry& entry, Image& layer, int width,
+                         int height) {
+  ZipReader::Stream stream;
+  if (!opened || reader.OpenEntry(entry.source, kMaxLayerPngBytes, stream) != ZipReader::Status::kOk) {
+    return {false, "its entry cannot be read"};
+  }
+  Image picture;
+  const DecodeResult result = DecodePngStream(
+      [&stream](std::uint8_t* out, std::size_t n) { return stream.Read(out, n); }, stream.Size(), kMaxOraSide, picture);
+  if (!result.ok) return result;
+  layer.width = width;
+  layer.height = height;
+  layer.depth = 32;
+  layer.pixels.assign(static_cast<std::size_t>(width) * height, 0u);
+  Place(picture, entry.x, entry.y, layer);
+  return result;
 }
 
 bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error) {
@@ -92,58 +101,56 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
   // The entries in the order of the stack, top first; the document wants them bottom first.
   std::reverse(stack.entries.begin(), stack.entries.end());
   const std::size_t count = stack.entries.size();
-  std::vector<std::string> pngs(count);
+  // Every layer picture is there and declares a size within bounds before any is read.
   std::uint64_t total = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& source = stack.entries[i].source;
-    const ZipReader::Status status = zip.Read(source, kMaxLayerPngBytes, pngs[i]);
+  for (const OraStackEntry& entry : stack.entries) {
+    ZipReader::Stream stream;
+    const ZipReader::Status status = zip.OpenEntry(entry.source, kMaxLayerPngBytes, stream);
     if (status == ZipReader::Status::kMissing) {
-      error = "the layer picture \"" + source + "\" is missing";
+      error = "the layer picture \"" + entry.source + "\" is missing";
       return false;
     }
     if (status != ZipReader::Status::kOk) {
-      error = "the layer picture \"" + source + "\" cannot be read";
+      error = "the layer picture \"" + entry.source + "\" cannot be read";
       return false;
     }
-    if (LayerPictureTooLarge(pngs[i])) {
-      error = "the layer picture \"" + source + "\" is larger than 8192 pixels a side";
-      return false;
-    }
-    total += pngs[i].size();
+    total += stream.Size();
     if (total > kMaxPngBytesInAll) {
       error = "the document is too large to open";
       return false;
     }
   }
 
+  // The pictures are decoded as they are inflated, on several threads, each
+  // with a reader of its own: no entry is held whole, and one that is not the
+  // PNG it claims to be is refused after its first bytes.
   OraDocument doc;
   doc.width = stack.width;
   doc.height = stack.height;
   doc.layers.resize(count);
-  std::vector<DecodeResult> results(count);
+  std::vector<DecodeResult> results(count, DecodeResult{true, {}});
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  const int threads = static_cast<int>(std::min<std::size_t>(count, kDecodeThreads));
   ParallelFor(
-      static_cast<int>(count),
-      [&](int index) {
-        const auto i = static_cast<std::size_t>(index);
-        try {
-          Image picture;
-          results[i] = DecodePng({reinterpret_cast<const std::uint8_t*>(pngs[i].data()), pngs[i].size()}, picture);
-          std::string().swap(pngs[i]);
-          if (!results[i].ok) return;
-          Image& layer = doc.layers[i].pixels;
-          layer.width = doc.width;
-          layer.height = doc.height;
-          layer.depth = 32;
-          layer.pixels.assign(static_cast<std::size_t>(doc.width) * doc.height, 0u);
-          Place(picture, stack.entries[i].x, stack.entries[i].y, layer);
-        } catch (const std::bad_alloc&) {
-          results[i] = {false, "out of memory"};
+      threads,
+      [&](int) {
+        ZipReader reader;
+        std::string openError;
+        const bool opened = reader.Open(bytes, kMaxEntries, openError);
+        for (std::size_t i = next++; i < count && !failed; i = next++) {
+          try {
+            results[i] = DecodeLayer(reader, opened, stack.entries[i], doc.layers[i].pixels, doc.width, doc.height);
+          } catch (const std::bad_alloc&) {
+            results[i] = {false, "out of memory"};
+          }
+          if (!results[i].ok) failed = true;
         }
       },
-      kDecodeThreads);
+      threads);
   for (std::size_t i = 0; i < count; ++i) {
     if (!results[i].ok) {
-      error = "the layer picture \"" + stack.entries[i].source + "\" is broken (" + results[i].error + ")";
+      error = "the layer picture \"" + stack.entries[i].source + "\" cannot be opened (" + results[i].error + ")";
       return false;
     }
   }
@@ -152,8 +159,13 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     doc.layers[i].info = std::move(e.info);
     if (e.selected && doc.selected < 0) doc.selected = static_cast<int>(i);
     doc.layers[i].info.blendMode = BlendModeFromCompositeOp(e.compositeOp);
-    if (!IsKnownOp(e.compositeOp)) ++doc.otherBlendLayers;
+    if (!IsKnownOp(e.compositeOp)) {
+      ++doc.otherBlendLayers;
+      doc.layers[i].info.otherCompositeOp = std::move(e.compositeOp);
+    }
   }
+  doc.imageAttributes = std::move(stack.imageAttributes);
+  doc.stackAttributes = std::move(stack.stackAttributes);
   out = std::move(doc);
   return true;
 }

@@ -18,7 +18,8 @@ constexpr std::uint64_t kMaxOraFileBytes = std::uint64_t{2} << 30;
 // archive or not OpenRaster, entry names leaving the archive, broken XML, a
 // size outside 1..kMaxOraSide, more than kMaxOraLayers layers, a document too
 // large to hold in memory, an entry larger than it may be, a missing or broken
-// layer PNG.
+// layer PNG. The layer PNGs are decoded as they are inflated, none held whole:
+// one that is not the PNG it begins as is refused after its first bytes.
 bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error);
 
 // Reads the file (a program path) and decodes it.

@@ -12,7 +12,9 @@ namespace colvaro {
 // The normal composite-op, the one the program writes.
 inline constexpr std::string_view kOraNormalOp = "svg:src-over";
 
-// One <layer> of the file, in document order (the top of the picture first).
+// One <layer> of the file, in document order (the top of the picture first);
+// its attributes but name, src, x, y, opacity, visibility, composite-op,
+// edit-locked and selected are kept in info.otherAttributes.
 struct OraStackEntry {
   OraLayerInfo info;
   std::string source;  // the entry of its PNG
@@ -26,14 +28,18 @@ struct OraStack {
   int width = 0;
   int height = 0;
   std::vector<OraStackEntry> entries;
+  OraAttributes imageAttributes;  // of <image> but w, h and version
+  OraAttributes stackAttributes;  // of the outer <stack>
 };
 
 // The file for `layers` (bottom first; layer i's PNG is `sources[i]`).
 std::string StackXmlText(const OraWriteInput& input, const std::vector<std::string>& sources);
 
 // Parses the file: the <image> size and every <layer>, nested stacks walked in
-// order. False, with a reason, for broken XML, a document type declaration,
-// a root that is not <image>, and more than `maxLayers` layers.
+// order, in the encoding the file declares (UTF-8 when it declares none). False,
+// with a reason, for broken XML, a document type declaration, a root that is
+// not <image>, more than `maxLayers` layers, and a w, h, x or y that is not a
+// whole number ("12" or "12.0") or lies out of range.
 bool ParseStackXml(std::string_view text, std::size_t maxLayers, OraStack& out, std::string& error);
 
 }  // namespace colvaro

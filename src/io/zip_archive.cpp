@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace colvaro {
@@ -25,7 +27,18 @@ struct FileCloser {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
+std::atomic<std::uint64_t> inflated{0};
+
+// zip_fread, counted.
+zip_int64_t ReadCounted(zip_file_t* file, void* out, zip_uint64_t count) {
+  const zip_int64_t n = zip_fread(file, out, count);
+  if (n > 0) inflated += static_cast<std::uint64_t>(n);
+  return n;
+}
+
 }  // namespace
+
+std::uint64_t ZipBytesInflated() { return inflated; }
 
 bool IsSafeEntryName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
@@ -144,29 +157,76 @@ bool ZipReader::Has(const std::string& name) const {
   return archive_ != nullptr && zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
-ZipReader::Status ZipReader::Read(const std::string& name, std::uint64_t maxBytes, std::string& out) const {
+ZipReader::Status ZipReader::Locate(const std::string& name, std::uint64_t maxBytes, std::uint64_t& index,
+                                    std::uint64_t& size) const {
   if (archive_ == nullptr) return Status::kMissing;
-  const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
-  if (index < 0) return Status::kMissing;
+  const zip_int64_t found = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
+  if (found < 0) return Status::kMissing;
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(found), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
       !(st.valid & ZIP_STAT_COMP_SIZE)) {
     return Status::kCorrupt;
   }
   if (st.size > maxBytes || st.size > st.comp_size * kMaxDeflateRatio + 4096) return Status::kTooLarge;
-  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
+  index = static_cast<std::uint64_t>(found);
+  size = st.size;
+  return Status::kOk;
+}
+
+ZipReader::Status ZipReader::Read(const std::string& name, std::uint64_t maxBytes, std::string& out) const {
+  std::uint64_t index = 0, size = 0;
+  const Status status = Locate(name, maxBytes, index, size);
+  if (status != Status::kOk) return status;
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_, index, 0));
   if (!file) return Status::kCorrupt;
-  std::string bytes(static_cast<std::size_t>(st.size), '\0');
+  std::string bytes(static_cast<std::size_t>(size), '\0');
   std::uint64_t got = 0;
-  while (got < st.size) {
-    const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, st.size - got);
+  while (got < size) {
+    const zip_int64_t n = ReadCounted(file.get(), bytes.data() + got, size - got);
     if (n <= 0) return Status::kCorrupt;
     got += static_cast<std::uint64_t>(n);
   }
   char extra;
-  if (zip_fread(file.get(), &extra, 1) != 0) return Status::kCorrupt;  // more than declared, or a bad checksum
+  if (ReadCounted(file.get(), &extra, 1) != 0) return Status::kCorrupt;  // more than declared, or a bad checksum
   out = std::move(bytes);
+  return Status::kOk;
+}
+
+struct ZipReader::Stream::File {
+  std::unique_ptr<zip_file_t, FileCloser> file;
+};
+
+ZipReader::Stream::Stream() = default;
+ZipReader::Stream::~Stream() = default;
+ZipReader::Stream::Stream(Stream&&) noexcept = default;
+ZipReader::Stream& ZipReader::Stream::operator=(Stream&&) noexcept = default;
+
+std::int64_t ZipReader::Stream::Read(std::uint8_t* out, std::size_t count) {
+  if (!file_ || !file_->file) return -1;
+  const std::uint64_t want = std::min<std::uint64_t>(count, size_ - got_);
+  if (want == 0) {
+    if (got_ < size_) return 0;
+    // At the declared end: nothing more may follow, and the checksum must hold.
+    char extra;
+    return ReadCounted(file_->file.get(), &extra, 1) == 0 ? 0 : -1;
+  }
+  const zip_int64_t n = ReadCounted(file_->file.get(), out, want);
+  if (n <= 0) return -1;
+  got_ += static_cast<std::uint64_t>(n);
+  return n;
+}
+
+ZipReader::Status ZipReader::OpenEntry(const std::string& name, std::uint64_t maxBytes, Stream& out) const {
+  std::uint64_t index = 0, size = 0;
+  const Status status = Locate(name, maxBytes, index, size);
+  if (status != Status::kOk) return status;
+  Stream stream;
+  stream.file_ = std::make_unique<Stream::File>();
+  stream.file_->file.reset(zip_fopen_index(archive_, index, 0));
+  if (!stream.file_->file) return Status::kCorrupt;
+  stream.size_ = size;
+  out = std::move(stream);
   return Status::kOk;
 }
 

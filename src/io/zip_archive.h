@@ -54,9 +54,40 @@ class ZipReader {
   // (kTooLarge); one whose data do not match what it declares is kCorrupt.
   Status Read(const std::string& name, std::uint64_t maxBytes, std::string& out) const;
 
+  // One entry read as it comes, a piece at a time.
+  class Stream {
+   public:
+    Stream();
+    ~Stream();
+    Stream(Stream&&) noexcept;
+    Stream& operator=(Stream&&) noexcept;
+    // Puts up to `count` bytes at `out` and says how many: 0 past the size
+    // the entry declares, -1 when its data end early or are broken.
+    std::int64_t Read(std::uint8_t* out, std::size_t count);
+    std::uint64_t Size() const { return size_; }
+
+   private:
+    friend class ZipReader;
+    struct File;
+    std::unique_ptr<File> file_;
+    std::uint64_t size_ = 0;
+    std::uint64_t got_ = 0;
+  };
+  // Opens one entry to be read as it comes, refused as Read refuses it
+  // (kMissing, kTooLarge, kCorrupt) without inflating any of it. The stream
+  // must not outlive the reader. Only what is read is checked: an entry read
+  // to its end is checked whole.
+  Status OpenEntry(const std::string& name, std::uint64_t maxBytes, Stream& out) const;
+
  private:
+  // The entry's index and declared size, or why it cannot be read.
+  Status Locate(const std::string& name, std::uint64_t maxBytes, std::uint64_t& index, std::uint64_t& size) const;
   zip* archive_ = nullptr;
 };
+
+// Every byte inflated out of archives by any reader since the program
+// started: what a reader spent on an entry it refused.
+std::uint64_t ZipBytesInflated();
 
 // True for an entry name that is relative and stays inside the archive.
 bool IsSafeEntryName(std::string_view name);

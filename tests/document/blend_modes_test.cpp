@@ -180,6 +180,11 @@ TEST(BlendModeTest, NamesAndCompositeOpsBothWays) {
   EXPECT_STREQ(BlendModeCompositeOp(kBlendMultiply), "svg:multiply");
   EXPECT_STREQ(BlendModeCompositeOp(kBlendAdd), "svg:plus");
   EXPECT_STREQ(BlendModeCompositeOp(kBlendNegatif), "svg:difference");
+  // Linear Light as other programs name it, and the other spellings it is read under.
+  EXPECT_STREQ(BlendModeCompositeOp(kBlendLinearLight), "krita:linear light");
+  for (const char* op : {"krita:linear light", "krita:linear_light", "svg:linear-light"}) {
+    EXPECT_EQ(BlendModeFromCompositeOp(op), kBlendLinearLight) << op;
+  }
   EXPECT_EQ(BlendModeFromCompositeOp("svg:hard-light"), kBlendNormal);  // not one of ours
   EXPECT_EQ(BlendModeFromCompositeOp(""), kBlendNormal);
   // A stored number outside the menu is Normal.

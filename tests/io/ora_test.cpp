@@ -1,12 +1,25 @@
 // OpenRaster: the archive as written, the round trip, archives made by hand
 // the way other programs write them, and hostile archives.
+#include <zip.h>
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 
+#include "document/blend_modes.h"
 #include "document/canvas_reference.h"
+#include "document/history.h"
+#include "document/layer_blend.h"
+#include "document/layers.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
 #include "io/ora_read.h"
+#include "io/ora_stack.h"
 #include "io/ora_write.h"
 #include "io/zip_archive.h"
 #include "io_fixture.h"
@@ -127,20 +140,65 @@ TEST_F(OraTest, RoundTripKeepsEveryLayerBitForBitWithItsAttributes) {
   }
 }
 
-TEST_F(OraTest, EveryOpacityComesBackExactly) {
-  Image pixels = Solid(2, 2, 0);
-  OraWriteInput input{2, 2, {}, 0, &pixels};
-  for (int o = 0; o < 255; ++o) {
+// The opacity="..." texts of a stack.xml, in order.
+std::vector<std::string> OpacityTexts(const std::string& xml) {
+  std::vector<std::string> texts;
+  for (std::size_t at = xml.find("opacity=\""); at != std::string::npos; at = xml.find("opacity=\"", at)) {
+    at += 9;
+    texts.push_back(xml.substr(at, xml.find('"', at) - at));
+  }
+  return texts;
+}
+
+// Every level comes back from this reader and from any other: one that rounds
+// x * 255, one that truncates it, parsing x as a double or a float.
+TEST_F(OraTest, EveryOpacityComesBackExactlyWhicheverWayItIsRead) {
+  Image pixels = Solid(1, 1, 0);
+  OraWriteInput input{1, 1, {}, -1, &pixels, {}, {}};
+  for (int o = 0; o < 256; ++o) {
     OraWriteLayer layer;
     layer.info.opacity = static_cast<std::uint8_t>(o);
     layer.pixels = &pixels;
     input.layers.push_back(layer);
   }
-  std::string bytes, error;
+  const std::string xml = StackXmlText(input, std::vector<std::string>(256, "a.png"));
+  const std::vector<std::string> texts = OpacityTexts(xml);
+  ASSERT_EQ(texts.size(), 256u);
+  for (int o = 0; o < 256; ++o) {
+    const std::string& text = texts[255 - o];  // the top layer first
+    double d = -1;
+    float f = -1;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    std::from_chars(text.data(), text.data() + text.size(), f);
+    EXPECT_EQ(std::floor(d * 255.0), o) << text;
+    EXPECT_EQ(std::lround(d * 255.0), o) << text;
+    EXPECT_EQ(std::floor(f * 255.0f), o) << text;
+    EXPECT_EQ(std::lround(f * 255.0f), o) << text;
+    EXPECT_EQ(static_cast<int>(static_cast<double>(f) * 255.0), o) << text;
+    EXPECT_LE(text.size(), 7u) << text;  // and no longer than the six decimals of before
+  }
+  OraStack stack;
+  std::string error;
+  ASSERT_TRUE(ParseStackXml(xml, 256, stack, error)) << error;
+  for (int o = 0; o < 256; ++o) EXPECT_EQ(stack.entries[255 - o].info.opacity, o);
+
+  // Files written before: every level with six decimals, rounded to nearest.
+  std::string old;
+  for (int o = 0; o < 256; ++o) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.6f", o / 255.0);
+    old += std::string("<layer src=\"a.png\" opacity=\"") + text + "\"/>";
+  }
+  ASSERT_TRUE(ParseStackXml(Stack(1, 1, old), 256, stack, error)) << error;
+  for (int o = 0; o < 256; ++o) EXPECT_EQ(stack.entries[o].info.opacity, o);
+
+  // And through a whole archive.
+  input.layers.resize(kMaxOraLayers);
+  std::string bytes;
   ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
   OraDocument doc;
   ASSERT_TRUE(DecodeOra(Bytes(bytes), doc, error)) << error;
-  for (int o = 0; o < 255; ++o) EXPECT_EQ(doc.layers[o].info.opacity, o);
+  for (int o = 0; o < kMaxOraLayers; ++o) EXPECT_EQ(doc.layers[o].info.opacity, o);
 }
 
 TEST_F(OraTest, ThumbnailKeepsTheShapeWithinTwoHundredFiftySix) {
@@ -333,6 +391,301 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   ASSERT_TRUE(OpenDocumentFile(Path("plain.ora")));
   EXPECT_EQ(G().activeLayerImage, 502);
   EXPECT_EQ(G().layers[0].name, "Layer1");  // a layer without a name gets one
+}
+
+// Whole numbers as writers put them are read whole; anything else is refused
+// with the attribute named, rather than read up to its first stray character.
+TEST_F(OraTest, NumbersInStackXmlAreReadWholeOrRefused) {
+  const struct {
+    const char* image;  // attributes of <image>
+    const char* layer;  // attributes of its one <layer>
+    int w, h, x, y;     // what is read, when it is read
+    const char* refusal;
+  } cases[] = {
+      {"w=\"6\" h=\"5\"", "x=\"-3\" y=\"+2\"", 6, 5, -3, 2, nullptr},
+      {"w=\" 6.0 \" h=\"5.00\"", "x=\"\n12\" y=\"0.0\"", 6, 5, 12, 0, nullptr},
+      {"w=\"6\" h=\"5\"", "x=\"-1073741824\" y=\"1073741824\"", 6, 5, -(1 << 30), 1 << 30, nullptr},
+      {"w=\"6\" h=\"5\"", "", 6, 5, 0, 0, nullptr},
+      {"w=\"6\" h=\"1e3\"", "", 0, 0, 0, 0, "h=\"1e3\" of <image> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"1e10\"", 0, 0, 0, 0, "x=\"1e10\" of <layer> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "y=\"12.5\"", 0, 0, 0, 0, "y=\"12.5\" of <layer> is not a whole number"},
+      {"w=\"abc\" h=\"5\"", "", 0, 0, 0, 0, "w=\"abc\" of <image> is not a whole number"},
+      {"w=\"\" h=\"5\"", "", 0, 0, 0, 0, "w=\"\" of <image> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"+-4\"", 0, 0, 0, 0, "x=\"+-4\" of <layer> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"0x10\"", 0, 0, 0, 0, "x=\"0x10\" of <layer> is not a whole number"},
+      {"w=\"6\" h=\"5\"", "x=\"12.\"", 0, 0, 0, 0, "x=\"12.\" of <layer> is not a whole number"},
+      {"w=\"-6\" h=\"5\"", "", 0, 0, 0, 0, "w=\"-6\" of <image> is out of range"},
+      {"w=\"10000000000\" h=\"5\"", "", 0, 0, 0, 0, "w=\"10000000000\" of <image> is out of range"},
+      {"w=\"6\" h=\"5\"", "x=\"1073741825\"", 0, 0, 0, 0, "x=\"1073741825\" of <layer> is out of range"},
+      {"w=\"6\" h=\"5\"", "y=\"-99999999999999999999999\"", 0, 0, 0, 0,
+       "y=\"-99999999999999999999999\" of <layer> is out of range"},
+  };
+  for (const auto& c : cases) {
+    const std::string xml =
+        std::string("<image ") + c.image + "><stack><layer src=\"a.png\" " + c.layer + "/></stack></image>";
+    OraStack stack;
+    std::string error;
+    const bool read = ParseStackXml(xml, 10, stack, error);
+    if (c.refusal == nullptr) {
+      ASSERT_TRUE(read) << xml << ": " << error;
+      EXPECT_EQ(stack.width, c.w) << xml;
+      EXPECT_EQ(stack.height, c.h) << xml;
+      ASSERT_EQ(stack.entries.size(), 1u) << xml;
+      EXPECT_EQ(stack.entries[0].x, c.x) << xml;
+      EXPECT_EQ(stack.entries[0].y, c.y) << xml;
+    } else {
+      EXPECT_FALSE(read) << xml;
+      EXPECT_EQ(error, std::string("in stack.xml, ") + c.refusal) << xml;
+    }
+  }
+  // A long value is quoted in part.
+  OraStack stack;
+  std::string error;
+  EXPECT_FALSE(ParseStackXml("<image w=\"" + std::string(5000, '7') + "x\"/>", 10, stack, error));
+  EXPECT_EQ(error, "in stack.xml, w=\"" + std::string(40, '7') + "...\" of <image> is not a whole number");
+
+  // Through the open command: the box names the attribute.
+  const std::string png = Png(Solid(2, 2, RGBA(9, 9, 9, 9)));
+  WriteBytes(
+      Path("h.ora"),
+      Zip({{"stack.xml", "<image w=\"2\" h=\"1e3\"><stack><layer src=\"a.png\"/></stack></image>"}, {"a.png", png}}));
+  EXPECT_FALSE(OpenDocumentFile(Path("h.ora")));
+  EXPECT_TRUE(ShowedError("h=\"1e3\" of <image> is not a whole number"));
+  EXPECT_EQ(G().docWidth, 40);
+}
+
+// stack.xml in another encoding than UTF-8, as its declaration says.
+TEST_F(OraTest, StackXmlInTheEncodingItDeclares) {
+  const std::string latin1 =
+      "<?xml version='1.0' encoding='ISO-8859-1'?>\n<image w=\"2\" h=\"2\"><stack>"
+      "<layer name=\"\xE9t\xE9\" src=\"a.png\"/></stack></image>";
+  OraStack stack;
+  std::string error;
+  ASSERT_TRUE(ParseStackXml(latin1, 10, stack, error)) << error;
+  ASSERT_EQ(stack.entries.size(), 1u);
+  EXPECT_EQ(stack.entries[0].info.name, "\xC3\xA9t\xC3\xA9");  // held as UTF-8
+
+  const std::string utf8 =
+      "<?xml version='1.0'?><image w=\"2\" h=\"2\"><stack><layer name=\"\xC3\xA9\"/></stack></image>";
+  ASSERT_TRUE(ParseStackXml(utf8, 10, stack, error)) << error;
+  EXPECT_EQ(stack.entries[0].info.name, "\xC3\xA9");  // no declaration: UTF-8
+}
+
+// The present document as an archive.
+std::string EncodedDocument() {
+  std::string bytes, error;
+  EXPECT_TRUE(EncodeOra(CurrentDocumentForOra(), bytes, error)) << error;
+  return bytes;
+}
+
+// The stack.xml of an archive.
+OraStack StackOf(const std::string& archive) {
+  ZipReader zip;
+  std::string error, text;
+  EXPECT_TRUE(zip.Open(Bytes(archive), 100, error)) << error;
+  EXPECT_EQ(zip.Read("stack.xml", 1 << 20, text), ZipReader::Status::kOk);
+  OraStack stack;
+  EXPECT_TRUE(ParseStackXml(text, 100, stack, error)) << error;
+  return stack;
+}
+
+// Blend modes the program does not have and attributes it does not read, as
+// other programs write them: kept through opening, the layer operations and
+// their undo, and saving, and written back as they came.
+TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
+  const std::string png = Png(Solid(4, 3, RGBA(200, 100, 50, 255)));
+  const std::string tagged = "a & <b> \"q\"\ttab\nline \xC3\xA9";
+  const std::string xml =
+      "<?xml version='1.0' encoding='UTF-8'?>\n"
+      "<image version=\"0.0.3\" w=\"4\" h=\"3\" xres=\"300\" yres=\"300\" xmlns:my=\"urn:my\">"
+      "<stack name=\"root\" isolation=\"isolate\">"
+      "<layer name=\"soft\" src=\"a.png\" composite-op=\"svg:soft-light\" "
+      "my:tag=\"a &amp; &lt;b&gt; &quot;q&quot;&#9;tab&#10;line \xC3\xA9\" opacity=\"0.5\"/>"
+      "<stack name=\"group\"><layer name=\"hard\" src=\"a.png\" composite-op=\"svg:hard-light\"/></stack>"
+      "<layer name=\"plain\" src=\"a.png\" alpha-locked=\"true\" selected=\"true\"/>"
+      "</stack></image>";
+  WriteBytes(Path("other.ora"), Zip({{"stack.xml", xml}, {"a.png", png}}));
+  ASSERT_TRUE(OpenDocumentFile(Path("other.ora")));
+  ASSERT_EQ(G().layers.size(), 3u);
+  const OraAttributes tag = {{"my:tag", tagged}};
+  const OraAttributes alphaLocked = {{"alpha-locked", "true"}};
+  const auto expectKept = [&](const Layer& layer, const char* name, const char* op, const OraAttributes& others) {
+    EXPECT_EQ(layer.name, name);
+    EXPECT_EQ(layer.blendMode, kBlendNormal) << name;  // drawn as Normal meanwhile
+    EXPECT_EQ(layer.otherCompositeOp, op) << name;
+    EXPECT_EQ(layer.otherAttributes, others) << name;
+  };
+  expectKept(G().layers[0], "plain", "", alphaLocked);
+  expectKept(G().layers[1], "hard", "svg:hard-light", {});
+  expectKept(G().layers[2], "soft", "svg:soft-light", tag);
+  Image canvas;
+  ComposeReference(canvas);
+  EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
+
+  // Saved: the same texts, read back exactly.
+  const auto expectWritten = [&](const std::string& path) {
+    const std::string archive = Contents(path);
+    const OraStack stack = StackOf(archive);
+    ASSERT_EQ(stack.entries.size(), 3u);
+    EXPECT_EQ(stack.entries[0].compositeOp, "svg:soft-light");
+    EXPECT_EQ(stack.entries[0].info.otherAttributes, tag);
+    EXPECT_EQ(stack.entries[1].compositeOp, "svg:hard-light");
+    EXPECT_EQ(stack.entries[2].compositeOp, "svg:src-over");
+    EXPECT_EQ(stack.entries[2].info.otherAttributes, alphaLocked);
+    EXPECT_EQ(stack.imageAttributes, (OraAttributes{{"xres", "300"}, {"yres", "300"}, {"xmlns:my", "urn:my"}}));
+    EXPECT_EQ(stack.stackAttributes, (OraAttributes{{"name", "root"}, {"isolation", "isolate"}}));
+  };
+  Answer(Path("back.ora"));
+  SaveDocumentAs();
+  expectWritten(Path("back.ora"));
+  // And once more through the program's own file, as a recovery copy is read back.
+  ASSERT_TRUE(OpenDocumentFile(Path("back.ora")));
+  Answer(Path("again.ora"));
+  SaveDocumentAs();
+  expectWritten(Path("again.ora"));
+  const OraWriteInput input = CurrentDocumentForOra();  // what the recovery copy writes
+  EXPECT_EQ(input.layers[2].info.otherCompositeOp, "svg:soft-light");
+  EXPECT_EQ(input.layers[2].info.otherAttributes, tag);
+  EXPECT_EQ(input.stackAttributes.size(), 2u);
+
+  // Moving a layer moves what it kept; undo and redo follow.
+  G().activeLayerImage = 503;  // soft, the top
+  MoveLayer(+1);
+  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  expectKept(G().layers[2], "hard", "svg:hard-light", {});
+  ASSERT_TRUE(UndoStep());
+  expectKept(G().layers[2], "soft", "svg:soft-light", tag);
+  ASSERT_TRUE(RedoStep());
+  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  // Deleting the layer below it moves it down with what it kept.
+  G().activeLayerImage = 501;
+  ASSERT_TRUE(DeleteLayer());
+  expectKept(G().layers[0], "soft", "svg:soft-light", tag);
+  expectKept(G().layers[1], "hard", "svg:hard-light", {});
+  ASSERT_TRUE(UndoStep());
+  expectKept(G().layers[0], "plain", "", alphaLocked);
+
+  // A mode chosen replaces the kept one, Normal too, as one undo step.
+  G().activeLayerImage = 502;
+  ASSERT_TRUE(SetActiveLayerBlendMode(kBlendNormal));
+  EXPECT_EQ(G().layers[1].otherCompositeOp, "");
+  EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:src-over");
+  ASSERT_TRUE(UndoStep());
+  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  ASSERT_TRUE(SetActiveLayerBlendMode(kBlendMultiply));
+  EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:multiply");
+  EXPECT_EQ(StackOf(EncodedDocument()).entries[1].info.otherAttributes, tag);  // the rest stays
+
+  // A new document keeps nothing of the old.
+  OraDocument fresh;
+  fresh.width = 2;
+  fresh.height = 2;
+  ReplaceDocument(std::move(fresh));
+  const OraStack blank = StackOf(EncodedDocument());
+  EXPECT_TRUE(blank.imageAttributes.empty());
+  EXPECT_TRUE(blank.stackAttributes.empty());
+}
+
+// An entry of `size` bytes made as libzip deflates it: `start`, then zeros.
+struct ZeroEntry {
+  std::string start;
+  std::uint64_t size = 0;
+  std::uint64_t at = 0;
+  zip_error_t error{};
+
+  static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* e = static_cast<ZeroEntry*>(state);
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        e->at = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const std::uint64_t n = std::min<std::uint64_t>(length, e->size - e->at);
+        auto* out = static_cast<char*>(data);
+        std::memset(out, 0, n);
+        for (std::uint64_t k = e->at; k < e->start.size() && k < e->at + n; ++k) out[k - e->at] = e->start[k];
+        e->at += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = e->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&e->error, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:
+        return 0;
+      default:
+        zip_error_set(&e->error, ZIP_ER_INVAL, 0);
+        return -1;
+    }
+  }
+};
+
+// A zip bomb: four layers whose entries each begin like a PNG and inflate to
+// 16 MiB of zeros from a few kilobytes. Each is refused from its first bytes:
+// the reader inflates no more of it than one piece, whatever the entry
+// declares, and holds none of it whole.
+TEST_F(OraTest, ZipBombLayersAreRefusedFromTheirFirstBytes) {
+  std::string png = Png(Solid(100, 100, RGBA(1, 2, 3, 255)));
+  const std::string header = png.substr(0, 33);  // signature and IHDR: 100 x 100
+  std::string huge = header;                     // 8192 x 8192, its checksum made right
+  for (const int at : {16, 20}) huge.replace(at, 4, std::string("\0\0\x20\0", 4));
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+  for (int k = 0; k < 4; ++k) huge[29 + k] = static_cast<char>(crc >> (24 - 8 * k));
+  const struct {
+    const char* what;
+    std::string start;
+  } cases[] = {
+      {"a signature", png.substr(0, 8)},
+      {"a header", header},
+      {"a huge header and the start of its image data", huge + std::string("\x00\xF0\x00\x00", 4) + "IDAT"},
+  };
+  const std::uint64_t entryBytes = std::uint64_t{16} << 20;
+  for (const auto& c : cases) {
+    const std::string path = Path("bomb.ora");
+    std::vector<std::unique_ptr<ZeroEntry>> entries;
+    int zipError = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
+    ASSERT_NE(archive, nullptr);
+    std::string layers;
+    for (int i = 0; i < 4; ++i) layers += "<layer src=\"data/" + std::to_string(i) + ".png\"/>";
+    const std::string stack = Stack(100, 100, layers);
+    zip_source_t* xml = zip_source_buffer(archive, stack.data(), stack.size(), 0);
+    ASSERT_GE(zip_file_add(archive, "stack.xml", xml, 0), 0);
+    for (int i = 0; i < 4; ++i) {
+      entries.push_back(std::make_unique<ZeroEntry>());
+      entries.back()->start = c.start;
+      entries.back()->size = entryBytes;
+      zip_source_t* source = zip_source_function(archive, ZeroEntry::Call, entries.back().get());
+      const zip_int64_t index = zip_file_add(archive, ("data/" + std::to_string(i) + ".png").c_str(), source, 0);
+      ASSERT_GE(index, 0);
+      ASSERT_EQ(zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+    const std::string bytes = Contents(path);
+    EXPECT_LT(bytes.size(), std::size_t{1} << 20) << c.what;
+
+    const std::uint64_t before = ZipBytesInflated();
+    OraDocument doc;
+    std::string error;
+    EXPECT_FALSE(DecodeOra(Bytes(bytes), doc, error)) << c.what;
+    EXPECT_NE(error.find("the layer picture \"data/"), std::string::npos) << c.what << ": " << error;
+    const std::uint64_t inflated = ZipBytesInflated() - before;
+    EXPECT_LE(inflated, std::uint64_t{4} * (128 << 10)) << c.what;  // stack.xml and a piece of each layer
+
+    fake->requests.clear();
+    EXPECT_FALSE(OpenDocumentFile(path)) << c.what;
+    EXPECT_TRUE(ShowedError(path)) << c.what;
+    EXPECT_EQ(G().layers.size(), 1u) << c.what;
+  }
 }
 
 TEST_F(OraTest, HostileArchivesAreRefusedAndChangeNothing) {

@@ -30,7 +30,7 @@ TEST_F(OraThumbnailTest, PaintOnTransparencyKeepsItsColourAtTheEdge) {
   }
   OraWriteLayer layer;
   layer.pixels = &merged;
-  OraWriteInput input{600, 400, {layer}, 0, &merged};
+  OraWriteInput input{600, 400, {layer}, 0, &merged, {}, {}};
   std::string bytes, error;
   ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
 

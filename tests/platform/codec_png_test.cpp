@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -180,6 +181,22 @@ void BuildVariant(const Variant& v, PngLayout& layout, Image& expected) {
   }
 }
 
+// Decodes `file` through the streaming decoder, handed over `piece` bytes at
+// a time; `handed` counts what the decoder asked for and got.
+DecodeResult DecodeStreamed(const std::string& file, Image& out, std::size_t piece = 7,
+                            std::uint64_t* handed = nullptr) {
+  std::size_t at = 0;
+  const PngByteSource source = [&](std::uint8_t* to, std::size_t count) -> std::int64_t {
+    const std::size_t n = std::min({count, piece, file.size() - at});
+    std::memcpy(to, file.data() + at, n);
+    at += n;
+    return static_cast<std::int64_t>(n);
+  };
+  const DecodeResult r = DecodePngStream(source, file.size(), kMaxImageSide, out);
+  if (handed) *handed = at;
+  return r;
+}
+
 class PngVariantTest : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(PngVariantTest, DecodesToEightBitColour) {
@@ -196,6 +213,14 @@ TEST_P(PngVariantTest, DecodesToEightBitColour) {
   ASSERT_EQ(out.pixels.size(), expected.pixels.size());
   for (std::size_t i = 0; i < out.pixels.size(); ++i) {
     ASSERT_EQ(out.pixels[i], expected.pixels[i]) << "pixel " << i;
+  }
+  // Read as it comes, in pieces that fall anywhere in the chunks: the same picture.
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+    Image streamed;
+    const DecodeResult s = DecodeStreamed(file, streamed, piece);
+    ASSERT_TRUE(s.ok) << s.error << " in pieces of " << piece;
+    EXPECT_EQ(streamed.depth, out.depth);
+    EXPECT_EQ(streamed.pixels, out.pixels) << "in pieces of " << piece;
   }
 }
 
@@ -421,7 +446,55 @@ TEST(PngHostileTest, TruncatedAtAnyLengthIsRefused) {
   for (std::size_t n = 0; n + 12 < file.size(); ++n) {
     Image out;
     EXPECT_FALSE(DecodePng(Bytes(file.substr(0, n)), out).ok) << "length " << n;
+    EXPECT_FALSE(DecodeStreamed(file.substr(0, n), out).ok) << "length " << n;
+    EXPECT_TRUE(out.pixels.empty());
   }
+}
+
+// What begins as a PNG and then is none, however large it claims to be, is
+// refused from its first bytes: the decoder asks for no more than one piece
+// of the source's 64 KiB, and allocates no picture.
+TEST(PngHostileTest, StreamedFileThatIsNoPngPastItsStartIsRefusedFromItsFirstBytes) {
+  std::string file;
+  ASSERT_TRUE(EncodePng(Painted(24, 20, 32), file).ok);
+  const std::string signature = file.substr(0, 8);
+  const std::string header = file.substr(0, 33);  // signature and IHDR
+  const std::string huge = WithSize(file, 8192, 8192).substr(0, 33);
+  const std::string dataHeader = std::string("\x10\0\0\0", 4) + "IDAT";  // 256 MiB of image data follow
+  const struct {
+    const char* what;
+    std::string start;  // then zeros to 511 MiB
+    int maxSide;
+    const char* error;
+  } cases[] = {
+      {"signature, then zeros", signature, kMaxImageSide, nullptr},
+      {"a header, then zeros", header, kMaxImageSide, nullptr},
+      {"a huge header, then zeros", huge, kMaxImageSide, nullptr},
+      {"a huge header, image data of zeros", huge + dataHeader, kMaxImageSide, "corrupt PNG file"},
+      {"wider than allowed", huge + dataHeader, 8191, "larger than 8191 pixels a side"},
+      {"not a PNG", "GIF89a", kMaxImageSide, "not a PNG file"},
+  };
+  const std::uint64_t size = std::uint64_t{511} << 20;
+  for (const auto& c : cases) {
+    std::uint64_t at = 0;
+    const PngByteSource zeros = [&](std::uint8_t* to, std::size_t count) -> std::int64_t {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, size - at));
+      for (std::size_t k = 0; k < n; ++k, ++at) to[k] = at < c.start.size() ? std::uint8_t(c.start[at]) : 0;
+      return static_cast<std::int64_t>(n);
+    };
+    Image out;
+    const DecodeResult r = DecodePngStream(zeros, size, c.maxSide, out);
+    EXPECT_FALSE(r.ok) << c.what;
+    if (c.error) {
+      EXPECT_EQ(r.error, c.error) << c.what;
+    }
+    EXPECT_LE(at, std::uint64_t{64} << 10) << c.what;
+    EXPECT_TRUE(out.pixels.empty()) << c.what;
+  }
+  // The source failing is a failure, not an end.
+  Image out;
+  const PngByteSource broken = [](std::uint8_t*, std::size_t) -> std::int64_t { return -1; };
+  EXPECT_EQ(DecodePngStream(broken, 100, kMaxImageSide, out).error, "the data cannot be read");
 }
 
 TEST(PngHostileTest, OversizedOrCorruptFilesAreRefused) {
@@ -458,7 +531,11 @@ TEST(PngHostileTest, ChunkLongerThanTheFileIsRefusedUnallocated) {
   std::string late =
       file.substr(0, file.size() - 12) + std::string("\x7F\xFF\xFF\xFF", 4) + "zTXt" + std::string(64, 'y');
   EXPECT_EQ(DecodePng(Bytes(late), out).error, "corrupt PNG file");
+  EXPECT_EQ(DecodeStreamed(hostile, out).error, "corrupt PNG file");
   EXPECT_TRUE(out.pixels.empty());
+  // Read as it comes, the picture is whole before the lying chunk, which is never read.
+  Image streamed;
+  EXPECT_TRUE(DecodeStreamed(late, streamed).ok);
 
 #if !defined(__SANITIZE_ADDRESS__)
   const pid_t child = ::fork();

@@ -73,9 +73,9 @@ struct Header {
 
 // Reads the chunks up to the image data and sets up the conversion of every
 // colour type and bit depth to 8-bit RGBA rows.
-bool ReadHeader(png_structp png, png_infop info, MemoryInput* in, Header* header) {
+bool ReadHeader(png_structp png, png_infop info, void* in, png_rw_ptr read, Header* header) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_read_fn(png, in, ReadFromMemory);
+  png_set_read_fn(png, in, read);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_set_chunk_cache_max(png, 1000);
@@ -124,20 +124,14 @@ bool ChunkLengthsFit(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-DecodeResult DecodePngUnguarded(std::span<const std::uint8_t> bytes, Image& out) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return codec::Fail("not a PNG file");
-  if (!ChunkLengthsFit(bytes)) return codec::Fail("corrupt PNG file");
-  ReadHandle handle;
-  if (!handle.Valid()) return codec::Fail("out of memory");
-  MemoryInput in{bytes.data(), bytes.size(), 0};
-  Header header;
-  if (!ReadHeader(handle.png(), handle.info(), &in, &header)) return codec::Fail(handle.Error());
-  if (!codec::DecodedSizeAllowed(header.width, header.height)) return codec::Fail("picture too large");
-  // Deflate packs at most about 1032 bytes into one: a file too short to hold
-  // the rows even at one bit a pixel is refused before the picture is allocated.
+// Deflate packs at most about 1032 bytes into one: a file too short to hold
+// the rows even at one bit a pixel is refused before the picture is allocated.
+bool HoldsTheRows(const Header& header, std::uint64_t fileBytes) {
   const std::uint64_t leastRaw = std::uint64_t{header.height} * (1 + (std::uint64_t{header.width} + 7) / 8);
-  if (leastRaw > std::uint64_t{bytes.size()} * kMaxDeflateRatio + 4096) return codec::Fail("file is truncated");
+  return leastRaw <= fileBytes * kMaxDeflateRatio + 4096;
+}
 
+DecodeResult ReadPicture(const ReadHandle& handle, const Header& header, Image& out) {
   Image image;
   codec::PrepareImage(image, static_cast<int>(header.width), static_cast<int>(header.height), header.alpha ? 32 : 24);
   std::vector<png_bytep> rows(image.height);
@@ -147,11 +141,125 @@ DecodeResult DecodePngUnguarded(std::span<const std::uint8_t> bytes, Image& out)
   return codec::Ok();
 }
 
+DecodeResult DecodePngUnguarded(std::span<const std::uint8_t> bytes, Image& out) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return codec::Fail("not a PNG file");
+  if (!ChunkLengthsFit(bytes)) return codec::Fail("corrupt PNG file");
+  ReadHandle handle;
+  if (!handle.Valid()) return codec::Fail("out of memory");
+  MemoryInput in{bytes.data(), bytes.size(), 0};
+  Header header;
+  if (!ReadHeader(handle.png(), handle.info(), &in, ReadFromMemory, &header)) return codec::Fail(handle.Error());
+  if (!codec::DecodedSizeAllowed(header.width, header.height)) return codec::Fail("picture too large");
+  if (!HoldsTheRows(header, bytes.size())) return codec::Fail("file is truncated");
+  return ReadPicture(handle, header, out);
+}
+
+// --- Decoding as the bytes come.
+
+constexpr std::size_t kStreamPiece = std::size_t{64} << 10;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+// The bytes of the source a piece at a time, and where the chunks lie: every
+// chunk header is checked as libpng reads it, so that a length past the end of
+// the file never reaches it (it allocates what a chunk declares before reading it).
+struct StreamInput {
+  const PngByteSource* source = nullptr;
+  std::uint64_t size = 0;  // the file's length
+  std::vector<std::uint8_t> buffer;
+  std::size_t at = 0;   // the next byte to hand out in `buffer`
+  std::size_t end = 0;  // past the last byte held
+  std::uint64_t consumed = 0;
+  std::uint64_t nextChunk = 8;  // where the next chunk header begins
+  std::uint8_t lastChunk[8] = {};
+  bool failed = false;
+};
+
+// Holds at least `want` (at most kStreamPiece) unread bytes; false when the
+// source ends first or fails.
+bool Fill(StreamInput& in, std::size_t want) {
+  if (in.end - in.at >= want) return true;
+  std::memmove(in.buffer.data(), in.buffer.data() + in.at, in.end - in.at);
+  in.end -= in.at;
+  in.at = 0;
+  while (in.end < want) {
+    const std::int64_t n = (*in.source)(in.buffer.data() + in.end, in.buffer.size() - in.end);
+    if (n < 0) in.failed = true;
+    if (n <= 0) return false;
+    in.end += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// libpng's read function. Nothing here owns anything: png_error jumps out.
+void ReadFromStream(png_structp png, png_bytep out, png_size_t count) {
+  auto* in = static_cast<StreamInput*>(png_get_io_ptr(png));
+  if (count > in->size - in->consumed) png_error(png, "file is truncated");
+  if (in->consumed == in->nextChunk && count == 8) {
+    std::uint8_t header[8];
+    if (!Fill(*in, 8)) png_error(png, in->failed ? "the data cannot be read" : "file is truncated");
+    std::memcpy(header, in->buffer.data() + in->at, 8);
+    const std::uint64_t length = BigEndian32(header);
+    if (length + 12 > in->size - in->consumed) png_error(png, "corrupt PNG file");
+    std::memcpy(in->lastChunk, header, 8);
+    in->nextChunk = in->consumed + 12 + length;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    if (!Fill(*in, 1)) png_error(png, in->failed ? "the data cannot be read" : "file is truncated");
+    const std::size_t n = std::min(count - done, in->end - in->at);
+    std::memcpy(out + done, in->buffer.data() + in->at, n);
+    in->at += n;
+    done += n;
+  }
+  in->consumed += count;
+}
+
+// After the header: the first image data chunk must begin as a zlib stream
+// (method 8, the check bits right) before the picture is allocated.
+bool ImageDataBeginsWell(StreamInput& in) {
+  if (std::memcmp(in.lastChunk + 4, "IDAT", 4) != 0 || BigEndian32(in.lastChunk) < 2) return true;
+  if (!Fill(in, 2)) return false;
+  const std::uint8_t cmf = in.buffer[in.at], flg = in.buffer[in.at + 1];
+  return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0;
+}
+
+DecodeResult DecodePngStreamUnguarded(const PngByteSource& source, std::uint64_t size, int maxSide, Image& out) {
+  StreamInput in;
+  in.source = &source;
+  in.size = size;
+  in.buffer.resize(kStreamPiece);
+  if (!Fill(in, 8)) return codec::Fail(in.failed ? "the data cannot be read" : "not a PNG file");
+  if (png_sig_cmp(in.buffer.data(), 0, 8) != 0) return codec::Fail("not a PNG file");
+  ReadHandle handle;
+  if (!handle.Valid()) return codec::Fail("out of memory");
+  Header header;
+  if (!ReadHeader(handle.png(), handle.info(), &in, ReadFromStream, &header)) return codec::Fail(handle.Error());
+  const auto side = static_cast<png_uint_32>(std::max(maxSide, 0));
+  if (header.width > side || header.height > side) {
+    return codec::Fail("larger than " + std::to_string(maxSide) + " pixels a side");
+  }
+  if (!codec::DecodedSizeAllowed(header.width, header.height)) return codec::Fail("picture too large");
+  if (!HoldsTheRows(header, size)) return codec::Fail("file is truncated");
+  if (!ImageDataBeginsWell(in)) return codec::Fail(in.failed ? "the data cannot be read" : "corrupt PNG file");
+  return ReadPicture(handle, header, out);
+}
+
 }  // namespace
 
 DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out) {
   try {
     return DecodePngUnguarded(bytes, out);
+  } catch (const std::bad_alloc&) {
+    return codec::Fail("out of memory");
+  }
+}
+
+DecodeResult DecodePngStream(const PngByteSource& source, std::uint64_t size, int maxSide, Image& out) {
+  try {
+    return DecodePngStreamUnguarded(source, size, maxSide, out);
   } catch (const std::bad_alloc&) {
     return codec::Fail("out of memory");
   }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,17 @@ namespace colvaro {
 
 // Every colour type and depth to 8 bits a channel; alpha (or tRNS) gives 32 bits.
 DecodeResult DecodePng(std::span<const std::uint8_t> bytes, Image& out);
+
+// Where a PNG decoded as it comes gets its bytes: puts up to `count` of them
+// at `out` and says how many, 0 at the end, -1 when they cannot be read.
+using PngByteSource = std::function<std::int64_t(std::uint8_t* out, std::size_t count)>;
+
+// Decodes the `size` bytes of a PNG that `source` gives, in pieces, reading no
+// more of them than the decoder needs. What does not begin as a PNG, a header
+// past `maxSide` pixels a side, a chunk longer than what is left of the file
+// and image data that do not begin as a zlib stream are refused after their
+// first bytes, before the picture is allocated.
+DecodeResult DecodePngStream(const PngByteSource& source, std::uint64_t size, int maxSide, Image& out);
 
 // 8 bits per channel, RGBA, not interlaced, each row's filter chosen as libpng
 // chooses it by default (png_filter.h), zlib level 9 with the filtered strategy, no chunks beyond IHDR, IDAT and IEND.
