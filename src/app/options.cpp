@@ -5,6 +5,7 @@
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
+#include "app/language.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/toolkit.h"
@@ -19,7 +20,7 @@ std::string& OptionsPathValue() {
 constexpr std::int16_t kFallbackDocumentSide = 2000;
 
 void ShowWriteFailure() {
-  Tk().MessageRequester("Erreur", "Impossible d'enregistrer le fichier Préférence", MessageIcon::kError);
+  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_prefWrite"), MessageIcon::kError);
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ void ShowWriteFailure() {
 void ReadOptions() {
   SettingsFile file;
   if (!file.Open(OptionsPath())) {
-    Tk().MessageRequester("Erreur", "Impossible de charger le fichier Préférence", MessageIcon::kError);
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_prefRead"), MessageIcon::kError);
     return;
   }
   GlobalState& g = G();

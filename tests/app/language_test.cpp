@@ -13,6 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The entries the table is filled with.
+constexpr std::size_t kEntries = 277;
+
 class LanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,7 +50,7 @@ TEST_F(LanguageTest, WithoutAFileEveryCaptionIsItsEnglishDefault) {
   G().languageCode = "";  // the path becomes txt\lang\.ini
   LoadLanguageTable();
   const LanguageTable& t = G().languageTable;
-  EXPECT_EQ(t.size(), 124u);
+  EXPECT_EQ(t.size(), kEntries);
   const std::pair<const char*, const char*> samples[] = {
       {"File", "File"},
       {"Cut", "Erase"},
@@ -144,7 +147,7 @@ TEST_F(LanguageTest, ShippedFilesGiveEveryCaption) {
     G().languageCode = code;
     LoadLanguageTable();
     const LanguageTable& t = G().languageTable;
-    EXPECT_EQ(t.size(), 124u);
+    EXPECT_EQ(t.size(), kEntries);
     for (const auto& [key, text] : t) EXPECT_FALSE(text.empty()) << code << " " << key;
     if (std::string(code) == "fr") {
       EXPECT_EQ(t.at("File"), "Fichier");
@@ -162,11 +165,11 @@ TEST_F(LanguageTest, LookUpFindsOrCreates) {
   EXPECT_EQ(LookUpText("cut"), "");  // table keys keep their case
   EXPECT_EQ(LookUpText("NoSuchKey"), "");
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 1u);
-  EXPECT_EQ(G().languageTable.size(), 126u);
+  EXPECT_EQ(G().languageTable.size(), kEntries + 2);
   // Loading again starts from an empty table.
   LoadLanguageTable();
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 0u);
-  EXPECT_EQ(G().languageTable.size(), 124u);
+  EXPECT_EQ(G().languageTable.size(), kEntries);
 }
 
 }  // namespace

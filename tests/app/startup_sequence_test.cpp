@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/global_state.h"
+#include "app/language.h"
 #include "app/startup.h"
 #include "document/canvas.h"
 #include "document/history.h"
@@ -20,6 +21,11 @@ namespace fs = std::filesystem;
 
 class StartupTest : public ShellTest {
  protected:
+  // The start-up messages are checked as the French interface shows them.
+  void SetUp() override {
+    ShellTest::SetUp();
+    UseLanguage("fr");
+  }
   std::vector<ModalRequest> Messages() const {
     std::vector<ModalRequest> out;
     for (const ModalRequest& r : tk->requests) {
@@ -193,6 +199,8 @@ TEST_F(StartupTest, MissingInterfaceBitmapGetsABlackStandIn) {
 }
 
 TEST_F(StartupTest, LoadUiImageStandsInWithTheListedSize) {
+  G().languageCode = "fr";
+  LoadLanguageTable();
   LoadUiImage(img::kLockMark, "ui\\no_such_file.jpg", 25, 25);
   ASSERT_EQ(tk->MessageTexts().size(), 1u);
   EXPECT_EQ(tk->MessageTexts()[0], "Impossible d'ouvrir l'image ui\\no_such_file.jpg");
