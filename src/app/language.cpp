@@ -295,7 +295,7 @@ constexpr std::array<LanguageEntry, 277> kLanguageEntries = {{
 
     {"Choosers", "ch_openTitle", "ch_openTitle", "Open"},
     {"Choosers", "ch_saveTitle", "ch_saveTitle", "Save"},
-    {"Choosers", "ch_exportTitle", "ch_exportTitle", "Save"},
+    {"Choosers", "ch_exportTitle", "ch_exportTitle", "Export"},
     {"Choosers", "ch_importTitle", "ch_importTitle", "Find a picture"},
     {"Choosers", "ch_documents", "ch_documents", "Colvaro (*.ora, *.cvd)"},
     {"Choosers", "ch_cvd", "ch_cvd", "Colvaro (.cvd)"},
