@@ -84,6 +84,7 @@ struct GlobalState {
   std::int8_t randomColor = 0;
   std::string versionText;  // 5 characters
   std::string docName;      // at most 40 characters
+  std::string docPath;      // the file the document was opened from or last saved to ("": none)
 
   // --- Layers -----------------------------------------------------------------
   std::vector<Layer> layers;  // bottom first

@@ -5,6 +5,7 @@
 
 #include "app/global_state.h"
 #include "platform/settings_file.h"
+#include "platform/toolkit.h"
 
 namespace colvaro {
 namespace {
@@ -176,6 +177,170 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Files", "ReadOnly", "file_readOnly", "The file is read-only"},
     {"Files", "TooLarge", "file_tooLarge", "The file is too large"},
     {"Files", "NoMemory", "file_noMemory", "Not enough memory"},
+
+    {"Dialogs", "dlg_ok", "dlg_ok", "OK"},
+    {"Dialogs", "dlg_cancel", "dlg_cancel", "Cancel"},
+    {"Dialogs", "dlg_newTitle", "dlg_newTitle", "New Document"},
+    {"Dialogs", "dlg_name", "dlg_name", "Name:"},
+    {"Dialogs", "dlg_image", "dlg_image", "Picture"},
+    {"Dialogs", "dlg_width", "dlg_width", "Width:"},
+    {"Dialogs", "dlg_height", "dlg_height", "Height:"},
+    {"Dialogs", "dlg_resolution", "dlg_resolution", "Resolution:"},
+    {"Dialogs", "dlg_size", "dlg_size", "Size:"},
+    {"Dialogs", "dlg_mode", "dlg_mode", "Mode:"},
+    {"Dialogs", "dlg_kilo", "dlg_kilo", "KB"},
+    {"Dialogs", "dlg_fill", "dlg_fill", "Fill with:"},
+    {"Dialogs", "dlg_white", "dlg_white", "White"},
+    {"Dialogs", "dlg_bgColor", "dlg_bgColor", "Background color"},
+    {"Dialogs", "dlg_fgColor", "dlg_fgColor", "Foreground color"},
+    {"Dialogs", "dlg_transparent", "dlg_transparent", "Transparent"},
+    {"Dialogs", "dlg_animTitle", "dlg_animTitle", "Brush Animated"},
+    {"Dialogs", "dlg_folder", "dlg_folder", "Folder:"},
+    {"Dialogs", "dlg_animPreview", "dlg_animPreview", "Animated preview"},
+    {"Dialogs", "dlg_randomPlay", "dlg_randomPlay", "Random playback"},
+    {"Dialogs", "dlg_properties", "dlg_properties", "Properties"},
+    {"Dialogs", "dlg_frames", "dlg_frames", "Number of frames:"},
+    {"Dialogs", "dlg_speed", "dlg_speed", "Speed:"},
+    {"Dialogs", "dlg_prefTitle", "dlg_prefTitle", "Preferences"},
+    {"Dialogs", "dlg_keepRatio", "dlg_keepRatio", "Keep the proportions"},
+    {"Dialogs", "dlg_anchor", "dlg_anchor", "Anchor:"},
+    {"Dialogs", "dlg_px", "dlg_px", "px"},
+    {"Dialogs", "adj_black", "adj_black", "Black:"},
+    {"Dialogs", "adj_white", "adj_white", "White:"},
+    {"Dialogs", "adj_gamma", "adj_gamma", "Gamma:"},
+    {"Dialogs", "adj_light", "adj_light", "Brightness:"},
+    {"Dialogs", "adj_contrast", "adj_contrast", "Contrast:"},
+    {"Dialogs", "adj_saturation", "adj_saturation", "Saturation:"},
+    {"Dialogs", "adj_cyanRed", "adj_cyanRed", "Cyan / Red:"},
+    {"Dialogs", "adj_magentaGreen", "adj_magentaGreen", "Magenta / Green:"},
+    {"Dialogs", "adj_yellowBlue", "adj_yellowBlue", "Yellow / Blue:"},
+    {"Dialogs", "adj_radius", "adj_radius", "Radius:"},
+    {"Dialogs", "adj_block", "adj_block", "Size:"},
+    {"Dialogs", "adj_shadows", "adj_shadows", "Shadows"},
+    {"Dialogs", "adj_midtones", "adj_midtones", "Midtones"},
+    {"Dialogs", "adj_highlights", "adj_highlights", "Highlights"},
+    {"Dialogs", "about_title", "about_title", "About"},
+    {"Dialogs", "about_1", "about_1", "Colvaro is a digital painting program."},
+    {"Dialogs", "about_2", "about_2",
+     "It has been built since 6 July 2011 by the Colvaro team, who designed and programmed it."},
+    {"Dialogs", "about_3", "about_3", "The current version is %1"},
+    {"Dialogs", "about_thanks", "about_thanks", "Thanks:"},
+    {"Dialogs", "about_t1", "about_t1", "- to all who tried the first versions and reported their faults"},
+    {"Dialogs", "about_t2", "about_t2", "- to the artists who offered brushes and ideas"},
+    {"Dialogs", "about_t3", "about_t3", "- to the authors of the free picture libraries the program uses"},
+    {"Dialogs", "ver_title", "ver_title", "Version"},
+    {"Dialogs", "ver_text", "ver_text", "The version is up to date"},
+
+    {"Boxes", "box_error", "box_error", "Error"},
+    {"Boxes", "box_errorCodecs", "box_errorCodecs", "Error"},
+    {"Boxes", "box_info", "box_info", "Info"},
+    {"Boxes", "box_yes", "box_yes", "Yes"},
+    {"Boxes", "box_no", "box_no", "No"},
+    {"Boxes", "box_layerError", "box_layerError", "Layer Error"},
+    {"Boxes", "box_noDraw", "box_noDraw", "Cannot draw: the layer is hidden or locked"},
+    {"Boxes", "box_noErase", "box_noErase", "Cannot erase the colors: the layer is hidden or locked"},
+    {"Boxes", "box_noAdjust", "box_noAdjust", "Cannot adjust the colors: the layer is hidden or locked"},
+    {"Boxes", "box_quitUnexported", "box_quitUnexported",
+     "Layers have changed since the last export. Quit without exporting?"},
+    {"Boxes", "box_discard", "box_discard", "Layers have changed since the last save. Go on without saving?"},
+    {"Boxes", "box_replace", "box_replace", "The file %1 already exists. Replace it?"},
+    {"Boxes", "box_fileGone", "box_fileGone", "This document no longer exists; it is taken off the list:"},
+    {"Boxes", "box_layerMax", "box_layerMax", "Cannot add a layer: 255 layers at most."},
+    {"Boxes", "box_needTwoLayers", "box_needTwoLayers", "This needs more than one layer."},
+    {"Boxes", "box_swatchDraw", "box_swatchDraw", "Cannot draw on the picture of the color preview."},
+    {"Boxes", "box_menus", "box_menus", "Cannot create the menus"},
+    {"Boxes", "box_panels", "box_panels", "Cannot create the interface (container and panel gadget)"},
+    {"Boxes", "box_newSize", "box_newSize", "The width and the height must be between 1 and 8192 pixels."},
+    {"Boxes", "box_sizeRange", "box_sizeRange", "The width and the height go from 1 to 8192 pixels."},
+    {"Boxes", "box_resizeFailed", "box_resizeFailed", "Cannot change the size of the picture"},
+    {"Boxes", "box_prefWrite", "box_prefWrite", "Cannot save the preferences file"},
+    {"Boxes", "box_prefRead", "box_prefRead", "Cannot load the preferences file"},
+    {"Boxes", "box_docSize", "box_docSize",
+     "The document size read from options.ini is not valid: each side must be between 1 and 8192 pixels. The document "
+     "is therefore 2000 x 2000 pixels."},
+    {"Boxes", "box_rough1", "box_rough1", "The file rb.png does not seem to be in the Swatches folder."},
+    {"Boxes", "box_rough2", "box_rough2", "So a roughboard of a superb pink is made :)."},
+    {"Boxes", "box_brushOpen", "box_brushOpen", "Cannot open the picture (brush)"},
+    {"Boxes", "box_brushMissing", "box_brushMissing", "The picture (Brush) does not exist"},
+    {"Boxes", "box_brushResize", "box_brushResize", "Cannot resize the picture (Brush)"},
+    {"Boxes", "box_brushCopy", "box_brushCopy", "Cannot copy the picture (brush_copy)"},
+    {"Boxes", "box_brushCopyCreate", "box_brushCopyCreate", "Cannot create the picture (brush_copy)"},
+    {"Boxes", "box_previewCreate", "box_previewCreate", "Cannot create the picture (brush preview)"},
+    {"Boxes", "box_previewDraw", "box_previewDraw", "Cannot draw on the picture (brush preview)"},
+    {"Boxes", "box_bgCreate", "box_bgCreate", "Cannot create the picture (preview color BG)"},
+    {"Boxes", "box_fgCreate", "box_fgCreate", "Cannot create the picture (preview color FG)"},
+    {"Boxes", "box_bgDraw", "box_bgDraw", "Cannot draw on the picture (Color BG preview)"},
+    {"Boxes", "box_fgDraw", "box_fgDraw", "Cannot draw on the picture (Color FG preview)"},
+    {"Boxes", "box_window", "box_window", "Cannot open a window"},
+    {"Boxes", "box_title", "box_title", "Cannot show the title"},
+    {"Boxes", "box_uiImage", "box_uiImage", "Cannot open the picture %1"},
+    {"Boxes", "box_codecs", "box_codecs", "The picture decoders could not be loaded"},
+    {"Boxes", "box_keyboard", "box_keyboard", "The keyboard could not be set up"},
+    {"Boxes", "box_bgTile", "box_bgTile", "Cannot load the picture (bg\\bg1.jpg)"},
+    {"Boxes", "box_openFailed", "box_openFailed", "Cannot open the document:"},
+    {"Boxes", "box_cvdNoPixels", "box_cvdNoPixels",
+     "The file %1 describes layers without their pixels, and no picture was found beside it:"},
+    {"Boxes", "box_otherBlend", "box_otherBlend",
+     "%1 layer(s) used a blend mode Colvaro does not know: they are opened in normal mode."},
+    {"Boxes", "box_writeFailed", "box_writeFailed", "Cannot write the file:"},
+    {"Boxes", "box_loadFailed", "box_loadFailed", "Cannot load the picture:"},
+    {"Boxes", "box_recover1", "box_recover1", "Colvaro did not end normally. A copy of the painting of %1 was kept."},
+    {"Boxes", "box_recover2", "box_recover2", "Restore it?"},
+    {"Boxes", "box_recoverTime", "box_recoverTime", "%d/%m/%Y at %H:%M"},
+    {"Boxes", "box_restoreFailed", "box_restoreFailed", "Cannot restore the painting:"},
+
+    {"Prompts", "pr_alphaTitle", "pr_alphaTitle", "Opacity"},
+    {"Prompts", "pr_alpha", "pr_alpha", "Opacity of the brush"},
+    {"Prompts", "pr_sizeTitle", "pr_sizeTitle", "Size"},
+    {"Prompts", "pr_size", "pr_size", "Size of the brush"},
+    {"Prompts", "pr_mixTitle", "pr_mixTitle", "Mix"},
+    {"Prompts", "pr_mix", "pr_mix", "Blend rate (max 100)"},
+    {"Prompts", "pr_viscoTitle", "pr_viscoTitle", "Viscosity"},
+    {"Prompts", "pr_visco", "pr_visco", "Viscosity rate"},
+    {"Prompts", "pr_minTitle", "pr_minTitle", "Minimum size"},
+    {"Prompts", "pr_min", "pr_min", "Minimum size of the brush (in %)"},
+    {"Prompts", "pr_widthTitle", "pr_widthTitle", "Width"},
+    {"Prompts", "pr_width", "pr_width", "Set the width of the brush"},
+    {"Prompts", "pr_heightTitle", "pr_heightTitle", "Height"},
+    {"Prompts", "pr_height", "pr_height", "Set the height of the brush"},
+    {"Prompts", "pr_scatterTitle", "pr_scatterTitle", "Scatter"},
+    {"Prompts", "pr_scatter", "pr_scatter", "Scatter of the dabs (in % of the size, max 100)"},
+    {"Prompts", "pr_spaceTitle", "pr_spaceTitle", "Spacing"},
+    {"Prompts", "pr_space", "pr_space", "Spacing of the dabs (in % of the size)"},
+    {"Prompts", "pr_smoothTitle", "pr_smoothTitle", "Smoothing"},
+    {"Prompts", "pr_smooth", "pr_smooth", "Smoothing of the stroke (0 to 100)"},
+    {"Prompts", "pr_jpgTitle", "pr_jpgTitle", "Compression"},
+    {"Prompts", "pr_jpg", "pr_jpg", "Set the quality of the picture (0 to 10)"},
+
+    {"Choosers", "ch_openTitle", "ch_openTitle", "Open"},
+    {"Choosers", "ch_saveTitle", "ch_saveTitle", "Save"},
+    {"Choosers", "ch_exportTitle", "ch_exportTitle", "Export"},
+    {"Choosers", "ch_importTitle", "ch_importTitle", "Find a picture"},
+    {"Choosers", "ch_documents", "ch_documents", "Colvaro (*.ora, *.cvd)"},
+    {"Choosers", "ch_cvd", "ch_cvd", "Colvaro (.cvd)"},
+    {"Choosers", "ch_ora", "ch_ora", "OpenRaster (.ora)"},
+    {"Choosers", "ch_jpg", "ch_jpg", "JPG pictures"},
+    {"Choosers", "ch_png", "ch_png", "PNG pictures"},
+    {"Choosers", "ch_pictures", "ch_pictures", "Picture files"},
+    {"Choosers", "ch_lookIn", "ch_lookIn", "Look in:"},
+    {"Choosers", "ch_fileName", "ch_fileName", "File name:"},
+    {"Choosers", "ch_fileType", "ch_fileType", "Files of type:"},
+    {"Choosers", "ch_open", "ch_open", "Open"},
+    {"Choosers", "ch_save", "ch_save", "Save"},
+    {"Choosers", "ch_cancel", "ch_cancel", "Cancel"},
+    {"Choosers", "ch_ok", "ch_ok", "OK"},
+
+    {"Tips", "tip_new", "tip_new", "New"},
+    {"Tips", "tip_open", "tip_open", "Open"},
+    {"Tips", "tip_save", "tip_save", "Save"},
+    {"Tips", "tip_opacity", "tip_opacity", "Opacity"},
+    {"Tips", "tip_blend", "tip_blend", "Layer Blend mode"},
+    {"Tips", "tab_gen", "tab_gen", "Gen"},
+    {"Tips", "tab_dyn", "tab_dyn", "Dyn"},
+    {"Tips", "tab_col", "tab_col", "Col"},
+    {"Tips", "tab_channels", "tab_channels", "Channels"},
+    {"Tips", "hint_down", "hint_down", "Ctrl+Down"},
+    {"Tips", "hint_up", "hint_up", "Ctrl+Up"},
 });
 
 }  // namespace
@@ -199,8 +364,41 @@ void LoadLanguageTable() {
     table[std::string(entry.tableKey)] = std::move(text);
   }
   file.Close();
+  // The toolkit's own boxes and choosers speak the same language.
+  ModalTexts texts;
+  texts.ok = table["ch_ok"];
+  texts.cancel = table["ch_cancel"];
+  texts.yes = table["box_yes"];
+  texts.no = table["box_no"];
+  texts.open = table["ch_open"];
+  texts.save = table["ch_save"];
+  texts.lookIn = table["ch_lookIn"];
+  texts.fileName = table["ch_fileName"];
+  texts.fileType = table["ch_fileType"];
+  Tk().SetModalTexts(std::move(texts));
 }
 
-std::string LookUpText(const std::string& key) { return G().languageTable.try_emplace(key).first->second; }
+std::string LookUpText(const std::string& key) {
+  // A message shown before the table is filled (the settings file cannot be
+  // read) takes the texts of the language known so far.
+  if (G().languageTable.empty()) LoadLanguageTable();
+  return G().languageTable.try_emplace(key).first->second;
+}
+
+std::string LookUpText(const std::string& key, std::initializer_list<std::string> values) {
+  const std::string pattern = LookUpText(key);
+  std::string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const std::size_t index = static_cast<std::size_t>(next - '1');
+    if (pattern[i] == '%' && next >= '1' && next <= '9' && index < values.size()) {
+      text += *(values.begin() + index);
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
 
 }  // namespace colvaro

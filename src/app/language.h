@@ -1,6 +1,7 @@
 // The interface language tables.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace colvaro {
@@ -10,5 +11,7 @@ namespace colvaro {
 void LoadLanguageTable();
 // The caption under `key` (case-exact); an absent key is added with "" and "" returned.
 std::string LookUpText(const std::string& key);
+// The caption under `key` with "%1", "%2", ... replaced by `values` in order.
+std::string LookUpText(const std::string& key, std::initializer_list<std::string> values);
 
 }  // namespace colvaro

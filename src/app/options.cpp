@@ -5,6 +5,7 @@
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
+#include "app/language.h"
 #include "io/file_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
@@ -21,8 +22,8 @@ constexpr std::int16_t kFallbackDocumentSide = 2000;
 
 // `reason`, when given, on a line of its own.
 void ShowWriteFailure(const std::string& reason = "") {
-  Tk().MessageRequester("Erreur",
-                        "Impossible d'enregistrer le fichier Préférence" + (reason.empty() ? "" : "\n(" + reason + ")"),
+  Tk().MessageRequester(LookUpText("box_error"),
+                        LookUpText("box_prefWrite") + (reason.empty() ? "" : "\n(" + reason + ")"),
                         MessageIcon::kError);
 }
 
@@ -31,7 +32,7 @@ void ShowWriteFailure(const std::string& reason = "") {
 void ReadOptions() {
   SettingsFile file;
   if (!file.Open(OptionsPath())) {
-    Tk().MessageRequester("Erreur", "Impossible de charger le fichier Préférence", MessageIcon::kError);
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_prefRead"), MessageIcon::kError);
     return;
   }
   GlobalState& g = G();

@@ -16,7 +16,7 @@ constexpr ControlNumber kLanguageCombo = 1111;
 // reads the new language. OK, Cancel and the close box all keep it.
 void ShowPreferencesDialog() {
   BeginDialog();
-  Tk().OpenWindow(win::kPreferences, 0, 0, 400, 300, "Preference",
+  Tk().OpenWindow(win::kPreferences, 0, 0, 400, 300, LookUpText("dlg_prefTitle"),
                   kWindowTitleBar | kWindowSystemMenu | kWindowWindowCentered, win::kMain);
   Tk().TextGadget(kLanguageLabel, 20, 10, 80, 20, LookUpText("Lang"), 0);
   Tk().ComboBoxGadget(kLanguageCombo, 120, 10, 120, 20);

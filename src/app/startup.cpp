@@ -35,8 +35,8 @@ namespace colvaro {
 
 namespace {
 
-void ShowError(const std::string& text) { Tk().MessageRequester("Erreur", text, MessageIcon::kError); }
-void ShowPlain(const std::string& text) { Tk().MessageRequester("Erreur", text, MessageIcon::kNone); }
+void ShowError(const std::string& text) { Tk().MessageRequester(LookUpText("box_error"), text, MessageIcon::kError); }
+void ShowPlain(const std::string& text) { Tk().MessageRequester(LookUpText("box_error"), text, MessageIcon::kNone); }
 
 // The picture codecs are linked in: every decoder and encoder is there from the
 // start, so registering them cannot fail.
@@ -44,9 +44,7 @@ bool RegisterPictureCodecs() { return true; }
 
 void CheckDocumentSize() {
   if (SanitizeDocumentSize()) {
-    ShowError(
-        "La taille du document lue dans options.ini n'est pas valable : chaque côté doit être compris entre 1 et "
-        "8192 pixels. Le document fait donc 2000 x 2000 pixels.");
+    ShowError(LookUpText("box_docSize"));
   }
 }
 
@@ -64,9 +62,7 @@ void LoadInterfaceBitmaps() {
 void LoadRoughboard() {
   LoadImageFile(img::kRoughboard, "swatches\\rb.png");
   if (IsImage(img::kRoughboard)) return;
-  ShowPlain(
-      "Le fichier rb.png ne semble pas présent dans le dossier Swatches.\rUne roughboard avec une superbe couleur Rose "
-      "est donc créée :).");
+  ShowPlain(LookUpText("box_rough1") + "\r" + LookUpText("box_rough2"));
   if (CreateImage(img::kRoughboard, 140, 250, 24)) {
     Drawing d(*GetImage(img::kRoughboard));
     d.Box(0, 0, 140, 250, RGB(230, 157, 248));
@@ -77,42 +73,42 @@ void LoadFirstBrush() {
   GlobalState& g = G();
   const std::string path = g.brushDirectory + "\\brush" + std::to_string(g.brushIndex) + ".png";
   if (!LoadImageFile(img::kBrushSource, path)) {
-    ShowError("Impossible d'ouvrir l'image (brush)");
+    ShowError(LookUpText("box_brushOpen"));
   } else if (!IsImage(img::kBrushSource)) {
-    ShowError("l'image (Brush) n'existe pas");
+    ShowError(LookUpText("box_brushMissing"));
   } else {
     BrushAlphaFromLuminance(*GetImage(img::kBrushSource));  // a brush without alpha takes its shape from its luminance
     if (!ResizeImage(img::kBrushSource, g.previewSize, g.previewSize)) {
-      ShowError("Impossible de Redimensionner l'image (Brush)");
+      ShowError(LookUpText("box_brushResize"));
     }
   }
 }
 
 void CreateWorkingBrushImages() {
   if (CreateImage(img::kDab, 32, 32, 32)) {
-    if (!CopyImage(img::kBrushSource, img::kPreparedBrush)) ShowError("Impossible de copier l'image (brush_copy)");
+    if (!CopyImage(img::kBrushSource, img::kPreparedBrush)) ShowError(LookUpText("box_brushCopy"));
   } else {
-    ShowError("Impossible de créer l'image (brush_copy)");
+    ShowError(LookUpText("box_brushCopyCreate"));
   }
 }
 
 void CreatePreviewImages() {
   const int side = G().previewSize;
   if (!CreateImage(img::kBrushPreview, side, side, 32)) {
-    ShowError("Impossible de créer l'image (brush preview)");
+    ShowError(LookUpText("box_previewCreate"));
     return;
   }
   if (GetImage(img::kBrushPreview) == nullptr) {
-    ShowError("Impossible de dessiner sur l'image (brush preview)");
+    ShowError(LookUpText("box_previewDraw"));
     return;
   }
   if (!CreateImage(img::kBackSwatch, 30, 30, 24)) {
-    ShowError("Impossible de créer l'image (preview color BG)");
+    ShowError(LookUpText("box_bgCreate"));
   } else if (!CreateImage(img::kFrontSwatch, 30, 30, 24)) {
-    ShowError("Impossible de créer l'image (preview color FG)");
+    ShowError(LookUpText("box_fgCreate"));
   }
-  if (GetImage(img::kBackSwatch) == nullptr) ShowError("Impossible de dessiner sur l'image (Color BG preview)");
-  if (GetImage(img::kFrontSwatch) == nullptr) ShowError("Impossible de dessiner sur l'image (Color FG preview)");
+  if (GetImage(img::kBackSwatch) == nullptr) ShowError(LookUpText("box_bgDraw"));
+  if (GetImage(img::kFrontSwatch) == nullptr) ShowError(LookUpText("box_fgDraw"));
 }
 
 // A fixed-length text of the record, up to its first zero byte.
@@ -122,12 +118,12 @@ bool OpenMainWindow() {
   constexpr unsigned kFlags = kWindowTitleBar | kWindowSystemMenu | kWindowSizeGadget | kWindowMinimizeGadget |
                               kWindowMaximizeGadget | kWindowMaximize | kWindowScreenCentered;
   if (!Tk().OpenWindow(win::kMain, 0, 0, Tk().DesktopWidth(), Tk().DesktopHeight(), "Colvaro", kFlags)) {
-    ShowError("Impossible d'ouvrir une fenêtre");
+    ShowError(LookUpText("box_window"));
     return false;
   }
   const GlobalState& g = G();
   const std::string title = "Colvaro " + UpToZero(g.versionText) + " - [" + UpToZero(g.docName) + "]";
-  if (!Tk().SetWindowTitle(win::kMain, title)) ShowError("Impossible d'afficher le titre");
+  if (!Tk().SetWindowTitle(win::kMain, title)) ShowError(LookUpText("box_title"));
   return true;
 }
 
@@ -143,7 +139,7 @@ void DrawGridPicture() {
 
 void LoadUiImage(ImageNumber image, const std::string& path, int width, int height) {
   if (LoadImageFile(image, path)) return;
-  Tk().MessageRequester("Erreur", "Impossible d'ouvrir l'image " + path, MessageIcon::kNone);
+  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_uiImage", {path}), MessageIcon::kNone);
   CreateImage(image, width, height, 24);
 }
 
@@ -160,15 +156,15 @@ bool StartUp() {
   G().layerImageList.clear();
 
   if (!RegisterPictureCodecs()) {
-    Tk().MessageRequester("Error", "Erreur de chargement des decoder images", MessageIcon::kError);
+    Tk().MessageRequester(LookUpText("box_errorCodecs"), LookUpText("box_codecs"), MessageIcon::kError);
     return false;
   }
   if (!Tk().InitKeyboard()) {
-    ShowPlain("Erreur de chargement du clavier");
+    ShowPlain(LookUpText("box_keyboard"));
     return false;
   }
 
-  if (!LoadImageFile(img::kBackgroundTile, "bg\\bg1.jpg")) ShowError("Impossible de charger l'image (bg\\bg1.jpg)");
+  if (!LoadImageFile(img::kBackgroundTile, "bg\\bg1.jpg")) ShowError(LookUpText("box_bgTile"));
   LoadInterfaceBitmaps();
   CreateImage(img::kActiveRow, 350, 25, 24);
   CreateImage(img::kOtherRow, 350, 25, 24);

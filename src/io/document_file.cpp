@@ -2,11 +2,13 @@
 #include "io/document_file.h"
 
 #include "app/global_state.h"
+#include "app/language.h"
 #include "app/numbers.h"
 #include "io/document_ora.h"
 #include "io/file_messages.h"
 #include "io/recent_documents.h"
 #include "io/recovery.h"
+#include "io/replace_question.h"
 #include "platform/atomic_file.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
@@ -91,28 +93,38 @@ void SaveDocumentTo(const std::string& path) {
 }  // namespace
 
 void SaveDocument() {
-  std::string path = Tk().SaveFileRequester("Sauvegarder", "", "Colvaro (.cvd)|*.cvd|OpenRaster (.ora)|*.ora", 0);
+  std::string path = Tk().SaveFileRequester(LookUpText("ch_saveTitle"), "",
+                                            LookUpText("ch_cvd") + "|*.cvd|" + LookUpText("ch_ora") + "|*.ora", 0);
   if (path.empty()) return;
-  SaveDocumentTo(WithDefaultExtension(path, ".cvd"));
+  path = WithDefaultExtension(path, ".cvd");
+  if (!ConfirmReplacingForSave(path)) return;
+  SaveDocumentTo(path);
 }
 
 void SaveDocumentAs() {
-  std::string path = Tk().SaveFileRequester("Sauvegarder", "", "OpenRaster (.ora)|*.ora|Colvaro (.cvd)|*.cvd", 0);
+  std::string path = Tk().SaveFileRequester(LookUpText("ch_saveTitle"), "",
+                                            LookUpText("ch_ora") + "|*.ora|" + LookUpText("ch_cvd") + "|*.cvd", 0);
   if (path.empty()) return;
-  SaveDocumentTo(WithDefaultExtension(path, ".ora"));
+  path = WithDefaultExtension(path, ".ora");
+  if (!ConfirmReplacingForSave(path)) return;
+  SaveDocumentTo(path);
 }
 
-void NameDocumentAfter(const std::string& path) { SetDocumentName(path.substr(AfterLastSeparator(path))); }
+void NameDocumentAfter(const std::string& path) {
+  SetDocumentName(path.substr(AfterLastSeparator(path)));
+  G().docPath = path;
+}
 
 void SetDocumentName(const std::string& name) {
   G().docName = FirstCharacters(name, kMaxDocNameCharacters);
+  G().docPath.clear();
   SetDocumentTitle();
 }
 
 void SetDocumentTitle() {
   const GlobalState& g = G();
   if (!Tk().SetWindowTitle(win::kMain, "Colvaro " + g.versionText + " - [" + g.docName + "]")) {
-    Tk().MessageRequester("Erreur", "Impossible d'afficher le titre", MessageIcon::kError);
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_title"), MessageIcon::kError);
   }
 }
 

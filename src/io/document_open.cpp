@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/global_state.h"
+#include "app/language.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_read.h"
@@ -14,7 +15,7 @@ namespace colvaro {
 namespace {
 
 void ReportOpenFailure(const std::string& path, const std::string& reason) {
-  Tk().MessageRequester("Erreur", "Impossible d'ouvrir le document :\n" + path + "\n(" + reason + ")",
+  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_openFailed") + "\n" + path + "\n(" + reason + ")",
                         MessageIcon::kError);
 }
 
@@ -22,9 +23,8 @@ void ReportOpenFailure(const std::string& path, const std::string& reason) {
 
 bool ConfirmDiscardChanges() {
   if (!G().documentModified) return true;
-  const bool go = Tk().YesNoRequester(
-      "Colvaro", "Des calques ont été modifiés depuis le dernier enregistrement. Continuer sans enregistrer ?", "Oui",
-      "Non");
+  const bool go =
+      Tk().YesNoRequester("Colvaro", LookUpText("box_discard"), LookUpText("box_yes"), LookUpText("box_no"));
   G().canvasGuard = 3;
   return go;
 }
@@ -35,10 +35,7 @@ bool OpenDocumentFile(const std::string& path) {
     oraPath = OraBesideCvd(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(oraPath, ec)) {
-      Tk().MessageRequester("Erreur",
-                            "Le fichier " + path +
-                                " décrit des calques sans leurs pixels, et aucune image n'a été trouvée à côté :\n" +
-                                oraPath,
+      Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_cvdNoPixels", {path}) + "\n" + oraPath,
                             MessageIcon::kError);
       return false;
     }
@@ -55,18 +52,14 @@ bool OpenDocumentFile(const std::string& path) {
   NameDocumentAfter(oraPath);
   NoteRecentDocument(oraPath);
   if (otherBlend > 0) {
-    Tk().MessageRequester("Colvaro",
-                          std::to_string(otherBlend) +
-                              " calque(s) utilisai(en)t un mode de fusion que Colvaro ne connaît pas : ils sont "
-                              "ouverts en mode normal.",
-                          MessageIcon::kInfo);
+    Tk().MessageRequester("Colvaro", LookUpText("box_otherBlend", {std::to_string(otherBlend)}), MessageIcon::kInfo);
   }
   return true;
 }
 
 void OpenDocument() {
   const std::string path =
-      Tk().OpenFileRequester("Ouvrir", "Ouvrir un fichier Colvaro", "Colvaro (*.ora, *.cvd)|*.ora;*.cvd", 0);
+      Tk().OpenFileRequester(LookUpText("ch_openTitle"), "", LookUpText("ch_documents") + "|*.ora;*.cvd", 0);
   if (path.empty()) return;
   OpenDocumentFile(path);
 }

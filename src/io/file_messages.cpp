@@ -49,12 +49,13 @@ std::string FailureReason(int errorNumber, const std::string& detail) {
 }
 
 void ReportWriteFailure(const std::string& path, const std::string& reason) {
-  Tk().MessageRequester("Erreur", "Impossible d'écrire le fichier :\n" + path + InBrackets(reason),
+  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_writeFailed") + "\n" + path + InBrackets(reason),
                         MessageIcon::kError);
 }
 
 void ReportLoadFailure(const std::string& path, const std::string& reason) {
-  Tk().MessageRequester("Erreur", "Impossible de charger l'image :\n" + path + InBrackets(reason), MessageIcon::kError);
+  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_loadFailed") + "\n" + path + InBrackets(reason),
+                        MessageIcon::kError);
 }
 
 }  // namespace colvaro

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "app/global_state.h"
+#include "app/language.h"
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
@@ -13,6 +14,7 @@
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/file_messages.h"
+#include "io/replace_question.h"
 #include "platform/blend_alpha.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
@@ -34,6 +36,10 @@ Image* CreateExportImage() {
 // with `extension` added when it has none) and frees the number.
 void WriteExport(const std::string& chosenPath, const std::string& extension, ExportRequest request) {
   request.path = WithDefaultExtension(chosenPath, extension);
+  if (!ConfirmReplacingForExport(request.path)) {
+    FreeImage(img::kExport);
+    return;
+  }
   Image* image = GetImage(img::kExport);
   if (image == nullptr) {
     ReportWriteFailure(request.path, FileErrorText(ENOMEM));  // no room for the picture to write
@@ -84,24 +90,24 @@ void FlattenOverWhiteForExport() {
 
 void ExportJpeg() {
   // Cancelling the quality box ends the export; an empty or unreadable answer is quality 0.
-  const ModalAnswer answer = Tk().InputRequester("Compression", "Définir la qualité de l'image (0 à 10)", "10");
+  const ModalAnswer answer = Tk().InputRequester(LookUpText("pr_jpgTitle"), LookUpText("pr_jpg"), "10");
   if (!answer.accepted) return;
   const int q = static_cast<int>(std::clamp<std::int64_t>(ParseNumber(answer.text), 0, 10));
-  const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images JPG|*.jpg", 0);
+  const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_jpg") + "|*.jpg", 0);
   if (path.empty()) return;
   FlattenOverWhiteForExport();
   WriteExport(path, ".jpg", ExportRequest{ExportRequest::Format::kJpeg, 10 * q, false, {}});
 }
 
 void ExportPng() {
-  const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images PNG|*.png", 0);
+  const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_png") + "|*.png", 0);
   if (path.empty()) return;
   FlattenForExport();
   WriteExport(path, ".png", ExportRequest{});
 }
 
 void ExportLayerPng() {
-  const std::string path = Tk().SaveFileRequester("Enregistrer", "", "Images PNG|*.PNG", 0);
+  const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_png") + "|*.png", 0);
   if (path.empty()) return;
   // The active layer alone, whatever its visibility, lock and opacity.
   if (Image* target = CreateExportImage()) {

@@ -2,6 +2,7 @@
 #include "io/picture_import.h"
 
 #include "app/global_state.h"
+#include "app/language.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
@@ -14,8 +15,8 @@
 namespace colvaro {
 
 void ImportImage() {
-  const std::string path =
-      Tk().OpenFileRequester("Recherche", "", "Fichiers Images|*.jpg;*.jpeg;*.png;*.bmp;*.tga;*.tiff", 0);
+  const std::string path = Tk().OpenFileRequester(
+      LookUpText("ch_importTitle"), "", LookUpText("ch_pictures") + "|*.jpg;*.jpeg;*.png;*.bmp;*.tga;*.tif;*.tiff", 0);
   if (path.empty()) return;
   DecodeResult loaded;
   if (!LoadImageFile(img::kImport, path, &loaded)) {

@@ -14,6 +14,7 @@
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
+#include "app/language.h"
 #include "document/history.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
@@ -144,7 +145,7 @@ std::string FileTimeText(const std::string& path) {
   std::tm local{};
   localtime_r(&st.st_mtime, &local);
   char text[64];
-  std::strftime(text, sizeof text, "%d/%m/%Y à %H:%M", &local);
+  std::strftime(text, sizeof text, LookUpText("box_recoverTime").c_str(), &local);
   return text;
 }
 
@@ -197,15 +198,14 @@ void OfferRecovery() {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
   const std::string when = FileTimeText(path);
-  const bool restore = Tk().YesNoRequester("Colvaro",
-                                           "Colvaro ne s'est pas terminé normalement. Une copie de la peinture du " +
-                                               when + " a été gardée.\nLa restaurer ?",
-                                           "Oui", "Non");
+  const bool restore =
+      Tk().YesNoRequester("Colvaro", LookUpText("box_recover1", {when}) + "\n" + LookUpText("box_recover2"),
+                          LookUpText("box_yes"), LookUpText("box_no"));
   if (!restore) return;
   OraDocument doc;
   std::string error;
   if (!LoadOra(path, doc, error)) {
-    Tk().MessageRequester("Erreur", "Impossible de restaurer la peinture :\n" + path + "\n(" + error + ")",
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_restoreFailed") + "\n" + path + "\n(" + error + ")",
                           MessageIcon::kError);
     return;
   }

@@ -101,7 +101,13 @@ bool Toolkit::ClipboardImage(Image&) { return false; }
 bool Toolkit::EventPending() { return false; }
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 
-ModalAnswer Toolkit::Ask(const ModalRequest& request) {
+ModalAnswer Toolkit::Ask(const ModalRequest& asked) {
+  ModalRequest request = asked;
+  request.texts = texts_;
+  if (request.kind == ModalRequest::Kind::kYesNo) {
+    if (request.yesText.empty()) request.yesText = texts_.yes;
+    if (request.noText.empty()) request.noText = texts_.no;
+  }
   if (responder_) return responder_(request);
   return RunModal(request);
 }

@@ -151,6 +151,13 @@ enum class Attribute {
 // Every modal box, prompt, chooser and colour dialog goes through Toolkit's
 // non-virtual requesters, which hand it to the responder when one is set (tests)
 // and otherwise to the toolkit's real dialog.
+// The captions of the toolkit's own buttons and labels in its boxes and
+// choosers, in the interface's language ("": the toolkit's own caption).
+struct ModalTexts {
+  std::string ok, cancel, yes, no;         // the boxes' standard buttons
+  std::string open, save;                  // the choosers' accept buttons
+  std::string lookIn, fileName, fileType;  // the choosers' labels
+};
 struct ModalRequest {
   enum class Kind { kMessage, kInput, kColor, kOpenFile, kSaveFile, kYesNo };
   Kind kind = Kind::kMessage;
@@ -162,6 +169,7 @@ struct ModalRequest {
   MessageIcon icon = MessageIcon::kNone;
   std::int64_t color = 0;       // colour chooser start colour
   std::string yesText, noText;  // captions of a Yes/No box's buttons ("": the toolkit's own)
+  ModalTexts texts;             // the standard captions given by SetModalTexts
 };
 struct ModalAnswer {
   bool accepted = false;  // OK / Yes / a file chosen / a colour chosen
@@ -329,6 +337,10 @@ class Toolkit {
   std::string SaveFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
                                 int filterIndex);
 
+  // The standard captions every box and chooser shows from now on.
+  void SetModalTexts(ModalTexts texts) { texts_ = std::move(texts); }
+  const ModalTexts& StandardModalTexts() const { return texts_; }
+
   void SetModalResponder(ModalResponder responder) { responder_ = std::move(responder); }
   bool HasModalResponder() const { return static_cast<bool>(responder_); }
 
@@ -341,6 +353,7 @@ class Toolkit {
   std::string ChooseFile(ModalRequest::Kind kind, const std::string& title, const std::string& initialName,
                          const std::string& filter, int filterIndex);
   ModalResponder responder_;
+  ModalTexts texts_;
 };
 
 // The toolkit in use (the do-nothing one until another is installed).

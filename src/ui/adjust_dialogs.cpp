@@ -18,10 +18,10 @@ namespace {
 
 constexpr unsigned kDialogFlags = kWindowTitleBar | kWindowSystemMenu | kWindowWindowCentered;
 
-// One setting: its caption, its track bar and the text that shows its value,
+// One setting: the key of its caption, its track bar and the text that shows its value,
 // controls 1110 + 3i, 1111 + 3i, 1112 + 3i for the setting i.
 struct Setting {
-  const char* caption;
+  const char* captionKey;
   int minimum, maximum;
   int* value;
   bool hundredths = false;  // shown as value / 100 with two decimals (the gamma)
@@ -62,7 +62,7 @@ void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> se
   for (std::size_t i = 0; i < settings.size(); ++i) {
     const Setting& s = settings[i];
     const int y = 20 + 40 * static_cast<int>(i);
-    Tk().TextGadget(SliderOf(i) - 1, 0, y, 95, 20, s.caption, kTextRight | kTextVCenter);
+    Tk().TextGadget(SliderOf(i) - 1, 0, y, 95, 20, LookUpText(s.captionKey), kTextRight | kTextVCenter);
     Tk().TrackBarGadget(SliderOf(i), 100, y, 160, 20, s.minimum, s.maximum);
     Tk().SetGadgetState(SliderOf(i), *s.value);
     Tk().TextGadget(SliderOf(i) + 1, 265, y, 50, 20, ValueText(s), kTextVCenter);
@@ -70,12 +70,12 @@ void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> se
   int range = 1;  // Color balance: the midtones first
   const bool ranges = d.kind == AdjustmentKind::kColorBalance;
   if (ranges) {
-    const char* names[] = {"Ombres", "Tons moyens", "Hautes lumières"};
-    for (int r = 0; r < 3; ++r) Tk().OptionGadget(kRangeOption + r, 20, 150 + 22 * r, 200, 20, names[r]);
+    const char* names[] = {"adj_shadows", "adj_midtones", "adj_highlights"};
+    for (int r = 0; r < 3; ++r) Tk().OptionGadget(kRangeOption + r, 20, 150 + 22 * r, 200, 20, LookUpText(names[r]));
     Tk().SetGadgetState(kRangeOption + range, 1);
   }
-  Tk().ButtonGadget(ctl::kDialogOk, 320, 20, 70, 25, "Ok");
-  Tk().ButtonGadget(ctl::kDialogCancel, 320, 50, 70, 25, "Annuler");
+  Tk().ButtonGadget(ctl::kDialogOk, 320, 20, 70, 25, LookUpText("dlg_ok"));
+  Tk().ButtonGadget(ctl::kDialogCancel, 320, 50, 70, 25, LookUpText("dlg_cancel"));
   preview.Show(a);
   Adjustment shown = a;
 
@@ -118,8 +118,7 @@ void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> se
 
 void ShowAdjustmentDialog(MenuItemNumber command) {
   if (!ActiveLayerAdjustable()) {
-    Tk().MessageRequester("Layer Error", "Impossible to adjust the colors, your layer is not visible or locked",
-                          MessageIcon::kNone);
+    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noAdjust"), MessageIcon::kNone);
     G().canvasGuard = guard::kAfterControl;
     return;
   }
@@ -129,28 +128,28 @@ void ShowAdjustmentDialog(MenuItemNumber command) {
       a.kind = AdjustmentKind::kLevel;
       RunAdjustmentDialog(
           {182, "AdL_level", a.kind}, a,
-          {{"Noir :", 0, 254, &a.black}, {"Blanc :", 1, 255, &a.white}, {"Gamma :", 10, 1000, &a.gamma, true}});
+          {{"adj_black", 0, 254, &a.black}, {"adj_white", 1, 255, &a.white}, {"adj_gamma", 10, 1000, &a.gamma, true}});
       break;
     case 183:
       a.kind = AdjustmentKind::kLightContrast;
       RunAdjustmentDialog({183, "AdL_light", a.kind}, a,
-                          {{"Lumière :", -100, 100, &a.brightness}, {"Contraste :", -100, 100, &a.contrast}});
+                          {{"adj_light", -100, 100, &a.brightness}, {"adj_contrast", -100, 100, &a.contrast}});
       break;
     case 184:
       a.kind = AdjustmentKind::kSaturation;
-      RunAdjustmentDialog({184, "AdL_satur", a.kind}, a, {{"Saturation :", -100, 100, &a.saturation}});
+      RunAdjustmentDialog({184, "AdL_satur", a.kind}, a, {{"adj_saturation", -100, 100, &a.saturation}});
       break;
     case 185:
       a.kind = AdjustmentKind::kColorBalance;
       RunAdjustmentDialog({185, "AdL_balcol", a.kind}, a,
-                          {{"Cyan / Rouge :", -100, 100, &a.balance[1][0]},
-                           {"Magenta / Vert :", -100, 100, &a.balance[1][1]},
-                           {"Jaune / Bleu :", -100, 100, &a.balance[1][2]}});
+                          {{"adj_cyanRed", -100, 100, &a.balance[1][0]},
+                           {"adj_magentaGreen", -100, 100, &a.balance[1][1]},
+                           {"adj_yellowBlue", -100, 100, &a.balance[1][2]}});
       break;
     case 186:
       a.kind = AdjustmentKind::kBlur;
       a.radius = 5;
-      RunAdjustmentDialog({186, "AdL_blur", a.kind}, a, {{"Rayon :", 0, kMaxBlurRadius, &a.radius}});
+      RunAdjustmentDialog({186, "AdL_blur", a.kind}, a, {{"adj_radius", 0, kMaxBlurRadius, &a.radius}});
       break;
     case 187:
       a.kind = AdjustmentKind::kNegative;  // no settings, no dialog
@@ -159,7 +158,7 @@ void ShowAdjustmentDialog(MenuItemNumber command) {
     case 188:
       a.kind = AdjustmentKind::kPixelise;
       a.block = 10;
-      RunAdjustmentDialog({188, "AdL_pixeliz", a.kind}, a, {{"Taille :", 1, kMaxPixelBlock, &a.block}});
+      RunAdjustmentDialog({188, "AdL_pixeliz", a.kind}, a, {{"adj_block", 1, kMaxPixelBlock, &a.block}});
       break;
     default:
       break;

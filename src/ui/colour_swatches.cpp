@@ -1,5 +1,6 @@
 #include "ui/colour_swatches.h"
 
+#include "app/language.h"
 #include "app/numbers.h"
 #include "paint/mix.h"
 #include "platform/toolkit.h"
@@ -16,7 +17,7 @@ void ShowSwatch(ControlNumber control, ImageNumber n) {
 
 void UpdateColorPreviews() {
   for (int missing = DrawColorPreviews(); missing > 0; --missing) {
-    Tk().MessageRequester("Erreur", "Impossible de dessiner sur l'image pour le preview color.", MessageIcon::kError);
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_swatchDraw"), MessageIcon::kError);
   }
   ShowSwatch(ctl::kBackSwatch, img::kBackSwatch);
   ShowSwatch(ctl::kFrontSwatch, img::kFrontSwatch);

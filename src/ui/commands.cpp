@@ -59,7 +59,7 @@ Field Clamp(Field v, Field low, Field high) {
 
 bool PromptBrushAlpha() {
   GlobalState& g = G();
-  const auto v = AskNumber("transparence", "transparence of the brush", g.brushAlpha);
+  const auto v = AskNumber(LookUpText("pr_alphaTitle"), LookUpText("pr_alpha"), g.brushAlpha);
   if (!v) return false;
   g.brushAlpha = LowBits<std::uint8_t>(*v);
   if (g.brushAlpha == 0) g.brushAlpha = 1;
@@ -68,7 +68,7 @@ bool PromptBrushAlpha() {
 
 bool PromptBrushSize() {
   GlobalState& g = G();
-  const auto v = AskNumber("Size", "Size of the brush", g.brushSize);
+  const auto v = AskNumber(LookUpText("pr_sizeTitle"), LookUpText("pr_size"), g.brushSize);
   if (!v) return false;
   g.brushSize = Clamp<std::uint16_t>(LowBits<std::uint16_t>(*v), 1, 1000);
   return true;
@@ -76,7 +76,7 @@ bool PromptBrushSize() {
 
 bool PromptMixRate() {
   GlobalState& g = G();
-  const auto v = AskNumber("Mix", "Taux de mélange (max 100)", g.mixRate);
+  const auto v = AskNumber(LookUpText("pr_mixTitle"), LookUpText("pr_mix"), g.mixRate);
   if (!v) return false;
   g.mixRate = Clamp<std::int32_t>(LowBits<std::int32_t>(*v), 0, 100);
   g.mixFactor = static_cast<float>(g.mixRate) / 100.0f;
@@ -84,7 +84,7 @@ bool PromptMixRate() {
 }
 
 bool PromptPercent(const char* title, const char* prompt, std::int8_t& field) {
-  const auto v = AskNumber(title, prompt, field);
+  const auto v = AskNumber(LookUpText(title), LookUpText(prompt), field);
   if (!v) return false;
   field = Clamp<std::int8_t>(LowBits<std::int8_t>(*v), 1, 100);
   return true;
@@ -92,7 +92,7 @@ bool PromptPercent(const char* title, const char* prompt, std::int8_t& field) {
 
 bool PromptViscosity() {
   GlobalState& g = G();
-  const auto v = AskNumber("Viscosité", "Taux de viscosité", g.viscosity);
+  const auto v = AskNumber(LookUpText("pr_viscoTitle"), LookUpText("pr_visco"), g.viscosity);
   if (!v) return false;
   g.viscosity = Clamp<std::int16_t>(LowBits<std::int16_t>(*v), 0, 1000);
   return true;
@@ -122,8 +122,7 @@ void EraseLayer() {
   if (g.activeLayerVisible == 1 && g.activeLayerLocked == 0) {
     ClearLayer();
   } else {
-    Tk().MessageRequester("Layer Error", "Impossible to erase the colors, your layer is  not visible or locked ",
-                          MessageIcon::kNone);
+    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noErase") + " ", MessageIcon::kNone);
     G().canvasGuard = guard::kAfterControl;
   }
 }
@@ -169,8 +168,8 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 bool ConfirmQuit() {
   WaitForExport();  // a running export ends first, and says whether it wrote its file
   if (!G().documentModified) return true;
-  const bool quit = Tk().YesNoRequester(
-      "Colvaro", "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?", "Oui", "Non");
+  const bool quit =
+      Tk().YesNoRequester("Colvaro", LookUpText("box_quitUnexported"), LookUpText("box_yes"), LookUpText("box_no"));
   G().canvasGuard = guard::kAfterControl;
   return quit;
 }
@@ -262,7 +261,7 @@ void RunCommand(MenuItemNumber command) {
       PromptMixRate();
       break;
     case 112:
-      PromptPercent("Taille minimum", "Taille minimum du pinceau (en%)", g.sizeMinPercent);
+      PromptPercent("pr_minTitle", "pr_min", g.sizeMinPercent);
       break;
     case 113:
       PromptViscosity();
@@ -274,10 +273,10 @@ void RunCommand(MenuItemNumber command) {
       StepSize(false);
       break;
     case 116:
-      if (PromptPercent("Largeur", "Définir la largeur de la brosse", g.brushWidthPercent)) PrepareBrush();
+      if (PromptPercent("pr_widthTitle", "pr_width", g.brushWidthPercent)) PrepareBrush();
       break;
     case 117:
-      if (PromptPercent("Hauteur", "Définir la Hauteur de la brosse", g.brushHeightPercent)) PrepareBrush();
+      if (PromptPercent("pr_heightTitle", "pr_height", g.brushHeightPercent)) PrepareBrush();
       break;
     case 118:
       ShowBrushAnimDialog();

@@ -171,8 +171,7 @@ void OnLeftPress(const Event& e) {
         BeginStroke();
       }
     } else {
-      Tk().MessageRequester("Layer Error", "Impossible to draw, your layer is not visible or locked",
-                            MessageIcon::kNone);
+      Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
       g.canvasGuard = guard::kAfterControl;
     }
   }
@@ -359,7 +358,8 @@ void OnControl(const Event& e) {
       break;
     case ctl::kMaskButton:
     case ctl::kAdjustButton:
-      if (leftClick) Tk().MessageRequester("Infos", LookUpText("msg_notImplemented"), MessageIcon::kNone);
+      if (leftClick)
+        Tk().MessageRequester(LookUpText("box_info"), LookUpText("msg_notImplemented"), MessageIcon::kNone);
       break;
     default:
       if (OnRandomBox(n)) break;

@@ -27,12 +27,18 @@ namespace {
 
 std::string T(const char* key) { return LookUpText(key); }
 std::string U(unsigned v) { return std::to_string(v); }
+// A menu entry's key text from the table, after its tab.
+std::string KeyHint(const char* key) {
+  std::string hint = "\t";
+  hint += T(key);
+  return hint;
+}
 
 // The main window's inner height as the layout counts it: the client area
 // plus the menu bar.
 int LayoutHeight() { return Tk().WindowInnerHeight(win::kMain) + Tk().MenuBarHeight(win::kMain); }
 
-void Item(MenuItemNumber n, const char* key, const char* hint = "") {
+void Item(MenuItemNumber n, const char* key, const std::string& hint = "") {
   Tk().MenuItem(n, T(key) + hint);
   RememberMenuHint(n, hint);
 }
@@ -112,8 +118,8 @@ void BuildLayersMenu() {
   Tk().MenuTitle(T("Layers"));
   Item(180, "Newlayer");
   Item(181, "Suplayer");
-  Item(189, "Layerdown", "\tCtrl+Fléche bas");
-  Item(190, "Layerup", "\tCtrl+Fléche Haut");
+  Item(189, "Layerdown", KeyHint("hint_down"));
+  Item(190, "Layerup", KeyHint("hint_up"));
   Tk().MenuSeparator();
   Tk().OpenSubMenu(T("Adjustlayer"));
   Item(182, "AdL_level");
@@ -196,7 +202,7 @@ void BuildParametersMenu() {
 
 void BuildMenus() {
   if (!Tk().CreateMenuBar(win::kMain)) {
-    Tk().MessageRequester("Erreur", "Impossible de créer les menus", MessageIcon::kError);
+    Tk().MessageRequester(T("box_error"), T("box_menus"), MessageIcon::kError);
     return;
   }
   ForgetMenuHints();
@@ -221,9 +227,9 @@ void BuildMenus() {
 
 void BuildToolBar() {
   if (!Tk().CreateToolBar(win::kMain)) return;
-  Tk().ToolBarButton(0, ToolbarIcon::kNew, "Nouveau");
-  Tk().ToolBarButton(1, ToolbarIcon::kOpen, "Ouvrir");
-  Tk().ToolBarButton(2, ToolbarIcon::kSave, "Enregistrer");
+  Tk().ToolBarButton(0, ToolbarIcon::kNew, T("tip_new"));
+  Tk().ToolBarButton(1, ToolbarIcon::kOpen, T("tip_open"));
+  Tk().ToolBarButton(2, ToolbarIcon::kSave, T("tip_save"));
   Tk().ToolBarSeparator();
   Tk().ToolBarButton(10, ToolbarIcon::kDelete, "");
   Tk().ToolBarSeparator();
@@ -268,15 +274,14 @@ void BuildToolSettings() {
 
 void BuildLeftPanel(int W, int H) {
   if (!Tk().ContainerGadget(ctl::kLeftContainer, 0, 30, 130, H - 132, kBorderNone)) {
-    Tk().MessageRequester("Erreur", "Impossible de Créer les interfaces (container et panel gadget)",
-                          MessageIcon::kError);
+    Tk().MessageRequester(T("box_error"), T("box_panels"), MessageIcon::kError);
     return;
   }
   Tk().PanelGadget(ctl::kToolPanel, 0, 0, W - 600, H - 162);
-  Tk().AddPanelTab(ctl::kToolPanel, "Gen");
+  Tk().AddPanelTab(ctl::kToolPanel, T("tab_gen"));
   BuildToolSettings();
-  Tk().AddPanelTab(ctl::kToolPanel, "Dyn");
-  Tk().AddPanelTab(ctl::kToolPanel, "Coul");
+  Tk().AddPanelTab(ctl::kToolPanel, T("tab_dyn"));
+  Tk().AddPanelTab(ctl::kToolPanel, T("tab_col"));
   Tk().CloseGadgetList();
   Tk().ImageGadget(ctl::kBrushPreview, 10, H - 150, 50, 50, GetImage(img::kBrushPreview), kBorderSunken);
   Tk().ImageGadget(ctl::kBackSwatch, 100, H - 130, 30, 30, GetImage(img::kBackSwatch), kBorderSunken);
@@ -362,9 +367,9 @@ void BuildLayerPanel(int H) {
   Tk().TrackBarGadget(ctl::kLayerOpacitySlider, 52, 45, 115, 16, 0, 100);
   Tk().SetGadgetState(ctl::kLayerOpacitySlider, 100);
   Tk().StringGadget(ctl::kLayerOpacityField, 124, 18, 26, 20, "100", kStringNumeric | kBorderSunken);
-  Tk().GadgetToolTip(ctl::kLayerOpacityField, "Opacité");
+  Tk().GadgetToolTip(ctl::kLayerOpacityField, T("tip_opacity"));
   Tk().TextGadget(ctl::kBlendLabel, 5, 17, 90, 20, "Normal", kTextVCenter | kBorderSunken);
-  Tk().GadgetToolTip(ctl::kBlendLabel, "Layer Blend mode");
+  Tk().GadgetToolTip(ctl::kBlendLabel, T("tip_blend"));
   Tk().ButtonImageGadget(ctl::kBlendButton, 95, 16, 15, 20, nullptr);
   Tk().CheckBoxGadget(ctl::kPreserveTransparency, 5, 62, 150, 15, T("P_l_preservTra"));
   Tk().ButtonImageGadget(ctl::kLayerSmallButton, 153, 18, 10, 20, nullptr);
@@ -374,7 +379,7 @@ void BuildLayerPanel(int H) {
   LayerButton(ctl::kNewLayerButton, 100, H, img::kButtonNewLayer, "Newlayer");
   LayerButton(ctl::kMaskButton, 80, H, img::kButtonMask, "Masklayer");
   LayerButton(ctl::kAdjustButton, 60, H, img::kButtonAdjust, "Reglayer");
-  Tk().AddPanelTab(ctl::kLayerPanel, "Channels");
+  Tk().AddPanelTab(ctl::kLayerPanel, T("tab_channels"));
   Tk().ScrollAreaGadget(ctl::kChannelsArea, 5, 5, 150, 290, 130, 600, 10, kBorderFlat);
   Tk().CloseGadgetList();
   Tk().CloseGadgetList();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/global_state.h"
+#include "app/language.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
@@ -48,8 +49,7 @@ void OnNewDocumentControl(const Event& e) {
 bool AcceptNewDocument() {
   const std::int64_t w = FieldNumber(kWidthField), h = FieldNumber(kHeightField);
   if (!ValidSide(w) || !ValidSide(h)) {
-    Tk().MessageRequester("Erreur", "La largeur et la hauteur doivent être comprises entre 1 et 8192 pixels.",
-                          MessageIcon::kError);
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_newSize"), MessageIcon::kError);
     return false;
   }
   const std::string name = Tk().GetGadgetText(kNameField);

@@ -58,8 +58,7 @@ void OpenRecentDocument(int index) {
   if (!std::filesystem::exists(path, ec)) {
     ForgetRecentDocument(path);
     RefreshRecentMenu();
-    Tk().MessageRequester("Erreur", "Ce document n'existe plus ; il est retiré de la liste :\n" + path,
-                          MessageIcon::kError);
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_fileGone") + "\n" + path, MessageIcon::kError);
     return;
   }
   OpenDocumentFile(path);

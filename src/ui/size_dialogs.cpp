@@ -26,29 +26,29 @@ constexpr ControlNumber kFirstAnchor = 1120;  // 1120 .. 1128, row by row from t
 // The two size fields with their captions, showing the document's size.
 void SizeFields() {
   const GlobalState& g = G();
-  Tk().TextGadget(1110, 0, 20, 80, 20, "Largeur : ", kTextRight | kTextVCenter);
+  Tk().TextGadget(1110, 0, 20, 80, 20, LookUpText("dlg_width") + " ", kTextRight | kTextVCenter);
   Tk().StringGadget(kWidthField, 90, 20, 60, 20, std::to_string(g.docWidth), kStringNumeric);
-  Tk().TextGadget(1112, 0, 50, 80, 20, "Hauteur : ", kTextRight | kTextVCenter);
+  Tk().TextGadget(1112, 0, 50, 80, 20, LookUpText("dlg_height") + " ", kTextRight | kTextVCenter);
   Tk().StringGadget(kHeightField, 90, 50, 60, 20, std::to_string(g.docHeight), kStringNumeric);
-  Tk().TextGadget(1115, 155, 20, 40, 20, "px", kTextVCenter);
-  Tk().TextGadget(1116, 155, 50, 40, 20, "px", kTextVCenter);
+  Tk().TextGadget(1115, 155, 20, 40, 20, LookUpText("dlg_px"), kTextVCenter);
+  Tk().TextGadget(1116, 155, 50, 40, 20, LookUpText("dlg_px"), kTextVCenter);
 }
 
 void OkCancel() {
-  Tk().ButtonGadget(ctl::kDialogOk, 320, 20, 70, 25, "Ok");
-  Tk().ButtonGadget(ctl::kDialogCancel, 320, 50, 70, 25, "Annuler");
+  Tk().ButtonGadget(ctl::kDialogOk, 320, 20, 70, 25, LookUpText("dlg_ok"));
+  Tk().ButtonGadget(ctl::kDialogCancel, 320, 50, 70, 25, LookUpText("dlg_cancel"));
 }
 
 std::int64_t FieldValue(ControlNumber n) { return ParseNumber(Tk().GetGadgetText(n)); }
 
 bool SizeOk(std::int64_t w, std::int64_t h) {
   if (w >= kMinDocumentSide && w <= kMaxDocumentSide && h >= kMinDocumentSide && h <= kMaxDocumentSide) return true;
-  Tk().MessageRequester("Erreur", "La largeur et la hauteur vont de 1 à 8192 pixels.", MessageIcon::kError);
+  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_sizeRange"), MessageIcon::kError);
   return false;
 }
 
 void SizeChangeFailed() {
-  Tk().MessageRequester("Erreur", "Impossible de changer la taille de l'image", MessageIcon::kError);
+  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_resizeFailed"), MessageIcon::kError);
 }
 
 // The other side for one side typed with the ratio kept: round(side * other / this), at least 1.
@@ -72,7 +72,7 @@ void ShowImageSizeDialog(int command) {
   Tk().OpenWindow(command, 0, 0, 400, 160, LookUpText(command == 83 ? "ResizeImage" : "ImageSize"), kDialogFlags,
                   win::kMain);
   SizeFields();
-  Tk().CheckBoxGadget(kKeepRatioBox, 20, 85, 250, 20, "Conserver les proportions");
+  Tk().CheckBoxGadget(kKeepRatioBox, 20, 85, 250, 20, LookUpText("dlg_keepRatio"));
   Tk().SetGadgetState(kKeepRatioBox, 1);
   OkCancel();
   // The fields are read as they change: the window is gone when the loop ends.
@@ -103,7 +103,7 @@ void ShowCanvasSizeDialog() {
   BeginDialog();
   Tk().OpenWindow(82, 0, 0, 400, 200, LookUpText("CanvasSize"), kDialogFlags, win::kMain);
   SizeFields();
-  Tk().TextGadget(1117, 0, 95, 80, 20, "Ancrage : ", kTextRight | kTextVCenter);
+  Tk().TextGadget(1117, 0, 95, 80, 20, LookUpText("dlg_anchor") + " ", kTextRight | kTextVCenter);
   for (int i = 0; i < 9; ++i) Tk().OptionGadget(kFirstAnchor + i, 90 + 25 * (i % 3), 90 + 25 * (i / 3), 20, 20, "");
   int anchor = kAnchorCentre;
   Tk().SetGadgetState(kFirstAnchor + anchor, 1);

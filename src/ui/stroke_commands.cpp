@@ -20,7 +20,7 @@ constexpr MenuItemNumber kCommandSpace = 104;
 
 // A numeric prompt limited to low..high; false when cancelled (the value stays).
 bool PromptLimited(const char* title, const char* prompt, int low, int high, int& value) {
-  const ModalAnswer a = Tk().InputRequester(title, prompt, std::to_string(value));
+  const ModalAnswer a = Tk().InputRequester(LookUpText(title), LookUpText(prompt), std::to_string(value));
   if (!a.accepted) return false;
   value = static_cast<int>(std::clamp<std::int64_t>(ParseNumber(a.text), low, high));
   return true;
@@ -49,7 +49,7 @@ bool RunStrokeCommand(MenuItemNumber command) {
       return true;
     case kCommandScatter: {
       int v = g.brushScatter;
-      if (PromptLimited("Dispersion", "Dispersion des touches (en % de la taille, max 100)", 0, 100, v)) {
+      if (PromptLimited("pr_scatterTitle", "pr_scatter", 0, 100, v)) {
         g.brushScatter = static_cast<std::uint16_t>(v);
         ShowScatter();
       }
@@ -57,8 +57,7 @@ bool RunStrokeCommand(MenuItemNumber command) {
     }
     case kCommandSpace: {
       int v = g.brushSpace;
-      if (PromptLimited("Espacement", "Espacement des touches (en % de la taille)", 0, 1000, v))
-        g.brushSpace = static_cast<std::int16_t>(v);
+      if (PromptLimited("pr_spaceTitle", "pr_space", 0, 1000, v)) g.brushSpace = static_cast<std::int16_t>(v);
       return true;
     }
     case kCommandPressureSize:
@@ -70,7 +69,7 @@ bool RunStrokeCommand(MenuItemNumber command) {
       Tk().SetMenuItemChecked(kCommandPressureOpacity, s.pressureOpacity);
       return true;
     case kCommandSmoothing:
-      PromptLimited("Lissage", "Lissage du trait (0 à 100)", 0, 100, s.smoothing);
+      PromptLimited("pr_smoothTitle", "pr_smooth", 0, 100, s.smoothing);
       return true;
     default:
       return false;

@@ -242,12 +242,13 @@ TEST_F(OptionsTest, DocumentSizeIsOnlyRead) {
 
 TEST_F(OptionsTest, MissingFileIsReportedAndNeverCreated) {
   StartUp();
+  // No settings name a language: the boxes speak English.
   ASSERT_EQ(tk_->requests.size(), 2u);
-  EXPECT_EQ(tk_->requests[0].title, "Erreur");
-  EXPECT_EQ(tk_->requests[0].text, "Impossible de charger le fichier Préférence");
+  EXPECT_EQ(tk_->requests[0].title, "Error");
+  EXPECT_EQ(tk_->requests[0].text, "Cannot load the preferences file");
   EXPECT_EQ(tk_->requests[0].icon, MessageIcon::kError);
-  EXPECT_EQ(tk_->requests[1].title, "Erreur");
-  EXPECT_EQ(tk_->requests[1].text, "Impossible d'enregistrer le fichier Préférence");
+  EXPECT_EQ(tk_->requests[1].title, "Error");
+  EXPECT_EQ(tk_->requests[1].text, "Cannot save the preferences file");
   EXPECT_EQ(tk_->requests[1].icon, MessageIcon::kError);
   EXPECT_FALSE(fs::exists("options.ini"));
   // The start values stand.
@@ -289,8 +290,8 @@ TEST_F(OptionsTest, AFailedWriteAtExitIsReported) {
   G().brushSize = 77;
   const auto attempt = [this] {
     WriteSettingsAtExit();
-    return tk_->requests.size() == 1 && tk_->requests[0].title == "Erreur" &&
-           tk_->requests[0].text == "Impossible d'enregistrer le fichier Préférence\n(Permission denied)" &&
+    return tk_->requests.size() == 1 && tk_->requests[0].title == "Error" &&
+           tk_->requests[0].text == "Cannot save the preferences file\n(Permission denied)" &&
            tk_->requests[0].icon == MessageIcon::kError;
   };
   if (::geteuid() == 0) {  // root writes anywhere: the write runs in a child that has given that up

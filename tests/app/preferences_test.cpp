@@ -11,6 +11,7 @@ class PreferencesTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
   }
   static Event DialogControl(ControlNumber n, int type = kEventLeftClick) {

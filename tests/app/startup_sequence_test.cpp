@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 
 class StartupTest : public ShellTest {
  protected:
+  // The start-up messages are checked as the French interface shows them.
+  void SetUp() override {
+    ShellTest::SetUp();
+    UseLanguage("fr");
+  }
   std::vector<ModalRequest> Messages() const {
     std::vector<ModalRequest> out;
     for (const ModalRequest& r : tk->requests) {
@@ -195,6 +200,8 @@ TEST_F(StartupTest, MissingInterfaceBitmapGetsABlackStandIn) {
 }
 
 TEST_F(StartupTest, LoadUiImageStandsInWithTheListedSize) {
+  G().languageCode = "fr";
+  LoadLanguageTable();
   LoadUiImage(img::kLockMark, "ui\\no_such_file.jpg", 25, 25);
   ASSERT_EQ(tk->MessageTexts().size(), 1u);
   EXPECT_EQ(tk->MessageTexts()[0], "Impossible d'ouvrir l'image ui\\no_such_file.jpg");

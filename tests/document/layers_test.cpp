@@ -5,6 +5,7 @@
 
 #include "document/history.h"
 #include "document_fixture.h"
+#include "support/shipped_language.h"
 #include "ui/dispatch.h"
 
 namespace colvaro::testing {
@@ -95,6 +96,7 @@ TEST_F(LayersTest, DeletingTheOnlyLayerIsRefused) {
   AddLayer();
   FillLayer(501, {0, 0, 5, 5}, RGBA(1, 2, 3, 255));
   const std::size_t gadgets = fake->gadgets.size();
+  LoadShippedLanguage("fr");  // the box as the French interface shows it
   DeleteLayerCommand();
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kMessage);
@@ -230,6 +232,7 @@ TEST_F(LayersTest, AtMost255Layers) {
   EXPECT_EQ(Row(501).y, 254 * 26 + 1);
   EXPECT_TRUE(fake->requests.empty());
 
+  LoadShippedLanguage("fr");  // the box as the French interface shows it
   AddLayerCommand();
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].title, "Erreur");

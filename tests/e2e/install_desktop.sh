@@ -32,7 +32,7 @@ start_elsewhere() {
   start_in "$elsewhere" "$1"
   wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "$1: no main window"
   sleep 1
-  if xdotool search --onlyvisible --name '^Erreur$' >/dev/null 2>&1; then fail "$1: an error box at start"; fi
+  if xdotool search --onlyvisible --name '^(Erreur|Error)$' >/dev/null 2>&1; then fail "$1: an error box at start"; fi
   focus "$wid"
   key Escape
   code=$(wait_exit 10) || fail "$1: Esc did not end the program"

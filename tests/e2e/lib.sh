@@ -267,7 +267,7 @@ export_png() {
   key Right
   key Down
   key Return
-  wait_window '^Enregistrer$' 10 >/dev/null || fail "no export chooser"
+  wait_window '^(Enregistrer|Export)$' 10 >/dev/null || fail "no export chooser"
   sleep 0.5
   xdotool type --delay 15 "$1"
   key Return

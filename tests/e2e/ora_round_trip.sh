@@ -14,7 +14,7 @@ export_png "$E2E_WORK/before.png"
 
 focus "$wid"
 key ctrl+s
-wait_window 'Sauvegarder' 10 >/dev/null || fail "no save chooser"
+wait_window '^(Sauvegarder|Save)$' 10 >/dev/null || fail "no save chooser"
 sleep 0.5
 xdotool type --delay 15 "$E2E_WORK/painting"
 key Return
@@ -30,7 +30,7 @@ start_program
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window at the second start"
 focus "$wid"
 key ctrl+o
-wait_window '^Ouvrir$' 10 >/dev/null || fail "no open chooser"
+wait_window '^(Ouvrir|Open)$' 10 >/dev/null || fail "no open chooser"
 sleep 0.5
 key ctrl+a
 xdotool type --delay 15 "$E2E_WORK/painting.cvd"

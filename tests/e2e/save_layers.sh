@@ -18,7 +18,7 @@ key alt
 key Down
 for _ in 1 2 3 4 5; do key Down; done
 key Return
-wait_window 'Sauvegarder' 10 >/dev/null || fail "no save chooser"
+wait_window '^(Sauvegarder|Save)$' 10 >/dev/null || fail "no save chooser"
 sleep 0.5
 xdotool type --delay 15 "$E2E_WORK/painting"
 key Return

@@ -73,6 +73,7 @@ TEST_F(DocumentFileTest, ThreeLayersInListOrderWithAHiddenLockedOne) {
 
 TEST_F(DocumentFileTest, SavingOverALongerFileLeavesOnlyTheNewContent) {
   WriteBytes(Path("old.cvd"), std::string(5000, 'x'));
+  fake->yesNoAnswer = true;  // replace it
   Answer(Path("old.cvd"));
   SaveDocument();
   EXPECT_EQ(Contents(Path("old.cvd")), kOneLayer);
@@ -130,7 +131,7 @@ TEST_F(DocumentFileTest, OpeningADescriptionWithoutItsPicturesSaysSoAndChangesNo
   ASSERT_EQ(fake->requests.size(), 2u);
   EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kOpenFile);
   EXPECT_EQ(fake->requests[0].title, "Ouvrir");
-  EXPECT_EQ(fake->requests[0].text, "Ouvrir un fichier Colvaro");
+  EXPECT_EQ(fake->requests[0].text, "");  // the file-name field starts empty
   EXPECT_EQ(fake->requests[0].filter, "Colvaro (*.ora, *.cvd)|*.ora;*.cvd");
   EXPECT_TRUE(ShowedError(Path("other.ora")));
   EXPECT_EQ(G().docName, "Untitled");
@@ -158,6 +159,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
   const std::string readOnly = Path("locked.cvd");
   WriteBytes(readOnly, "keep me");
   ::chmod(readOnly.c_str(), 0444);
+  fake->yesNoAnswer = true;  // replace it
   Answer(readOnly);
   SaveDocument();
   EXPECT_TRUE(ShowedError(readOnly));
@@ -171,6 +173,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
 TEST_F(DocumentFileTest, PicturesThatCannotBeWrittenLeaveNoNewDescription) {
   SetDocumentTitle();
   std::filesystem::create_directory(Path("blocked.ora"));
+  fake->yesNoAnswer = true;  // replace what is in the way
   Answer(Path("blocked.cvd"));
   SaveDocument();
   EXPECT_TRUE(ShowedError(Path("blocked.ora")));

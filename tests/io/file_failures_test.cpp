@@ -85,6 +85,7 @@ class FileFailuresTest : public IoTest {
 using Operation = void (FileFailuresTest::*)(const std::string&);
 
 TEST_F(FileFailuresTest, EveryReadAndWriteFailureSaysWhy) {
+  fake->yesNoAnswer = true;  // a file in the way is to be replaced
   WriteBytes(Path("locked.ora"), "keep me");
   WriteBytes(Path("locked.png"), "keep me");
   ::chmod(Path("locked.ora").c_str(), 0444);

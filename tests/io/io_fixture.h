@@ -20,6 +20,7 @@
 #include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "support/shipped_language.h"
 #include "ui/canvas_frames.h"
 #include "ui/document_view.h"
 
@@ -33,7 +34,8 @@ class IoTest : public ::testing::Test {
     auto toolkit = std::make_unique<FakeToolkit>();
     fake = toolkit.get();
     InstallToolkit(std::move(toolkit));
-    InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
+    LoadShippedLanguage("fr");  // the boxes' texts are checked in French
+    InstallCanvasScreen();      // as start-up does: the canvas's changes go to the canvas control
     InstallDocumentView();
     G().docWidth = 40;
     G().docHeight = 30;
@@ -86,8 +88,8 @@ class IoTest : public ::testing::Test {
   }
   bool ShowedError(const std::string& path) const {
     for (const ModalRequest& r : fake->requests) {
-      if (r.kind == ModalRequest::Kind::kMessage && r.title == "Erreur" && r.icon == MessageIcon::kError &&
-          r.text.find(path) != std::string::npos) {
+      if (r.kind == ModalRequest::Kind::kMessage && r.title == LookUpText("box_error") &&
+          r.icon == MessageIcon::kError && r.text.find(path) != std::string::npos) {
         return true;
       }
     }

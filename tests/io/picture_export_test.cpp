@@ -125,7 +125,7 @@ TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsAppliedTheActiveLayerGo
   Answer(Path("layer"));
   ExportLayerPng();
   WaitForExport();
-  EXPECT_EQ(fake->requests.back().filter, "Images PNG|*.PNG");
+  EXPECT_EQ(fake->requests.back().filter, "Images PNG|*.png");
   const Image layer = Load(Path("layer.png"));  // lower-case extension added
   EXPECT_EQ(layer.At(3, 3), RGBA(0, 0, 255, 200));
   EXPECT_EQ(layer.At(1, 1), kClear);
@@ -222,6 +222,7 @@ TEST_F(PictureExportTest, QualityAnswers) {
     const char* answer;
     int quality;
   } cases[] = {{"7", 70}, {"15", 100}, {"-3", 0}, {"abc", 0}, {"", 0}, {"10", 100}, {"0", 0}};
+  fake->yesNoAnswer = true;  // each case replaces the last one's file
   for (const auto& c : cases) {
     fake->requests.clear();
     Answer(c.answer);
@@ -292,6 +293,7 @@ TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) 
   const std::string readOnly = Path("ro.png");
   WriteBytes(readOnly, "old");
   ::chmod(readOnly.c_str(), 0444);
+  fake->yesNoAnswer = true;  // replace it (and fail)
   const auto tries = {std::function<void()>([&] {
                         Answer(missing);
                         ExportPng();

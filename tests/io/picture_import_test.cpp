@@ -39,7 +39,7 @@ TEST_F(PictureImportTest, JpegCoversItsRectangleOpaquely) {
   EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kOpenFile);
   EXPECT_EQ(fake->requests[0].title, "Recherche");
   EXPECT_EQ(fake->requests[0].text, "");
-  EXPECT_EQ(fake->requests[0].filter, "Fichiers Images|*.jpg;*.jpeg;*.png;*.bmp;*.tga;*.tiff");
+  EXPECT_EQ(fake->requests[0].filter, "Fichiers Images|*.jpg;*.jpeg;*.png;*.bmp;*.tga;*.tif;*.tiff");
 
   const Image& layer = Pixels(501);
   for (int y = 0; y < 30; ++y) {

@@ -5,6 +5,7 @@
 #include "app/numbers.h"
 #include "paint/dab.h"
 #include "paint_fixture.h"
+#include "support/shipped_language.h"
 #include "ui/colour_swatches.h"
 
 namespace colvaro::testing {
@@ -70,6 +71,7 @@ TEST_F(SwatchTest, DrawsBothSwatchesInAWhiteFrameAndShowsThem) {
 }
 
 TEST_F(SwatchTest, AMissingSwatchIsReportedAndTheOtherStillDrawn) {
+  LoadShippedLanguage("fr");  // the box as the French interface shows it
   ASSERT_TRUE(CreateImage(img::kBackSwatch, 30, 30, 24));
   G().mixedColor = RGB(1, 2, 3);
   UpdateColorPreviews();

@@ -330,6 +330,7 @@ Event FakeToolkit::PollEvent() {
 ModalAnswer FakeToolkit::RunModal(const ModalRequest& request) {
   requests.push_back(request);
   if (request.kind == ModalRequest::Kind::kMessage) return {true, "", -1};
+  if (request.kind == ModalRequest::Kind::kYesNo && yesNoAnswer) return {*yesNoAnswer, "", -1};
   if (answers.empty()) return {};
   ModalAnswer a = answers.front();
   answers.pop_front();

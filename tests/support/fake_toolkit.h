@@ -58,6 +58,8 @@ class FakeToolkit : public Toolkit {
   std::map<int, std::string> statusTexts;
   std::vector<ModalRequest> requests;  // every modal request, in order
   std::deque<ModalAnswer> answers;     // answers to hand out; empty: cancel
+  // When set, every Yes/No box gets this answer without taking one of `answers`.
+  std::optional<bool> yesNoAnswer;
   std::vector<Rect> canvasRepaints;
   std::vector<std::pair<int, std::pair<int, int>>> popupsShown;
   std::string openedWithDesktop;

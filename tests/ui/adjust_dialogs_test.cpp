@@ -22,6 +22,7 @@ class AdjustDialogsTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
     // A painted band on Layer1, half transparent at its right end.

@@ -28,6 +28,7 @@ class DispatchTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     RandomSeed(7);
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
     UseSolidBrush(20);

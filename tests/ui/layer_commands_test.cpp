@@ -24,6 +24,7 @@ class LayerCommandsTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
   }

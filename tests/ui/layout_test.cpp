@@ -17,6 +17,7 @@ class LayoutTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     W = tk->innerWidth;
     H = tk->innerHeight + tk->menuBarHeight;
@@ -413,7 +414,7 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   EXPECT_EQ(ItemsUnder("File")[6].text, "Save As..\tCtrl+shift+alt+S");
   EXPECT_EQ(ItemsUnder("Parameters")[3].text, "Next Brush\tC");
   EXPECT_EQ(ItemsUnder("Parameters")[4].text, "Previous Brush\tX");
-  EXPECT_EQ(ItemsUnder("Layers")[2].text, "Move the Layer down\tCtrl+Fléche bas");
+  EXPECT_EQ(ItemsUnder("Layers")[2].text, "Move the Layer down\tCtrl+Down");
   EXPECT_EQ(tk->Find(47)->text, "Blend (mix)");
   EXPECT_EQ(tk->Find(85)->text, "Opacity");
   EXPECT_EQ(tk->Find(80)->tooltip, "Add a new layer");

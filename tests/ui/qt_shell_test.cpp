@@ -555,7 +555,7 @@ TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
   QObject::connect(&clicker, &QTimer::timeout, [&] {
     QWidget* ok = GadgetWidget(ctl::kDialogOk);
     if (ok != nullptr && ok->isVisible()) {
-      EXPECT_EQ(Tk().GetGadgetText(1119), "922 Ko");
+      EXPECT_EQ(Tk().GetGadgetText(1119), "922 KB");  // the shipped settings: English
       clicker.stop();
       MouseClick(ok, ok->rect().center());
     }

@@ -16,6 +16,7 @@ class RecentMenuTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
   }
@@ -53,7 +54,9 @@ TEST_F(RecentMenuTest, TheNewestSavedOrOpenedComesFirstAndEachEntryOpensItsDocum
 
   SaveAs("a.ora");
   SaveAs("b");
+  tk->yesNoAnswer = true;  // a.ora is there: replace it
   SaveAs("a.ora");
+  tk->yesNoAnswer.reset();
   EXPECT_EQ(Shown(), (std::vector<std::string>{Caption("a.ora"), Caption("b.ora")}));
   EXPECT_EQ(Entry(221)->path, Entry(31)->path);  // in the same submenu
 

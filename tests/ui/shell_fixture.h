@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ class ShellTest : public ::testing::Test {
 
   // Start-up up to the first layer, as the program does it.
   bool StartUpProgram();
+  // The language the data copy's settings name (the shipped ones: "eng"), for
+  // tests of one language's texts; before StartUpProgram.
+  void UseLanguage(const std::string& code);
 
   // --- Input as the Qt toolkit delivers it: the raw message first, then the
   // canvas control's own event when the pointer is over the canvas.
@@ -147,6 +152,17 @@ inline void ShellTest::RemoveDataFile(const std::string& relative) {
 }
 
 inline bool ShellTest::StartUpProgram() { return StartUp(); }
+
+inline void ShellTest::UseLanguage(const std::string& code) {
+  std::ifstream in("options.ini", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t at = text.find("lang = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = text.find('\r', at);
+  text.replace(at, end - at, "lang = " + code);
+  std::ofstream("options.ini", std::ios::binary) << text;
+}
 
 inline int ShellTest::WindowXOf(int docX) {
   return tk->GadgetInnerWindowX(ctl::kCanvasArea) - tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX) +

@@ -19,6 +19,7 @@ class SizeDialogsTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
     Image& layer = *GetImage(501);

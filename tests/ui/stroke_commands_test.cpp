@@ -17,6 +17,7 @@ class StrokeCommandsTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     ResetAppSettings();
     tk->requests.clear();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -48,6 +49,7 @@ ModalAnswer RunMessage(const ModalRequest& r, QWidget* parent) {
   box.setTextFormat(Qt::PlainText);
   if (yesNo && !r.yesText.empty()) box.button(QMessageBox::Yes)->setText(ToQ(r.yesText));
   if (yesNo && !r.noText.empty()) box.button(QMessageBox::No)->setText(ToQ(r.noText));
+  if (!yesNo && !r.texts.ok.empty()) box.button(QMessageBox::Ok)->setText(ToQ(r.texts.ok));
   const int result = box.exec();
   ModalAnswer a;
   a.accepted = yesNo ? result == QMessageBox::Yes : true;
@@ -87,7 +89,7 @@ ModalAnswer RunInput(const ModalRequest& r, QWidget* parent) {
   layout->addWidget(field);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+  auto* ok = new QPushButton(r.texts.ok.empty() ? QStringLiteral("OK") : ToQ(r.texts.ok), &box);
   ok->setDefault(true);
   row->addWidget(ok);
   layout->addLayout(row);
@@ -109,6 +111,13 @@ ModalAnswer RunColor(const ModalRequest& r, QWidget* parent) {
             : QColor(static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255), static_cast<int>((c >> 16) & 255));
   QColorDialog box(start, parent);
   box.setOption(QColorDialog::DontUseNativeDialog);
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok); ok && !r.texts.ok.empty())
+      ok->setText(ToQ(r.texts.ok));
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel); cancel && !r.texts.cancel.empty()) {
+      cancel->setText(ToQ(r.texts.cancel));
+    }
+  }
   ModalAnswer a;
   if (box.exec() == QDialog::Accepted) {
     const QColor chosen = box.selectedColor();
@@ -119,7 +128,8 @@ ModalAnswer RunColor(const ModalRequest& r, QWidget* parent) {
 }
 
 // The chooser starts in the working folder and leaves it as it is; it adds no
-// extension and does not ask before a file is replaced.
+// extension and does not ask before a file is replaced (the program asks, in
+// its own words). Its buttons and labels speak the interface's language.
 ModalAnswer RunFile(const ModalRequest& r, QWidget* parent) {
   const bool save = r.kind == ModalRequest::Kind::kSaveFile;
   QFileDialog box(parent, ToQ(r.title), QDir::currentPath());
@@ -127,6 +137,17 @@ ModalAnswer RunFile(const ModalRequest& r, QWidget* parent) {
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (save) box.setOption(QFileDialog::DontConfirmOverwrite);
+  const std::pair<QFileDialog::DialogLabel, const std::string*> labels[] = {
+      {QFileDialog::LookIn, &r.texts.lookIn},
+      {QFileDialog::FileName, &r.texts.fileName},
+      {QFileDialog::FileType, &r.texts.fileType},
+      {QFileDialog::Accept, save ? &r.texts.save : &r.texts.open},
+      {QFileDialog::Reject, &r.texts.cancel}};
+  for (const auto& [label, text] : labels) {
+    if (!text->empty()) box.setLabelText(label, ToQ(*text));
+  }
+  // "*.png" also shows "PICTURE.PNG": the filters match without regard to case.
+  box.setFilter(box.filter() & ~QDir::CaseSensitive);
   const QStringList filters = NameFilters(r.filter);
   if (!filters.isEmpty()) {
     box.setNameFilters(filters);

@@ -276,3 +276,45 @@ TEST_F(QtFileChooserTest, TheOpenChooserShowsAPlainInitialNameOnly) {
 
 }  // namespace
 }  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The boxes' buttons and the choosers' labels speak the interface's language,
+// and the choosers' filters match extensions whatever their case.
+TEST_F(QtFileChooserTest, StandardTextsAndFiltersWithoutRegardToCase) {
+  ModalTexts texts;
+  texts.ok = "Valider";
+  texts.cancel = "Annuler";
+  texts.open = "Ouvrir";
+  texts.fileName = "Nom du fichier :";
+  texts.fileType = "Type de fichier :";
+  Tk().SetModalTexts(texts);
+  QString okText;
+  ModalAnswerer box([&](QWidget* w) {
+    auto* message = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(message, nullptr);
+    okText = message->button(QMessageBox::Ok)->text();
+    message->accept();
+  });
+  Tk().MessageRequester("Erreur", "x", MessageIcon::kError);
+  EXPECT_EQ(okText, "Valider");
+
+  QStringList labels;
+  bool caseSensitive = true;
+  ModalAnswerer chooser([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    labels = {dialog->labelText(QFileDialog::FileName), dialog->labelText(QFileDialog::FileType),
+              dialog->labelText(QFileDialog::Accept), dialog->labelText(QFileDialog::Reject)};
+    caseSensitive = (dialog->filter() & QDir::CaseSensitive) != 0;
+    dialog->reject();
+  });
+  EXPECT_EQ(Tk().OpenFileRequester("Recherche", "", "Fichiers Images|*.png;*.tif", 0), "");
+  EXPECT_EQ(labels, (QStringList{"Nom du fichier :", "Type de fichier :", "Ouvrir", "Annuler"}));
+  EXPECT_FALSE(caseSensitive);  // "PICTURE.PNG" shows under "*.png"
+  Tk().SetModalTexts({});
+}
+
+}  // namespace
+}  // namespace colvaro::testing

@@ -1,0 +1,289 @@
+// Every window, dialog, box, prompt and chooser the program shows, walked in
+// the English and in the French interface: each text shown must be made of
+// the texts of that language's table (plus numbers, file names and the few
+// names that are the same in every language).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "document/blend_modes.h"
+#include "document/layers.h"
+#include "ui/shell_fixture.h"
+#include "ui/stroke_commands.h"
+
+namespace colvaro::testing {
+namespace {
+
+// Texts joined (without the compiler's false alarms about "literal" + string).
+std::string Cat(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
+class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    UseLanguage(GetParam());
+    ASSERT_TRUE(StartUpProgram());
+  }
+
+  // Runs `command`; each dialog window that opens has its gadgets noted, gets
+  // the events `inDialog` gives (e.g. an Ok with a bad size) and then a close request.
+  void CommandWithDialogs(MenuItemNumber command, std::function<std::vector<Event>(GuardedToolkit&)> inDialog = {}) {
+    tk->beforeWait = [this, inDialog, step = 0](GuardedToolkit& t) mutable {
+      const WindowNumber active = t.activeWindow;
+      if (active == win::kMain || !t.IsWindow(active) || !t.events.empty()) return;
+      Note(t);
+      if (step++ == 0 && inDialog) {
+        for (const Event& e : inDialog(t)) t.events.push_back(e);
+        return;
+      }
+      Event close;
+      close.kind = EventKind::kCloseWindow;
+      close.window = active;
+      t.events.push_back(close);
+    };
+    Command(command);
+    tk->beforeWait = nullptr;
+  }
+
+  // Everything the recording toolkit holds now.
+  void Note(const GuardedToolkit& t) {
+    for (const auto& [n, title] : t.windowTitles) Add(Cat({"window ", std::to_string(n)}), title);
+    for (const auto& [n, g] : t.gadgets) {
+      Add(Cat({"gadget ", std::to_string(n)}), g.text);
+      Add(Cat({"tooltip ", std::to_string(n)}), g.tooltip);
+      for (const std::string& item : g.items) Add(Cat({"item of ", std::to_string(n)}), item);
+    }
+    for (const std::string& title : t.menuTitles) Add("menu title", title);
+    for (const FakeMenuItem& item : t.menuItems) Add(Cat({"menu item ", std::to_string(item.command)}), item.text);
+    for (const FakeMenuItem& item : t.popupItems) Add("pop-up item", item.text);
+    for (const auto& [command, tip] : t.toolbar) Add(Cat({"toolbar ", std::to_string(command)}), tip);
+    for (const auto& [field, text] : t.statusTexts) Add(Cat({"status ", std::to_string(field)}), text);
+    for (const ModalRequest& r : t.requests) {
+      const std::string what = Cat({"box \"", r.title, "\""});
+      Add(Cat({what, " title"}), r.title);
+      if (r.kind != ModalRequest::Kind::kOpenFile && r.kind != ModalRequest::Kind::kSaveFile) Add(what, r.text);
+      for (std::size_t i = 0; r.kind != ModalRequest::Kind::kMessage && i < 2; ++i) {
+        // The filters' labels ("Label|*.a;*.b|..."): every other part.
+        std::size_t at = 0;
+        for (int part = 0; at <= r.filter.size(); ++part) {
+          const std::size_t bar = std::min(r.filter.find('|', at), r.filter.size());
+          if (part % 2 == 0) Add(Cat({what, " filter"}), r.filter.substr(at, bar - at));
+          at = bar + 1;
+        }
+      }
+      Add(Cat({what, " yes"}), r.yesText);
+      Add(Cat({what, " no"}), r.noText);
+      for (const std::string* s : {&r.texts.ok, &r.texts.cancel, &r.texts.yes, &r.texts.no, &r.texts.open,
+                                   &r.texts.save, &r.texts.lookIn, &r.texts.fileName, &r.texts.fileType}) {
+        Add(Cat({what, " standard button or label"}), *s);
+      }
+    }
+  }
+  void Add(const std::string& where, const std::string& text) {
+    if (!text.empty()) shown.insert({text, where});
+  }
+
+  // What is left of `text` once the table's texts, the names that are the
+  // same in every language and the file names are taken out: only digits,
+  // blanks and punctuation may stay.
+  std::string Foreign(std::string text) const {
+    // A box's last line in parentheses is the reason the file code found.
+    if (const std::size_t open = text.rfind("\n("); open != std::string::npos && text.back() == ')') {
+      text.erase(open);
+    }
+    std::vector<std::string> known;
+    for (const auto& [key, value] : G().languageTable) {
+      // "%1" and the like stand for a number or a name: the pieces around them count.
+      std::size_t from = 0;
+      for (std::size_t i = 0; i <= value.size(); ++i) {
+        const bool mark =
+            i + 1 < value.size() && value[i] == '%' && std::isdigit(static_cast<unsigned char>(value[i + 1]));
+        if (!mark && i < value.size()) continue;
+        if (i > from) known.push_back(value.substr(from, i - from));
+        from = i + 2;
+        ++i;
+      }
+    }
+    for (const char* same :
+         {"Colvaro", "English", "Français", "Untitled",  "Layer1",    "Opac",      "Diff",
+          "Rot",     "Coords",  "Zoom",     "xxx",       "Ctrl",      "Shift",     "shift",
+          "Alt",     "alt",     "Esc",      "there.ora", "alone.cvd", "alone.ora", "brush\\brushAnim1\\"}) {
+      known.emplace_back(same);
+    }
+    for (int mode = 0; mode < kBlendModeCount; ++mode) known.emplace_back(BlendModeName(mode));
+    known.push_back(Folder().string());
+    known.push_back(G().versionText);
+    std::sort(known.begin(), known.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& k : known) {
+      std::string out;
+      for (std::size_t at = 0;;) {
+        const std::size_t found = text.find(k, at);
+        out.append(text, at, found == std::string::npos ? std::string::npos : found - at);
+        if (found == std::string::npos) break;
+        out.push_back(' ');
+        at = found + k.size();
+      }
+      text.swap(out);
+    }
+    // Words are what is left; a single ASCII letter is a key's name ("Ctrl+Z") or a colour channel ("R : 0").
+    std::string left, word;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+      if (c >= 0x80 || std::isalpha(c)) {
+        word += static_cast<char>(c);
+        continue;
+      }
+      if (word.size() > 1 || (word.size() == 1 && static_cast<unsigned char>(word[0]) >= 0x80)) left += word + " ";
+      word.clear();
+    }
+    return left;
+  }
+
+  std::set<std::pair<std::string, std::string>> shown;  // text, where it was seen
+};
+
+Event Click(ControlNumber n, WindowNumber w) {
+  Event e;
+  e.kind = EventKind::kGadget;
+  e.window = w;
+  e.source = n;
+  e.type = kEventLeftClick;
+  return e;
+}
+
+TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
+  std::ofstream(Folder() / "there.ora") << "not an archive";
+  std::ofstream(Folder() / "alone.cvd") << "; Fichier colvaro\r\nNb_layer = 0\r\n";
+  Note(*tk);  // the main window
+
+  // The dialogs, each closed by its close box once noted.
+  for (MenuItemNumber command : {20, 118, 146, 81, 82, 83, 182, 183, 184, 185, 186, 188}) {
+    CommandWithDialogs(command);
+  }
+  // The New Document and size dialogs refuse a size out of range.
+  const auto badSize = [](ControlNumber field, WindowNumber w) {
+    return [field, w](GuardedToolkit& t) {
+      t.SetGadgetText(field, "0");
+      return std::vector<Event>{Click(ctl::kDialogOk, w)};
+    };
+  };
+  CommandWithDialogs(20, badSize(1116, win::kNewDocument));
+  CommandWithDialogs(81, badSize(1111, 81));
+  Note(*tk);
+
+  // Boxes, prompts and choosers, every one cancelled.
+  for (MenuItemNumber command :
+       {160, 161, 21, 22, 30, 24, 26, 32, 105, 106, 107, 111, 112, 113, 116, 117, 103, 104, kCommandSmoothing, 181}) {
+    Command(command);
+  }
+  tk->answers.push_back(Accept("10"));  // the JPEG quality, then the chooser
+  Command(25);
+  // Refusals on a hidden layer: a press on the canvas, Cut, an adjustment.
+  G().layers[0].visible = 0;
+  G().activeLayerVisible = 0;
+  Command(44);
+  Command(182);
+  Press(WindowXOf(5), WindowYOf(5));
+  Release();
+  G().layers[0].visible = 1;
+  G().activeLayerVisible = 1;
+  Control(ctl::kMaskButton);
+  // Opening what cannot be opened; a file the Save As would replace.
+  tk->answers.push_back(Accept((Folder() / "there.ora").string()));
+  Command(21);
+  tk->answers.push_back(Accept((Folder() / "alone.cvd").string()));
+  Command(21);
+  tk->answers.push_back(Accept((Folder() / "there.ora").string()));
+  Command(30);
+  // Quitting with changes asks first.
+  G().documentModified = true;
+  Command(23);
+  Note(*tk);
+
+  for (const auto& [text, where] : shown) {
+    EXPECT_EQ(Foreign(text), "") << GetParam() << ": " << where << " shows \"" << text << "\"";
+  }
+  // Nothing of the walk was missed: the boxes the table names were all seen.
+  std::set<std::string> texts;
+  for (const auto& [text, where] : shown) texts.insert(text);
+  for (const char* key : {"dlg_newTitle", "dlg_fill", "adj_black", "adj_shadows", "about_title", "box_replace",
+                          "box_noDraw", "box_quitUnexported", "box_newSize", "pr_jpg", "pr_smooth", "ch_openTitle",
+                          "ch_pictures", "tip_opacity", "dlg_keepRatio", "box_needTwoLayers"}) {
+    bool seen = false;
+    for (const std::string& t : texts) seen = seen || t.find(LookUpText(key).substr(0, 8)) != std::string::npos;
+    EXPECT_TRUE(seen) << GetParam() << ": the walk never showed " << key;
+  }
+  if (std::string(GetParam()) == "fr") {
+    // The French interface shows the texts exactly as the program has always given them.
+    for (const char* verbatim : {"Nouveau Document",
+                                 "Nom :",
+                                 "Largeur : ",
+                                 "Hauteur : ",
+                                 "Résolution : ",
+                                 "Taille : ",
+                                 "Mode : ",
+                                 "Remplir avec :",
+                                 "Blanc",
+                                 "Couleur d'arrière-plan",
+                                 "Couleur d'avant-plan",
+                                 "Annuler",
+                                 "Ok",
+                                 "922 Ko",
+                                 "Brush Animated",
+                                 "Dossier: ",
+                                 "Preview Animé",
+                                 "Lecture Random",
+                                 "Propriétés",
+                                 "Nbre D'images : ",
+                                 "Vitesse : ",
+                                 "Preference",
+                                 "A propos",
+                                 "Erreur",
+                                 "Layer Error",
+                                 "Infos",
+                                 "Oui",
+                                 "Non",
+                                 "Impossible to draw, your layer is not visible or locked",
+                                 "Noir :",
+                                 "Hautes lumières",
+                                 "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?",
+                                 "Sauvegarder",
+                                 "Enregistrer",
+                                 "Recherche",
+                                 "Compression",
+                                 "Définir la qualité de l'image (0 à 10)",
+                                 "Opacité",
+                                 "Ouvrir",
+                                 "Gen",
+                                 "Dyn",
+                                 "Coul",
+                                 "Channels"}) {
+      EXPECT_EQ(texts.count(verbatim), 1u) << "French interface: \"" << verbatim << "\" not shown as such";
+    }
+  } else {
+    for (const char* english : {"Error", "Cancel", "Yes", "No", "New Document", "OK", "922 KB"}) {
+      EXPECT_EQ(texts.count(english), 1u) << "English interface: \"" << english << "\" not shown";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InterfaceTextsTest, ::testing::Values("eng", "fr"));
+
+}  // namespace
+}  // namespace colvaro::testing
