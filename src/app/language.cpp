@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 125> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -157,6 +157,9 @@ constexpr std::array<LanguageEntry, 124> kLanguageEntries = {{
 
     {"button", "1_1", "Btn_ok", "Ok"},
     {"button", "1_2", "Btn_cancel", "Cancel"},
+
+    {"Paste", "TooLarge", "msg_clipboardImageTooLarge",
+     "The clipboard's picture is too large (at most 16384 pixels a side)"},
 }};
 
 }  // namespace

@@ -97,7 +97,7 @@ Event Toolkit::WaitEventFor(int milliseconds) {
 }
 bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
 bool Toolkit::SetClipboardImage(const Image&) { return false; }
-bool Toolkit::ClipboardImage(Image&) { return false; }
+ClipboardPicture Toolkit::ClipboardImage(Image&) { return ClipboardPicture::kNone; }
 bool Toolkit::EventPending() { return false; }
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 

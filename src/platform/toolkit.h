@@ -127,6 +127,7 @@ enum GadgetFlags : unsigned {
   kScrollCanvas = 1u << 14,
 };
 
+enum class ClipboardPicture { kNone, kTaken, kTooLarge };
 enum class StatusAppearance { kPlain, kCenter, kRaised };
 enum class MessageIcon { kNone, kError, kInfo, kWarning, kQuestion };
 enum class ToolbarIcon { kNew, kOpen, kSave, kDelete, kUndo, kRedo };
@@ -310,9 +311,10 @@ class Toolkit {
   // The system clipboard's picture. SetClipboardImage puts a copy of `image`
   // there (a 32-bit image with its alpha); false when it cannot.
   // ClipboardImage gives the picture the clipboard holds as a 32-bit image
-  // (opaque when the picture has no alpha); false when it holds none.
+  // (opaque when the picture has no alpha), or tells that it holds none or
+  // one past the program's picture limits (`kMaxImageSide`, `kMaxImageBytes`).
   virtual bool SetClipboardImage(const Image& image);
-  virtual bool ClipboardImage(Image& out);
+  virtual ClipboardPicture ClipboardImage(Image& out);
 
   // --- Modal requesters (go through the responder when one is set) ---------
   void MessageRequester(const std::string& title, const std::string& text, MessageIcon icon = MessageIcon::kNone);

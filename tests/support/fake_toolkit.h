@@ -171,16 +171,19 @@ class FakeToolkit : public Toolkit {
     openedWithDesktop = path;
     return true;
   }
-  // The clipboard: what was put there last (nothing at first).
+  // The clipboard: what was put there last (nothing at first); or a picture
+  // past the program's limits.
   std::optional<Image> clipboard;
+  bool clipboardTooLarge = false;
   bool SetClipboardImage(const Image& image) override {
     clipboard = image;
     return true;
   }
-  bool ClipboardImage(Image& out) override {
-    if (!clipboard) return false;
+  ClipboardPicture ClipboardImage(Image& out) override {
+    if (clipboardTooLarge) return ClipboardPicture::kTooLarge;
+    if (!clipboard) return ClipboardPicture::kNone;
     out = *clipboard;
-    return true;
+    return ClipboardPicture::kTaken;
   }
 
   int activeGadget = -1;

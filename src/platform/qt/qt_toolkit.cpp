@@ -331,6 +331,6 @@ ModalAnswer QtToolkit::RunModal(const ModalRequest& request) { return modal_.Run
 
 bool QtToolkit::SetClipboardImage(const Image& image) { return CopyImageToClipboard(image); }
 
-bool QtToolkit::ClipboardImage(Image& out) { return ImageFromClipboard(out); }
+ClipboardPicture QtToolkit::ClipboardImage(Image& out) { return ImageFromClipboard(out); }
 
 }  // namespace colvaro::qt

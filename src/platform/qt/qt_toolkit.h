@@ -144,7 +144,7 @@ class QtToolkit : public Toolkit {
 
   bool OpenWithDesktop(const std::string& path) override;
   bool SetClipboardImage(const Image& image) override;
-  bool ClipboardImage(Image& out) override;
+  ClipboardPicture ClipboardImage(Image& out) override;
 
   // --- For tests and test drivers -------------------------------------------
   QWidget* WindowWidget(WindowNumber n) const;  // the top-level widget
