@@ -19,7 +19,7 @@ struct LanguageEntry {
 };
 
 // In the order the file is read: group by group, entry by entry.
-constexpr std::array<LanguageEntry, 125> kLanguageEntries = {{
+constexpr std::array<LanguageEntry, 127> kLanguageEntries = {{
     {"menutop", "0", "File", "File"},
     {"menutop", "1", "Edit", "Edit"},
     {"menutop", "2", "View", "View"},
@@ -160,6 +160,10 @@ constexpr std::array<LanguageEntry, 125> kLanguageEntries = {{
 
     {"Paste", "TooLarge", "msg_clipboardImageTooLarge",
      "The clipboard's picture is too large (at most 16384 pixels a side)"},
+
+    {"HelpWindow", "NotShown", "HelpNotShown", "The help page cannot be shown here. You can open it yourself:"},
+    {"HelpWindow", "Version", "VersionNoUpdateCheck",
+     "This is Colvaro %1. The program does not look for newer versions by itself."},
 }};
 
 }  // namespace

@@ -95,7 +95,7 @@ Event Toolkit::WaitEventFor(int milliseconds) {
   if (e.kind == EventKind::kNone) Delay(milliseconds);
   return e;
 }
-bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
+bool Toolkit::ShowHelpWindow(const std::string&) { return false; }
 bool Toolkit::SetClipboardImage(const Image&) { return false; }
 ClipboardPicture Toolkit::ClipboardImage(Image&) { return ClipboardPicture::kNone; }
 bool Toolkit::EventPending() { return false; }

@@ -305,8 +305,10 @@ class Toolkit {
   // delivered counts), without taking it.
   virtual bool EventPending();
 
-  // Opens a document with the desktop's default handler (the help page).
-  virtual bool OpenWithDesktop(const std::string& path);
+  // Shows the help page (an HTML file, with its links and pictures) in a
+  // window of its own beside the program's, or brings it to the front; false
+  // when the page cannot be shown.
+  virtual bool ShowHelpWindow(const std::string& path);
 
   // The system clipboard's picture. SetClipboardImage puts a copy of `image`
   // there (a 32-bit image with its alpha); false when it cannot.

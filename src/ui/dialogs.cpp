@@ -5,6 +5,7 @@
 
 #include "app/dialog_loop.h"
 #include "app/global_state.h"
+#include "app/language.h"
 #include "app/numbers.h"
 #include "platform/drawing.h"
 #include "platform/image.h"
@@ -123,6 +124,18 @@ std::string AboutText() {
 
 void ShowAboutBox() { Tk().MessageRequester("A propos", AboutText(), MessageIcon::kNone); }
 
-void ShowVersionBox() { Tk().MessageRequester("Version", "La version est à jour", MessageIcon::kNone); }
+namespace {
+
+// The program looks for no newer version: the box says which one this is.
+std::string VersionText() {
+  std::string text = LookUpText("VersionNoUpdateCheck");
+  const std::size_t at = text.find("%1");
+  if (at != std::string::npos) text.replace(at, 2, G().versionText.c_str());
+  return text;
+}
+
+}  // namespace
+
+void ShowVersionBox() { Tk().MessageRequester("Version", VersionText(), MessageIcon::kNone); }
 
 }  // namespace colvaro

@@ -60,7 +60,8 @@ class FakeToolkit : public Toolkit {
   std::deque<ModalAnswer> answers;     // answers to hand out; empty: cancel
   std::vector<Rect> canvasRepaints;
   std::vector<std::pair<int, std::pair<int, int>>> popupsShown;
-  std::string openedWithDesktop;
+  std::string helpShown;  // the page ShowHelpWindow was given last
+  bool helpWindowWorks = true;
 
   // --- What the program sees ----------------------------------------------
   std::deque<Event> events;  // WaitEvent/PollEvent take from here (kNone when empty)
@@ -167,9 +168,9 @@ class FakeToolkit : public Toolkit {
   Event WaitEvent() override { return PollEvent(); }
   Event PollEvent() override;
   bool EventPending() override { return !events.empty(); }
-  bool OpenWithDesktop(const std::string& path) override {
-    openedWithDesktop = path;
-    return true;
+  bool ShowHelpWindow(const std::string& path) override {
+    helpShown = path;
+    return helpWindowWorks;
   }
   // The clipboard: what was put there last (nothing at first); or a picture
   // past the program's limits.

@@ -336,7 +336,8 @@ TEST_F(DialogsTest, AboutAndVersionBoxes) {
   Command(161);
   ASSERT_EQ(tk->requests.size(), 2u);
   EXPECT_EQ(tk->requests[1].title, "Version");
-  EXPECT_EQ(tk->requests[1].text, "La version est à jour");
+  // The version it is, and no claim that it is the newest.
+  EXPECT_EQ(tk->requests[1].text, "This is Colvaro 0.156. The program does not look for newer versions by itself.");
   EXPECT_EQ(tk->requests[1].icon, MessageIcon::kNone);
 }
 

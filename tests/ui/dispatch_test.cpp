@@ -803,11 +803,22 @@ TEST_F(DispatchTest, EraseCommandOnAHiddenOrLockedLayerRefuses) {
   EXPECT_TRUE(LayerUntouched());
 }
 
-TEST_F(DispatchTest, HelpOpensTheShippedPage) {
-  Command(162);
-  const std::string opened = tk->openedWithDesktop;
-  ASSERT_GE(opened.size(), 17u);
-  EXPECT_EQ(opened.substr(opened.size() - 17), "help/colvaro.html");
+TEST_F(DispatchTest, BothHelpEntriesShowTheShippedPageOrABoxWithItsPath) {
+  for (MenuItemNumber n : {162, 163}) {
+    tk->helpShown.clear();
+    Command(n);
+    const std::string shown = tk->helpShown;
+    ASSERT_GE(shown.size(), 17u) << n;
+    EXPECT_EQ(shown.substr(shown.size() - 17), "help/colvaro.html") << n;
+    EXPECT_EQ(shown.front(), '/') << n;
+  }
+  EXPECT_TRUE(tk->requests.empty());
+  // Where the window cannot show the page, a box says where it is.
+  tk->helpWindowWorks = false;
+  Command(163);
+  ASSERT_EQ(tk->requests.size(), 1u);
+  EXPECT_EQ(tk->requests[0].title, LookUpText("Help"));
+  EXPECT_EQ(tk->requests[0].text, LookUpText("HelpNotShown") + "\r" + tk->helpShown);
 }
 
 TEST_F(DispatchTest, FileCommandsSetTheGuard) {
