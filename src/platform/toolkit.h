@@ -54,6 +54,7 @@ enum GadgetEventType : int {
   kEventFocus = 14,
   kEventLostFocus = 15,
   kEventChange = 768,
+  kEventReturn = 769,  // Return pressed in a one-line text field
   // The canvas control's own events.
   kEventCanvasMouseMove = 0x10001,
   kEventCanvasLeftButtonDown,
