@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTabletEvent>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
@@ -865,6 +866,26 @@ TEST_F(QtShellTest, TheLayerOpacityFieldTakesTypedPercentsAndKeepsItsKeys) {
   EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(62));
   EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "62");
   EXPECT_TRUE(requests.empty());
+}
+
+// Help > Help (txt) shows the shipped page in the help window; without the
+// page, Help (html) says where it should be.
+TEST_F(QtShellTest, TheHelpEntriesShowThePageOrWhereItIs) {
+  ChooseMenu(163);
+  Dispatch();
+  QTextBrowser* help = QtTk()->HelpBrowser();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->windowTitle().startsWith(QStringLiteral("Colvaro")));
+  EXPECT_TRUE(requests.empty());
+  help->close();
+  fs::remove_all("help");
+  ChooseMenu(162);
+  Dispatch();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string page = (fs::current_path() / "help" / "colvaro.html").string();
+  EXPECT_NE(requests[0].text.find(page), std::string::npos) << requests[0].text;
+  EXPECT_FALSE(help->isVisible());
 }
 
 }  // namespace
