@@ -47,7 +47,7 @@ TEST_F(LanguageTest, WithoutAFileEveryCaptionIsItsEnglishDefault) {
   G().languageCode = "";  // the path becomes txt\lang\.ini
   LoadLanguageTable();
   const LanguageTable& t = G().languageTable;
-  EXPECT_EQ(t.size(), 124u);
+  EXPECT_EQ(t.size(), 127u);
   const std::pair<const char*, const char*> samples[] = {
       {"File", "File"},
       {"Cut", "Erase"},
@@ -144,11 +144,13 @@ TEST_F(LanguageTest, ShippedFilesGiveEveryCaption) {
     G().languageCode = code;
     LoadLanguageTable();
     const LanguageTable& t = G().languageTable;
-    EXPECT_EQ(t.size(), 124u);
+    EXPECT_EQ(t.size(), 127u);
     for (const auto& [key, text] : t) EXPECT_FALSE(text.empty()) << code << " " << key;
     if (std::string(code) == "fr") {
       EXPECT_EQ(t.at("File"), "Fichier");
       EXPECT_EQ(t.at("Exp_lay_png"), "Exporter le calque en PNG");
+      EXPECT_EQ(t.at("VersionNoUpdateCheck"),
+                "Ceci est Colvaro %1. Le programme ne cherche pas lui-même de version plus récente.");
       int same = 0;
       for (const auto& [key, text] : t) same += text == defaults.at(key);
       EXPECT_LT(same, 30);  // nearly every caption is translated
@@ -162,11 +164,11 @@ TEST_F(LanguageTest, LookUpFindsOrCreates) {
   EXPECT_EQ(LookUpText("cut"), "");  // table keys keep their case
   EXPECT_EQ(LookUpText("NoSuchKey"), "");
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 1u);
-  EXPECT_EQ(G().languageTable.size(), 126u);
+  EXPECT_EQ(G().languageTable.size(), 129u);
   // Loading again starts from an empty table.
   LoadLanguageTable();
   EXPECT_EQ(G().languageTable.count("NoSuchKey"), 0u);
-  EXPECT_EQ(G().languageTable.size(), 124u);
+  EXPECT_EQ(G().languageTable.size(), 127u);
 }
 
 }  // namespace
