@@ -229,7 +229,6 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Dialogs", "about_t2", "about_t2", "- to the artists who offered brushes and ideas"},
     {"Dialogs", "about_t3", "about_t3", "- to the authors of the free picture libraries the program uses"},
     {"Dialogs", "ver_title", "ver_title", "Version"},
-    {"Dialogs", "ver_text", "ver_text", "The version is up to date"},
 
     {"Boxes", "box_error", "box_error", "Error"},
     {"Boxes", "box_errorCodecs", "box_errorCodecs", "Error"},
@@ -341,6 +340,13 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Tips", "tab_channels", "tab_channels", "Channels"},
     {"Tips", "hint_down", "hint_down", "Ctrl+Down"},
     {"Tips", "hint_up", "hint_up", "Ctrl+Up"},
+
+    {"Paste", "TooLarge", "msg_clipboardImageTooLarge",
+     "The clipboard's picture is too large (at most 16384 pixels a side)"},
+
+    {"HelpWindow", "NotShown", "HelpNotShown", "The help page cannot be shown here. You can open it yourself:"},
+    {"HelpWindow", "Version", "VersionNoUpdateCheck",
+     "This is Colvaro %1. The program does not look for newer versions by itself."},
 });
 
 }  // namespace

@@ -95,9 +95,9 @@ Event Toolkit::WaitEventFor(int milliseconds) {
   if (e.kind == EventKind::kNone) Delay(milliseconds);
   return e;
 }
-bool Toolkit::OpenWithDesktop(const std::string&) { return false; }
+bool Toolkit::ShowHelpWindow(const std::string&) { return false; }
 bool Toolkit::SetClipboardImage(const Image&) { return false; }
-bool Toolkit::ClipboardImage(Image&) { return false; }
+ClipboardPicture Toolkit::ClipboardImage(Image&) { return ClipboardPicture::kNone; }
 bool Toolkit::EventPending() { return false; }
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 

@@ -54,6 +54,7 @@ enum GadgetEventType : int {
   kEventFocus = 14,
   kEventLostFocus = 15,
   kEventChange = 768,
+  kEventReturn = 769,  // Return pressed in a one-line text field
   // The canvas control's own events.
   kEventCanvasMouseMove = 0x10001,
   kEventCanvasLeftButtonDown,
@@ -127,6 +128,7 @@ enum GadgetFlags : unsigned {
   kScrollCanvas = 1u << 14,
 };
 
+enum class ClipboardPicture { kNone, kTaken, kTooLarge };
 enum class StatusAppearance { kPlain, kCenter, kRaised };
 enum class MessageIcon { kNone, kError, kInfo, kWarning, kQuestion };
 enum class ToolbarIcon { kNew, kOpen, kSave, kDelete, kUndo, kRedo };
@@ -312,15 +314,18 @@ class Toolkit {
   // delivered counts), without taking it.
   virtual bool EventPending();
 
-  // Opens a document with the desktop's default handler (the help page).
-  virtual bool OpenWithDesktop(const std::string& path);
+  // Shows the help page (an HTML file, with its links and pictures) in a
+  // window of its own beside the program's, or brings it to the front; false
+  // when the page cannot be shown.
+  virtual bool ShowHelpWindow(const std::string& path);
 
   // The system clipboard's picture. SetClipboardImage puts a copy of `image`
   // there (a 32-bit image with its alpha); false when it cannot.
   // ClipboardImage gives the picture the clipboard holds as a 32-bit image
-  // (opaque when the picture has no alpha); false when it holds none.
+  // (opaque when the picture has no alpha), or tells that it holds none or
+  // one past the program's picture limits (`kMaxImageSide`, `kMaxImageBytes`).
   virtual bool SetClipboardImage(const Image& image);
-  virtual bool ClipboardImage(Image& out);
+  virtual ClipboardPicture ClipboardImage(Image& out);
 
   // --- Modal requesters (go through the responder when one is set) ---------
   void MessageRequester(const std::string& title, const std::string& text, MessageIcon icon = MessageIcon::kNone);

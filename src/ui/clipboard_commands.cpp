@@ -36,8 +36,10 @@ void CopyLayer() {
 
 void PasteLayer() {
   Image picture;
-  if (!Tk().ClipboardImage(picture)) {
-    Tk().StatusBarText(kMessageField, LookUpText("msg_noClipboardImage"));
+  const ClipboardPicture taken = Tk().ClipboardImage(picture);
+  if (taken != ClipboardPicture::kTaken) {
+    Tk().StatusBarText(kMessageField, LookUpText(taken == ClipboardPicture::kTooLarge ? "msg_clipboardImageTooLarge"
+                                                                                      : "msg_noClipboardImage"));
     return;
   }
   GlobalState& g = G();

@@ -127,10 +127,15 @@ void EraseLayer() {
   }
 }
 
+// Both help entries show the shipped page in the program's help window; where
+// it cannot be shown, a box tells where the page is.
 void OpenHelp() {
   std::error_code ec;
-  std::filesystem::path page = std::filesystem::absolute(NativePath("help\\colvaro.html"), ec);
-  Tk().OpenWithDesktop(ec ? NativePath("help\\colvaro.html") : page.string());
+  const std::filesystem::path page = std::filesystem::absolute(NativePath("help\\colvaro.html"), ec);
+  const std::string path = ec ? NativePath("help\\colvaro.html") : page.string();
+  if (!Tk().ShowHelpWindow(path)) {
+    Tk().MessageRequester(LookUpText("Help"), LookUpText("HelpNotShown") + "\r" + path, MessageIcon::kInfo);
+  }
 }
 
 void FileCommand(void (*operation)()) {
@@ -291,6 +296,7 @@ void RunCommand(MenuItemNumber command) {
       ShowVersionBox();
       break;
     case 162:
+    case 163:
       OpenHelp();
       break;
     case 180:

@@ -118,6 +118,10 @@ std::string AboutText() {
 
 void ShowAboutBox() { Tk().MessageRequester(LookUpText("about_title"), AboutText(), MessageIcon::kNone); }
 
-void ShowVersionBox() { Tk().MessageRequester(LookUpText("ver_title"), LookUpText("ver_text"), MessageIcon::kNone); }
+// The program looks for no newer version: the box says which one this is.
+void ShowVersionBox() {
+  Tk().MessageRequester(LookUpText("ver_title"), LookUpText("VersionNoUpdateCheck", {G().versionText.c_str()}),
+                        MessageIcon::kNone);
+}
 
 }  // namespace colvaro

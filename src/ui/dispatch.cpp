@@ -309,6 +309,18 @@ void OnControl(const Event& e) {
       return;
     case ctl::kLayerOpacitySlider:
       SetActiveLayerOpacity(Tk().GetGadgetState(ctl::kLayerOpacitySlider));
+      ShowActiveLayerOpacity();
+      return;
+    case ctl::kLayerOpacityField:
+      // The field keeps the keyboard while it is typed in (its keys are not
+      // the canvas's shortcuts); Return applies and hands the keyboard back.
+      g.canvasGuard = guard::kAfterControl;
+      if (e.type == kEventReturn) {
+        ApplyTypedLayerOpacity();
+        FocusCanvas();
+      } else if (e.type == kEventLostFocus) {
+        ShowActiveLayerOpacity();  // what was typed without Return goes
+      }
       return;
     case ctl::kSizeSlider:
     case ctl::kOpacitySlider:

@@ -1,13 +1,18 @@
 // The rows of the layer panel: one image control per layer in the layer
-// scroll area, the top layer's row first, each showing a picture composed for it.
+// scroll area, the top layer's row first, each showing a picture composed for
+// it; the active layer's opacity on the track bar and in its field.
 #include "ui/layer_panel_view.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/document_observer.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "platform/drawing.h"
 #include "platform/toolkit.h"
@@ -21,6 +26,25 @@ constexpr int kShadeWidth = 200;
 constexpr int kShadeHeight = 42;
 constexpr int kLayerListInnerHeight = 632;  // 24 rows
 
+void ShowOpacity(const Layer& layer) {
+  const std::int32_t percent = PercentFromOpacity(layer.opacity);
+  Tk().SetGadgetState(ctl::kLayerOpacitySlider, percent);
+  const std::string text = std::to_string(percent);
+  if (Tk().GetGadgetText(ctl::kLayerOpacityField) != text) Tk().SetGadgetText(ctl::kLayerOpacityField, text);
+}
+
+// A whole number from 0 to 100, digits only.
+std::optional<std::int32_t> ParsePercent(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  std::int32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 100) return std::nullopt;
+  return value;
+}
+
 void DrawIfPresent(Drawing& drawing, ImageNumber source, int x, int y) {
   if (const Image* image = GetImage(source)) drawing.DrawImage(*image, x, y);
 }
@@ -30,7 +54,7 @@ void DrawIfPresent(Drawing& drawing, ImageNumber source, int x, int y) {
 const Image* ComposeRowPicture(const Layer& layer, bool active) {
   Image* picture = GetImage(active ? img::kActiveRow : img::kOtherRow);
   if (active) {
-    Tk().SetGadgetState(ctl::kLayerOpacitySlider, PercentFromOpacity(layer.opacity));
+    ShowOpacity(layer);
     ShowActiveLayerBlendMode();
   }
   if (picture == nullptr) return nullptr;
@@ -76,6 +100,20 @@ void RefreshLayerPanel() {
   // Past 24 layers the scroll area grows so that the lowest rows can be reached.
   Tk().SetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight,
                           std::max(kLayerListInnerHeight, count * kLayerRowStep));
+}
+
+void ShowActiveLayerOpacity() {
+  if (const Layer* layer = ActiveLayer()) ShowOpacity(*layer);
+}
+
+void ApplyTypedLayerOpacity() {
+  const std::optional<std::int32_t> percent = ParsePercent(Tk().GetGadgetText(ctl::kLayerOpacityField));
+  if (percent && ActiveLayer() != nullptr) {
+    EndStepMerging();  // not part of a drag of the track bar before it
+    SetActiveLayerOpacity(*percent);
+    EndStepMerging();  // nor of what follows
+  }
+  ShowActiveLayerOpacity();
 }
 
 void ShowActiveLayerBlendMode() {

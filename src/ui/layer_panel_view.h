@@ -17,4 +17,12 @@ void RefreshLayerPanel();
 // The text of the blend label for the active layer ("Normal" without one).
 void ShowActiveLayerBlendMode();
 
+// The active layer's opacity in percent on the track bar and in the field
+// beside the blend button.
+void ShowActiveLayerOpacity();
+// The percent typed into the field, on Return: a whole number from 0 to 100
+// becomes the active layer's opacity (one undo step of its own); anything
+// else gives way to the layer's opacity again.
+void ApplyTypedLayerOpacity();
+
 }  // namespace colvaro

@@ -12,7 +12,7 @@ namespace colvaro {
 namespace {
 
 // Every entry of the table has a key of its own, so a loaded table holds this many.
-constexpr std::size_t kEntries = 293;
+constexpr std::size_t kEntries = 295;
 
 namespace fs = std::filesystem;
 
@@ -152,6 +152,8 @@ TEST_F(LanguageTest, ShippedFilesGiveEveryCaption) {
     if (std::string(code) == "fr") {
       EXPECT_EQ(t.at("File"), "Fichier");
       EXPECT_EQ(t.at("Exp_lay_png"), "Exporter le calque en PNG");
+      EXPECT_EQ(t.at("VersionNoUpdateCheck"),
+                "Ceci est Colvaro %1. Le programme ne cherche pas lui-même de version plus récente.");
       int same = 0;
       for (const auto& [key, text] : t) same += text == defaults.at(key);
       EXPECT_LT(same, 30);  // nearly every caption is translated

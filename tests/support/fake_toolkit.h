@@ -62,7 +62,8 @@ class FakeToolkit : public Toolkit {
   std::optional<bool> yesNoAnswer;
   std::vector<Rect> canvasRepaints;
   std::vector<std::pair<int, std::pair<int, int>>> popupsShown;
-  std::string openedWithDesktop;
+  std::string helpShown;  // the page ShowHelpWindow was given last
+  bool helpWindowWorks = true;
 
   // --- What the program sees ----------------------------------------------
   std::deque<Event> events;  // WaitEvent/PollEvent take from here (kNone when empty)
@@ -169,20 +170,23 @@ class FakeToolkit : public Toolkit {
   Event WaitEvent() override { return PollEvent(); }
   Event PollEvent() override;
   bool EventPending() override { return !events.empty(); }
-  bool OpenWithDesktop(const std::string& path) override {
-    openedWithDesktop = path;
-    return true;
+  bool ShowHelpWindow(const std::string& path) override {
+    helpShown = path;
+    return helpWindowWorks;
   }
-  // The clipboard: what was put there last (nothing at first).
+  // The clipboard: what was put there last (nothing at first); or a picture
+  // past the program's limits.
   std::optional<Image> clipboard;
+  bool clipboardTooLarge = false;
   bool SetClipboardImage(const Image& image) override {
     clipboard = image;
     return true;
   }
-  bool ClipboardImage(Image& out) override {
-    if (!clipboard) return false;
+  ClipboardPicture ClipboardImage(Image& out) override {
+    if (clipboardTooLarge) return ClipboardPicture::kTooLarge;
+    if (!clipboard) return ClipboardPicture::kNone;
     out = *clipboard;
-    return true;
+    return ClipboardPicture::kTaken;
   }
 
   int activeGadget = -1;

@@ -61,10 +61,16 @@ TEST_F(ClipboardTest, PasteMakesALayerJustAboveTheActiveOneCutAtTheEdges) {
   EXPECT_EQ(GetImage(503)->pixels, top.pixels);
 }
 
-TEST_F(ClipboardTest, PasteWithoutAPictureSaysSoInTheStatusBar) {
+TEST_F(ClipboardTest, PasteWithoutAPictureOrWithOneTooLargeSaysSoInTheStatusBar) {
   Command(43);
   EXPECT_EQ(G().layers.size(), 1u);
   EXPECT_EQ(tk->statusTexts[3], LookUpText("msg_noClipboardImage"));
+  tk->clipboardTooLarge = true;
+  Command(43);
+  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(tk->statusTexts[3], LookUpText("msg_clipboardImageTooLarge"));
+  EXPECT_NE(LookUpText("msg_clipboardImageTooLarge"), LookUpText("msg_noClipboardImage"));
+  EXPECT_FALSE(G().documentModified);
   EXPECT_TRUE(tk->requests.empty());
 }
 

@@ -337,7 +337,9 @@ TEST_F(DialogsTest, AboutAndVersionBoxes) {
   Command(161);
   ASSERT_EQ(tk->requests.size(), 2u);
   EXPECT_EQ(tk->requests[1].title, "Version");
-  EXPECT_EQ(tk->requests[1].text, "La version est à jour");
+  // The version it is, and no claim that it is the newest.
+  EXPECT_EQ(tk->requests[1].text,
+            "Ceci est Colvaro 0.156. Le programme ne cherche pas lui-même de version plus récente.");
   EXPECT_EQ(tk->requests[1].icon, MessageIcon::kNone);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/language.h"
 #include "document/canvas.h"
+#include "document/history.h"
 #include "document/layers.h"
 #include "paint/brush.h"
 #include "paint/brush_library.h"
@@ -17,6 +18,7 @@
 #include "ui/commands.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro::testing {
 namespace {
@@ -564,11 +566,83 @@ TEST_F(DispatchTest, TheRoughboardGivesThePaintColourUnderThePointer) {
   EXPECT_EQ(G().canvasGuard, 3);
 }
 
-TEST_F(DispatchTest, TheOpacityFieldGivesTheFocusStraightBack) {
-  tk->activeGadget = ctl::kLayerOpacityField;
-  Control(ctl::kLayerOpacityField, kEventFocus);
-  EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
+// --- The layer opacity field ---------------------------------------------------------
+
+class LayerOpacityFieldTest : public DispatchTest {
+ protected:
+  std::string Field() { return tk->GetGadgetText(ctl::kLayerOpacityField); }
+  int Slider() { return tk->GetGadgetState(ctl::kLayerOpacitySlider); }
+  std::uint8_t Opacity() { return ActiveLayer()->opacity; }
+  // Typed into the field (which keeps the focus), then Return.
+  void Type(const std::string& text, bool thenReturn = true) {
+    tk->activeGadget = ctl::kLayerOpacityField;
+    Control(ctl::kLayerOpacityField, kEventFocus);
+    tk->SetGadgetText(ctl::kLayerOpacityField, text);
+    Control(ctl::kLayerOpacityField, kEventChange);
+    EXPECT_EQ(tk->activeGadget, ctl::kLayerOpacityField) << "the field lost the keyboard while typed in";
+    if (thenReturn) Control(ctl::kLayerOpacityField, kEventReturn);
+  }
+};
+
+TEST_F(LayerOpacityFieldTest, ItKeepsTheKeyboardAndReturnAppliesAsOneStep) {
+  EXPECT_EQ(Field(), "100");
+  Type("40");
+  EXPECT_EQ(Opacity(), OpacityFromPercent(40));
+  EXPECT_EQ(Slider(), 40);
+  EXPECT_EQ(Field(), "40");
+  EXPECT_EQ(tk->activeGadget, ctl::kCanvas);  // Return hands the keyboard back
   EXPECT_EQ(G().canvasGuard, 3);
+  // Two values typed one after the other are two steps.
+  Type("7");
+  EXPECT_EQ(Opacity(), OpacityFromPercent(7));
+  Command(40);
+  EXPECT_EQ(Opacity(), OpacityFromPercent(40));
+  EXPECT_EQ(Field(), "40");
+  EXPECT_EQ(Slider(), 40);
+  Command(40);
+  EXPECT_EQ(Opacity(), 255);
+  EXPECT_EQ(Field(), "100");
+  Command(kCommandRedo);
+  EXPECT_EQ(Field(), "40");
+  EXPECT_EQ(Slider(), 40);
+}
+
+TEST_F(LayerOpacityFieldTest, WhatIsNotAPercentGoesBack) {
+  Type("60");
+  const std::size_t steps = UndoCount();
+  for (const char* text : {"", "101", "250", "1000", "4a", "-5", " 5"}) {
+    Type(text);
+    EXPECT_EQ(Field(), "60") << '"' << text << '"';
+    EXPECT_EQ(Opacity(), OpacityFromPercent(60)) << '"' << text << '"';
+  }
+  for (const char* text : {"0", "100", "000"}) {
+    Type(text);
+    EXPECT_EQ(Field(), std::to_string(PercentFromOpacity(Opacity()))) << text;
+  }
+  EXPECT_EQ(Opacity(), 0);
+  Type("60");
+  // Typed and left without Return: nothing changes, the field shows the opacity again.
+  Type("30", false);
+  Control(ctl::kLayerOpacityField, kEventLostFocus);
+  EXPECT_EQ(Field(), "60");
+  EXPECT_EQ(Opacity(), OpacityFromPercent(60));
+  EXPECT_EQ(UndoCount(), steps + 4);
+}
+
+TEST_F(LayerOpacityFieldTest, ItFollowsTheTrackBarAndTheActiveLayer) {
+  tk->SetGadgetState(ctl::kLayerOpacitySlider, 35);
+  Control(ctl::kLayerOpacitySlider, kEventChange);
+  EXPECT_EQ(Opacity(), OpacityFromPercent(35));
+  EXPECT_EQ(Field(), "35");
+  Command(180);  // a new layer, at 100 %
+  EXPECT_EQ(Field(), "100");
+  OnLayerRowLeftClick(501, false);
+  EXPECT_EQ(Field(), "35");
+  Command(181);  // Delete, and its undo: the field shows the active layer's opacity
+  EXPECT_EQ(Field(), std::to_string(PercentFromOpacity(Opacity())));
+  Command(40);
+  EXPECT_EQ(Field(), std::to_string(PercentFromOpacity(Opacity())));
+  EXPECT_EQ(G().layers.size(), 2u);
 }
 
 TEST_F(DispatchTest, LayerPanelButtons) {
@@ -804,11 +878,22 @@ TEST_F(DispatchTest, EraseCommandOnAHiddenOrLockedLayerRefuses) {
   EXPECT_TRUE(LayerUntouched());
 }
 
-TEST_F(DispatchTest, HelpOpensTheShippedPage) {
-  Command(162);
-  const std::string opened = tk->openedWithDesktop;
-  ASSERT_GE(opened.size(), 17u);
-  EXPECT_EQ(opened.substr(opened.size() - 17), "help/colvaro.html");
+TEST_F(DispatchTest, BothHelpEntriesShowTheShippedPageOrABoxWithItsPath) {
+  for (MenuItemNumber n : {162, 163}) {
+    tk->helpShown.clear();
+    Command(n);
+    const std::string shown = tk->helpShown;
+    ASSERT_GE(shown.size(), 17u) << n;
+    EXPECT_EQ(shown.substr(shown.size() - 17), "help/colvaro.html") << n;
+    EXPECT_EQ(shown.front(), '/') << n;
+  }
+  EXPECT_TRUE(tk->requests.empty());
+  // Where the window cannot show the page, a box says where it is.
+  tk->helpWindowWorks = false;
+  Command(163);
+  ASSERT_EQ(tk->requests.size(), 1u);
+  EXPECT_EQ(tk->requests[0].title, LookUpText("Help"));
+  EXPECT_EQ(tk->requests[0].text, LookUpText("HelpNotShown") + "\r" + tk->helpShown);
 }
 
 TEST_F(DispatchTest, FileCommandsSetTheGuard) {

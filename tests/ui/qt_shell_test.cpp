@@ -8,8 +8,10 @@
 #include <QPointingDevice>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTabletEvent>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "app/numbers.h"
 #include "app/startup.h"
 #include "document/canvas.h"
+#include "document/layers.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
 #include "paint/brush.h"
@@ -815,6 +818,74 @@ TEST_F(QtShellTest, AnExportRunsWhileThePainterPaintsOn) {
   EXPECT_EQ(written.pixels, expected.pixels);
   EXPECT_EQ(Alpha(written.At(130, 130)), 0u);  // the second stroke came after
   EXPECT_EQ(Alpha(written.At(130, 100)), 255u);
+}
+
+// The layer opacity field: keys typed into it stay there (a 0 is no view
+// reset), Return applies the percent, and the field follows the track bar.
+TEST_F(QtShellTest, TheLayerOpacityFieldTakesTypedPercentsAndKeepsItsKeys) {
+  ChooseMenu(66);  // 200 %
+  Dispatch();
+  const int zoom = G().zoomStep;
+  const std::string zoomText = Tk().StatusBarFieldText(1);
+  ClickGadget(ctl::kLayerOpacityField);
+  Dispatch();
+  QWidget* field = GadgetWidget(ctl::kLayerOpacityField);
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->hasFocus());
+  KeyClick(win::kMain, Qt::Key_End);
+  for (int i = 0; i < 3; ++i) KeyClick(win::kMain, Qt::Key_Backspace);
+  KeyClick(win::kMain, Qt::Key_0);
+  Dispatch();
+  EXPECT_EQ(G().zoomStep, zoom) << "the 0 typed into the field reset the view";
+  EXPECT_EQ(Tk().StatusBarFieldText(1), zoomText);
+  EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "0");
+  EXPECT_TRUE(field->hasFocus());
+  KeyClick(win::kMain, Qt::Key_Backspace);
+  KeyClick(win::kMain, Qt::Key_4);
+  KeyClick(win::kMain, Qt::Key_5);
+  KeyClick(win::kMain, Qt::Key_D);  // no digit: neither in the field nor a shortcut
+  Dispatch();
+  EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "45");
+  EXPECT_EQ(G().layers[0].opacity, 255);  // nothing before Return
+  KeyClick(win::kMain, Qt::Key_Return);
+  Dispatch();
+  EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(45));
+  EXPECT_EQ(Tk().GetGadgetState(ctl::kLayerOpacitySlider), 45);
+  EXPECT_EQ(Tk().ActiveGadget(), ctl::kCanvas);
+  EXPECT_EQ(G().zoomStep, zoom);
+  // One step: Ctrl+Z on the canvas takes it back, and the field follows.
+  KeyClick(win::kMain, Qt::Key_Z, Qt::ControlModifier);
+  Dispatch();
+  EXPECT_EQ(G().layers[0].opacity, 255);
+  EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "100");
+  // The track bar moved: the field follows.
+  auto* slider = qobject_cast<QSlider*>(GadgetWidget(ctl::kLayerOpacitySlider));
+  ASSERT_NE(slider, nullptr);
+  slider->setValue(62);
+  Dispatch();
+  EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(62));
+  EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "62");
+  EXPECT_TRUE(requests.empty());
+}
+
+// Help > Help (txt) shows the shipped page in the help window; without the
+// page, Help (html) says where it should be.
+TEST_F(QtShellTest, TheHelpEntriesShowThePageOrWhereItIs) {
+  ChooseMenu(163);
+  Dispatch();
+  QTextBrowser* help = QtTk()->HelpBrowser();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->windowTitle().startsWith(QStringLiteral("Colvaro")));
+  EXPECT_TRUE(requests.empty());
+  help->close();
+  fs::remove_all("help");
+  ChooseMenu(162);
+  Dispatch();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string page = (fs::current_path() / "help" / "colvaro.html").string();
+  EXPECT_NE(requests[0].text.find(page), std::string::npos) << requests[0].text;
+  EXPECT_FALSE(help->isVisible());
 }
 
 }  // namespace

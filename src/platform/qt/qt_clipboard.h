@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/image.h"
+#include "platform/toolkit.h"
 
 namespace colvaro::qt {
 
 // False when there is no clipboard or the image cannot be converted.
 bool CopyImageToClipboard(const Image& image);
-// False when the clipboard holds no picture.
-bool ImageFromClipboard(Image& out);
+// kNone when the clipboard holds no picture it can decode, kTooLarge when
+// the picture is past the program's limits (nothing is decoded then).
+ClipboardPicture ImageFromClipboard(Image& out);
 
 }  // namespace colvaro::qt

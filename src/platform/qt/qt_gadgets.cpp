@@ -256,6 +256,7 @@ bool Gadgets::StringGadget(ControlNumber n, int x, int y, int w, int h, const st
   if (flags & kTextRight) field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   field->onFocus = [this, n, field](bool focused) { PushGadget(n, field, focused ? kEventFocus : kEventLostFocus); };
   QObject::connect(field, &QLineEdit::textEdited, field, [this, n, field] { PushGadget(n, field, kEventChange); });
+  QObject::connect(field, &QLineEdit::returnPressed, field, [this, n, field] { PushGadget(n, field, kEventReturn); });
   Place(n, GadgetKind::kString, field, x, y, w, h);
   return true;
 }

@@ -4,11 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
-#include <QUrl>
 #include <algorithm>
 
 #include "platform/qt/qt_clipboard.h"
@@ -57,6 +54,7 @@ QtToolkit::~QtToolkit() {
     for (auto& [n, w] : state_.windows) static_cast<void>(w.top.release());
     for (auto& [n, m] : state_.popups) static_cast<void>(m.release());
     static_cast<void>(inputFilter_.release());
+    help_.Abandon();
     return;
   }
   if (inputFilter_) app->removeEventFilter(inputFilter_.get());
@@ -87,10 +85,7 @@ int QtToolkit::DesktopHeight() {
   return s ? s->size().height() : 0;
 }
 
-bool QtToolkit::OpenWithDesktop(const std::string& path) {
-  if (path.empty()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ToQ(path)).absoluteFilePath()));
-}
+bool QtToolkit::ShowHelpWindow(const std::string& path) { return !path.empty() && help_.Show(ToQ(path)); }
 
 bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std::string& title, unsigned flags,
                            WindowNumber parent) {
@@ -331,6 +326,6 @@ ModalAnswer QtToolkit::RunModal(const ModalRequest& request) { return modal_.Run
 
 bool QtToolkit::SetClipboardImage(const Image& image) { return CopyImageToClipboard(image); }
 
-bool QtToolkit::ClipboardImage(Image& out) { return ImageFromClipboard(out); }
+ClipboardPicture QtToolkit::ClipboardImage(Image& out) { return ImageFromClipboard(out); }
 
 }  // namespace colvaro::qt

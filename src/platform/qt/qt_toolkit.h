@@ -14,6 +14,7 @@
 #include "platform/qt/qt_events.h"
 #include "platform/qt/qt_gadget_access.h"
 #include "platform/qt/qt_gadgets.h"
+#include "platform/qt/qt_help.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_modal.h"
 #include "platform/qt/qt_toolkit_state.h"
@@ -25,6 +26,7 @@ class QEvent;
 class QMenu;
 class QMenuBar;
 class QObject;
+class QTextBrowser;
 class QToolBar;
 class QWidget;
 class QWindow;
@@ -142,9 +144,9 @@ class QtToolkit : public Toolkit {
   Event WaitEventFor(int milliseconds) override;
   bool EventPending() override;
 
-  bool OpenWithDesktop(const std::string& path) override;
+  bool ShowHelpWindow(const std::string& path) override;
   bool SetClipboardImage(const Image& image) override;
-  bool ClipboardImage(Image& out) override;
+  ClipboardPicture ClipboardImage(Image& out) override;
 
   // --- For tests and test drivers -------------------------------------------
   QWidget* WindowWidget(WindowNumber n) const;  // the top-level widget
@@ -157,6 +159,7 @@ class QtToolkit : public Toolkit {
   QAction* ToolBarAction(MenuItemNumber n) const;
   const QImage* CanvasMirror(ControlNumber n) const;
   CanvasWidget* Canvas(ControlNumber n) const;
+  QTextBrowser* HelpBrowser() const { return help_.Browser(); }  // nullptr until the help was shown
   std::size_t QueuedEvents() const { return state_.queue.size(); }
   // Window of a Qt window handle, -1 when it is none of the program's.
   WindowNumber WindowOfHandle(const QWindow* handle) const;
@@ -177,6 +180,7 @@ class QtToolkit : public Toolkit {
   Gadgets gadgets_{state_, events_};
   GadgetAccess access_{state_};
   Modal modal_{state_, windows_};
+  HelpWindow help_;
   std::unique_ptr<QObject> inputFilter_;
 };
 
