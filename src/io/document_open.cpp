@@ -6,6 +6,7 @@
 #include "app/language.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
+#include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io/recent_documents.h"
 #include "platform/toolkit.h"

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "document/blend_modes.h"
-#include "io/file_messages.h"
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
-#include "platform/atomic_file.h"
 #include "platform/codecs/png_codec.h"
 #include "platform/parallel.h"
 
@@ -179,16 +177,6 @@ bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::strin
     error = "out of memory";
     return false;
   }
-}
-
-bool LoadOra(const std::string& path, OraDocument& out, std::string& error) {
-  std::string bytes;
-  int why = 0;
-  if (!ReadWholeFile(path, bytes, kMaxOraFileBytes, &why)) {
-    error = FileErrorText(why);
-    return false;
-  }
-  return DecodeOra({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, out, error);
 }
 
 }  // namespace colvaro

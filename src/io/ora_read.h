@@ -22,7 +22,4 @@ constexpr std::uint64_t kMaxOraFileBytes = std::uint64_t{2} << 30;
 // one that is not the PNG it begins as is refused after its first bytes.
 bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error);
 
-// Reads the file (a program path) and decodes it.
-bool LoadOra(const std::string& path, OraDocument& out, std::string& error);
-
 }  // namespace colvaro

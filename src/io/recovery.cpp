@@ -18,6 +18,7 @@
 #include "document/history.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
+#include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"

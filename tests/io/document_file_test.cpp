@@ -11,6 +11,7 @@
 
 #include "io/document_open.h"
 #include "io/document_ora.h"
+#include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "app/app_settings.h"
 #include "document/history.h"
 #include "io/document_file.h"
+#include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io/picture_export.h"
 #include "io_fixture.h"
