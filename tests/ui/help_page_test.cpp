@@ -192,9 +192,9 @@ std::vector<std::string> KeyCombinations(const std::string& html) {
 }
 
 // Keys the page names that are no shortcut of the window: held with the
-// mouse (Ctrl for the pick and the wheel, Space to pan) or read by the canvas
-// itself (B and E).
-const std::set<std::string> kKeysOfTheCanvas = {"CTRL", "SPACE", "B", "E"};
+// mouse (Ctrl for the pick and the wheel, Space to pan), read by the canvas
+// itself (B and E) or by the field that has the keyboard (Return).
+const std::set<std::string> kKeysOfTheCanvas = {"CTRL", "SPACE", "B", "E", "RETURN"};
 
 // What each key runs: a key bound again runs what it was bound to last, as
 // in the window.
