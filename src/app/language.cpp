@@ -347,6 +347,27 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"HelpWindow", "NotShown", "HelpNotShown", "The help page cannot be shown here. You can open it yourself:"},
     {"HelpWindow", "Version", "VersionNoUpdateCheck",
      "This is Colvaro %1. The program does not look for newer versions by itself."},
+
+    {"Ora", "ora_notWhole", "ora_notWhole", "in stack.xml, %1=\"%2\" of <%3> is not a whole number"},
+    {"Ora", "ora_outOfRange", "ora_outOfRange", "in stack.xml, %1=\"%2\" of <%3> is out of range"},
+    {"Ora", "ora_rootNotImage", "ora_rootNotImage", "the root element is not <image>"},
+    {"Ora", "ora_tooManyLayers", "ora_tooManyLayers", "too many layers"},
+    {"Ora", "ora_doctype", "ora_doctype", "stack.xml declares a document type"},
+    {"Ora", "ora_brokenXml", "ora_brokenXml", "broken stack.xml: %1"},
+    {"Ora", "ora_noImage", "ora_noImage", "stack.xml has no <image>"},
+    {"Ora", "ora_noMemory", "ora_noMemory", "out of memory"},
+    {"Ora", "ora_notOra", "ora_notOra", "not an OpenRaster file"},
+    {"Ora", "ora_noStackXml", "ora_noStackXml", "no stack.xml: not an OpenRaster file"},
+    {"Ora", "ora_stackXmlUnreadable", "ora_stackXmlUnreadable", "stack.xml cannot be read"},
+    {"Ora", "ora_badSize", "ora_badSize", "the picture's size is not between 1 and %1 pixels a side"},
+    {"Ora", "ora_tooLarge", "ora_tooLarge", "the document is too large to open"},
+    {"Ora", "ora_layerMissing", "ora_layerMissing", "the layer picture \"%1\" is missing"},
+    {"Ora", "ora_layerUnreadable", "ora_layerUnreadable", "the layer picture \"%1\" cannot be read"},
+    {"Ora", "ora_layerBroken", "ora_layerBroken", "the layer picture \"%1\" cannot be opened (%2)"},
+    {"Ora", "ora_entryUnreadable", "ora_entryUnreadable", "its entry cannot be read"},
+    {"Ora", "ora_notZip", "ora_notZip", "not a zip archive (%1)"},
+    {"Ora", "ora_tooManyEntries", "ora_tooManyEntries", "too many entries in the archive"},
+    {"Ora", "ora_nameLeaves", "ora_nameLeaves", "an entry name leaves the archive"},
 });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "app/language.h"
 #include "document/blend_modes.h"
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
@@ -44,15 +45,36 @@ void Place(const Image& picture, int x, int y, Image& layer) {
   }
 }
 
+// Why the archive was refused, in the interface's language.
+std::string RefusalText(ZipReader::Refusal why, const std::string& detail) {
+  switch (why) {
+    case ZipReader::Refusal::kNotZip:
+      return LookUpText("ora_notZip", {detail});
+    case ZipReader::Refusal::kTooManyEntries:
+      return LookUpText("ora_tooManyEntries");
+    case ZipReader::Refusal::kNameLeavesArchive:
+      return LookUpText("ora_nameLeaves");
+    default:
+      return detail;
+  }
+}
+
+// The texts the decoding threads may give, looked up before they start (the
+// language table is the main thread's).
+struct DecodeTexts {
+  std::string entryUnreadable = LookUpText("ora_entryUnreadable");
+  std::string noMemory = LookUpText("ora_noMemory");
+};
+
 // Decodes one layer picture straight out of the archive and lays it on a
 // transparent layer of the document's size. A layer picture may be no larger
 // than the largest document: what lies past the document is cut off anyway,
 // and this bounds what the decoders running side by side hold at once.
 DecodeResult DecodeLayer(const ZipReader& reader, bool opened, const OraStackEntry& entry, Image& layer, int width,
-                         int height) {
+                         int height, const DecodeTexts& texts) {
   ZipReader::Stream stream;
   if (!opened || reader.OpenEntry(entry.source, kMaxLayerPngBytes, stream) != ZipReader::Status::kOk) {
-    return {false, "its entry cannot be read"};
+    return {false, texts.entryUnreadable};
   }
   Image picture;
   const DecodeResult result = DecodePngStream(
@@ -68,31 +90,36 @@ DecodeResult DecodeLayer(const ZipReader& reader, bool opened, const OraStackEnt
 
 bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error) {
   ZipReader zip;
-  if (!zip.Open(bytes, kMaxEntries, error)) return false;
+  ZipReader::Refusal refusal = ZipReader::Refusal::kNone;
+  std::string detail;
+  if (!zip.Open(bytes, kMaxEntries, refusal, detail)) {
+    error = RefusalText(refusal, detail);
+    return false;
+  }
   std::string text;
   if (zip.Read("mimetype", 256, text) == ZipReader::Status::kOk && WithoutTrailingSpace(text) != "image/openraster") {
-    error = "not an OpenRaster file";
+    error = LookUpText("ora_notOra");
     return false;
   }
   switch (zip.Read("stack.xml", kMaxStackXmlBytes, text)) {
     case ZipReader::Status::kOk:
       break;
     case ZipReader::Status::kMissing:
-      error = "no stack.xml: not an OpenRaster file";
+      error = LookUpText("ora_noStackXml");
       return false;
     default:
-      error = "stack.xml cannot be read";
+      error = LookUpText("ora_stackXmlUnreadable");
       return false;
   }
   OraStack stack;
   if (!ParseStackXml(text, kMaxOraLayers, stack, error)) return false;
   if (stack.width < 1 || stack.height < 1 || stack.width > kMaxOraSide || stack.height > kMaxOraSide) {
-    error = "the picture's size is not between 1 and 8192 pixels a side";
+    error = LookUpText("ora_badSize", {std::to_string(kMaxOraSide)});
     return false;
   }
   const std::uint64_t layerBytes = std::uint64_t{4} * stack.width * stack.height;
   if (layerBytes * std::max<std::size_t>(1, stack.entries.size()) > kMaxDocumentBytes) {
-    error = "the document is too large to open";
+    error = LookUpText("ora_tooLarge");
     return false;
   }
 
@@ -105,16 +132,16 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     ZipReader::Stream stream;
     const ZipReader::Status status = zip.OpenEntry(entry.source, kMaxLayerPngBytes, stream);
     if (status == ZipReader::Status::kMissing) {
-      error = "the layer picture \"" + entry.source + "\" is missing";
+      error = LookUpText("ora_layerMissing", {entry.source});
       return false;
     }
     if (status != ZipReader::Status::kOk) {
-      error = "the layer picture \"" + entry.source + "\" cannot be read";
+      error = LookUpText("ora_layerUnreadable", {entry.source});
       return false;
     }
     total += stream.Size();
     if (total > kMaxPngBytesInAll) {
-      error = "the document is too large to open";
+      error = LookUpText("ora_tooLarge");
       return false;
     }
   }
@@ -129,18 +156,21 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
   std::vector<DecodeResult> results(count, DecodeResult{true, {}});
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
+  const DecodeTexts texts;
   const int threads = static_cast<int>(std::min<std::size_t>(count, kDecodeThreads));
   ParallelFor(
       threads,
       [&](int) {
         ZipReader reader;
-        std::string openError;
-        const bool opened = reader.Open(bytes, kMaxEntries, openError);
+        ZipReader::Refusal openRefusal = ZipReader::Refusal::kNone;
+        std::string openDetail;
+        const bool opened = reader.Open(bytes, kMaxEntries, openRefusal, openDetail);
         for (std::size_t i = next++; i < count && !failed; i = next++) {
           try {
-            results[i] = DecodeLayer(reader, opened, stack.entries[i], doc.layers[i].pixels, doc.width, doc.height);
+            results[i] =
+                DecodeLayer(reader, opened, stack.entries[i], doc.layers[i].pixels, doc.width, doc.height, texts);
           } catch (const std::bad_alloc&) {
-            results[i] = {false, "out of memory"};
+            results[i] = {false, texts.noMemory};
           }
           if (!results[i].ok) failed = true;
         }
@@ -148,7 +178,7 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
       threads);
   for (std::size_t i = 0; i < count; ++i) {
     if (!results[i].ok) {
-      error = "the layer picture \"" + stack.entries[i].source + "\" cannot be opened (" + results[i].error + ")";
+      error = LookUpText("ora_layerBroken", {stack.entries[i].source, results[i].error});
       return false;
     }
   }
@@ -174,7 +204,7 @@ bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::strin
   try {
     return DecodeOraUnguarded(bytes, out, error);
   } catch (const std::bad_alloc&) {
-    error = "out of memory";
+    error = LookUpText("ora_noMemory");
     return false;
   }
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 
+#include "app/language.h"
 #include "document/blend_modes.h"
 
 namespace colvaro {
@@ -167,14 +168,13 @@ int IntAttribute(ParseState& s, const XML_Char** attributes, const char* element
                  int low, int high) {
   const char* v = Attribute(attributes, name);
   if (v == nullptr) return fallback;
-  const std::string what = std::string("in stack.xml, ") + name + "=\"" + Excerpt(v) + "\" of <" + element + ">";
   const std::optional<long long> value = WholeNumber(v);
   if (!value) {
-    Stop(s, what + " is not a whole number");
+    Stop(s, LookUpText("ora_notWhole", {name, Excerpt(v), element}));
     return fallback;
   }
   if (*value < low || *value > high) {
-    Stop(s, what + " is out of range");
+    Stop(s, LookUpText("ora_outOfRange", {name, Excerpt(v), element}));
     return fallback;
   }
   return static_cast<int>(*value);
@@ -211,7 +211,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   ParseState& s = *static_cast<ParseState*>(data);
   ++s.depth;
   if (s.depth == 1) {
-    if (std::strcmp(name, "image") != 0) return Stop(s, "the root element is not <image>");
+    if (std::strcmp(name, "image") != 0) return Stop(s, LookUpText("ora_rootNotImage"));
     s.sawImage = true;
     s.out->width = IntAttribute(s, attributes, "image", "w", 0, 0, kMaxSize);
     s.out->height = IntAttribute(s, attributes, "image", "h", 0, 0, kMaxSize);
@@ -225,7 +225,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     return;
   }
   if (std::strcmp(name, "layer") != 0 || s.stackDepth == 0) return;  // anything else is not ours to read
-  if (s.out->entries.size() >= s.maxLayers) return Stop(s, "too many layers");
+  if (s.out->entries.size() >= s.maxLayers) return Stop(s, LookUpText("ora_tooManyLayers"));
   OraStackEntry e;
   const char* layerName = Attribute(attributes, "name");
   e.info.name = layerName ? layerName : "";
@@ -252,7 +252,7 @@ void OnEnd(void* data, const XML_Char* name) {
 
 // A document type could declare entities: stack.xml never has one.
 void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  Stop(*static_cast<ParseState*>(data), "stack.xml declares a document type");
+  Stop(*static_cast<ParseState*>(data), LookUpText("ora_doctype"));
 }
 
 }  // namespace
@@ -295,7 +295,7 @@ std::string StackXmlText(const OraWriteInput& input, const std::vector<std::stri
 bool ParseStackXml(std::string_view text, std::size_t maxLayers, OraStack& out, std::string& error) {
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) {
-    error = "out of memory";
+    error = LookUpText("ora_noMemory");
     return false;
   }
   OraStack stack;
@@ -314,14 +314,14 @@ bool ParseStackXml(std::string_view text, std::size_t maxLayers, OraStack& out, 
     const std::size_t n = std::min(kPiece, text.size() - at);
     const bool last = at + n == text.size();
     if (XML_Parse(parser.get(), text.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
-      error = !s.error.empty() ? s.error
-                               : std::string("broken stack.xml: ") + XML_ErrorString(XML_GetErrorCode(parser.get()));
+      error =
+          !s.error.empty() ? s.error : LookUpText("ora_brokenXml", {XML_ErrorString(XML_GetErrorCode(parser.get()))});
       return false;
     }
     at += n;
   } while (at < text.size());
   if (!s.sawImage) {
-    error = "stack.xml has no <image>";
+    error = LookUpText("ora_noImage");
     return false;
   }
   out = std::move(stack);

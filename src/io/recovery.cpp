@@ -109,7 +109,9 @@ bool CopyDue() {
   return !r.copied || r.copiedChanges != DocumentChanges();
 }
 
-RecoveryCopyResult Failed(const std::string& path, const std::string& reason) { return {false, path, reason}; }
+RecoveryCopyResult Failed(const std::string& path, int errorNumber, const std::string& reason) {
+  return {false, path, reason, errorNumber};
+}
 
 // Starts a copy; a copy that cannot even start returns why.
 std::optional<RecoveryCopyResult> StartWrite() {
@@ -119,12 +121,12 @@ std::optional<RecoveryCopyResult> StartWrite() {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return Failed(folder.string(), ec.message());
+  if (ec) return Failed(folder.string(), ec.value(), ec.message());
   std::shared_ptr<Snapshot> snapshot;
   try {
     snapshot = TakeSnapshot(path);
   } catch (const std::bad_alloc&) {
-    return Failed(path, std::strerror(ENOMEM));  // no room for a copy now: the next interval tries again
+    return Failed(path, ENOMEM, std::strerror(ENOMEM));  // no room for a copy now: the next interval tries again
   }
   auto result = std::make_shared<RecoveryCopyResult>();
   result->path = path;
@@ -134,7 +136,7 @@ std::optional<RecoveryCopyResult> StartWrite() {
   r.worker = std::jthread([snapshot, result, &done = r.done] {
     std::string bytes;
     result->written = EncodeOra(snapshot->input, bytes, result->reason) &&
-                      WriteFileAtomically(snapshot->path, bytes, &result->reason);
+                      WriteFileAtomically(snapshot->path, bytes, &result->reason, &result->errorNumber);
     done = true;
   });
   return std::nullopt;

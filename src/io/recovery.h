@@ -21,7 +21,8 @@ std::string RecoveryPath();
 struct RecoveryCopyResult {
   bool written = false;
   std::string path;
-  std::string reason;
+  std::string reason;   // the writer's own words
+  int errorNumber = 0;  // what stopped it, as the file functions report it (0: see `reason`)
 };
 
 // The main loop's tick, with the present time in milliseconds: collects a

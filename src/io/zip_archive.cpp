@@ -125,31 +125,34 @@ ZipReader::~ZipReader() {
   if (archive_) zip_discard(archive_);
 }
 
-bool ZipReader::Open(std::span<const std::uint8_t> bytes, std::uint64_t maxEntries, std::string& error) {
+bool ZipReader::Open(std::span<const std::uint8_t> bytes, std::uint64_t maxEntries, Refusal& why, std::string& detail) {
   ErrorHolder e;
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &e.error);
   if (source == nullptr) {
-    error = e.Text();
+    why = Refusal::kOther;
+    detail = e.Text();
     return false;
   }
   archive_ = zip_open_from_source(source, ZIP_RDONLY, &e.error);
   if (archive_ == nullptr) {
     zip_source_free(source);
-    error = "not a zip archive (" + e.Text() + ")";
+    why = Refusal::kNotZip;
+    detail = e.Text();
     return false;
   }
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > maxEntries) {
-    error = "too many entries in the archive";
+    why = Refusal::kTooManyEntries;
     return false;
   }
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (name == nullptr || !IsSafeEntryName(name)) {
-      error = "an entry name leaves the archive";
+      why = Refusal::kNameLeavesArchive;
       return false;
     }
   }
+  why = Refusal::kNone;
   return true;
 }
 

@@ -44,10 +44,16 @@ class ZipReader {
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
-  // False, with a reason, for what is not a readable zip archive, for one of
-  // more than `maxEntries` entries, and for one with an entry name that
-  // climbs out of the archive ("..") or is absolute.
-  bool Open(std::span<const std::uint8_t> bytes, std::uint64_t maxEntries, std::string& error);
+  // Why Open refused an archive.
+  enum class Refusal {
+    kNone,
+    kNotZip,             // not a readable zip archive (`detail`: the library's words)
+    kTooManyEntries,     // more than `maxEntries` entries
+    kNameLeavesArchive,  // an entry name climbs out of the archive ("..") or is absolute
+    kOther,              // the library could not even start (`detail`: its words)
+  };
+  // False, with `why` and `detail`, for what Refusal names.
+  bool Open(std::span<const std::uint8_t> bytes, std::uint64_t maxEntries, Refusal& why, std::string& detail);
   bool Has(const std::string& name) const;
   // Reads one entry whole. An entry that declares more than `maxBytes`, or
   // more than deflate could pack into its compressed size, is refused unread

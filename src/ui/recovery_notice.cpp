@@ -5,6 +5,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/state_values.h"
+#include "io/file_messages.h"
 #include "platform/toolkit.h"
 #include "ui/stroke_input.h"
 
@@ -54,8 +55,8 @@ void ShowRecoveryResult(const RecoveryCopyResult& result) {
   n.failing = true;
   n.shown = LookUpText("rec_failedStatus");
   Tk().StatusBarText(kMessageField, n.shown);
-  n.boxText =
-      LookUpText("rec_failed") + "\n" + result.path + "\n(" + result.reason + ")\n" + LookUpText("rec_unprotected");
+  n.boxText = LookUpText("rec_failed") + "\n" + result.path + "\n(" + FailureReason(result.errorNumber, result.reason) +
+              ")\n" + LookUpText("rec_unprotected");
   n.boxDue = true;
   ShowDueBox();
 }

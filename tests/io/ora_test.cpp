@@ -109,7 +109,8 @@ TEST_F(OraTest, RoundTripKeepsEveryLayerBitForBitWithItsAttributes) {
   EXPECT_EQ(bytes.substr(38, 16), "image/openraster");
 
   ZipReader zip;
-  ASSERT_TRUE(zip.Open(Bytes(bytes), 100, error)) << error;
+  ZipReader::Refusal refusal = ZipReader::Refusal::kNone;
+  ASSERT_TRUE(zip.Open(Bytes(bytes), 100, refusal, error)) << error;
   for (const char* entry : {"stack.xml", "mergedimage.png", "Thumbnails/thumbnail.png", "data/layer1.png"}) {
     EXPECT_TRUE(zip.Has(entry)) << entry;
   }
@@ -396,6 +397,7 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
 // Whole numbers as writers put them are read whole; anything else is refused
 // with the attribute named, rather than read up to its first stray character.
 TEST_F(OraTest, NumbersInStackXmlAreReadWholeOrRefused) {
+  LoadShippedLanguage("eng");  // the reasons in the English interface
   const struct {
     const char* image;  // attributes of <image>
     const char* layer;  // attributes of its one <layer>
@@ -482,7 +484,8 @@ std::string EncodedDocument() {
 OraStack StackOf(const std::string& archive) {
   ZipReader zip;
   std::string error, text;
-  EXPECT_TRUE(zip.Open(Bytes(archive), 100, error)) << error;
+  ZipReader::Refusal refusal = ZipReader::Refusal::kNone;
+  EXPECT_TRUE(zip.Open(Bytes(archive), 100, refusal, error)) << error;
   EXPECT_EQ(zip.Read("stack.xml", 1 << 20, text), ZipReader::Status::kOk);
   OraStack stack;
   EXPECT_TRUE(ParseStackXml(text, 100, stack, error)) << error;
@@ -634,6 +637,7 @@ struct ZeroEntry {
 // the reader inflates no more of it than one piece, whatever the entry
 // declares, and holds none of it whole.
 TEST_F(OraTest, ZipBombLayersAreRefusedFromTheirFirstBytes) {
+  LoadShippedLanguage("eng");  // the reasons in the English interface
   std::string png = Png(Solid(100, 100, RGBA(1, 2, 3, 255)));
   const std::string header = png.substr(0, 33);  // signature and IHDR: 100 x 100
   std::string huge = header;                     // 8192 x 8192, its checksum made right

@@ -35,7 +35,8 @@ TEST_F(OraThumbnailTest, PaintOnTransparencyKeepsItsColourAtTheEdge) {
   ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
 
   ZipReader zip;
-  ASSERT_TRUE(zip.Open(Bytes(bytes), 100, error)) << error;
+  ZipReader::Refusal refusal = ZipReader::Refusal::kNone;
+  ASSERT_TRUE(zip.Open(Bytes(bytes), 100, refusal, error)) << error;
   std::string png;
   ASSERT_EQ(zip.Read("Thumbnails/thumbnail.png", 1 << 22, png), ZipReader::Status::kOk);
   Image thumbnail;

@@ -3,9 +3,11 @@
 // the texts of that language's table (plus numbers, file names and the few
 // names that are the same in every language).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,11 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "app/startup.h"
 #include "document/blend_modes.h"
 #include "document/layers.h"
+#include "io/recovery.h"
+#include "io/zip_archive.h"
+#include "platform/codecs/png_codec.h"
+#include "ui/recovery_notice.h"
+#include "ui/settings_notice.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_commands.h"
 
@@ -31,6 +40,69 @@ std::string Cat(std::initializer_list<std::string> parts) {
   for (const std::string& p : parts) out += p;
   return out;
 }
+
+Event Click(ControlNumber n, WindowNumber w) {
+  Event e;
+  e.kind = EventKind::kGadget;
+  e.window = w;
+  e.source = n;
+  e.type = kEventLeftClick;
+  return e;
+}
+
+// An OpenRaster archive of these entries, made by the program's own writer.
+std::string Archive(const std::vector<std::pair<std::string, std::string>>& entries) {
+  ZipWriter zip;
+  for (const auto& [name, bytes] : entries) EXPECT_TRUE(zip.Add(name, bytes, false)) << name;
+  std::string out;
+  EXPECT_TRUE(zip.Finish(out)) << zip.Error();
+  return out;
+}
+
+std::string LayerPng() {
+  Image picture;
+  picture.width = picture.height = 2;
+  picture.depth = 32;
+  picture.pixels.assign(4, 0xFF204060u);
+  std::string bytes;
+  EXPECT_TRUE(EncodePng(picture, bytes).ok);
+  return bytes;
+}
+
+// The longest piece of a table text between its "%1" marks: what shows of it
+// whatever fills them.
+std::string LongestPiece(const std::string& value) {
+  std::string longest, piece;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '%' && i + 1 < value.size() && std::isdigit(static_cast<unsigned char>(value[i + 1]))) {
+      if (piece.size() > longest.size()) longest = piece;
+      piece.clear();
+      ++i;
+    } else {
+      piece += value[i];
+    }
+  }
+  return piece.size() > longest.size() ? piece : longest;
+}
+
+// stack.xml's element names, which a reason quotes as they are, masked in
+// the text and in the table alike (they may sit right against a table text).
+std::string WithoutElementNames(std::string text) {
+  for (const std::string name : {"<image>", "<layer>"}) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 3)) {
+      text.replace(at, name.size(), "<\x01>");
+    }
+  }
+  return text;
+}
+
+// One way of bringing texts up that the menus alone do not: what it does
+// and the table keys whose texts it must show.
+struct Trigger {
+  const char* what;
+  std::vector<const char*> keys;
+  std::function<void()> run;
+};
 
 class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -102,12 +174,10 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
   // same in every language and the file names are taken out: only digits,
   // blanks and punctuation may stay.
   std::string Foreign(std::string text) const {
-    // A box's last line in parentheses is the reason the file code found.
-    if (const std::size_t open = text.rfind("\n("); open != std::string::npos && text.back() == ')') {
-      text.erase(open);
-    }
+    text = WithoutElementNames(text);
     std::vector<std::string> known;
-    for (const auto& [key, value] : G().languageTable) {
+    for (const auto& [key, unmasked] : G().languageTable) {
+      const std::string value = WithoutElementNames(unmasked);
       // "%1" and the like stand for a number or a name: the pieces around them count.
       std::size_t from = 0;
       for (std::size_t i = 0; i <= value.size(); ++i) {
@@ -125,8 +195,13 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
           "Alt",     "alt",     "Esc",      "there.ora", "alone.cvd", "alone.ora", "brush\\brushAnim1\\"}) {
       known.emplace_back(same);
     }
+    // The zip library's own words, which a reason quotes as they are.
+    for (const char* library : {"Not a zip archive", "unclosed token"}) known.emplace_back(library);
     for (int mode = 0; mode < kBlendModeCount; ++mode) known.emplace_back(BlendModeName(mode));
     known.push_back(Folder().string());
+    // The walk's own file names, and the names of stack.xml's elements.
+    known.insert(known.end(), fileNames.begin(), fileNames.end());
+    known.emplace_back("a.png");
     known.push_back(G().versionText);
     std::sort(known.begin(), known.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
@@ -155,17 +230,194 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
     return left;
   }
 
-  std::set<std::pair<std::string, std::string>> shown;  // text, where it was seen
-};
+  // Opening `path` through File > Open.
+  void OpenThroughChooser(const std::filesystem::path& path) {
+    fileNames.insert(path.filename().string());
+    tk->answers.push_back(Accept(path.string()));
+    Command(21);
+  }
+  void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
 
-Event Click(ControlNumber n, WindowNumber w) {
-  Event e;
-  e.kind = EventKind::kGadget;
-  e.window = w;
-  e.source = n;
-  e.type = kEventLeftClick;
-  return e;
-}
+  // The boxes, notices and reasons that come of files, settings, the
+  // command line and the machine rather than of a menu: each row brings its
+  // texts up and names the keys it must have shown.
+  std::vector<Trigger> Triggers() {
+    const std::string png = LayerPng();
+    return {
+        {"a file that is not there",
+         {"box_openFailed", "file_noSuchFile"},
+         [this] { OpenThroughChooser(Folder() / "gone.ora"); }},
+        {"a folder",
+         {"file_isFolder"},
+         [this] {
+           std::filesystem::create_directories(Folder() / "folder.ora");
+           OpenThroughChooser(Folder() / "folder.ora");
+         }},
+        {"a named pipe",
+         {"file_notRegular"},
+         [this] {
+           ASSERT_EQ(::mkfifo((Folder() / "pipe.ora").c_str(), 0600), 0);
+           OpenThroughChooser(Folder() / "pipe.ora");
+         }},
+        {"a zip archive that is not OpenRaster",
+         {"ora_notOra"},
+         [this] {
+           WriteFile(Folder() / "other.ora", Archive({{"mimetype", "application/zip"}, {"stack.xml", "<image/>"}}));
+           OpenThroughChooser(Folder() / "other.ora");
+         }},
+        {"an archive without stack.xml",
+         {"ora_noStackXml"},
+         [this, png] {
+           WriteFile(Folder() / "nostack.ora", Archive({{"data/a.png", png}}));
+           OpenThroughChooser(Folder() / "nostack.ora");
+         }},
+        {"a size that is not a whole number",
+         {"ora_notWhole"},
+         [this] {
+           WriteFile(Folder() / "h.ora", Archive({{"stack.xml", "<image w=\"2\" h=\"1e3\"><stack/></image>"}}));
+           OpenThroughChooser(Folder() / "h.ora");
+         }},
+        {"an offset out of range",
+         {"ora_outOfRange"},
+         [this] {
+           WriteFile(
+               Folder() / "x.ora",
+               Archive({{"stack.xml", "<image w=\"2\" h=\"2\"><stack><layer x=\"9999999999\"/></stack></image>"}}));
+           OpenThroughChooser(Folder() / "x.ora");
+         }},
+        {"a size past the largest",
+         {"ora_badSize"},
+         [this] {
+           WriteFile(Folder() / "wide.ora", Archive({{"stack.xml", "<image w=\"9000\" h=\"2\"><stack/></image>"}}));
+           OpenThroughChooser(Folder() / "wide.ora");
+         }},
+        {"broken XML",
+         {"ora_brokenXml"},
+         [this] {
+           WriteFile(Folder() / "xml.ora", Archive({{"stack.xml", "<image w=\"2\" h=\"2\"><stack><layer"}}));
+           OpenThroughChooser(Folder() / "xml.ora");
+         }},
+        {"a root that is not <image>",
+         {"ora_rootNotImage"},
+         [this] {
+           WriteFile(Folder() / "root.ora", Archive({{"stack.xml", "<stack/>"}}));
+           OpenThroughChooser(Folder() / "root.ora");
+         }},
+        {"a document type",
+         {"ora_doctype"},
+         [this] {
+           WriteFile(Folder() / "doctype.ora", Archive({{"stack.xml", "<!DOCTYPE image><image w=\"2\" h=\"2\"/>"}}));
+           OpenThroughChooser(Folder() / "doctype.ora");
+         }},
+        {"a missing layer picture",
+         {"ora_layerMissing"},
+         [this] {
+           WriteFile(Folder() / "missing.ora",
+                     Archive({{"stack.xml", "<image w=\"2\" h=\"2\"><stack><layer src=\"a.png\"/></stack></image>"}}));
+           OpenThroughChooser(Folder() / "missing.ora");
+         }},
+        {"an entry name that leaves the archive",
+         {"ora_nameLeaves"},
+         [this, png] {
+           WriteFile(Folder() / "climb.ora", Archive({{"stack.xml", "<image w=\"2\" h=\"2\"/>"}, {"../a.png", png}}));
+           OpenThroughChooser(Folder() / "climb.ora");
+         }},
+        {"a blend mode the program does not have",
+         {"box_otherBlend"},
+         [this, png] {
+           WriteFile(Folder() / "blend.ora",
+                     Archive({{"stack.xml",
+                               "<image w=\"2\" h=\"2\"><stack><layer src=\"a.png\" composite-op=\"svg:hue\"/>"
+                               "</stack></image>"},
+                              {"a.png", png}}));
+           OpenThroughChooser(Folder() / "blend.ora");
+         }},
+        {"files on the command line past the first",
+         {"rec_notOpened", "rec_notOpenedMore"},
+         [this] {
+           std::vector<std::string> documents;
+           for (int i = 0; i < 20; ++i) documents.push_back(Cat({"d", std::to_string(i), ".ora"}));
+           fileNames.insert(documents.begin(), documents.end());
+           TellDocumentsNotOpened(documents);
+         }},
+        {"colvaro.ini values that cannot be used",
+         {"msg_settingIgnored"},
+         [this] {
+           const std::string saved = AppSettingsPath();
+           SetAppSettingsPath((Folder() / "colvaro.ini").string());
+           WriteFile(Folder() / "colvaro.ini", "[colvaro]\r\nundo_memory_mib = abc\r\nrecovery_seconds = 3\r\n");
+           fileNames.insert({"undo_memory_mib", "recovery_seconds", "abc"});  // what the file says
+           ReadAppSettings();
+           ShowIgnoredSettings();
+           Note(*tk);
+           SetAppSettingsPath(saved);
+           ResetAppSettings();
+         }},
+        {"the help window that cannot be shown",
+         {"HelpNotShown"},
+         [this] {
+           tk->helpWindowWorks = false;
+           fileNames.insert("help/colvaro.html");
+           Command(162);
+           Command(163);
+           tk->helpWindowWorks = true;
+         }},
+        {"the version", {"VersionNoUpdateCheck"}, [this] { Command(161); }},
+        {"an empty clipboard",
+         {"msg_noClipboardImage"},
+         [this] {
+           tk->clipboard.reset();
+           Command(43);
+           Note(*tk);
+         }},
+        {"a clipboard picture too large",
+         {"msg_clipboardImageTooLarge"},
+         [this] {
+           tk->clipboardTooLarge = true;
+           Command(43);
+           tk->clipboardTooLarge = false;
+         }},
+        {"an opacity typed in the field",
+         {"tip_opacity"},
+         [this] {
+           tk->SetGadgetText(ctl::kLayerOpacityField, "abc");
+           Control(ctl::kLayerOpacityField, kEventReturn);
+         }},
+        {"a recovery copy that cannot be written",
+         {"rec_title", "rec_failed", "rec_unprotected", "rec_failedStatus"},
+         [this] {
+           const char* old = std::getenv("XDG_STATE_HOME");
+           const std::string saved = old ? old : "";
+           ::setenv("XDG_STATE_HOME", (Folder() / "state").c_str(), 1);
+           AppSet().recoverySeconds = 300;
+           EndRecovery();
+           ShowRecoveryResult({true, "", ""});                   // no run of failures from before
+           std::filesystem::create_directories(RecoveryPath());  // a folder where the copy goes
+           fileNames.insert(RecoveryPath());
+           G().documentModified = true;
+           TickRecoveryCopy(0);
+           TickRecoveryCopy(300000);
+           WaitForRecovery();
+           TickRecoveryCopy(300001);
+           Note(*tk);
+           EndRecovery();
+           ShowRecoveryResult({true, "", ""});
+           std::filesystem::remove(RecoveryPath());
+           ResetAppSettings();
+           if (saved.empty()) {
+             ::unsetenv("XDG_STATE_HOME");
+           } else {
+             ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+           }
+         }},
+    };
+  }
+
+  std::set<std::pair<std::string, std::string>> shown;  // text, where it was seen
+  std::set<std::string> fileNames;                      // of the files the walk opens
+};
 
 TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
   std::ofstream(Folder() / "there.ora") << "not an archive";
@@ -211,6 +463,11 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
   Command(21);
   tk->answers.push_back(Accept((Folder() / "there.ora").string()));
   Command(30);
+  const std::vector<Trigger> triggers = Triggers();
+  for (const Trigger& trigger : triggers) {
+    trigger.run();
+    Note(*tk);
+  }
   // Quitting with changes asks first.
   G().documentModified = true;
   Command(23);
@@ -222,6 +479,16 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
   // Nothing of the walk was missed: the boxes the table names were all seen.
   std::set<std::string> texts;
   for (const auto& [text, where] : shown) texts.insert(text);
+  const auto seen = [&texts](const char* key) {
+    const std::string piece = LongestPiece(LookUpText(key));
+    return std::any_of(texts.begin(), texts.end(),
+                       [&piece](const std::string& t) { return t.find(piece) != std::string::npos; });
+  };
+  for (const Trigger& trigger : triggers) {
+    for (const char* key : trigger.keys) {
+      EXPECT_TRUE(seen(key)) << GetParam() << ": " << trigger.what << " never showed " << key;
+    }
+  }
   for (const char* key : {"dlg_newTitle", "dlg_fill", "adj_black", "adj_shadows", "about_title", "box_replace",
                           "box_noDraw", "box_quitUnexported", "box_newSize", "pr_jpg", "pr_smooth", "ch_openTitle",
                           "ch_pictures", "tip_opacity", "dlg_keepRatio", "box_needTwoLayers"}) {
