@@ -347,6 +347,10 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"HelpWindow", "NotShown", "HelpNotShown", "The help page cannot be shown here. You can open it yourself:"},
     {"HelpWindow", "Version", "VersionNoUpdateCheck",
      "This is Colvaro %1. The program does not look for newer versions by itself."},
+
+    {"Limits", "TooLarge", "lim_tooLarge",
+     "This document would be too large: its layers would hold %1 MiB of pixels, %2 MiB at most."},
+    {"Limits", "NoMemory", "lim_noMemory", "Not enough memory: this needs %1 MiB and %2 MiB are free."},
 });
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <new>
 #include <vector>
 
 #include "document/blend_modes.h"
 #include "io/file_messages.h"
+#include "io/limit_messages.h"
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
 #include "platform/atomic_file.h"
@@ -19,10 +21,9 @@ namespace {
 
 constexpr std::uint64_t kMaxEntries = 4096;
 constexpr std::uint64_t kMaxStackXmlBytes = std::uint64_t{16} << 20;
+// Room for pictures of other writers too (16 bits a channel).
 constexpr std::uint64_t kMaxLayerPngBytes = std::uint64_t{512} << 20;
-constexpr std::uint64_t kMaxPngBytesInAll = std::uint64_t{2} << 30;
-// The layers of one document in memory: 4 GiB of pixels.
-constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{4} << 30;
+static_assert(kMaxLayerPngBytes >= MaxPngBytes(DocumentPixelBytes(kMaxOraSide, kMaxOraSide, 1)));
 // Layer pictures decoded at once (each may take up to kMaxImageBytes).
 constexpr int kDecodeThreads = 8;
 
@@ -92,9 +93,16 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     error = "the picture's size is not between 1 and 8192 pixels a side";
     return false;
   }
-  const std::uint64_t layerBytes = std::uint64_t{4} * stack.width * stack.height;
-  if (layerBytes * std::max<std::size_t>(1, stack.entries.size()) > kMaxDocumentBytes) {
-    error = "the document is too large to open";
+  // What the program could not have made, or the memory cannot hold, is
+  // refused before a layer is made: the layers, and the pictures being
+  // decoded beside them (each about a layer).
+  const int layers = static_cast<int>(std::max<std::size_t>(1, stack.entries.size()));
+  const std::uint64_t layerBytes = DocumentPixelBytes(stack.width, stack.height, 1);
+  const std::uint64_t decoding = layerBytes * static_cast<std::uint64_t>(std::min(layers, kDecodeThreads));
+  const LimitCheck fit = CheckDocument(stack.width, stack.height, layers,
+                                       DocumentPixelBytes(stack.width, stack.height, layers) + decoding);
+  if (!fit.Fits()) {
+    error = LimitText(fit);
     return false;
   }
 
@@ -115,7 +123,7 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
       return false;
     }
     total += stream.Size();
-    if (total > kMaxPngBytesInAll) {
+    if (total > kMaxLayerPngBytesInAll) {
       error = "the document is too large to open";
       return false;
     }
@@ -182,6 +190,13 @@ bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::strin
 }
 
 bool LoadOra(const std::string& path, OraDocument& out, std::string& error) {
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(path, ec);
+  const std::uint64_t free = FreeMemoryBytes();
+  if (!ec && size <= kMaxOraFileBytes && free != 0 && size > free) {
+    error = LimitText({LimitVerdict::kNoMemory, size, free});
+    return false;
+  }
   std::string bytes;
   int why = 0;
   if (!ReadWholeFile(path, bytes, kMaxOraFileBytes, &why)) {
