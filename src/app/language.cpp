@@ -368,6 +368,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Ora", "ora_notZip", "ora_notZip", "not a zip archive (%1)"},
     {"Ora", "ora_tooManyEntries", "ora_tooManyEntries", "too many entries in the archive"},
     {"Ora", "ora_nameLeaves", "ora_nameLeaves", "an entry name leaves the archive"},
+    {"Limits", "TooLarge", "lim_tooLarge",
+     "This document would be too large: its layers would hold %1 MiB of pixels, %2 MiB at most."},
+    {"Limits", "NoMemory", "lim_noMemory", "Not enough memory: this needs %1 MiB and %2 MiB are free."},
 });
 
 }  // namespace

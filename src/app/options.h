@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "document/document_limits.h"
+
 namespace colvaro {
 
 // The file's path: "options.ini" in the data folder, or the one in the
@@ -20,8 +22,6 @@ bool WriteOptions(int* errorNumber = nullptr);
 // with the reason.
 void WriteSettingsAtExit();
 
-// Largest document side the program accepts from the settings file.
-constexpr int kMaxDocumentSide = 8192;
 // The document size read from the file is used only when both sides are in
 // 1..kMaxDocumentSide; otherwise G().docWidth/docHeight become 2000 x 2000 and
 // the result is true (the caller tells the user).

@@ -14,8 +14,6 @@ namespace colvaro {
 
 namespace {
 
-bool SideOk(int side) { return side >= kMinDocumentSide && side <= kMaxDocumentSide; }
-
 // Every layer replaced by its new image, the document given the new size:
 // one undo step.
 void ReplaceLayers(std::vector<Image>& images, int width, int height) {
@@ -40,8 +38,8 @@ int AnchorOffset(int oldSize, int newSize, int column) {
   return room >= 0 ? room / 2 : -((-room + 1) / 2);  // rounded down
 }
 
-bool ResizeDocument(int width, int height) {
-  if (!SideOk(width) || !SideOk(height)) return false;
+bool ResizeDocument(int width, int height) try {
+  if (!CheckNewSize(width, height).Fits()) return false;
   // All the new images first: a layer that cannot be scaled leaves the document as it was.
   std::vector<Image> images;
   for (const Layer& layer : G().layers) {
@@ -52,10 +50,12 @@ bool ResizeDocument(int width, int height) {
   }
   ReplaceLayers(images, width, height);
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // the new images did not fit in memory
 }
 
 bool ResizeCanvas(int width, int height, int anchor) try {
-  if (!SideOk(width) || !SideOk(height)) return false;
+  if (!CheckNewSize(width, height).Fits()) return false;
   anchor = std::clamp(anchor, 0, 8);
   // All the new images first: one that cannot be made leaves the document as it was.
   std::vector<Image> images;

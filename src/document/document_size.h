@@ -3,14 +3,13 @@
 // Size). Each is one undo step.
 #pragma once
 
+#include "document/document_limits.h"
+
 namespace colvaro {
 
-constexpr int kMinDocumentSide = 1;
-constexpr int kMaxDocumentSide = 8192;
-
 // Scales every layer to width x height with the smooth (Mitchell) resize and
-// gives the document that size. False, and nothing changed, when a size is
-// outside 1..8192 or a layer cannot be scaled (memory).
+// gives the document that size. False, and nothing changed, when CheckNewSize
+// refuses the size or a layer cannot be scaled (memory).
 bool ResizeDocument(int width, int height);
 
 // Where the pixels stay when the canvas changes size: anchor = 3 * row +

@@ -6,6 +6,7 @@
 // layer moves content (pixels and attributes) rather than numbers.
 #include "document/layers.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,9 +62,13 @@ Image* ActiveLayerImage() {
   return layer ? GetImage(layer->imageNumber) : nullptr;
 }
 
-bool AddLayer() {
+bool AddLayer() try {
   GlobalState& g = G();
-  if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) return false;
+  if (!CheckNewLayer().Fits()) return false;
+  // The pixels first: a layer that cannot have them is not made.
+  Image pixels;
+  if (!MakeImage(pixels, g.docWidth, g.docHeight, 32)) return false;
+  std::fill(pixels.pixels.begin(), pixels.pixels.end(), RGBA(0, 0, 0, 0));
   HistoryStep step;
   g.layers.push_back(Layer{});
   g.layerImageList.push_back(LayerImageEntry{});
@@ -84,13 +89,12 @@ bool AddLayer() {
 
   LayerImageEntry& entry = g.layerImageList.back();
   entry.imageNumber = img::kFirstLayer + n;
-  if (CreateImage(entry.imageNumber, g.docWidth, g.docHeight, 32)) {
-    Image* image = GetImage(entry.imageNumber);
-    std::fill(image->pixels.begin(), image->pixels.end(), RGBA(0, 0, 0, 0));
-  }
+  PutImage(entry.imageNumber, std::move(pixels));
   NotifyLayersChanged();
   // The new layer is fully transparent: the picture is unchanged.
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // the pixels did not fit in memory: nothing was changed yet
 }
 
 bool DeleteLayer() {

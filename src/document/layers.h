@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "app/global_state.h"
+#include "document/document_limits.h"
 
 namespace colvaro {
 
-constexpr int kMaxLayers = 255;
-
 // A new transparent layer on top of the stack, made active; false, and
-// nothing changes, when the stack already holds kMaxLayers layers.
+// nothing changes, when CheckNewLayer refuses it (kMaxLayers layers, the
+// document's pixel limit, the free memory) or its pixels cannot be made.
 bool AddLayer();
 // The active layer goes (the top one when none is active) and the one below
 // it becomes active; false, and nothing changes, with fewer than two layers.

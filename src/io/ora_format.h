@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "document/document_limits.h"
 #include "platform/image.h"
 
 namespace colvaro {
 
-// The limits on what is opened.
-constexpr int kMaxOraSide = 8192;
-constexpr int kMaxOraLayers = 255;
+// The limits on what is opened: what the program can make.
+constexpr int kMaxOraSide = kMaxDocumentSide;
+constexpr int kMaxOraLayers = kMaxLayers;
 
 // Attributes of an element that the program does not read, (name, value) in
 // the file's order: written back as they came.

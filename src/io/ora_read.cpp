@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <new>
 #include <vector>
 
 #include "app/language.h"
 #include "document/blend_modes.h"
+#include "io/limit_messages.h"
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
 #include "platform/codecs/png_codec.h"
@@ -18,10 +20,9 @@ namespace {
 
 constexpr std::uint64_t kMaxEntries = 4096;
 constexpr std::uint64_t kMaxStackXmlBytes = std::uint64_t{16} << 20;
+// Room for pictures of other writers too (16 bits a channel).
 constexpr std::uint64_t kMaxLayerPngBytes = std::uint64_t{512} << 20;
-constexpr std::uint64_t kMaxPngBytesInAll = std::uint64_t{2} << 30;
-// The layers of one document in memory: 4 GiB of pixels.
-constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{4} << 30;
+static_assert(kMaxLayerPngBytes >= MaxPngBytes(DocumentPixelBytes(kMaxOraSide, kMaxOraSide, 1)));
 // Layer pictures decoded at once (each may take up to kMaxImageBytes).
 constexpr int kDecodeThreads = 8;
 
@@ -117,9 +118,16 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     error = LookUpText("ora_badSize", {std::to_string(kMaxOraSide)});
     return false;
   }
-  const std::uint64_t layerBytes = std::uint64_t{4} * stack.width * stack.height;
-  if (layerBytes * std::max<std::size_t>(1, stack.entries.size()) > kMaxDocumentBytes) {
-    error = LookUpText("ora_tooLarge");
+  // What the program could not have made, or the memory cannot hold, is
+  // refused before a layer is made: the layers, and the pictures being
+  // decoded beside them (each about a layer).
+  const int layers = static_cast<int>(std::max<std::size_t>(1, stack.entries.size()));
+  const std::uint64_t layerBytes = DocumentPixelBytes(stack.width, stack.height, 1);
+  const std::uint64_t decoding = layerBytes * static_cast<std::uint64_t>(std::min(layers, kDecodeThreads));
+  const LimitCheck fit = CheckDocument(stack.width, stack.height, layers,
+                                       DocumentPixelBytes(stack.width, stack.height, layers) + decoding);
+  if (!fit.Fits()) {
+    error = LimitText(fit);
     return false;
   }
 
@@ -140,7 +148,7 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
       return false;
     }
     total += stream.Size();
-    if (total > kMaxPngBytesInAll) {
+    if (total > kMaxLayerPngBytesInAll) {
       error = LookUpText("ora_tooLarge");
       return false;
     }

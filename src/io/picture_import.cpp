@@ -6,8 +6,10 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
+#include "document/document_limits.h"
 #include "document/history.h"
 #include "io/file_messages.h"
+#include "io/limit_messages.h"
 #include "platform/blend_alpha.h"
 #include "platform/image_load.h"
 #include "platform/toolkit.h"
@@ -28,6 +30,16 @@ void ImportImage() {
   Image* layer = GetImage(G().activeLayerImage);
   const Image* picture = GetImage(img::kImport);
   if (!layer || !picture) return;
+  // The document keeps its size; the undo step copies what the picture covers.
+  const Rect covered = Intersect(layer->Bounds(), picture->Bounds());
+  const std::uint64_t copied = DocumentPixelBytes(covered.w, covered.h, 1);
+  const std::uint64_t free = FreeMemoryBytes();
+  if (free != 0 && copied > free) {
+    FreeImage(img::kImport);
+    Tk().MessageRequester(LookUpText("box_error"), LimitText({LimitVerdict::kNoMemory, copied, free}),
+                          MessageIcon::kError);
+    return;
+  }
   HistoryStep step;
   BeforeLayerChange(G().activeLayerImage, {0, 0, picture->width, picture->height});
   BlendAlphaImage(*layer, *picture, 0, 0, 255);

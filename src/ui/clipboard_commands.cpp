@@ -46,12 +46,12 @@ void PasteLayer() {
   // Without an active layer the new one goes on top.
   const int active = ActiveIndex();
   const int below = active >= 0 ? active : static_cast<int>(g.layers.size()) - 1;
-  if (g.layers.size() >= static_cast<std::size_t>(kMaxLayers)) {
-    AddLayerCommand();  // refuses with its own message
+  if (RefuseNewLayer()) return;  // nothing made, no step
+  const HistoryStep step;
+  if (!AddLayer()) {  // on top of the stack, and active
+    ReportLayerNotMade();
     return;
   }
-  const HistoryStep step;
-  AddLayer();  // on top of the stack, and active
   Image* layer = ActiveLayerImage();
   if (layer == nullptr) return;
   BeforeLayerChange(g.activeLayerImage, layer->Bounds());

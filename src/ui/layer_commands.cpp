@@ -3,12 +3,26 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "document/layers.h"
+#include "io/limit_messages.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
 
+bool RefuseNewLayer() {
+  const LimitCheck fit = CheckNewLayer();
+  if (fit.Fits()) return false;
+  Tk().MessageRequester(LookUpText("box_error"), LimitText(fit));
+  return true;
+}
+
+void ReportLayerNotMade() {
+  const GlobalState& g = G();
+  const LimitCheck failed{LimitVerdict::kNoMemory, DocumentPixelBytes(g.docWidth, g.docHeight, 1), FreeMemoryBytes()};
+  Tk().MessageRequester(LookUpText("box_error"), LimitText(failed));
+}
+
 void AddLayerCommand() {
-  if (!AddLayer()) Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_layerMax"));
+  if (!RefuseNewLayer() && !AddLayer()) ReportLayerNotMade();
 }
 
 void DeleteLayerCommand() {

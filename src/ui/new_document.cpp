@@ -7,6 +7,7 @@
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
+#include "io/limit_messages.h"
 #include "io/ora_format.h"
 #include "platform/text.h"
 #include "ui/dialogs.h"
@@ -52,6 +53,11 @@ bool AcceptNewDocument() {
     Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_newSize"), MessageIcon::kError);
     return false;
   }
+  const LimitCheck fit = CheckNewDocument(static_cast<int>(w), static_cast<int>(h));
+  if (!fit.Fits()) {
+    Tk().MessageRequester(LookUpText("box_error"), LimitText(fit), MessageIcon::kError);
+    return false;
+  }
   const std::string name = Tk().GetGadgetText(kNameField);
   const Color fill = FillColor();
   if (!ConfirmDiscardChanges()) return true;  // the painter keeps the document: the dialog closes
@@ -61,7 +67,7 @@ bool AcceptNewDocument() {
   doc.layers.emplace_back();
   OraLayer& layer = doc.layers.back();
   layer.info.name = "Layer1";
-  MakeImage(layer.pixels, doc.width, doc.height, 32);
+  if (!MakeImage(layer.pixels, doc.width, doc.height, 32)) return false;
   std::fill(layer.pixels.pixels.begin(), layer.pixels.pixels.end(), fill);
   ReplaceDocument(std::move(doc));
   SetDocumentName(name.empty() ? "Untitled" : name);

@@ -11,8 +11,9 @@ namespace colvaro {
 void OnNewDocumentControl(const Event& e);
 
 // "Ok": a width and height of 1..8192 make the new document (after the
-// question about unsaved changes) and close the dialog; anything else is
-// refused in an "Erreur" box and the dialog stays (false).
+// question about unsaved changes) and close the dialog; anything else, and a
+// layer the free memory cannot hold (CheckNewDocument), is refused in an
+// "Erreur" box and the dialog stays (false).
 bool AcceptNewDocument();
 
 }  // namespace colvaro

@@ -9,6 +9,7 @@
 #include "app/numbers.h"
 #include "document/canvas_show.h"
 #include "document/document_size.h"
+#include "io/limit_messages.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
 #include "ui/layout.h"
@@ -41,9 +42,16 @@ void OkCancel() {
 
 std::int64_t FieldValue(ControlNumber n) { return ParseNumber(Tk().GetGadgetText(n)); }
 
+// The sides within 1..8192, and every layer at the new size within the
+// document's limits and the free memory; otherwise an "Erreur" box says why.
 bool SizeOk(std::int64_t w, std::int64_t h) {
-  if (w >= kMinDocumentSide && w <= kMaxDocumentSide && h >= kMinDocumentSide && h <= kMaxDocumentSide) return true;
-  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_sizeRange"), MessageIcon::kError);
+  if (w < kMinDocumentSide || w > kMaxDocumentSide || h < kMinDocumentSide || h > kMaxDocumentSide) {
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_sizeRange"), MessageIcon::kError);
+    return false;
+  }
+  const LimitCheck fit = CheckNewSize(static_cast<int>(w), static_cast<int>(h));
+  if (fit.Fits()) return true;
+  Tk().MessageRequester(LookUpText("box_error"), LimitText(fit), MessageIcon::kError);
   return false;
 }
 

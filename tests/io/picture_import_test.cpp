@@ -5,6 +5,9 @@
 #include <tiffio.h>
 
 #include "document/canvas_reference.h"
+#include "document/document_limits.h"
+#include "document/history.h"
+#include "io/limit_messages.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
 
@@ -165,6 +168,20 @@ TEST_F(PictureImportTest, APictureThatCannotBeLoadedIsReportedAndChangesNothing)
   Answer("", false);
   ImportImage();
   EXPECT_EQ(Pixels(501).pixels, before);
+}
+
+TEST_F(PictureImportTest, APictureWhoseUndoCopyTheMemoryCannotHoldIsRefused) {
+  ASSERT_TRUE(SavePng(Filled(20, 10, RGBA(1, 2, 3, 255)), Path("wide.png")).ok);
+  // What the picture covers, 20 x 10, is copied for undo: 800 bytes.
+  const ScopedDocumentLimits limits(0, 799);
+  const std::size_t steps = UndoCount();
+  G().documentModified = false;
+  Answer(Path("wide.png"));
+  ImportImage();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Erreur|" + LimitText({LimitVerdict::kNoMemory, 800, 799})});
+  EXPECT_TRUE(std::all_of(Pixels(501).pixels.begin(), Pixels(501).pixels.end(), [](Color c) { return c == kClear; }));
+  EXPECT_EQ(UndoCount(), steps);
+  EXPECT_FALSE(G().documentModified);
 }
 
 }  // namespace
