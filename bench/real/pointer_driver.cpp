@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     }
     path.Next(px, py);
     XTestFakeMotionEvent(d, -1, px, py, CurrentTime);
-    XFlush(d);
+    XSync(d, False);
   }
   timespec end{};
   clock_gettime(CLOCK_MONOTONIC, &end);
