@@ -11,6 +11,7 @@ packages=(
   libzip-dev libexpat1-dev
   libgtest-dev libbenchmark-dev desktop-file-utils dpkg-dev file
   xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
+  libxtst-dev
 )
 if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 

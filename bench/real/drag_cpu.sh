@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The built program in a real X window (Xvfb): a long drag across the canvas
 # at the shipped brush settings, one dab a move (no spacing), moves coming at
-# about `rate` a second as a fast mouse gives them; prints the main thread's
-# processor time per move. Run as
+# about `rate` a second (as xdotool keeps it) as a fast mouse gives them;
+# prints the main thread's processor time per dab painted, beside the time
+# inside the dab itself that the program reports (COLVARO_STATS). Run as
 #   bash bench/real/drag_cpu.sh build/colvaro data [moves] [rate]
-# The figure to set beside it is BM_BareDab (build/bench/colvaro_bench).
+# bench/real/real_rates.sh sends the moves at exact rates, over every case.
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
 
 moves=${3:-1000}
 rate=${4:-250}
 
 set_option brush space 0
+export COLVARO_STATS="$E2E_WORK/stats.txt"
 start_untitled
 origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
 read -r ox oy <<<"$origin"
@@ -46,8 +48,18 @@ if [[ -n "${PERF_DATA:-}" ]]; then
   wait "$perf_pid" || true
 fi
 end=$(date +%s.%N)
-awk -v b="$before" -v a="$after" -v hz="$hz" -v n="$moves" -v s="$start" -v e="$end" 'BEGIN {
-  printf "moves injected %d in %.1f s; main thread %.0f ms of processor time, %.0f us a move\n",
-         n, e - s - 1, (a - b) * 1000 / hz, (a - b) * 1e6 / hz / n }'
-kill "$E2E_PID" 2>/dev/null || true
-sleep 0.5
+focus "$wid"
+key Escape
+if box=$(wait_window '^Colvaro$' 10); then
+  for _ in 1 2 3; do
+    focus "$box"
+    key Return
+    wait_window_gone '^Colvaro$' 3 && break
+  done
+fi
+wait_exit 30 >/dev/null || fail "the program did not end"
+read -r dabs dab_us < <(sed -E 's/.*dabs=([0-9]+).*paint_dab_us=([0-9]+).*/\1 \2/' "$COLVARO_STATS")
+awk -v b="$before" -v a="$after" -v hz="$hz" -v n="$moves" -v s="$start" -v e="$end" -v dabs="$dabs" -v dab="$dab_us" 'BEGIN {
+  main = (a - b) * 1e6 / hz
+  printf "moves sent %d in %.1f s, dabs painted %d; main thread %.0f ms of processor time, %.0f us a painted dab, %.2f x the dab itself (%.0f us)\n",
+         n, e - s - 1, dabs, main / 1000, main / dabs, main / dab, dab / dabs }'

@@ -2,10 +2,10 @@
 // a pointer move injected at the window as the window system delivers it, the
 // toolkit's queue, the dispatcher, the dab, the canvas recomposition, the
 // mirror and the repaint of the changed rectangles (once a frame, as the
-// program shows them: with the moves as fast as they come, as a 1000 Hz mouse
-// sends them, or one a frame), at 50 %, 100 % and 400 %, with 1 and 5 layers;
-// beside the bare dab of the same document in the same run. The program in a
-// real X window is measured by bench/real/drag_cpu.sh.
+// program shows them: with the moves as a 250 or a 1000 moves a second mouse
+// sends them, 4 or 16 to a frame, or one a frame), at 50 %, 100 % and 400 %,
+// with 1 and 5 layers; beside the bare dab of the same document in the same
+// run. The program in a real X window is measured by bench/real/real_rates.sh.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -149,18 +149,17 @@ std::uint32_t modelNow = 0;
 std::uint32_t modelStep = 0;
 std::uint32_t ModelClock() { return modelNow; }
 
-// Moves as fast as the window system gives them (msPerMove 0: the program's
-// own clock, the frames shown as the program shows them), or timed as a
-// device sending one every msPerMove ms gives them: 1 is a 1000 Hz mouse, a
-// frame's time (16) shows every move on its own, what one frame costs with
-// one dab in it.
+// The moves timed as a device sending one every msPerMove ms gives them (the
+// frames' clock follows them, however fast the moves are handled here): 4 is
+// a mouse of 250 moves a second, 1 one of 1000, a frame's time (16) shows
+// every move on its own, what one frame costs with one dab in it.
 void ScreenPath(benchmark::State& state, std::uint32_t msPerMove) {
   if (!StartProgram(static_cast<int>(state.range(1)), ZoomArg(static_cast<int>(state.range(0))))) {
     state.SkipWithError("start-up failed");
     return;
   }
   modelStep = msPerMove;
-  if (msPerMove != 0) SetFrameClock(ModelClock);
+  SetFrameClock(ModelClock);
   QWidget* viewport = Viewport();
   QWindow* window = viewport->window()->windowHandle();
   Pointer pointer{viewport, state.range(2) != 0};
@@ -186,7 +185,7 @@ void ScreenPath(benchmark::State& state, std::uint32_t msPerMove) {
   StopProgram();
 }
 
-void BM_ScreenPath(benchmark::State& state) { ScreenPath(state, 0); }
+void BM_ScreenPath(benchmark::State& state) { ScreenPath(state, 4); }  // 250 moves a second
 void BM_ScreenPathMouse1000Hz(benchmark::State& state) { ScreenPath(state, 1); }
 void BM_ScreenPathEveryMoveShown(benchmark::State& state) { ScreenPath(state, kCanvasFrameMilliseconds); }
 

@@ -20,12 +20,11 @@ namespace {
 // The tick count as the 32-bit signed value the refresh rule compares.
 std::int32_t Ticks() { return static_cast<std::int32_t>(ElapsedMilliseconds()); }
 
-// The loop's pauses give the processor back while the painter is idle; with
-// input already waiting they would only add lag (a 1000 Hz mouse would queue
-// up behind them), so they are skipped then.
-void Pause() {
-  if (!Tk().EventPending()) Delay(2);
-}
+// The loop's pauses give the processor back while the painter is idle; input
+// ends them the moment it comes (a blind sleep would hold back a fast mouse,
+// whose moves the window system then merges: half of a 1000 Hz mouse's moves
+// were lost so).
+void Pause() { Tk().WaitForInput(2); }
 
 // Idle with unsaved changes, the loop looks for input this often.
 constexpr int kIdleTick = 10;

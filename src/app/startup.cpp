@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/main_loop.h"
 #include "app/numbers.h"
 #include "app/options.h"
+#include "app/run_stats.h"
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
@@ -225,6 +227,7 @@ void TellDocumentsNotOpened(const std::vector<std::string>& documents) {
 }
 
 int Main(const std::vector<std::string>& documents) {
+  StartRunStats(std::getenv("COLVARO_STATS"));
   if (StartUp()) {
     OfferRecovery();
     OpenStartDocument(documents);
@@ -234,6 +237,7 @@ int Main(const std::vector<std::string>& documents) {
     WriteSettingsAtExit();
   }
   ShutdownRuntime();
+  WriteRunStats();
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/global_state.h"
+#include "app/run_stats.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
@@ -80,10 +81,14 @@ DabChange Stroke::Dab(const DabSpec& dab) {
   DabChange change;
   if (!active_) return change;
   if (settings_.tool == Tool::kBrush) {
-    change = PaintDab(target_, settings_, dab);
+    {
+      const DabTimer timer;
+      change = PaintDab(target_, settings_, dab);
+    }
     // The next stamp carries the colour the mix has reached.
     if (settings_.mixEnabled) PrepareBrushForNextDab();
   } else {
+    const DabTimer timer;
     change = EraseDab(target_, settings_, dab);
   }
   if (!change.covered.Empty()) record_.modified = true;

@@ -99,6 +99,9 @@ bool Toolkit::ShowHelpWindow(const std::string&) { return false; }
 bool Toolkit::SetClipboardImage(const Image&) { return false; }
 ClipboardPicture Toolkit::ClipboardImage(Image&) { return ClipboardPicture::kNone; }
 bool Toolkit::EventPending() { return false; }
+void Toolkit::WaitForInput(int milliseconds) {
+  if (!EventPending()) Delay(milliseconds);
+}
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 
 ModalAnswer Toolkit::Ask(const ModalRequest& asked) {

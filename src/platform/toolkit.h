@@ -313,6 +313,9 @@ class Toolkit {
   // True when an event is already waiting (input the window system has
   // delivered counts), without taking it.
   virtual bool EventPending();
+  // Waits at most `milliseconds` for input, ending the moment some is
+  // waiting (EventPending), without taking it.
+  virtual void WaitForInput(int milliseconds);
 
   // Shows the help page (an HTML file, with its links and pictures) in a
   // window of its own beside the program's, or brings it to the front; false

@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "app/run_stats.h"
 #include "document/canvas.h"
 #include "ui/canvas_frames.h"
 
@@ -106,6 +107,7 @@ void BeginStroke(DabPoint p, float pressure) {
 void StrokeTo(DabPoint p) { StrokeTo(p, 1.0f); }
 
 void StrokeTo(DabPoint p, float pressure) {
+  if (RunStatsOn() && In().stroke.Active()) ++Stats().moves;
   StrokeStep(true, [&](Stroke& stroke, const DabListener& each) { return stroke.Follow({p.x, p.y, pressure}, each); });
 }
 

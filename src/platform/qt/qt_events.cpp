@@ -139,6 +139,11 @@ Event EventQueue::PollEvent() {
 }
 
 Event EventQueue::WaitEventFor(int milliseconds) {
+  WaitForInput(milliseconds);
+  return s_.queue.empty() ? Event{} : Take();
+}
+
+void EventQueue::WaitForInput(int milliseconds) {
   if (s_.queue.empty()) Pump(false);
   if (s_.queue.empty() && !s_.windows.empty() && milliseconds > 0) {
     // The timer's own event ends the wait when no input comes first.
@@ -148,7 +153,6 @@ Event EventQueue::WaitEventFor(int milliseconds) {
     wake.start(milliseconds);
     while (s_.queue.empty() && !deadline.hasExpired()) Pump(true);
   }
-  return s_.queue.empty() ? Event{} : Take();
 }
 
 int EventQueue::EventControlKey() { return s_.eventControl; }

@@ -20,6 +20,7 @@ class EventQueue {
   bool EventPending();
   Event PollEvent();
   Event WaitEventFor(int milliseconds);
+  void WaitForInput(int milliseconds);
   int EventControlKey();
 
  private:

@@ -298,6 +298,8 @@ Event QtToolkit::WaitEventFor(int milliseconds) { return events_.WaitEventFor(mi
 
 bool QtToolkit::EventPending() { return events_.EventPending(); }
 
+void QtToolkit::WaitForInput(int milliseconds) { events_.WaitForInput(milliseconds); }
+
 QWidget* QtToolkit::WindowWidget(WindowNumber n) const { return state_.WindowWidget(n); }
 
 QWidget* QtToolkit::ClientWidget(WindowNumber n) const { return state_.ClientWidget(n); }

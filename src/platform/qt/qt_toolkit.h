@@ -143,6 +143,7 @@ class QtToolkit : public Toolkit {
   Event PollEvent() override;
   Event WaitEventFor(int milliseconds) override;
   bool EventPending() override;
+  void WaitForInput(int milliseconds) override;
 
   bool ShowHelpWindow(const std::string& path) override;
   bool SetClipboardImage(const Image& image) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -184,6 +185,26 @@ TEST_F(QtEventsTest, ATimedWaitTakesTheInputThatArrivesAndOtherwiseComesBackEmpt
   for (const Event& e : TakeEvents()) kinds.push_back(e.kind);
   EXPECT_NE(kinds.front(), EventKind::kNone);
   EXPECT_NE(std::find(kinds.begin(), kinds.end(), EventKind::kMouseMove), kinds.end());
+}
+
+// The main loop's pause: input that comes ends it at once, and stays queued.
+TEST_F(QtEventsTest, AnInputWaitEndsWhenInputArrivesAndLeavesItQueued) {
+  TakeEvents();
+  QTimer::singleShot(20, [] { MouseMove(GadgetWidget(kCanvas), QPoint(11, 13)); });
+  QElapsedTimer clock;
+  clock.start();
+  Tk().WaitForInput(10000);
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_TRUE(Tk().EventPending());
+  std::vector<EventKind> kinds;
+  for (const Event& e : TakeEvents()) kinds.push_back(e.kind);
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), EventKind::kMouseMove), kinds.end());
+  // With input waiting it does not wait at all.
+  MouseMove(GadgetWidget(kCanvas), QPoint(6, 6));
+  clock.restart();
+  Tk().WaitForInput(10000);
+  EXPECT_LT(clock.elapsed(), 5000);
+  TakeEvents();
 }
 
 TEST_F(QtEventsTest, TheWindowMousePositionIsThatOfTheEventBeingHandled) {
