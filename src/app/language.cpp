@@ -347,6 +347,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"HelpWindow", "NotShown", "HelpNotShown", "The help page cannot be shown here. You can open it yourself:"},
     {"HelpWindow", "Version", "VersionNoUpdateCheck",
      "This is Colvaro %1. The program does not look for newer versions by itself."},
+
+    {"Saving", "Saving", "msg_saving", "Saving"},
+    {"Saving", "Saved", "msg_saved", "Saved"},
 });
 
 }  // namespace
