@@ -49,9 +49,9 @@ struct OraWriteInput {
   // Pixels made when they are needed instead, for a layer whose `pixels` and a
   // `merged` left null (a snapshot of the document read on the writer's
   // thread); `doneWithLayer` tells that a layer's pixels are not read again.
-  std::function<bool(std::size_t layer, Image& out)> loadLayer;
-  std::function<void(std::size_t layer)> doneWithLayer;
-  std::function<bool(Image& out)> loadMerged;
+  std::function<bool(std::size_t layer, Image& out)> loadLayer = nullptr;
+  std::function<void(std::size_t layer)> doneWithLayer = nullptr;
+  std::function<bool(Image& out)> loadMerged = nullptr;
   std::atomic<std::size_t>* piecesDone = nullptr;  // when given, counts the PNGs made (layers + 2 in all)
 };
 
