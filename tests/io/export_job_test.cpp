@@ -44,8 +44,8 @@ class ExportJobTest : public IoTest {
     return flat;
   }
 
-  // What a painter does meanwhile: strokes over both layers, marked as dabs mark them.
-  // As the program paints: the step is told before the pixels change.
+  // What a painter does meanwhile: strokes over both layers, marked as dabs
+  // mark them, the step told before the pixels change.
   static void PaintOverEverything() {
     for (int pass = 0; pass < 3; ++pass) {
       const HistoryStep step;
