@@ -8,8 +8,8 @@
 
 #include "app/global_state.h"
 #include "document/canvas.h"
-#include "document/layer_stack_state.h"
 #include "document/layer_snapshot.h"
+#include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
 #include "document/tile_pool.h"
 

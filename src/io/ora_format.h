@@ -2,9 +2,9 @@
 // layers bottom first, and which one is selected.
 #pragma once
 
-#include <cstdint>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>

@@ -111,8 +111,7 @@ void ExportJpeg() {
 void ExportPng() {
   const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_png") + "|*.png", 0);
   if (path.empty()) return;
-  ExportSnapshot(path, ".png", ExportRequest{},
-                 [](const DocumentSnapshot& s, Image& out) { return s.Flatten(out); });
+  ExportSnapshot(path, ".png", ExportRequest{}, [](const DocumentSnapshot& s, Image& out) { return s.Flatten(out); });
 }
 
 void ExportLayerPng() {

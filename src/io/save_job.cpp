@@ -14,9 +14,9 @@
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/file_messages.h"
+#include "io/ora_write.h"
 #include "io/recent_documents.h"
 #include "io/recovery.h"
-#include "io/ora_write.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
@@ -32,9 +32,9 @@ constexpr std::uint32_t kProgressEveryMs = 100;  // the progress text at most th
 // One save. The worker writes `failedPath`/`reason`/`written` and then sets
 // `done`, which the main thread reads first.
 struct Job {
-  std::string path;     // what the painter chose
-  std::string oraPath;  // the pixels: `path` itself, or the .ora beside a .cvd
-  std::string cvdText;  // the description ("" for an .ora alone)
+  std::string path;           // what the painter chose
+  std::string oraPath;        // the pixels: `path` itself, or the .ora beside a .cvd
+  std::string cvdText;        // the description ("" for an .ora alone)
   std::uint64_t changes = 0;  // DocumentChanges() and DocumentsBegun() at the snapshot
   std::uint64_t begun = 0;
   OraWriteInput input;

@@ -21,8 +21,8 @@
 #include "io/ora_read.h"
 #include "io/ora_stack.h"
 #include "io/ora_write.h"
-#include "io/zip_archive.h"
 #include "io/save_job.h"
+#include "io/zip_archive.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
 
