@@ -18,6 +18,7 @@
 #include "io/document_ora.h"
 #include "io/ora_write.h"
 #include "io/recovery.h"
+#include "io/save_job.h"
 #include "platform/toolkit.h"
 
 namespace colvaro {
@@ -52,6 +53,7 @@ void BM_SaveOraFiveLayers2000(benchmark::State& state) {
     G().layers[2].opacity = static_cast<std::uint8_t>(G().layers[2].opacity ^ 1);  // a change, so the canvas recomposes
     MarkCanvasAll();
     SaveDocument();
+    WaitForSave();  // the whole save, the worker's part too
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
@@ -73,6 +75,7 @@ void BM_OpenOraFiveLayers2000(benchmark::State& state) {
   const std::string path = OraBenchFile();
   SetUpPainting(path);
   SaveDocument();
+  WaitForSave();
   for (auto _ : state) {
     if (!OpenDocumentFile(path)) state.SkipWithError("the file did not open");
   }
@@ -80,9 +83,9 @@ void BM_OpenOraFiveLayers2000(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOraFiveLayers2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// What the painter waits on when a recovery copy is due: the copy of the
-// layers and the canvas on the main thread (the worker's compression is not
-// waited on, and is left out of the timing).
+// What the painter waits on when a recovery copy is due: the snapshot taken
+// on the main thread (the worker's compression is not waited on, and is left
+// out of the timing).
 void BM_RecoveryCopyFiveLayers2000(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / ("colvaro_recovery_bench_" + std::to_string(::getpid()));
   ::setenv("XDG_STATE_HOME", folder.c_str(), 1);

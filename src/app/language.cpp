@@ -371,6 +371,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Limits", "TooLarge", "lim_tooLarge",
      "This document would be too large: its layers would hold %1 MiB of pixels, %2 MiB at most."},
     {"Limits", "NoMemory", "lim_noMemory", "Not enough memory: this needs %1 MiB and %2 MiB are free."},
+    {"Saving", "Saving", "msg_saving", "Saving"},
+    {"Saving", "Saved", "msg_saved", "Saved"},
 });
 
 }  // namespace

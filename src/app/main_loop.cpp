@@ -6,11 +6,13 @@
 #include "app/startup.h"
 #include "io/export_job.h"
 #include "io/recovery.h"
+#include "io/save_job.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"
+#include "ui/recent_menu.h"
 #include "ui/recovery_notice.h"
 
 namespace colvaro {
@@ -44,7 +46,8 @@ void RunMainLoop() {
     // While an export runs (or its status text shows) the loop must come round
     // without input to follow it.
     // So must the recovery copy's clock while there are unsaved changes.
-    const bool exporting = ExportPending();
+    // So must a save being written.
+    const bool exporting = ExportPending() || SavePending();
     const bool keepingTime = RecoveryWaiting();
     // So must a stroke's frame still to be shown.
     const int frame = MillisecondsToCanvasFrame();
@@ -54,7 +57,10 @@ void RunMainLoop() {
     const Event e = exporting                   ? Tk().PollEvent()
                     : keepingTime || frame >= 0 ? Tk().WaitEventFor(wait)
                                                 : Tk().WaitEvent();
-    if (exporting) PollExport();
+    if (exporting) {
+      PollExport();
+      if (PollSave()) RefreshRecentMenu();  // the saved file heads the list now
+    }
     TickRecoveryCopy(ElapsedMilliseconds());
     if (e.kind == EventKind::kNone) ShowCanvasWhenDue();  // the frame's time has come
     g.event = static_cast<std::int32_t>(e.kind);

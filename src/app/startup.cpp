@@ -19,6 +19,7 @@
 #include "io/document_open.h"
 #include "io/export_job.h"
 #include "io/recovery.h"
+#include "io/save_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/drawing.h"
@@ -232,6 +233,7 @@ int Main(const std::vector<std::string>& documents) {
     OfferRecovery();
     OpenStartDocument(documents);
     RunMainLoop();
+    WaitForSave();
     WaitForExport();
     EndRecovery();  // a clean quit leaves no recovery copy
     WriteSettingsAtExit();

@@ -8,6 +8,7 @@
 
 #include "app/global_state.h"
 #include "document/canvas.h"
+#include "document/layer_snapshot.h"
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
 #include "document/tile_pool.h"
@@ -56,6 +57,7 @@ struct History {
   std::optional<OpenStep> open;
   bool mergeOpen = false;
   std::uint64_t changes = 0;  // DocumentChanges()
+  std::uint64_t begun = 0;    // DocumentsBegun()
 };
 
 History& H() {
@@ -184,7 +186,17 @@ void MoveBuffers(Step& s, bool toBefore) {
 
 void ExchangeTiles(Step& s) {
   for (auto& [n, tiles] : s.tiles) {
-    if (Image* image = GetImage(n)) tiles.Exchange(*image);
+    if (Image* image = GetImage(n)) {
+      tiles.ForEachTile([&](const Rect& tile) { BeforePixelsWritten(*image, tile); });
+      tiles.Exchange(*image);
+    }
+  }
+}
+
+// A step about to be dropped: the layers' buffers it holds leave the document for good.
+void LetGo(Step& s) {
+  for (Journey& j : s.journeys) {
+    if (j.held) PixelsLeaving(*j.held);
   }
 }
 
@@ -207,10 +219,12 @@ void Trim() {
   while (h.bytes > h.limit && !h.steps.empty()) {
     if (h.done > 0) {
       h.bytes -= h.steps.front().bytes;
+      LetGo(h.steps.front());
       h.steps.pop_front();
       --h.done;
     } else {
       h.bytes -= h.steps.back().bytes;
+      LetGo(h.steps.back());
       h.steps.pop_back();
     }
   }
@@ -220,6 +234,7 @@ void DropRedoSteps() {
   History& h = H();
   while (h.steps.size() > h.done) {
     h.bytes -= h.steps.back().bytes;
+    LetGo(h.steps.back());
     h.steps.pop_back();
   }
 }
@@ -274,9 +289,10 @@ void BeginStep(std::uint32_t mergeKey) {
 }
 
 void BeforeLayerChange(ImageNumber image, const Rect& rect) {
+  const Image* pixels = GetImage(image);
+  if (pixels != nullptr) BeforePixelsWritten(*pixels, rect);  // a file being written keeps them as they are
   History& h = H();
   if (!h.open) return;
-  const Image* pixels = GetImage(image);
   if (pixels == nullptr || pixels->pixels.empty()) return;
   const Color* buffer = pixels->pixels.data();
   auto& touched = h.open->touched;
@@ -359,11 +375,13 @@ bool CanRedo() { return H().done < H().steps.size(); }
 
 void ClearHistory() {
   History& h = H();
+  for (Step& s : h.steps) LetGo(s);
   h.steps.clear();
   h.done = 0;
   h.bytes = 0;
   h.open.reset();
   h.mergeOpen = false;
+  ++h.begun;
 }
 
 void SetHistoryLimit(std::uint64_t bytes) {
@@ -376,5 +394,6 @@ std::uint64_t HistoryBytes() { return H().bytes; }
 std::size_t UndoCount() { return H().done; }
 std::size_t RedoCount() { return H().steps.size() - H().done; }
 std::uint64_t DocumentChanges() { return H().changes; }
+std::uint64_t DocumentsBegun() { return H().begun; }
 
 }  // namespace colvaro

@@ -76,6 +76,8 @@ std::size_t RedoCount();
 // keeps it), so what follows the document compares it with the count it last
 // saw to know whether anything changed since.
 std::uint64_t DocumentChanges();
+// How many times ClearHistory began another document in this run.
+std::uint64_t DocumentsBegun();
 
 // Merge keys of this program's own steps.
 constexpr std::uint32_t kMergeLayerOpacity = 0x10000;  // + the layer's image number

@@ -6,6 +6,7 @@
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
+#include "document/layer_snapshot.h"
 #include "document/layers.h"
 
 namespace colvaro {
@@ -41,6 +42,7 @@ LayerAdjustPreview::~LayerAdjustPreview() { Cancel(); }
 void LayerAdjustPreview::Show(const Adjustment& adjustment) {
   Image* layer = image_ != 0 ? GetImage(image_) : nullptr;
   if (layer == nullptr) return;
+  BeforePixelsWritten(*layer, layer->Bounds());
   ApplyAdjustment(adjustment, original_, *layer);
   MarkCanvasAll();
   RefreshCanvas();
@@ -60,6 +62,7 @@ void LayerAdjustPreview::Apply(const Adjustment& adjustment) {
 void LayerAdjustPreview::Cancel() {
   if (image_ == 0) return;
   if (Image* layer = GetImage(image_)) {
+    BeforePixelsWritten(*layer, layer->Bounds());
     layer->pixels = original_.pixels;
     MarkCanvasAll();
     RefreshCanvas();

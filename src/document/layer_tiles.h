@@ -34,6 +34,12 @@ class LayerTiles {
   // the first.
   void Exchange(Image& image);
 
+  // Calls `visit` with the rectangle of every kept tile.
+  template <typename Visit>
+  void ForEachTile(Visit&& visit) const {
+    for (const Tile& tile : tiles_) visit(TileRect(tile.index));
+  }
+
   bool Empty() const { return tiles_.empty(); }
   std::size_t TileCount() const { return tiles_.size(); }
   // The union of the kept tiles.

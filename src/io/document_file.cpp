@@ -4,12 +4,8 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
-#include "io/document_ora.h"
-#include "io/file_messages.h"
-#include "io/recent_documents.h"
-#include "io/recovery.h"
 #include "io/replace_question.h"
-#include "platform/atomic_file.h"
+#include "io/save_job.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
 
@@ -63,42 +59,13 @@ std::string DocumentFileText() {
   return text;
 }
 
-namespace {
-
-// Writes the document at `path`: an OpenRaster archive for a name ending in
-// ".ora"; otherwise the description file, with its pixels as OpenRaster beside
-// it. The pixels go first and the description last, so that a description is
-// never left without its pixels: when they cannot be written (a full disk, a
-// kill) no new description is made and an old one stays as it was. A file that
-// cannot be written is reported, and the document keeps its name.
-void SaveDocumentTo(const std::string& path) {
-  const bool oraOnly = HasExtension(path, ".ora");
-  std::string error;
-  int why = 0;
-  const std::string oraPath = oraOnly ? path : OraBesideCvd(path);
-  if (!WriteDocumentOra(oraPath, error, &why)) {
-    ReportWriteFailure(oraPath, FailureReason(why, error));
-    return;
-  }
-  if (!oraOnly && !WriteFileAtomically(path, DocumentFileText(), &error, &why)) {
-    ReportWriteFailure(path, FailureReason(why, error));
-    return;
-  }
-  G().documentModified = false;
-  EndRecovery();  // the copy of the unsaved changes is past
-  NameDocumentAfter(path);
-  NoteRecentDocument(path);
-}
-
-}  // namespace
-
 void SaveDocument() {
   std::string path = Tk().SaveFileRequester(LookUpText("ch_saveTitle"), "",
                                             LookUpText("ch_cvd") + "|*.cvd|" + LookUpText("ch_ora") + "|*.ora", 0);
   if (path.empty()) return;
   path = WithDefaultExtension(path, ".cvd");
   if (!ConfirmReplacingForSave(path)) return;
-  SaveDocumentTo(path);
+  StartSave(path);  // written by a worker; the main loop follows it
 }
 
 void SaveDocumentAs() {
@@ -107,7 +74,7 @@ void SaveDocumentAs() {
   if (path.empty()) return;
   path = WithDefaultExtension(path, ".ora");
   if (!ConfirmReplacingForSave(path)) return;
-  SaveDocumentTo(path);
+  StartSave(path);  // written by a worker; the main loop follows it
 }
 
 void NameDocumentAfter(const std::string& path) {

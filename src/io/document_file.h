@@ -5,6 +5,8 @@
 
 namespace colvaro {
 
+// The file chooser, then StartSave (io/save_job.h): the document as it is
+// now, written while the painter goes on.
 void SaveDocument();    // command 22: .cvd (with its .ora beside it) or .ora
 void SaveDocumentAs();  // command 30: the same, OpenRaster first
 void SetDocumentTitle();

@@ -54,6 +54,34 @@ OraWriteInput CurrentDocumentForOra() {
   return input;
 }
 
+OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
+  const GlobalState& g = G();
+  OraWriteInput input;
+  input.width = snapshot->Width();
+  input.height = snapshot->Height();
+  for (std::size_t i = 0; i < snapshot->LayerCount(); ++i) {
+    const Layer& layer = snapshot->LayerRecord(i);
+    if (layer.imageNumber == snapshot->ActiveLayerImage() && input.selected < 0) {
+      input.selected = static_cast<int>(i);
+    }
+    OraWriteLayer out;
+    out.info.name = layer.name;
+    out.info.opacity = layer.opacity;
+    out.info.visible = layer.visible == 1;
+    out.info.locked = layer.locked == 1;
+    out.info.blendMode = ValidBlendMode(layer.blendMode);
+    out.info.otherCompositeOp = layer.otherCompositeOp;
+    out.info.otherAttributes = layer.otherAttributes;
+    input.layers.push_back(std::move(out));
+  }
+  input.imageAttributes = g.otherImageAttributes;
+  input.stackAttributes = g.otherStackAttributes;
+  input.loadLayer = [snapshot](std::size_t i, Image& out) { return snapshot->CopyLayer(i, out); };
+  input.doneWithLayer = [snapshot](std::size_t i) { snapshot->Release(i); };
+  input.loadMerged = [snapshot](Image& out) { return snapshot->ComposeCanvas(out); };
+  return input;
+}
+
 bool WriteDocumentOra(const std::string& path, std::string& error, int* errorNumber) {
   std::string bytes;
   if (!EncodeOra(CurrentDocumentForOra(), bytes, error)) return false;

@@ -1,8 +1,10 @@
 // The document as OpenRaster: what a save writes and what an open puts in place.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "document/layer_snapshot.h"
 #include "io/ora_format.h"
 
 namespace colvaro {
@@ -10,6 +12,10 @@ namespace colvaro {
 // The present layers (bottom first, the active one selected) and the canvas
 // picture, by reference: valid until the document changes.
 OraWriteInput CurrentDocumentForOra();
+// The document as `snapshot` holds it, its pixels read when the writer needs
+// them (on any thread; the input keeps the snapshot alive). The attributes the
+// program does not read are copied from the present document (main thread).
+OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot);
 // Writes the present document as an OpenRaster archive at `path`, atomically;
 // a file that could not be written sets `errorNumber` (as WriteFileAtomically).
 bool WriteDocumentOra(const std::string& path, std::string& error, int* errorNumber = nullptr);

@@ -1,6 +1,8 @@
 #include "io/export_job.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -25,6 +27,7 @@ constexpr std::uint32_t kProgressEveryMs = 100;  // the progress text at most th
 // What the worker and the main thread share. The worker owns the picture; it
 // writes `result` and then sets `done`, which the main thread reads first.
 struct Job {
+  std::function<bool(Image&)> make;  // when set, makes `picture` on the worker
   Image picture;
   ExportRequest request;
   std::size_t total = 1;
@@ -34,6 +37,15 @@ struct Job {
 };
 
 void Work(Job& job) {
+  if (job.make) {
+    const bool made = job.make(job.picture);
+    job.make = nullptr;  // the snapshot goes
+    if (!made) {
+      job.result = {false, std::strerror(ENOMEM), ENOMEM};
+      job.done.store(true, std::memory_order_release);
+      return;
+    }
+  }
   if (job.request.overWhite) LayOverWhite(job.picture);
   if (job.request.format == ExportRequest::Format::kPng) {
     PngWriteOptions options;
@@ -101,11 +113,20 @@ void Finish(Exporter& e) {
 }  // namespace
 
 void StartExport(Image picture, ExportRequest request) {
+  const int width = picture.width, height = picture.height;
+  auto taken = std::make_shared<Image>(std::move(picture));
+  StartExport([taken](Image& out) { return out = std::move(*taken), true; }, width, height, std::move(request));
+}
+
+void StartExport(std::function<bool(Image&)> make, int width, int height, ExportRequest request) {
   WaitForExport();
   Exporter& e = E();
   auto job = std::make_shared<Job>();
-  job->total = std::max<std::size_t>(1, PngRowBytes(picture));
-  job->picture = std::move(picture);
+  Image size;
+  size.width = width;
+  size.height = height;
+  job->total = std::max<std::size_t>(1, PngRowBytes(size));
+  job->make = std::move(make);
   job->request = std::move(request);
   e.wasModified = G().documentModified;
   G().documentModified = false;

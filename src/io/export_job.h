@@ -3,6 +3,7 @@
 // polls it; only the main thread talks to the toolkit.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/image.h"
@@ -22,6 +23,9 @@ struct ExportRequest {
 // counts as exported from now on; if the file cannot be written, it counts as
 // modified again if it was.
 void StartExport(Image picture, ExportRequest request);
+// The same with the picture made by the worker first (from a snapshot of the
+// document); `width` x `height` is its size. False from `make`: no memory for it.
+void StartExport(std::function<bool(Image&)> make, int width, int height, ExportRequest request);
 
 // True from StartExport until the finished export's status text has gone
 // (the main loop keeps polling meanwhile).

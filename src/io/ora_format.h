@@ -2,7 +2,10 @@
 // layers bottom first, and which one is selected.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +47,13 @@ struct OraWriteInput {
   const Image* merged = nullptr;      // what the canvas shows, width x height
   OraAttributes imageAttributes;      // more attributes of <image> and of the <stack>
   OraAttributes stackAttributes;
+  // Pixels made when they are needed instead, for a layer whose `pixels` and a
+  // `merged` left null (a snapshot of the document read on the writer's
+  // thread); `doneWithLayer` tells that a layer's pixels are not read again.
+  std::function<bool(std::size_t layer, Image& out)> loadLayer = nullptr;
+  std::function<void(std::size_t layer)> doneWithLayer = nullptr;
+  std::function<bool(Image& out)> loadMerged = nullptr;
+  std::atomic<std::size_t>* piecesDone = nullptr;  // when given, counts the PNGs made (layers + 2 in all)
 };
 
 struct OraLayer {

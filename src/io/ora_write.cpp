@@ -42,15 +42,25 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
     return false;
   }
   for (const OraWriteLayer& layer : input.layers) {
-    if (!HasDocumentSize(layer.pixels, input)) {
+    if (!(layer.pixels == nullptr && input.loadLayer) && !HasDocumentSize(layer.pixels, input)) {
       error = "a layer does not have the document's size";
       return false;
     }
   }
-  if (!HasDocumentSize(input.merged, input)) {
+  Image made;
+  const Image* merged = input.merged;
+  if (merged == nullptr && input.loadMerged) {
+    if (!input.loadMerged(made)) {
+      error = "the picture could not be made";
+      return false;
+    }
+    merged = &made;
+  }
+  if (!HasDocumentSize(merged, input)) {
     error = "the picture does not have the document's size";
     return false;
   }
+  const auto loadFailed = "a layer's pixels could not be made";
 
   // Pieces: every layer, then the merged picture, then the thumbnail.
   const std::size_t layers = input.layers.size();
@@ -60,20 +70,26 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
   options.level = kOraPngLevel;
   ParallelFor(static_cast<int>(layers + 2), [&](int index) {
     const auto i = static_cast<std::size_t>(index);
-    if (i < layers) {
+    if (i < layers && input.layers[i].pixels != nullptr) {
       results[i] = EncodePng(*input.layers[i].pixels, pngs[i], options);
+    } else if (i < layers) {
+      Image pixels;  // one layer at a time in memory
+      const bool loaded = input.loadLayer(i, pixels) && HasDocumentSize(&pixels, input);
+      if (input.doneWithLayer) input.doneWithLayer(i);
+      results[i] = loaded ? EncodePng(pixels, pngs[i], options) : EncodeResult{false, loadFailed};
     } else if (i == layers) {
-      results[i] = EncodePng(*input.merged, pngs[i], options);
+      results[i] = EncodePng(*merged, pngs[i], options);
     } else {
       int w = 0, h = 0;
       OraThumbnailSize(input.width, input.height, w, h);
       Image thumbnail;
-      if (!ResizePictureData(*input.merged, thumbnail, w, h)) {
+      if (!ResizePictureData(*merged, thumbnail, w, h)) {
         results[i] = {false, "the thumbnail could not be made"};
-        return;
+      } else {
+        results[i] = EncodePng(thumbnail, pngs[i], options);
       }
-      results[i] = EncodePng(thumbnail, pngs[i], options);
     }
+    if (input.piecesDone != nullptr) input.piecesDone->fetch_add(1, std::memory_order_relaxed);
   });
   for (const EncodeResult& r : results) {
     if (!r.ok) {

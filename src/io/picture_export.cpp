@@ -11,6 +11,7 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "document/canvas_show.h"
+#include "document/layer_snapshot.h"
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/file_messages.h"
@@ -32,22 +33,30 @@ Image* CreateExportImage() {
   return image;
 }
 
-// Hands image 2001 to the export worker (which writes it to the chosen path
-// with `extension` added when it has none) and frees the number.
-void WriteExport(const std::string& chosenPath, const std::string& extension, ExportRequest request) {
+// Hands the export to the worker, which makes the picture from the document
+// as it is now (a snapshot: nothing is composed or copied here) and writes it
+// to the chosen path with `extension` added when it has none.
+void ExportSnapshot(const std::string& chosenPath, const std::string& extension, ExportRequest request,
+                    bool (*make)(const DocumentSnapshot&, Image&)) {
   request.path = WithDefaultExtension(chosenPath, extension);
-  if (!ConfirmReplacingForExport(request.path)) {
-    FreeImage(img::kExport);
-    return;
+  if (!ConfirmReplacingForExport(request.path)) return;
+  const std::shared_ptr<const DocumentSnapshot> snapshot = DocumentSnapshot::Take();
+  StartExport([snapshot, make](Image& out) { return make(*snapshot, out); }, snapshot->Width(), snapshot->Height(),
+              std::move(request));
+}
+
+// The active layer alone, whatever its visibility, lock and opacity, over transparency.
+bool ActiveLayerPicture(const DocumentSnapshot& snapshot, Image& out) {
+  if (!MakeImage(out, snapshot.Width(), snapshot.Height(), 32)) return false;
+  std::fill(out.pixels.begin(), out.pixels.end(), RGBA(0, 0, 0, 0));
+  for (std::size_t i = 0; i < snapshot.LayerCount(); ++i) {
+    if (snapshot.LayerRecord(i).imageNumber != snapshot.ActiveLayerImage() || !snapshot.HasPixels(i)) continue;
+    Image layer;
+    if (!snapshot.CopyLayer(i, layer)) return false;
+    BlendAlphaImage(out, layer, 0, 0, 255);
+    break;
   }
-  Image* image = GetImage(img::kExport);
-  if (image == nullptr) {
-    ReportWriteFailure(request.path, FileErrorText(ENOMEM));  // no room for the picture to write
-    return;
-  }
-  Image picture = std::move(*image);
-  FreeImage(img::kExport);
-  StartExport(std::move(picture), std::move(request));
+  return true;
 }
 
 }  // namespace
@@ -95,25 +104,20 @@ void ExportJpeg() {
   const int q = static_cast<int>(std::clamp<std::int64_t>(ParseNumber(answer.text), 0, 10));
   const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_jpg") + "|*.jpg", 0);
   if (path.empty()) return;
-  FlattenOverWhiteForExport();
-  WriteExport(path, ".jpg", ExportRequest{ExportRequest::Format::kJpeg, 10 * q, false, {}});
+  ExportSnapshot(path, ".jpg", ExportRequest{ExportRequest::Format::kJpeg, 10 * q, false, {}},
+                 [](const DocumentSnapshot& s, Image& out) { return s.ComposeCanvas(out); });
 }
 
 void ExportPng() {
   const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_png") + "|*.png", 0);
   if (path.empty()) return;
-  FlattenForExport();
-  WriteExport(path, ".png", ExportRequest{});
+  ExportSnapshot(path, ".png", ExportRequest{}, [](const DocumentSnapshot& s, Image& out) { return s.Flatten(out); });
 }
 
 void ExportLayerPng() {
   const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_png") + "|*.png", 0);
   if (path.empty()) return;
-  // The active layer alone, whatever its visibility, lock and opacity.
-  if (Image* target = CreateExportImage()) {
-    if (const Image* layer = GetImage(G().activeLayerImage)) BlendAlphaImage(*target, *layer, 0, 0, 255);
-  }
-  WriteExport(path, ".png", ExportRequest{});
+  ExportSnapshot(path, ".png", ExportRequest{}, ActiveLayerPicture);
 }
 
 }  // namespace colvaro

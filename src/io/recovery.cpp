@@ -22,7 +22,6 @@
 #include "io/ora_read.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
-#include "platform/parallel.h"
 #include "platform/toolkit.h"
 #include "platform/user_folders.h"
 
@@ -33,8 +32,6 @@ namespace {
 // What the worker writes: the document as it was when the copy was taken.
 struct Snapshot {
   OraWriteInput input;
-  std::vector<Image> pixels;
-  Image merged;
   std::string path;
 };
 
@@ -56,29 +53,11 @@ RecoveryState& R() {
   return state;
 }
 
-// The copy is what the painter waits on: the layers are copied side by side
-// on the machine's cores, which also share out the first touches of the new memory.
+// The copy costs the painter no wait: the snapshot shares the document's
+// pixels and keeps only what the painter changes before the worker has read it.
 std::unique_ptr<Snapshot> TakeSnapshot(const std::string& path) {
   auto s = std::make_unique<Snapshot>();
-  s->input = CurrentDocumentForOra();  // recomposes the canvas first
-  const std::size_t layers = s->input.layers.size();
-  s->pixels.resize(layers);
-  std::atomic<bool> failed{false};
-  ParallelFor(static_cast<int>(layers + 1), [&](int index) {
-    const auto i = static_cast<std::size_t>(index);
-    try {
-      if (i == layers) {
-        s->merged = *s->input.merged;
-      } else if (const Image* from = s->input.layers[i].pixels) {
-        s->pixels[i] = *from;
-      }
-    } catch (const std::bad_alloc&) {
-      failed = true;
-    }
-  });
-  if (failed) throw std::bad_alloc();
-  for (std::size_t i = 0; i < layers; ++i) s->input.layers[i].pixels = &s->pixels[i];
-  s->input.merged = &s->merged;
+  s->input = SnapshotForOra(DocumentSnapshot::Take());
   s->path = path;
   return s;
 }

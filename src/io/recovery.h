@@ -1,9 +1,9 @@
 // The recovery copy: while the document has unsaved changes, the whole of it
 // is written now and then as OpenRaster to the user's state folder, so that a
 // crash or a kill loses at most a few minutes of painting; a document left
-// alone is not written again (history.h's change count tells). The copy of the
-// pixels is taken on the main thread (a few milliseconds); compressing and
-// writing happen on a worker, whose result the main thread collects and hands
+// alone is not written again (history.h's change count tells). The copy is a
+// snapshot taken on the main thread at no cost (document/layer_snapshot.h);
+// composing, compressing and writing happen on a worker, whose result the main thread collects and hands
 // to the window's side (ui/recovery_notice.h) to show. A clean quit removes
 // the file; the next start offers what a run that did not end cleanly left.
 #pragma once

@@ -28,7 +28,16 @@ bool SizeAllowed(int width, int height) {
   return bytes <= kMaxImageBytes;
 }
 
-void Store(ImageNumber n, Image&& image) { Store()[n] = std::move(image); }
+PixelsLeavingHook& LeavingHook() {
+  static PixelsLeavingHook hook = nullptr;
+  return hook;
+}
+
+void Store(ImageNumber n, Image&& image) {
+  Image& slot = Store()[n];
+  PixelsLeaving(slot);
+  slot = std::move(image);
+}
 
 }  // namespace
 
@@ -111,9 +120,24 @@ ImageNumber CreateImageAnyNumber(int width, int height, int depth) {
 
 bool IsImage(ImageNumber n) { return Store().contains(n); }
 
-void FreeImage(ImageNumber n) { Store().erase(n); }
+void SetPixelsLeavingHook(PixelsLeavingHook hook) { LeavingHook() = hook; }
 
-void FreeAllImages() { Store().clear(); }
+void PixelsLeaving(Image& leaving) {
+  if (LeavingHook() != nullptr && !leaving.pixels.empty()) LeavingHook()(leaving);
+}
+
+void FreeImage(ImageNumber n) {
+  auto& store = Store();
+  const auto it = store.find(n);
+  if (it == store.end()) return;
+  PixelsLeaving(it->second);
+  store.erase(it);
+}
+
+void FreeAllImages() {
+  for (auto& [n, image] : Store()) PixelsLeaving(image);
+  Store().clear();
+}
 
 bool CopyImage(ImageNumber source, ImageNumber target) {
   const Image* from = GetImage(source);
@@ -169,6 +193,7 @@ bool ResizeImage(ImageNumber n, int width, int height) {
     FreeImage(n);
     return false;
   }
+  PixelsLeaving(*image);
   *image = std::move(resized);
   return true;
 }

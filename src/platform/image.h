@@ -71,6 +71,15 @@ int ImageWidth(ImageNumber n);              // 0 without an image
 int ImageHeight(ImageNumber n);
 int ImageDepth(ImageNumber n);
 
+// Whoever holds pixels that must outlive the image they belong to (a file
+// being written from them) is told just before the store lets an image's
+// pixels go (freed, or replaced under its number): the hook may take them,
+// moving them out of `leaving`. One hook for the program, on the main thread;
+// PixelsLeaving calls it for holders outside the store.
+using PixelsLeavingHook = void (*)(Image& leaving);
+void SetPixelsLeavingHook(PixelsLeavingHook hook);
+void PixelsLeaving(Image& leaving);
+
 // Smooth resize (ResizeImageData of resize.h). Resizing to the present size
 // changes nothing; a width or height below 1 fails and the number loses its image.
 bool ResizeImage(ImageNumber n, int width, int height);

@@ -16,6 +16,7 @@
 #include "io/export_job.h"
 #include "io/picture_export.h"
 #include "io/picture_import.h"
+#include "io/save_job.h"
 #include "paint/brush.h"
 #include "paint/brush_library.h"
 #include "paint/dab.h"
@@ -171,6 +172,7 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 }
 
 bool ConfirmQuit() {
+  WaitForSave();    // a running save ends first: the question is about what it did not save
   WaitForExport();  // a running export ends first, and says whether it wrote its file
   if (!G().documentModified) return true;
   const bool quit =

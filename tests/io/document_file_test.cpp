@@ -13,6 +13,7 @@
 #include "io/document_ora.h"
 #include "io/ora_file.h"
 #include "io/ora_read.h"
+#include "io/save_job.h"
 #include "io_fixture.h"
 
 namespace colvaro::testing {
@@ -36,6 +37,7 @@ constexpr const char* kOneLayer =
 TEST_F(DocumentFileTest, OneLayerFileNameAndTitle) {
   Answer(Path("portrait"));
   SaveDocument();
+  WaitForSave();
   ASSERT_EQ(fake->requests.size(), 1u);
   const ModalRequest& chooser = fake->requests[0];
   EXPECT_EQ(chooser.kind, ModalRequest::Kind::kSaveFile);
@@ -69,6 +71,7 @@ TEST_F(DocumentFileTest, ThreeLayersInListOrderWithAHiddenLockedOne) {
   EXPECT_EQ(DocumentFileText(), expected);
   Answer(Path("three.cvd"));
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(Contents(Path("three.cvd")), expected);
 }
 
@@ -77,6 +80,7 @@ TEST_F(DocumentFileTest, SavingOverALongerFileLeavesOnlyTheNewContent) {
   fake->yesNoAnswer = true;  // replace it
   Answer(Path("old.cvd"));
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(Contents(Path("old.cvd")), kOneLayer);
 }
 
@@ -92,6 +96,7 @@ TEST_F(DocumentFileTest, ExtensionRule) {
 
   Answer(Path("drawing."));
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(Contents(Path("drawing..cvd")), kOneLayer);
   EXPECT_EQ(G().docName, "drawing..cvd");
 }
@@ -100,6 +105,7 @@ TEST_F(DocumentFileTest, FiftyCharacterNameIsCutToFortyInTheTitle) {
   const std::string name = std::string(46, 'n') + ".cvd";  // 50 characters
   Answer(Path(name));
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(Contents(Path(name)), kOneLayer);  // the file keeps its full name
   EXPECT_EQ(G().docName, std::string(40, 'n'));
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [" + std::string(40, 'n') + "]");
@@ -112,6 +118,7 @@ TEST_F(DocumentFileTest, FiftyCharacterNameIsCutToFortyInTheTitle) {
   }();
   Answer(Path(accented));
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(G().docName, accented.substr(0, 80));
 }
 
@@ -119,6 +126,7 @@ TEST_F(DocumentFileTest, CancelChangesNothing) {
   SetDocumentTitle();
   Answer("", false);
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(G().docName, "Untitled");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -153,6 +161,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
   const std::string missing = Path("no/such/folder/doc.cvd");
   Answer(missing);
   SaveDocument();
+  WaitForSave();
   EXPECT_TRUE(ShowedError(Path("no/such/folder/doc.ora")));  // the pixels are written first
   EXPECT_EQ(G().docName, "Untitled");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
@@ -163,6 +172,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
   fake->yesNoAnswer = true;  // replace it
   Answer(readOnly);
   SaveDocument();
+  WaitForSave();
   EXPECT_TRUE(ShowedError(readOnly));
   EXPECT_EQ(Contents(readOnly), "keep me");
   EXPECT_EQ(G().docName, "Untitled");
@@ -177,6 +187,7 @@ TEST_F(DocumentFileTest, PicturesThatCannotBeWrittenLeaveNoNewDescription) {
   fake->yesNoAnswer = true;  // replace what is in the way
   Answer(Path("blocked.cvd"));
   SaveDocument();
+  WaitForSave();
   EXPECT_TRUE(ShowedError(Path("blocked.ora")));
   EXPECT_FALSE(std::filesystem::exists(Path("blocked.cvd")));
   EXPECT_EQ(G().docName, "Untitled");
@@ -185,6 +196,7 @@ TEST_F(DocumentFileTest, PicturesThatCannotBeWrittenLeaveNoNewDescription) {
   std::filesystem::create_directory(Path("older.ora"));
   Answer(Path("older.cvd"));
   SaveDocument();
+  WaitForSave();
   EXPECT_TRUE(ShowedError(Path("older.ora")));
   EXPECT_EQ(Contents(Path("older.cvd")), "the last description");
 }
@@ -212,6 +224,7 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyMomentLeavesNoDescriptionWithoutItsPict
   const auto start = std::chrono::steady_clock::now();
   Answer(Path("timed.cvd"));
   SaveDocument();
+  WaitForSave();
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_TRUE(std::filesystem::exists(Path("timed.ora")));
 
@@ -225,6 +238,7 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyMomentLeavesNoDescriptionWithoutItsPict
     ASSERT_GE(child, 0);
     if (child == 0) {
       SaveDocument();
+      WaitForSave();
       std::_Exit(0);
     }
     std::this_thread::sleep_for(took * k / kKills);

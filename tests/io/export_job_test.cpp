@@ -3,6 +3,7 @@
 #include "io/export_job.h"
 
 #include "app/language.h"
+#include "document/history.h"
 #include "io/picture_export.h"
 #include "io_fixture.h"
 #include "platform/clock.h"
@@ -43,10 +44,13 @@ class ExportJobTest : public IoTest {
     return flat;
   }
 
-  // What a painter does meanwhile: strokes over both layers, marked as dabs mark them.
+  // What a painter does meanwhile: strokes over both layers, marked as dabs
+  // mark them, the step told before the pixels change.
   static void PaintOverEverything() {
     for (int pass = 0; pass < 3; ++pass) {
+      const HistoryStep step;
       for (ImageNumber n : {501, 502}) {
+        BeforeLayerChange(n, Pixels(n).Bounds());
         for (Color& p : Pixels(n).pixels) p = RGBA(pass * 40, 200, 10, 255);
         MarkCanvasAll();
       }

@@ -16,6 +16,7 @@
 #include "io/io_fixture.h"
 #include "io/picture_export.h"
 #include "io/picture_import.h"
+#include "io/save_job.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "support/small_disk.h"
@@ -65,10 +66,12 @@ class FileFailuresTest : public IoTest {
   void SaveOra(const std::string& path) {
     Answer(path);
     SaveDocumentAs();
+    WaitForSave();
   }
   void SaveCvd(const std::string& path) {
     Answer(path);
     SaveDocument();
+    WaitForSave();
   }
   void Export(const std::string& path) {
     Answer(path);

@@ -17,6 +17,7 @@
 #include "document/canvas.h"
 #include "document/layers.h"
 #include "io/export_job.h"
+#include "io/save_job.h"
 #include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
@@ -47,6 +48,7 @@ class IoTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {
+    WaitForSave();
     WaitForExport();
     RemoveDocumentView();
     InstallToolkit(nullptr);

@@ -21,6 +21,7 @@
 #include "io/ora_read.h"
 #include "io/ora_stack.h"
 #include "io/ora_write.h"
+#include "io/save_job.h"
 #include "io/zip_archive.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
@@ -231,6 +232,7 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
 
   Answer(Path("portrait"));
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(Contents(Path("portrait.cvd")), description);  // the description is as it always was
   ASSERT_TRUE(std::filesystem::exists(Path("portrait.ora")));
   EXPECT_FALSE(G().documentModified);
@@ -277,6 +279,7 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
 TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
   Answer(Path("only.ora"));
   SaveDocument();
+  WaitForSave();
   EXPECT_TRUE(std::filesystem::exists(Path("only.ora")));
   EXPECT_FALSE(std::filesystem::exists(Path("only.cvd")));
   EXPECT_EQ(G().docName, "only.ora");
@@ -284,6 +287,7 @@ TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
   fake->requests.clear();
   Answer(Path("picture"));
   SaveDocumentAs();
+  WaitForSave();
   ASSERT_FALSE(fake->requests.empty());
   EXPECT_EQ(fake->requests[0].title, "Sauvegarder");
   EXPECT_EQ(fake->requests[0].filter, "OpenRaster (.ora)|*.ora|Colvaro (.cvd)|*.cvd");
@@ -292,6 +296,7 @@ TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
 
   Answer(Path("both.cvd"));
   SaveDocumentAs();
+  WaitForSave();
   EXPECT_TRUE(std::filesystem::exists(Path("both.cvd")));
   EXPECT_TRUE(std::filesystem::exists(Path("both.ora")));
 }
@@ -299,6 +304,7 @@ TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
 TEST_F(OraTest, OpeningAsksFirstWhenThereAreUnsavedChanges) {
   Answer(Path("a.ora"));
   SaveDocument();
+  WaitForSave();
   AddLayer();
   G().documentModified = true;
   fake->requests.clear();
@@ -540,11 +546,13 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
   };
   Answer(Path("back.ora"));
   SaveDocumentAs();
+  WaitForSave();
   expectWritten(Path("back.ora"));
   // And once more through the program's own file, as a recovery copy is read back.
   ASSERT_TRUE(OpenDocumentFile(Path("back.ora")));
   Answer(Path("again.ora"));
   SaveDocumentAs();
+  WaitForSave();
   expectWritten(Path("again.ora"));
   const OraWriteInput input = CurrentDocumentForOra();  // what the recovery copy writes
   EXPECT_EQ(input.layers[2].info.otherCompositeOp, "svg:soft-light");

@@ -13,6 +13,7 @@
 #include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io/picture_export.h"
+#include "io/save_job.h"
 #include "io_fixture.h"
 
 namespace colvaro::testing {
@@ -65,7 +66,11 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
   WaitForRecovery();
   EXPECT_FALSE(CopyThere());
   TickRecovery(5000 + 300000);
-  Pixels(502).pixels[7] = RGBA(9, 9, 9, 9);  // painting goes on while the worker writes
+  {
+    const HistoryStep step;  // painting goes on while the worker writes
+    BeforeLayerChange(502, {7, 0, 1, 1});
+    Pixels(502).pixels[7] = RGBA(9, 9, 9, 9);
+  }
   WaitForRecovery();
   ASSERT_TRUE(CopyThere());
   OraDocument doc;
@@ -92,6 +97,7 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
   G().documentModified = true;
   Answer(Path("saved.cvd"));
   SaveDocument();
+  WaitForSave();
   ASSERT_TRUE(std::filesystem::exists(Path("saved.cvd")));
   EXPECT_FALSE(G().documentModified);
   EXPECT_FALSE(CopyThere());

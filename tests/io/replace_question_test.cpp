@@ -11,6 +11,7 @@
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
+#include "io/save_job.h"
 #include "io_fixture.h"
 
 namespace colvaro::testing {
@@ -39,6 +40,7 @@ TEST_F(ReplaceQuestionTest, AnotherExistingFileIsReplacedOnlyAfterYes) {
     return [name](ReplaceQuestionTest& t) {
       t.Answer(t.Path(name));
       SaveDocumentAs();
+      WaitForSave();
     };
   };
   const auto exportPng = [](const char* name) {
@@ -86,15 +88,18 @@ TEST_F(ReplaceQuestionTest, TheDocumentsOwnFileIsSavedWithoutAQuestion) {
   for (const char* name : {"mine.ora", "mine.cvd"}) {
     Answer(Path(name));
     SaveDocumentAs();  // a new name: nothing asked
+    WaitForSave();
     fake->requests.clear();
     Answer(Path(name));
     SaveDocument();  // its own file again
+    WaitForSave();
     EXPECT_EQ(Questions(), 0) << name;
     EXPECT_EQ(G().docPath, Path(name));
   }
   // Opened from its .cvd, the document's pixels are its own too.
   Answer(Path("mine.ora"));
   SaveDocument();
+  WaitForSave();
   EXPECT_EQ(Questions(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/startup.h"
 #include "document/layers.h"
+#include "io/save_job.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -24,6 +25,7 @@ class RecentMenuTest : public ShellTest {
   void SaveAs(const std::string& name) {
     tk->answers.push_back(Accept(Path(name)));
     Command(30);
+    if (WaitForSave()) RefreshRecentMenu();  // as the main loop does when the save is written
   }
   const FakeMenuItem* Entry(MenuItemNumber n) const {
     for (const FakeMenuItem& item : tk->menuItems) {
