@@ -30,6 +30,8 @@ Shapes& Kept() {
 
 void ForgetDabShapes() { Kept() = Shapes{}; }
 
+void PrepareDabSizesAhead(bool) {}
+
 bool ScaleDab(const Image& prepared, int w, int h, Image& out) {
   const std::size_t n = prepared.pixels.size();
   if (prepared.depth != 32 || n == 0 || n != static_cast<std::size_t>(prepared.width) * prepared.height) {

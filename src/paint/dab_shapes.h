@@ -22,4 +22,8 @@ bool ScaleDab(const Image& prepared, int w, int h, Image& out);
 // Forgets the kept shapes (for tests and benchmarks).
 void ForgetDabShapes();
 
+// Whether the sizes of the coming dabs are made ahead of them (on by
+// default; tests and benchmarks compare with it off).
+void PrepareDabSizesAhead(bool on);
+
 }  // namespace colvaro
