@@ -13,6 +13,7 @@
 #include "paint/dab_shapes.h"
 #include "paint/mix.h"
 #include "platform/image.h"
+#include "platform/resize.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro {
@@ -90,6 +91,35 @@ BENCHMARK(BM_RandomSizeSpacedStroke)
     ->ArgNames({"size", "ahead"})
     ->ArgsProduct({{300, 1000}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace colvaro
+
+namespace colvaro {
+namespace {
+
+// The resize of a 1000 brush to 650 (the middle of its random range): every
+// channel (as a brush of many colours is scaled), and the alphas alone (as a
+// brush of one colour is).
+void BM_BrushResize(benchmark::State& state) {
+  Image brush = bench::StartBrush();
+  Image source;
+  ResizeImageData(brush, source, 1000, 1000);
+  std::vector<std::uint8_t> alpha(source.pixels.size());
+  for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<std::uint8_t>(source.pixels[i] >> 24);
+  const bool alone = state.range(0) != 0;
+  Image out;
+  std::vector<std::uint8_t> scaled;
+  for (auto _ : state) {
+    if (alone) {
+      benchmark::DoNotOptimize(ResizeAlphaData(alpha.data(), 1000, 1000, 650, 650, scaled));
+    } else {
+      benchmark::DoNotOptimize(ResizeImageData(source, out, 650, 650));
+    }
+  }
+  state.SetLabel(alone ? "alphas alone" : "every channel");
+}
+BENCHMARK(BM_BrushResize)->ArgName("alphas")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace colvaro
