@@ -45,6 +45,13 @@ void SetUpRandomSize(int size, bool ahead) {
   PrepareBrush();
 }
 
+// The share of the dabs whose size was scaled on the painter's time.
+void Count(benchmark::State& state) {
+  const DabShapeCounts c = CountDabShapes();
+  const double all = c.made + c.kept + c.ahead;
+  if (all > 0) state.counters["made%"] = 100.0 * c.made / all;
+}
+
 // Arguments: the brush size; random places (1) or along a stroke (0); the
 // sizes prepared ahead (1) or each made when its dab comes (0).
 void BM_RandomSizeDab(benchmark::State& state) {
@@ -58,6 +65,7 @@ void BM_RandomSizeDab(benchmark::State& state) {
     TickViscosity();
     bench::DabAt(x, y);
   }
+  Count(state);
   PrepareDabSizesAhead(true);
   state.SetLabel("brush " + std::to_string(size) + (pointer.random ? ", random places" : ", along a stroke") +
                  (state.range(2) != 0 ? "" : ", nothing ahead"));
@@ -84,6 +92,7 @@ void BM_RandomSizeSpacedStroke(benchmark::State& state) {
     StrokeTo({static_cast<float>(x), static_cast<float>(y)}, 1.0f);
   }
   EndStroke();
+  Count(state);
   PrepareDabSizesAhead(true);
   state.SetLabel("brush " + std::to_string(size) + ", spaced 10 %" + (state.range(1) != 0 ? "" : ", nothing ahead"));
 }

@@ -141,14 +141,15 @@ constexpr std::size_t kParallelValues = std::size_t{1} << 17;
 
 // Runs rows(first, last) over 0..count in pieces of `per`, on all cores when
 // `values` (the pass's output values) is large.
+// `threads` as ParallelFor has them (0: all).
 template <typename Rows>
-void ForRows(int count, int per, std::size_t values, const Rows& rows) {
+void ForRows(int count, int per, std::size_t values, const Rows& rows, int threads = 0) {
   const int pieces = (count + per - 1) / per;
   const auto piece = [&](int i) { rows(i * per, std::min(count, (i + 1) * per)); };
-  if (values < kParallelValues || pieces < 2) {
+  if (values < kParallelValues || pieces < 2 || threads == 1) {
     for (int i = 0; i < pieces; ++i) piece(i);
   } else {
-    ParallelFor(pieces, piece);
+    ParallelFor(pieces, piece, threads);
   }
 }
 
@@ -447,8 +448,8 @@ void AlphaDown(const float* mid, const AxisWeights& v, int width, int from, int 
   AlphaRowsDown(mid, v, width, from, to, out);
 }
 
-bool ResizeAlphaPlane(const std::uint8_t* alpha, int sw, int sh, int width, int height,
-                      std::vector<std::uint8_t>& out) {
+bool ResizeAlphaPlane(const std::uint8_t* alpha, int sw, int sh, int width, int height, std::vector<std::uint8_t>& out,
+                      int threads) {
   if (!SizeAllowed(width, height) || sw < 1 || sh < 1) return false;
   if (width == sw && height == sh) {
     out.assign(alpha, alpha + static_cast<std::size_t>(sw) * sh);
@@ -460,18 +461,21 @@ bool ResizeAlphaPlane(const std::uint8_t* alpha, int sw, int sh, int width, int 
     std::copy(alpha, alpha + mid.size(), mid.begin());
   } else {
     const WeightsPointer h = KeptWeights(sw, width);
-    ForRows(sh, 4 * kLanes, mid.size(),
-            [&](int from, int to) { AlphaAcross(alpha, sw, *h, width, from, to, mid.data()); });
+    ForRows(
+        sh, 4 * kLanes, mid.size(), [&](int from, int to) { AlphaAcross(alpha, sw, *h, width, from, to, mid.data()); },
+        threads);
   }
   // ... then the vertical one.
   std::vector<std::uint8_t> result(static_cast<std::size_t>(width) * height);
   if (height == sh) {
-    ForRows(height, 32, result.size(),
-            [&](int from, int to) { AlphaRowsKept(mid.data(), width, from, to, result.data()); });
+    ForRows(
+        height, 32, result.size(), [&](int from, int to) { AlphaRowsKept(mid.data(), width, from, to, result.data()); },
+        threads);
   } else {
     const WeightsPointer v = KeptWeights(sh, height);
-    ForRows(height, 16, result.size(),
-            [&](int from, int to) { AlphaDown(mid.data(), *v, width, from, to, result.data()); });
+    ForRows(
+        height, 16, result.size(), [&](int from, int to) { AlphaDown(mid.data(), *v, width, from, to, result.data()); },
+        threads);
   }
   out = std::move(result);
   return true;
@@ -496,9 +500,9 @@ bool ResizePictureData(const Image& source, Image& out, int width, int height) {
 }
 
 bool ResizeAlphaData(const std::uint8_t* alpha, int sourceWidth, int sourceHeight, int width, int height,
-                     std::vector<std::uint8_t>& out) {
+                     std::vector<std::uint8_t>& out, int threads) {
   try {
-    return ResizeAlphaPlane(alpha, sourceWidth, sourceHeight, width, height, out);
+    return ResizeAlphaPlane(alpha, sourceWidth, sourceHeight, width, height, out, threads);
   } catch (const std::bad_alloc&) {
     return false;
   }
