@@ -50,6 +50,7 @@ struct Shapes {
   DabShapeCounts counts;
   bool keep = true, ahead = true;
   bool stopping = false;
+  bool busy = false;        // the worker is making a size
   pid_t workerProcess = 0;  // the process the worker runs in (none in a forked child)
   std::unique_ptr<std::thread> worker;
 
@@ -82,11 +83,13 @@ struct Shapes {
       const Alphas from = source;
       const int w = sourceWidth, h = sourceHeight;
       kept.Put(sides, Slot{}, static_cast<std::size_t>(sides.first) * sides.second);
+      busy = true;
       lock.unlock();
       auto scaled = std::make_shared<std::vector<std::uint8_t>>();
       // On this thread alone: the painting thread has the cores for its stamps.
       const bool ok = ResizeAlphaData(from->data(), w, h, sides.first, sides.second, *scaled, 1);
       lock.lock();
+      busy = false;
       if (generation == made) {
         if (ok) {
           kept.Put(sides, Slot{std::move(scaled), true}, static_cast<std::size_t>(sides.first) * sides.second);
@@ -182,6 +185,18 @@ void KeepDabSizes(bool on) {
   if (!on) s.queue.clear();
 }
 
+void WaitForDabSizes() {
+  Shapes& s = Kept();
+  std::unique_lock lock(s.mutex);
+  if (s.WorkerHere()) s.changed.wait(lock, [&] { return s.queue.empty() && !s.busy; });
+}
+
+void SetDabSizesBudget(std::size_t bytes) {
+  Shapes& s = Kept();
+  const std::lock_guard lock(s.mutex);
+  s.kept.SetBudget(bytes);
+}
+
 DabShapeCounts CountDabShapes() {
   Shapes& s = Kept();
   const std::lock_guard lock(s.mutex);
@@ -199,16 +214,25 @@ void PrepareDabSizes(const std::vector<std::pair<int, int>>& coming) {
   {
     const std::lock_guard lock(s.mutex);
     if (!s.keep || !s.ahead || !s.source) return;
+    // The coming sizes that fit a quarter of the budget (room for them and
+    // for the recent ones), touched from the farthest so that the nearest
+    // is the most recently used; those neither kept nor being made queued,
+    // the nearest first.
+    std::vector<Sides> wanted;
     std::size_t bytes = 0;
-    bool queued = false;
     for (const Sides& sides : coming) {
       if (sides.first == s.sourceWidth && sides.second == s.sourceHeight) continue;  // the brush itself
       bytes += static_cast<std::size_t>(sides.first) * sides.second;
-      if (bytes > kBudgetBytes / 4) break;          // room for the coming ones and the recent
-      if (s.kept.Find(sides) != nullptr) continue;  // kept (now the most recent) or being made
-      if (std::find(s.queue.begin(), s.queue.end(), sides) != s.queue.end()) continue;
-      if (!ResizeKeepsConstants(s.sourceWidth, s.sourceHeight, sides.first, sides.second)) continue;
-      s.queue.push_back(sides);
+      if (bytes > s.kept.Budget() / 4) break;
+      wanted.push_back(sides);
+    }
+    std::vector<bool> found(wanted.size());
+    for (std::size_t i = wanted.size(); i-- > 0;) found[i] = s.kept.Find(wanted[i]) != nullptr;
+    bool queued = false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      if (found[i] || std::find(s.queue.begin(), s.queue.end(), wanted[i]) != s.queue.end()) continue;
+      if (!ResizeKeepsConstants(s.sourceWidth, s.sourceHeight, wanted[i].first, wanted[i].second)) continue;
+      s.queue.push_back(wanted[i]);
       queued = true;
     }
     if (!queued) return;

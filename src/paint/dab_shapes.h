@@ -18,6 +18,7 @@
 // them ahead while the present dab is stamped.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,10 @@ void PrepareDabSizes(const std::vector<std::pair<int, int>>& coming);
 // scaled the plain way, nothing made ahead).
 void PrepareDabSizesAhead(bool on);
 void KeepDabSizes(bool on);
+// Returns once the worker has made every size asked of it (for tests).
+void WaitForDabSizes();
+// The bytes the kept alphas may take together (32 MB unless told).
+void SetDabSizesBudget(std::size_t bytes);
 
 // How the dabs' sizes were found since the shapes were last forgotten.
 struct DabShapeCounts {

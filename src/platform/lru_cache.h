@@ -37,12 +37,7 @@ class LruCache {
     order_.push_front({key, std::move(value), cost});
     index_.emplace(key, order_.begin());
     cost_ += cost;
-    while (cost_ > budget_) {
-      const Entry& last = order_.back();
-      cost_ -= last.cost;
-      index_.erase(last.key);
-      order_.pop_back();
-    }
+    Trim();
     return true;
   }
 
@@ -60,6 +55,12 @@ class LruCache {
     cost_ = 0;
   }
 
+  // A new budget, the least recently used let go to meet it.
+  void SetBudget(std::size_t budget) {
+    budget_ = budget;
+    Trim();
+  }
+
   std::size_t Cost() const { return cost_; }
   std::size_t Budget() const { return budget_; }
   // The keys from the most recently used to the least.
@@ -71,6 +72,15 @@ class LruCache {
   }
 
  private:
+  void Trim() {
+    while (cost_ > budget_) {
+      const auto& last = order_.back();
+      cost_ -= last.cost;
+      index_.erase(last.key);
+      order_.pop_back();
+    }
+  }
+
   struct Entry {
     Key key;
     Value value;
