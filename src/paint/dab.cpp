@@ -4,6 +4,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/dab_ahead.h"
 #include "paint/dab_look.h"
 #include "paint/dab_mix.h"
 #include "paint/dab_variation.h"
@@ -29,6 +30,7 @@ DabChange PaintDab(const DabTarget& target, const StrokeSettings& s, const DabSp
   float angle = 0.0f;
   const bool turned = ChooseStampAngle(s, angle);
   const DabLook look = DrawDabLook(s, spec, d, G().mixedColor);
+  PrepareComingDabs(s, spec.pressure);  // while this one is stamped
   Image* dab = GetImage(img::kDab);
   if (look.recolour && dab != nullptr) PaintImageColour(*dab, look.colour);
   MixingStep(target, s, look.at);

@@ -3,6 +3,7 @@
 
 #include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/dab_ahead.h"
 #include "paint/eraser_filters.h"
 #include "paint/eraser_reference.h"
 #include "paint/rotate.h"
@@ -28,6 +29,7 @@ DabChange EraseDab(const DabTarget& target, const StrokeSettings& s, const DabSp
   ResizeBrush();
   float angle = 0.0f;
   const bool turned = ChooseStampAngle(s, angle);
+  PrepareComingDabs(s, spec.pressure);  // while this one is stamped
   const int px = DabPixelX(spec.at), py = DabPixelY(spec.at);
   Image* layer = GetImage(target.layer);
   DabChange out;

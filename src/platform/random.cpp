@@ -27,22 +27,29 @@ int ClampToInt(F whole) {
   return static_cast<int>(whole);
 }
 
-}  // namespace
-
-int Random(int n) {
+// An unbiased draw in 0..n: the top part of the 64-bit range that would
+// favour the low results is drawn again (the standard distribution's
+// algorithm differs between libraries; this one gives the same draws
+// everywhere).
+int Draw(std::mt19937_64& generator, int n) {
   if (n <= 0) return 0;
-  // Unbiased draw in 0..n: reject the top part of the 64-bit range that would
-  // favour the low results (the standard distribution's algorithm differs
-  // between libraries; this one gives the same draws everywhere).
   const std::uint64_t range = static_cast<std::uint64_t>(n) + 1;
   const std::uint64_t limit =
       std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
   std::uint64_t draw;
   do {
-    draw = Generator()();
+    draw = generator();
   } while (draw >= limit);
   return static_cast<int>(draw % range);
 }
+
+}  // namespace
+
+int Random(int n) { return Draw(Generator(), n); }
+
+RandomAhead::RandomAhead() : generator_(Generator()) {}
+
+int RandomAhead::Random(int n) { return Draw(generator_, n); }
 
 void RandomSeed(std::uint64_t seed) { Generator().seed(seed); }
 

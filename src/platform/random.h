@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 namespace colvaro {
 
@@ -9,6 +10,18 @@ namespace colvaro {
 // from the clock at start; tests seed it for repeatable draws.
 int Random(int n);
 void RandomSeed(std::uint64_t seed);
+
+// A copy of the generator as it stands: its draws are those the program's
+// next draws of Random will give, and taking them changes nothing of the
+// program's own sequence.
+class RandomAhead {
+ public:
+  RandomAhead();
+  int Random(int n);
+
+ private:
+  std::mt19937_64 generator_;
+};
 
 enum RoundMode : int { kRoundDown = 0, kRoundUp = 1, kRoundNearest = 2 };
 // Round(x, mode) on a single-precision x: down, up, or to the nearest with

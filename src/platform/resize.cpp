@@ -30,8 +30,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
+
+#include "platform/lru_cache.h"
+#include "platform/parallel.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +72,9 @@ struct Taps {
 struct AxisWeights {
   std::vector<Taps> taps;
   std::vector<float> weights;
+  // A bound on the relative error of this axis's pass on a constant row:
+  // the pass gives c (1 + e) with |e| <= constantError (see KeepsConstants).
+  double constantError = 0.0;
 };
 
 AxisWeights ComputeWeights(int sourceSize, int outSize) {
@@ -91,8 +101,56 @@ AxisWeights ComputeWeights(int sourceSize, int outSize) {
     t.count = last - first + 1;
     t.offset = static_cast<int>(axis.weights.size());
     for (int j = 0; j < t.count; ++j) axis.weights.push_back(static_cast<float>(w[j] / sum));
+    // The pass sums count products in single precision from 0: each value
+    // carries at most (count + 1) unit roundoffs of the sum of the weights'
+    // magnitudes (the classic bound gamma_n = n u / (1 - n u)), besides the
+    // distance of the stored weights' own sum from 1 (summed in double
+    // precision, its own error far below the margin added).
+    double stored = 0.0, magnitude = 0.0;
+    for (int j = 0; j < t.count; ++j) {
+      stored += axis.weights[t.offset + j];
+      magnitude += std::fabs(axis.weights[t.offset + j]);
+    }
+    const double nu = (t.count + 1) * std::ldexp(1.0, -24);
+    axis.constantError = std::max(axis.constantError, std::fabs(stored - 1.0) + nu / (1.0 - nu) * magnitude + 1e-12);
   }
   return axis;
+}
+
+// The weights of each pair of sizes are kept, the least recently used let go
+// past a few megabytes.
+using WeightsPointer = std::shared_ptr<const AxisWeights>;
+constexpr std::size_t kWeightsBudget = std::size_t{8} << 20;
+
+WeightsPointer KeptWeights(int sourceSize, int outSize) {
+  static std::mutex mutex;
+  static LruCache<std::pair<int, int>, WeightsPointer> kept(kWeightsBudget);
+  {
+    const std::lock_guard lock(mutex);
+    if (const WeightsPointer* found = kept.Find({sourceSize, outSize})) return *found;
+  }
+  auto made = std::make_shared<const AxisWeights>(ComputeWeights(sourceSize, outSize));
+  const std::size_t cost = made->taps.size() * sizeof(Taps) + made->weights.size() * sizeof(float);
+  const std::lock_guard lock(mutex);
+  kept.Put({sourceSize, outSize}, made, cost);
+  return made;
+}
+
+// Work of at least this many output values (per pass) is shared among the cores.
+constexpr std::size_t kParallelValues = std::size_t{1} << 17;
+
+// Runs rows(first, last) over 0..count in pieces of `per`, on all cores when
+// `values` (the pass's output values) is large.
+// `threads` as ParallelFor has them (0: all).
+template <typename Rows>
+void ForRows(int count, int per, std::size_t values, const Rows& rows, int threads = 0) {
+  const int pieces = (count + per - 1) / per;
+  const auto piece = [&](int i) { rows(i * per, std::min(count, (i + 1) * per)); };
+  if (values < kParallelValues || pieces < 2 || threads == 1) {
+    for (int i = 0; i < pieces; ++i) piece(i);
+  } else {
+    ParallelFor(pieces, piece, threads);
+  }
 }
 
 bool SizeAllowed(int width, int height) {
@@ -209,17 +267,20 @@ bool Resize(const Image& source, Image& out, int width, int height, bool weighte
     mid = std::move(planes);
   } else {
     mid.resize(static_cast<std::size_t>(width) * sh * 4);
-    const AxisWeights h = ComputeWeights(sw, width);
-    for (int y = 0; y < sh; ++y) {
-      const float* row = &planes[static_cast<std::size_t>(y) * sw * 4];
-      float* m = &mid[static_cast<std::size_t>(y) * width * 4];
-      for (int x = 0; x < width; ++x) {
-        const Taps& t = h.taps[x];
-        const float* w = &h.weights[t.offset];
-        const float* p = row + static_cast<std::size_t>(t.first) * 4;
-        FilterPixel(w, p, t.count, m + x * 4);
+    const WeightsPointer kept = KeptWeights(sw, width);
+    const AxisWeights& h = *kept;
+    ForRows(sh, 16, mid.size(), [&](int from, int to) {
+      for (int y = from; y < to; ++y) {
+        const float* row = &planes[static_cast<std::size_t>(y) * sw * 4];
+        float* m = &mid[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x) {
+          const Taps& t = h.taps[x];
+          const float* w = &h.weights[t.offset];
+          const float* p = row + static_cast<std::size_t>(t.first) * 4;
+          FilterPixel(w, p, t.count, m + x * 4);
+        }
       }
-    }
+    });
   }
 
   Image result;
@@ -245,13 +306,176 @@ bool Resize(const Image& source, Image& out, int width, int height, bool weighte
   if (height == sh) {
     for (int y = 0; y < height; ++y) store(y, &mid[y * rowValues]);
   } else {
-    const AxisWeights v = ComputeWeights(sh, height);
-    std::vector<float> acc(rowValues);
-    for (int y = 0; y < height; ++y) {
-      const Taps& t = v.taps[y];
-      FilterRow(&v.weights[t.offset], &mid[t.first * rowValues], rowValues, t.count, acc.data());
-      store(y, acc.data());
+    const WeightsPointer kept = KeptWeights(sh, height);
+    const AxisWeights& v = *kept;
+    ForRows(height, 16, rowValues * height, [&](int from, int to) {
+      std::vector<float> acc(rowValues);
+      for (int y = from; y < to; ++y) {
+        const Taps& t = v.taps[y];
+        FilterRow(&v.weights[t.offset], &mid[t.first * rowValues], rowValues, t.count, acc.data());
+        store(y, acc.data());
+      }
+    });
+  }
+  out = std::move(result);
+  return true;
+}
+
+// --- One channel: the alphas alone -------------------------------------------------
+//
+// The same sums as Resize makes for the alpha channel, in the same order, with
+// eight values a step: in the horizontal pass eight rows at a time (their
+// source values interleaved so that one tap of the eight is one load), in the
+// vertical pass eight columns at a time. Single-precision lanes add and
+// multiply as the scalar and four-wide code do, so every value is the same.
+
+using Lanes = float __attribute__((vector_size(32)));
+
+constexpr int kLanes = 8;
+
+// (Vectors go by reference: passed by value they would cross calls
+// differently with and without the wider registers.)
+[[gnu::always_inline]] inline void LoadLanes(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+
+// Clamped to 0..255 and rounded to the nearest, halves to even (adding and
+// taking away 1.5 x 2^23 rounds a value of this range in the default mode).
+[[gnu::always_inline]] inline void StoreBytes(const Lanes& sums, std::uint8_t* out, int n) {
+  const Lanes zero = {}, top = zero + 255.0f, magic = zero + 12582912.0f;
+  Lanes v = sums < zero ? zero : sums;
+  v = v > top ? top : v;
+  v = (v + magic) - magic;
+  for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(v[i]);
+}
+
+// Rows from..to of the horizontal pass: `mid` (sh x width) from the alphas.
+[[gnu::always_inline]] inline void AlphaRowsAcross(const std::uint8_t* alpha, int sw, const AxisWeights& h, int width,
+                                                   int from, int to, float* mid) {
+  std::vector<float> interleaved(static_cast<std::size_t>(sw) * kLanes);
+  for (int y0 = from; y0 < to; y0 += kLanes) {
+    const int rows = std::min(kLanes, to - y0);
+    for (int l = 0; l < kLanes; ++l) {
+      const std::uint8_t* row = alpha + static_cast<std::size_t>(y0 + std::min(l, rows - 1)) * sw;
+      for (int k = 0; k < sw; ++k) interleaved[static_cast<std::size_t>(k) * kLanes + l] = row[k];
     }
+    for (int x = 0; x < width; ++x) {
+      const Taps& t = h.taps[x];
+      const float* w = &h.weights[t.offset];
+      const float* p = &interleaved[static_cast<std::size_t>(t.first) * kLanes];
+      Lanes acc = {}, value;
+      for (int j = 0; j < t.count; ++j) {
+        LoadLanes(value, p + j * kLanes);
+        acc = acc + w[j] * value;
+      }
+      for (int l = 0; l < rows; ++l) mid[static_cast<std::size_t>(y0 + l) * width + x] = acc[l];
+    }
+  }
+}
+
+// Output rows from..to of the vertical pass.
+[[gnu::always_inline]] inline void AlphaRowsDown(const float* mid, const AxisWeights& v, int width, int from, int to,
+                                                 std::uint8_t* out) {
+  for (int y = from; y < to; ++y) {
+    const Taps& t = v.taps[y];
+    const float* w = &v.weights[t.offset];
+    const float* rows = mid + static_cast<std::size_t>(t.first) * width;
+    std::uint8_t* row = out + static_cast<std::size_t>(y) * width;
+    int x = 0;
+    for (; x + kLanes <= width; x += kLanes) {
+      Lanes acc = {}, value;
+      for (int j = 0; j < t.count; ++j) {
+        LoadLanes(value, rows + static_cast<std::size_t>(j) * width + x);
+        acc = acc + w[j] * value;
+      }
+      StoreBytes(acc, row + x, kLanes);
+    }
+    if (x < width) {
+      float tail[kLanes] = {};
+      for (int j = 0; j < t.count; ++j) {
+        for (int i = x; i < width; ++i) tail[i - x] += w[j] * rows[static_cast<std::size_t>(j) * width + i];
+      }
+      Lanes sums;
+      LoadLanes(sums, tail);
+      StoreBytes(sums, row + x, width - x);
+    }
+  }
+}
+
+// The rows of the unchanged axis, clamped and rounded.
+[[gnu::always_inline]] inline void AlphaRowsKept(const float* mid, int width, int from, int to, std::uint8_t* out) {
+  const std::size_t first = static_cast<std::size_t>(from) * width, last = static_cast<std::size_t>(to) * width;
+  std::size_t i = first;
+  Lanes sums;
+  for (; i + kLanes <= last; i += kLanes) {
+    LoadLanes(sums, mid + i);
+    StoreBytes(sums, out + i, kLanes);
+  }
+  if (i < last) {
+    float tail[kLanes] = {};
+    std::copy(mid + i, mid + last, tail);
+    LoadLanes(sums, tail);
+    StoreBytes(sums, out + i, static_cast<int>(last - i));
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void AlphaRowsAcrossAvx2(const std::uint8_t* alpha, int sw, const AxisWeights& h,
+                                                         int width, int from, int to, float* mid) {
+  AlphaRowsAcross(alpha, sw, h, width, from, to, mid);
+}
+__attribute__((target("avx2"))) void AlphaRowsDownAvx2(const float* mid, const AxisWeights& v, int width, int from,
+                                                       int to, std::uint8_t* out) {
+  AlphaRowsDown(mid, v, width, from, to, out);
+}
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#else
+bool HasAvx2() { return false; }
+#endif
+
+void AlphaAcross(const std::uint8_t* alpha, int sw, const AxisWeights& h, int width, int from, int to, float* mid) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2()) return AlphaRowsAcrossAvx2(alpha, sw, h, width, from, to, mid);
+#endif
+  AlphaRowsAcross(alpha, sw, h, width, from, to, mid);
+}
+
+void AlphaDown(const float* mid, const AxisWeights& v, int width, int from, int to, std::uint8_t* out) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2()) return AlphaRowsDownAvx2(mid, v, width, from, to, out);
+#endif
+  AlphaRowsDown(mid, v, width, from, to, out);
+}
+
+bool ResizeAlphaPlane(const std::uint8_t* alpha, int sw, int sh, int width, int height, std::vector<std::uint8_t>& out,
+                      int threads) {
+  if (!SizeAllowed(width, height) || sw < 1 || sh < 1) return false;
+  if (width == sw && height == sh) {
+    out.assign(alpha, alpha + static_cast<std::size_t>(sw) * sh);
+    return true;
+  }
+  // The horizontal pass (or the alphas as they are) ...
+  std::vector<float> mid(static_cast<std::size_t>(width) * sh);
+  if (width == sw) {
+    std::copy(alpha, alpha + mid.size(), mid.begin());
+  } else {
+    const WeightsPointer h = KeptWeights(sw, width);
+    ForRows(
+        sh, 4 * kLanes, mid.size(), [&](int from, int to) { AlphaAcross(alpha, sw, *h, width, from, to, mid.data()); },
+        threads);
+  }
+  // ... then the vertical one.
+  std::vector<std::uint8_t> result(static_cast<std::size_t>(width) * height);
+  if (height == sh) {
+    ForRows(
+        height, 32, result.size(), [&](int from, int to) { AlphaRowsKept(mid.data(), width, from, to, result.data()); },
+        threads);
+  } else {
+    const WeightsPointer v = KeptWeights(sh, height);
+    ForRows(
+        height, 16, result.size(), [&](int from, int to) { AlphaDown(mid.data(), *v, width, from, to, result.data()); },
+        threads);
   }
   out = std::move(result);
   return true;
@@ -270,6 +494,28 @@ bool ResizeImageData(const Image& source, Image& out, int width, int height) {
 bool ResizePictureData(const Image& source, Image& out, int width, int height) {
   try {
     return Resize(source, out, width, height, true);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool ResizeAlphaData(const std::uint8_t* alpha, int sourceWidth, int sourceHeight, int width, int height,
+                     std::vector<std::uint8_t>& out, int threads) {
+  try {
+    return ResizeAlphaPlane(alpha, sourceWidth, sourceHeight, width, height, out, threads);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool ResizeKeepsConstants(int sourceWidth, int sourceHeight, int width, int height) {
+  if (sourceWidth < 1 || sourceHeight < 1 || !SizeAllowed(width, height)) return false;
+  try {
+    const double eh = width == sourceWidth ? 0.0 : KeptWeights(sourceWidth, width)->constantError;
+    const double ev = height == sourceHeight ? 0.0 : KeptWeights(sourceHeight, height)->constantError;
+    // The vertical pass on values c (1 + eh) gives c (1 + eh) (1 + ev): off c
+    // by less than half for every c up to 255, it rounds to c.
+    return 255.0 * ((1.0 + eh) * ev + eh) < 0.5;
   } catch (const std::bad_alloc&) {
     return false;
   }

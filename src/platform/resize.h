@@ -1,6 +1,9 @@
 // Smooth resize of an image (separable Mitchell-Netravali cubic).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/image.h"
 
 namespace colvaro {
@@ -16,5 +19,18 @@ bool ResizeImageData(const Image& source, Image& out, int width, int height);
 // edge of what is painted no colour of theirs (layers, merged pictures). A
 // pixel that comes out fully transparent is transparent black.
 bool ResizePictureData(const Image& source, Image& out, int width, int height);
+
+// The alpha channel alone of what ResizeImageData gives, from the alphas of
+// the source (sourceWidth x sourceHeight bytes, row by row) to width x height
+// bytes, byte for byte the same; false (out untouched) where it fails. Large
+// sizes share their rows among up to `threads` threads (0: all the cores).
+bool ResizeAlphaData(const std::uint8_t* alpha, int sourceWidth, int sourceHeight, int width, int height,
+                     std::vector<std::uint8_t>& out, int threads = 0);
+
+// Whether ResizeImageData between these sizes gives back exactly c for every
+// channel that is c (0..255) all over the source: shown from its weights by
+// a bound on the rounding of their sums (it holds for the sizes met in
+// practice; false past the limits).
+bool ResizeKeepsConstants(int sourceWidth, int sourceHeight, int width, int height);
 
 }  // namespace colvaro

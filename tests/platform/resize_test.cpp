@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "platform/image.h"
@@ -163,6 +164,93 @@ Image PaintedNoise(int w, int h) {
     if (kind == 1) p |= 0xFF000000u;
   }
   return image;
+}
+
+// The channels-apart resize written out plainly in single precision: each
+// channel of each output pixel the sum over the source axis in source order
+// (the taps off the kernel, whose weight is 0, add nothing and are skipped),
+// the rows first, then the columns; as channels and as alphas alone.
+std::vector<float> PlainRows(const std::vector<float>& plane, int sw, int sh, int width) {
+  const auto wx = FloatWeights(sw, width);
+  std::vector<float> mid(size_t(width) * sh);
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float acc = 0;
+      for (int j = 0; j < sw; ++j) {
+        if (wx[x][j] != 0.0f) acc += wx[x][j] * plane[size_t(y) * sw + j];
+      }
+      mid[size_t(y) * width + x] = acc;
+    }
+  }
+  return mid;
+}
+
+std::vector<std::uint8_t> PlainResizeChannel(const Image& s, int ch, int width, int height) {
+  std::vector<float> plane(s.pixels.size());
+  for (size_t i = 0; i < plane.size(); ++i) plane[i] = float((s.pixels[i] >> (8 * ch)) & 255);
+  const std::vector<float> mid = s.width == width ? plane : PlainRows(plane, s.width, s.height, width);
+  const auto wy = FloatWeights(s.height, height);
+  std::vector<std::uint8_t> out(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float acc = 0;
+      if (s.height == height) {
+        acc = mid[size_t(y) * width + x];
+      } else {
+        for (int j = 0; j < s.height; ++j) {
+          if (wy[y][j] != 0.0f) acc += wy[y][j] * mid[size_t(j) * width + x];
+        }
+      }
+      out[size_t(y) * width + x] = std::uint8_t(Rounded(acc));
+    }
+  }
+  return out;
+}
+
+// Sizes up and down, each axis kept alone, widths off the vector steps, and
+// sizes large enough for the rows to be shared among the cores.
+const std::vector<std::array<int, 4>> kPlainSizes = {
+    {23, 19, 40, 33}, {23, 19, 9, 7},      {23, 19, 23, 50},     {23, 19, 61, 19},     {1, 1, 3, 5},
+    {30, 30, 1, 1},   {120, 90, 700, 500}, {500, 480, 333, 321}, {640, 640, 640, 211}, {300, 300, 299, 300},
+};
+
+TEST(ResizeTest, ChannelsApartAreThePlainSumsBitForBit) {
+  RandomSeed(29);
+  for (const auto& [sw, sh, w, h] : kPlainSizes) {
+    const Image source = Noise(sw, sh, 32);
+    Image out;
+    ASSERT_TRUE(ResizeImageData(source, out, w, h));
+    for (int ch = 0; ch < 4; ++ch) {
+      const std::vector<std::uint8_t> want = PlainResizeChannel(source, ch, w, h);
+      for (size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ((out.pixels[i] >> (8 * ch)) & 255, want[i])
+            << sw << "x" << sh << " to " << w << "x" << h << " pixel " << i << " channel " << ch;
+      }
+    }
+  }
+}
+
+TEST(ResizeTest, AlphasAloneAreTheAlphaChannelBitForBit) {
+  RandomSeed(31);
+  for (const auto& [sw, sh, w, h] : kPlainSizes) {
+    const Image source = Noise(sw, sh, 32);
+    std::vector<std::uint8_t> alpha(source.pixels.size());
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = std::uint8_t(Alpha(source.pixels[i]));
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(ResizeAlphaData(alpha.data(), sw, sh, w, h, out));
+    EXPECT_EQ(out, PlainResizeChannel(source, 3, w, h)) << sw << "x" << sh << " to " << w << "x" << h;
+    EXPECT_TRUE(ResizeKeepsConstants(sw, sh, w, h)) << sw << "x" << sh << " to " << w << "x" << h;
+  }
+  // The limits, as the whole resize has them; out is left as it was.
+  std::vector<std::uint8_t> out(3, 7);
+  const std::uint8_t one = 9;
+  EXPECT_FALSE(ResizeAlphaData(&one, 1, 1, 0, 5, out));
+  EXPECT_FALSE(ResizeAlphaData(&one, 1, 1, kMaxImageSide + 1, 5, out));
+  EXPECT_FALSE(ResizeAlphaData(&one, 0, 1, 4, 4, out));
+  EXPECT_EQ(out, std::vector<std::uint8_t>(3, 7));
+  EXPECT_FALSE(ResizeKeepsConstants(1, 1, 0, 5));
+  // Brush sizes: from a 1000 brush to every 50th size of the random range.
+  for (int side = 300; side <= 1000; side += 50) EXPECT_TRUE(ResizeKeepsConstants(1000, 1000, side, side)) << side;
 }
 
 TEST(ResizeTest, WeightedByAlphaIsTheReferenceBitForBit) {
