@@ -123,10 +123,15 @@ TEST(ParallelTest, HonoursTheThreadLimitOfEachCall) {
 TEST(ParallelTest, KeepsItsThreadsFromCallToCall) {
   std::mutex mutex;
   std::set<pid_t> seen;
+  // Pieces long enough that the caller, busy waking the others, still finds
+  // some left for itself even when the machine is loaded.
   for (int n = 0; n < 200; ++n) {
-    ParallelFor(32, [&](int) {
-      const std::lock_guard lock(mutex);
-      seen.insert(::gettid());
+    ParallelFor(64, [&](int) {
+      {
+        const std::lock_guard lock(mutex);
+        seen.insert(::gettid());
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     });
   }
   EXPECT_LE(seen.size(), static_cast<std::size_t>(CoreCount()));
