@@ -122,7 +122,7 @@ void BM_DabInPainting(benchmark::State& state) {
 }
 BENCHMARK(BM_DabInPainting)
     ->ArgNames({"layers", "bottom", "random"})
-    ->ArgsProduct({{20, 100}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{1, 5, 20, 100}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Dabs at random places in the 20 layers, the active layer going back and

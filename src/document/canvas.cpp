@@ -18,9 +18,17 @@
 // opacity) is copied and the layers under it left out. The tiles of `below`
 // out of date are rebuilt the same way when a rectangle needs them, so that
 // the first dab after choosing another layer costs about what any dab costs.
+//
+// What the layers above the active one do to a tile is kept too, as a chain
+// (tile_chain.h), made the first time a dab needs the tile and kept until one
+// of those layers changes there or another layer becomes active. A dab's
+// rectangle is then the active layer over `below`, in long spans, with each
+// tile's chain laid over it in one pass; a tile that cannot be put as a chain
+// is composed with its layers one by one.
 #include "document/canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -28,6 +36,7 @@
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
 #include "document/dirty_rects.h"
+#include "document/tile_chain.h"
 #include "document/tile_summary.h"
 #include "platform/parallel.h"
 
@@ -58,6 +67,17 @@ struct Stack {
   std::size_t active = kNone;  // the active layer's place in `shown` (kNone: it does not show)
 };
 
+// A canvas tile's chain of the layers above the active one.
+struct ChainSlot {
+  enum class State : std::uint8_t { kMissing, kChain, kLayers };  // kLayers: composed layer by layer
+  State state = State::kMissing;
+  TileChain chain;
+};
+
+// The chains kept at most take this much memory; past it they are all let go
+// and made again as dabs need them.
+constexpr std::size_t kChainBudgetBytes = std::size_t{192} << 20;
+
 struct Compositor {
   Image surface;                       // what the canvas control shows
   Image below;                         // white + shown[0 .. split)
@@ -66,6 +86,10 @@ struct Compositor {
   // Per canvas tile: how many of the shown layers `below` holds there (white and
   // shown[0 .. level)), or kNoLevel where it is out of date.
   std::vector<std::uint32_t> belowLevel;
+  // Per canvas tile: the chain of shown[chainFrom ..) (the layers above the active one).
+  std::vector<ChainSlot> chains;
+  std::size_t chainFrom = kNone;
+  std::atomic<std::size_t> chainBytes = 0;
   int columns = 0;  // the canvas's tile grid
   int rows = 0;
   bool everything = true;                   // the next redraw recomposes the whole canvas
@@ -168,12 +192,28 @@ void ComposeBand(Compositor& c, int band) {
               static_cast<std::uint32_t>(c.stack.split));
 }
 
+// Where the chains start: above the active layer (or, when it does not show,
+// above where it would be).
+std::size_t ChainFrom(const Stack& stack) { return stack.active == kNone ? stack.split : stack.active + 1; }
+
+void ForgetChains(Compositor& c) {
+  const std::size_t tiles = static_cast<std::size_t>(c.columns) * c.rows;
+  if (c.chains.size() == tiles) {
+    for (ChainSlot& slot : c.chains) slot = ChainSlot{};
+  } else {
+    c.chains = std::vector<ChainSlot>(tiles);
+  }
+  c.chainBytes = 0;
+  c.chainFrom = ChainFrom(c.stack);
+}
+
 void ComposeEverything(Compositor& c) {
   c.summaries.clear();
   for (const ShownLayer& layer : c.stack.shown) c.summaries.emplace_back(layer.pixels, layer.width, layer.height);
   c.columns = (c.surface.width + kSummaryTile - 1) / kSummaryTile;
   c.rows = (c.surface.height + kSummaryTile - 1) / kSummaryTile;
   c.belowLevel.assign(static_cast<std::size_t>(c.columns) * c.rows, kNoLevel);
+  ForgetChains(c);
   ParallelFor(c.rows, [&c](int band) { ComposeBand(c, band); });
 }
 
@@ -256,6 +296,40 @@ void ComposeRuns(const Compositor& c, const std::vector<Run>& runs, int y0, int 
   }
 }
 
+// The chain of tile (column, row) (`r` on the canvas) of the layers above the
+// active one, made when missing; nullptr where the tile is composed layer by
+// layer (or no layer lies above the active one).
+const TileChain* ChainOf(Compositor& c, int column, int row, const Rect& r, Run& scratch) {
+  if (c.chainFrom >= c.stack.shown.size()) return nullptr;
+  ChainSlot& slot = c.chains[static_cast<std::size_t>(row) * c.columns + column];
+  if (slot.state == ChainSlot::State::kMissing) {
+    LayersOfTile(c, c.chainFrom, c.stack.shown.size(), column, row, r, scratch);
+    static thread_local std::vector<ChainLayer> layers;
+    layers.clear();
+    for (const std::size_t i : scratch.layers) {
+      const ShownLayer& l = c.stack.shown[i];
+      layers.push_back({l.pixels, l.width, l.height, l.opacity, l.blendMode});
+    }
+    if (BuildTileChain(layers, r, slot.chain)) {
+      slot.state = ChainSlot::State::kChain;
+      c.chainBytes += slot.chain.Bytes();
+    } else {
+      slot.state = ChainSlot::State::kLayers;
+    }
+  }
+  return slot.state == ChainSlot::State::kChain ? &slot.chain : nullptr;
+}
+
+// A tile's part of a changed row laid with its chain: columns x0 .. x1 of the
+// canvas, from (column, row) of the chain's tile.
+struct Chained {
+  int x0 = 0;
+  int x1 = 0;
+  int column = 0;
+  int row = 0;
+  const TileChain* chain = nullptr;
+};
+
 // Brings tile row `row` of `area` of the surface up to date, bringing first
 // the tiles of `below` it needs to the present split. A tile that holds
 // fewer layers gets the ones missing composed over it; one that holds more, or
@@ -268,9 +342,11 @@ void ComposeChangedRow(Compositor& c, const Rect& area, int row) {
   const auto split = static_cast<std::uint32_t>(c.stack.split);
   // Each thread's own scratch, kept from one tile row to the next.
   static thread_local std::vector<Run> lower, upper;
+  static thread_local std::vector<Chained> chained;
   static thread_local Run tile;
   lower.clear();
   upper.clear();
+  chained.clear();
   const Rect band = Intersect({0, row * kSummaryTile, bounds.w, kSummaryTile}, bounds);
   const int y0 = std::max(band.y, area.y), y1 = std::min(band.y + band.h, area.y + area.h);
   const bool wholeRows = 2 * (y1 - y0) >= band.h;
@@ -300,16 +376,30 @@ void ComposeChangedRow(Compositor& c, const Rect& area, int row) {
       }
       if (tile.overWhite || !tile.layers.empty()) AddToRuns(lower, tile);
     }
-    LayersOfTile(c, split, c.stack.shown.size(), column, row, r, tile);
+    const TileChain* chain = ChainOf(c, column, row, r, tile);
+    if (chain != nullptr) {
+      // The active layer over `below` (unless the chain hides it), then the chain over that.
+      tile.layers.clear();
+      tile.opaqueStart = false;
+      if (c.stack.active != kNone) tile.layers.push_back(c.stack.active);
+      if (chain->depth > 0) chained.push_back({x0, x1, x0 - r.x, y0 - band.y, chain});
+    } else {
+      LayersOfTile(c, split, c.stack.shown.size(), column, row, r, tile);
+    }
     tile.overWhite = false;
     tile.x0 = x0;
     tile.x1 = x1;
     tile.y0 = y0;
     tile.y1 = y1;
-    AddToRuns(upper, tile);
+    if (chain == nullptr || !chain->hides) AddToRuns(upper, tile);
   }
   if (!lower.empty()) ComposeRuns(c, lower, band.y, band.y + band.h, c.below, c.below);
   ComposeRuns(c, upper, y0, y1, c.below, c.surface);
+  const auto stride = static_cast<std::size_t>(c.surface.width);
+  for (const Chained& t : chained) {
+    ComposeStack(t.chain->Row(t.row) + t.column, t.chain->PlaneStride(), t.chain->RowStride(), t.chain->depth,
+                 c.surface.Row(y0) + t.x0, stride, t.x1 - t.x0, y1 - y0);
+  }
 }
 
 // A changed area this large is composed a tile row a thread; a smaller one
@@ -335,6 +425,18 @@ void InvalidateBelow(Compositor& c, const Rect& r, std::size_t index) {
     for (int column = r.x / kSummaryTile; column <= (r.x + r.w - 1) / kSummaryTile; ++column) {
       std::uint32_t& level = c.belowLevel[static_cast<std::size_t>(row) * c.columns + column];
       if (level != kNoLevel && level > index) level = kNoLevel;
+    }
+  }
+}
+
+// A change of a layer above the active one in `r`: its chains are made again.
+void InvalidateChains(Compositor& c, const Rect& r) {
+  if (r.Empty()) return;
+  for (int row = r.y / kSummaryTile; row <= (r.y + r.h - 1) / kSummaryTile; ++row) {
+    for (int column = r.x / kSummaryTile; column <= (r.x + r.w - 1) / kSummaryTile; ++column) {
+      ChainSlot& slot = c.chains[static_cast<std::size_t>(row) * c.columns + column];
+      if (slot.state == ChainSlot::State::kChain) c.chainBytes -= slot.chain.Bytes();
+      slot = ChainSlot{};
     }
   }
 }
@@ -404,6 +506,7 @@ bool TakeMarks(Compositor& c) {
     c.stack.split = stack.split;
   }
   c.stack.active = stack.active;
+  if (ChainFrom(c.stack) != c.chainFrom || c.chainBytes > kChainBudgetBytes) ForgetChains(c);
   const auto& shown = c.stack.shown;
   for (const auto& [image, rects] : c.marks) {
     const auto it = std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
@@ -414,6 +517,7 @@ bool TakeMarks(Compositor& c) {
       const Rect r = Intersect(rect, bounds);
       if (r.Empty()) continue;
       InvalidateBelow(c, r, index);
+      if (index >= c.chainFrom) InvalidateChains(c, r);
       c.taken.Add(r);
     }
   }

@@ -36,6 +36,17 @@ void ComposeRowScalar(const Color* layer, const Color* under, Color* out, int n,
   for (int i = 0; i < n; ++i) out[i] = ComposePixelFast(layer[i], under[i], k);
 }
 
+void ComposeStackScalar(const Color* planes, std::size_t planeStride, std::size_t rowStride, int depth, Color* out,
+                        std::size_t outStride, int n, int rows) {
+  for (int r = 0; r < rows; ++r, planes += rowStride, out += outStride) {
+    for (int i = 0; i < n; ++i) {
+      Color d = out[i];
+      for (int p = 0; p < depth; ++p) d = ComposePixelFast(planes[p * planeStride + i], d, 255);
+      out[i] = d;
+    }
+  }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 
 // S * a + D * (255 - a) in every 16-bit lane, as 255 * D + (S - D) * a: the
@@ -125,6 +136,39 @@ __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Co
   ComposeRowScalar(layer + i, under + i, out + i, n - i, k);
 }
 
+// One pixel vector of a plane over `d` at full opacity, as ComposeRowAvx2 does it.
+__attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i s, __m256i d) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
+  if (_mm256_testz_si256(s, alphaBits)) return d;
+  if (_mm256_testc_si256(s, alphaBits)) return _mm256_blendv_epi8(s, d, alphaBits);
+  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i magic = _mm256_set1_epi16(static_cast<short>(32897));
+  __m256i a = _mm256_srli_epi32(s, 24);
+  a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+  const __m256i rb = MixAvx2(_mm256_and_si256(s, lowBytes), _mm256_and_si256(d, lowBytes), a);
+  const __m256i ga = MixAvx2(_mm256_and_si256(_mm256_srli_epi32(s, 8), lowBytes),
+                             _mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), a);
+  const __m256i qrb = _mm256_srli_epi16(_mm256_mulhi_epu16(rb, magic), 7);
+  const __m256i qga = _mm256_srli_epi16(_mm256_mulhi_epu16(ga, magic), 7);
+  return _mm256_blendv_epi8(_mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8)), d, alphaBits);
+}
+
+__attribute__((target("avx2"))) void ComposeStackAvx2(const Color* planes, std::size_t planeStride,
+                                                      std::size_t rowStride, int depth, Color* out,
+                                                      std::size_t outStride, int n, int rows) {
+  for (int r = 0; r < rows; ++r, planes += rowStride, out += outStride) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+      for (int p = 0; p < depth; ++p) {
+        d = OverAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(planes + p * planeStride + i)), d);
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), d);
+    }
+    if (i < n) ComposeStackScalar(planes + i, planeStride, 0, depth, out + i, 0, n - i, 1);
+  }
+}
+
 #endif
 
 using RowKernel = void (*)(const Color*, const Color*, Color*, int, std::uint32_t);
@@ -179,6 +223,31 @@ const char* ComposeKernelName(ComposeKernel kernel) {
 
 void ComposeRowWith(ComposeKernel kernel, const Color* layer, const Color* under, Color* out, int n, std::uint32_t k) {
   if (n > 0) KernelOf(kernel)(layer, under, out, n, k);
+}
+
+namespace {
+
+using StackKernel = void (*)(const Color*, std::size_t, std::size_t, int, Color*, std::size_t, int, int);
+
+StackKernel StackKernelOf(ComposeKernel kernel) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (kernel == ComposeKernel::kAvx2 && ComposeKernelAvailable(kernel)) return ComposeStackAvx2;
+#endif
+  (void)kernel;
+  return ComposeStackScalar;
+}
+
+}  // namespace
+
+void ComposeStackWith(ComposeKernel kernel, const Color* planes, std::size_t planeStride, std::size_t rowStride,
+                      int depth, Color* out, std::size_t outStride, int n, int rows) {
+  if (n > 0 && depth > 0) StackKernelOf(kernel)(planes, planeStride, rowStride, depth, out, outStride, n, rows);
+}
+
+void ComposeStack(const Color* planes, std::size_t planeStride, std::size_t rowStride, int depth, Color* out,
+                  std::size_t outStride, int n, int rows) {
+  static const StackKernel kernel = StackKernelOf(ChosenComposeKernel());
+  if (n > 0 && depth > 0) kernel(planes, planeStride, rowStride, depth, out, outStride, n, rows);
 }
 
 void ComposeRow(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k) {

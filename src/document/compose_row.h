@@ -4,6 +4,7 @@
 // floor((S * a + D * (255 - a)) / 255); the canvas pixel keeps its alpha byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/image.h"
@@ -32,5 +33,17 @@ ComposeKernel ChosenComposeKernel();
 const char* ComposeKernelName(ComposeKernel kernel);
 // ComposeRow with a given kernel (falls back to the scalar one when it is not available).
 void ComposeRowWith(ComposeKernel kernel, const Color* layer, const Color* under, Color* out, int n, std::uint32_t k);
+
+// A stack of rows laid over `out` one after another at full opacity: for
+// each of `rows` rows, out[i] = plane[depth - 1][i] over ... over plane[0][i]
+// over out[i], i in 0..n-1, as `depth` calls of ComposeRow with k = 255 would
+// give, but in one pass that keeps the pixels in registers. Plane p of row r
+// starts at planes + r * rowStride + p * planeStride; row r of `out` at
+// out + r * outStride.
+void ComposeStack(const Color* planes, std::size_t planeStride, std::size_t rowStride, int depth, Color* out,
+                  std::size_t outStride, int n, int rows);
+// ComposeStack with a given kernel (the scalar one where the vector one is missing).
+void ComposeStackWith(ComposeKernel kernel, const Color* planes, std::size_t planeStride, std::size_t rowStride,
+                      int depth, Color* out, std::size_t outStride, int n, int rows);
 
 }  // namespace colvaro
