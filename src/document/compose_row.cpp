@@ -100,10 +100,23 @@ __attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i s, __m256i d, __m
   return _mm256_add_epi16(d255, _mm256_mullo_epi16(_mm256_sub_epi16(s, d), a));
 }
 
+// s's colour over d's by `a` (each pixel's alpha in both 16-bit halves),
+// rounded by the exact division by 255; d's alpha kept.
+__attribute__((target("avx2"))) inline __m256i OverByAlphaAvx2(__m256i s, __m256i d, __m256i a) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
+  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i magic = _mm256_set1_epi16(static_cast<short>(32897));
+  const __m256i rb = MixAvx2(_mm256_and_si256(s, lowBytes), _mm256_and_si256(d, lowBytes), a);
+  const __m256i ga = MixAvx2(_mm256_and_si256(_mm256_srli_epi32(s, 8), lowBytes),
+                             _mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), a);
+  const __m256i qrb = _mm256_srli_epi16(_mm256_mulhi_epu16(rb, magic), 7);
+  const __m256i qga = _mm256_srli_epi16(_mm256_mulhi_epu16(ga, magic), 7);
+  return _mm256_blendv_epi8(_mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8)), d, alphaBits);
+}
+
 __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Color* under, Color* out, int n,
                                                     std::uint32_t k) {
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
-  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
   const __m256i magic = _mm256_set1_epi16(static_cast<short>(32897));
   const __m256i opacity = _mm256_set1_epi32(static_cast<int>(k));
   const bool inPlace = under == out;
@@ -125,13 +138,7 @@ __attribute__((target("avx2"))) void ComposeRowAvx2(const Color* layer, const Co
     __m256i a = _mm256_srli_epi32(s, 24);
     if (k != 255) a = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(a, opacity), magic), 7);
     a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-    const __m256i rb = MixAvx2(_mm256_and_si256(s, lowBytes), _mm256_and_si256(d, lowBytes), a);
-    const __m256i ga = MixAvx2(_mm256_and_si256(_mm256_srli_epi32(s, 8), lowBytes),
-                               _mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), a);
-    const __m256i qrb = _mm256_srli_epi16(_mm256_mulhi_epu16(rb, magic), 7);
-    const __m256i qga = _mm256_srli_epi16(_mm256_mulhi_epu16(ga, magic), 7);
-    const __m256i colour = _mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(colour, d, alphaBits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), OverByAlphaAvx2(s, d, a));
   }
   ComposeRowScalar(layer + i, under + i, out + i, n - i, k);
 }
@@ -141,16 +148,9 @@ __attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i s, __m256i d) {
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
   if (_mm256_testz_si256(s, alphaBits)) return d;
   if (_mm256_testc_si256(s, alphaBits)) return _mm256_blendv_epi8(s, d, alphaBits);
-  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
-  const __m256i magic = _mm256_set1_epi16(static_cast<short>(32897));
   __m256i a = _mm256_srli_epi32(s, 24);
   a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-  const __m256i rb = MixAvx2(_mm256_and_si256(s, lowBytes), _mm256_and_si256(d, lowBytes), a);
-  const __m256i ga = MixAvx2(_mm256_and_si256(_mm256_srli_epi32(s, 8), lowBytes),
-                             _mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), a);
-  const __m256i qrb = _mm256_srli_epi16(_mm256_mulhi_epu16(rb, magic), 7);
-  const __m256i qga = _mm256_srli_epi16(_mm256_mulhi_epu16(ga, magic), 7);
-  return _mm256_blendv_epi8(_mm256_or_si256(qrb, _mm256_slli_epi16(qga, 8)), d, alphaBits);
+  return OverByAlphaAvx2(s, d, a);
 }
 
 __attribute__((target("avx2"))) void ComposeStackAvx2(const Color* planes, std::size_t planeStride,

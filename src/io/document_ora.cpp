@@ -25,6 +25,19 @@ std::size_t ExtensionStart(const std::string& path) {
   return dot == std::string::npos || dot < name ? std::string::npos : dot;
 }
 
+// What stack.xml says of a layer.
+OraLayerInfo OraInfoOf(const Layer& layer) {
+  OraLayerInfo info;
+  info.name = layer.name;
+  info.opacity = layer.opacity;
+  info.visible = layer.visible == 1;
+  info.locked = layer.locked == 1;
+  info.blendMode = ValidBlendMode(layer.blendMode);
+  info.otherCompositeOp = layer.otherCompositeOp;
+  info.otherAttributes = layer.otherAttributes;
+  return info;
+}
+
 }  // namespace
 
 OraWriteInput CurrentDocumentForOra() {
@@ -37,13 +50,7 @@ OraWriteInput CurrentDocumentForOra() {
       input.selected = static_cast<int>(input.layers.size());
     }
     OraWriteLayer out;
-    out.info.name = layer.name;
-    out.info.opacity = layer.opacity;
-    out.info.visible = layer.visible == 1;
-    out.info.locked = layer.locked == 1;
-    out.info.blendMode = ValidBlendMode(layer.blendMode);
-    out.info.otherCompositeOp = layer.otherCompositeOp;
-    out.info.otherAttributes = layer.otherAttributes;
+    out.info = OraInfoOf(layer);
     out.pixels = GetImage(layer.imageNumber);
     input.layers.push_back(std::move(out));
   }
@@ -65,13 +72,7 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
       input.selected = static_cast<int>(i);
     }
     OraWriteLayer out;
-    out.info.name = layer.name;
-    out.info.opacity = layer.opacity;
-    out.info.visible = layer.visible == 1;
-    out.info.locked = layer.locked == 1;
-    out.info.blendMode = ValidBlendMode(layer.blendMode);
-    out.info.otherCompositeOp = layer.otherCompositeOp;
-    out.info.otherAttributes = layer.otherAttributes;
+    out.info = OraInfoOf(layer);
     input.layers.push_back(std::move(out));
   }
   input.imageAttributes = g.otherImageAttributes;
