@@ -2,8 +2,11 @@
 // 150 (a soft round brush: hardness 0.5, fully opaque, of one colour) on a
 // 2000 x 2000 fixed tiled surface, each dab a begin/draw/end of its own, at
 // random places; and the brush tool's dab of the same size (brush 300) with
-// its preparation, random size on and off, at the same places. Built only
-// where the library is installed (libmypaint-dev).
+// its preparation, random size on and off, at the same places: once as one
+// pointer move of a stroke (the canvas composed and shown after it), once as
+// the dab alone (the stroke's dab and the brush prepared for the next one,
+// the canvas left as it is), which is what libmypaint's side does. Built
+// only where the library is installed (libmypaint-dev).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -15,9 +18,12 @@ extern "C" {
 
 #include "../paint/dab_fixture.h"
 #include "app/global_state.h"
+#include "document/canvas.h"
 #include "paint/dab_shapes.h"
 #include "paint/mix.h"
+#include "paint/stroke.h"
 #include "platform/image.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro {
 namespace {
@@ -52,9 +58,9 @@ void BM_LibMyPaintDab(benchmark::State& state) {
 }
 BENCHMARK(BM_LibMyPaintDab)->Unit(benchmark::kMicrosecond);
 
-// The start-up settings (random turn, mixing on, so the brush is prepared
-// after every dab) on one layer, brush 300; random size (30 % to 100 %) on or off.
-void BM_WholeDabBesideLibMyPaint(benchmark::State& state) {
+// One layer and the start-up settings (random turn, mixing on, so the brush
+// is prepared after every dab), brush 300; random size (30 % to 100 %) on or off.
+void SetUpBesideLibMyPaint(bool randomSize) {
   FreeAllImages();
   ResetGlobalState();
   GlobalState& g = G();
@@ -67,9 +73,15 @@ void BM_WholeDabBesideLibMyPaint(benchmark::State& state) {
   CreateImage(501, g.docWidth, g.docHeight, 32);
   g.activeLayerImage = 501;
   bench::SetUpPainting();
-  const bool randomSize = state.range(0) != 0;
   g.fixedSize = randomSize ? 0 : 1;
   ForgetDabShapes();
+}
+
+// As one pointer move of a stroke: the dab, then the canvas composed and shown.
+void BM_WholeDabBesideLibMyPaint(benchmark::State& state) {
+  const bool randomSize = state.range(0) != 0;
+  SetUpBesideLibMyPaint(randomSize);
+  GlobalState& g = G();
   Places places;
   int x = 0, y = 0;
   for (auto _ : state) {
@@ -82,6 +94,40 @@ void BM_WholeDabBesideLibMyPaint(benchmark::State& state) {
   state.SetLabel(randomSize ? "brush 300, random size, random places" : "brush 300, fixed size, random places");
 }
 BENCHMARK(BM_WholeDabBesideLibMyPaint)->ArgName("random_size")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The colour mix samples the composite where the pointer is (as the stroke's
+// does), here as it stands.
+class PointerSampler : public ColourSampler {
+ public:
+  bool Sample(const DabPoint&, Color& colour) const override {
+    return CanvasPixel(G().canvasMouseX, G().canvasMouseY, colour);
+  }
+};
+
+// The dab alone, as libmypaint's: the stroke's dab (size and turn drawn, the
+// colour mixed, the stamp laid on the layer) and the brush prepared for the
+// next dab's colour; the canvas is not composed.
+void BM_DabAloneBesideLibMyPaint(benchmark::State& state) {
+  const bool randomSize = state.range(0) != 0;
+  SetUpBesideLibMyPaint(randomSize);
+  GlobalState& g = G();
+  const PointerSampler sampler;
+  Stroke stroke;
+  stroke.Begin(g.activeLayerImage, CurrentStrokeSettings(), nullptr, &sampler);
+  Places places;
+  int x = 0, y = 0;
+  for (auto _ : state) {
+    places.Next(x, y);
+    g.canvasMouseX = static_cast<std::int16_t>(x);
+    g.canvasMouseY = static_cast<std::int16_t>(y);
+    TickViscosity();
+    stroke.Dab({{static_cast<float>(x), static_cast<float>(y)}, 1.0f});
+  }
+  stroke.End();
+  state.SetLabel(randomSize ? "brush 300 dab alone, random size, random places"
+                            : "brush 300 dab alone, fixed size, random places");
+}
+BENCHMARK(BM_DabAloneBesideLibMyPaint)->ArgName("random_size")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace colvaro

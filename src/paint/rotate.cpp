@@ -401,33 +401,141 @@ __attribute__((target("avx2"))) void AlphaRowAvx2(const RowArgs& r, int v, int f
   }
   if (u < last) StoreBytes(out + (u - first), Block8(k, uf), last - u);
 }
+
+// Sixteen samples a block with the 512-bit instructions: the eight-lane block
+// above lane for lane, the same operations in the same order. (The compiler's
+// headers leave the unused merge operand of these intrinsics undefined on
+// purpose, which its flow analysis takes for an uninitialised value.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+struct WideRow {
+  __m512 half, cosine, sine, cx, cy, vdvs, vdvc, one, lowCell, highX, highY;
+  __m512i qw, byteMask, byte1, byte2;
+  const int* base;  // cell (0, 0)
+};
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) WideRow MakeWideRow(const RowArgs& r, int v) {
+  const RotationGeometry& g = r.g;
+  const float dv = static_cast<float>(v) - g.resultCentre;
+  const float dvs = dv * g.sine;
+  const float dvc = dv * g.cosine;
+  WideRow k;
+  k.half = _mm512_set1_ps(g.resultCentre);
+  k.cosine = _mm512_set1_ps(g.cosine);
+  k.sine = _mm512_set1_ps(g.sine);
+  k.cx = _mm512_set1_ps(g.sourceCentreX);
+  k.cy = _mm512_set1_ps(g.sourceCentreY);
+  k.vdvs = _mm512_set1_ps(dvs);
+  k.vdvc = _mm512_set1_ps(dvc);
+  k.one = _mm512_set1_ps(1.0f);
+  k.lowCell = _mm512_set1_ps(-2.0f);
+  k.highX = _mm512_set1_ps(static_cast<float>(r.width));
+  k.highY = _mm512_set1_ps(static_cast<float>(r.height));
+  k.qw = _mm512_set1_epi32(r.pairWidth);
+  k.byteMask = _mm512_set1_epi32(255);
+  k.byte1 = _mm512_set1_epi32(255 << 8);
+  k.byte2 = _mm512_set1_epi32(255 << 16);
+  k.base = reinterpret_cast<const int*>(r.pairs + 2 * r.pairWidth + 2);
+  return k;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) inline __m128i Block16(const WideRow& k, __m512 uf) {
+  const __m512 du = _mm512_sub_ps(uf, k.half);
+  const __m512 sx = _mm512_add_ps(_mm512_add_ps(k.cx, _mm512_mul_ps(du, k.cosine)), k.vdvs);
+  const __m512 sy = _mm512_add_ps(_mm512_sub_ps(k.cy, _mm512_mul_ps(du, k.sine)), k.vdvc);
+  constexpr __mmask16 kAll = 0xFFFF;
+  const __m512 flx = _mm512_mask_roundscale_ps(sx, kAll, sx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+  const __m512 fly = _mm512_mask_roundscale_ps(sy, kAll, sy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+  const __m512 fx = _mm512_sub_ps(sx, flx);
+  const __m512 fy = _mm512_sub_ps(sy, fly);
+  const __m512i ix = _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(flx, k.lowCell), k.highX));
+  const __m512i iy = _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(fly, k.lowCell), k.highY));
+  const __m512i q = _mm512_i32gather_epi32(_mm512_add_epi32(_mm512_mullo_epi32(iy, k.qw), ix), k.base, 2);
+  if (_mm512_test_epi32_mask(q, q) == 0) return _mm_setzero_si128();
+  const __m512 p00 = _mm512_cvtepi32_ps(_mm512_and_si512(q, k.byteMask));
+  const __m512 p01 = _mm512_cvtepi32_ps(_mm512_srli_epi32(_mm512_and_si512(q, k.byte1), 8));
+  const __m512 p10 = _mm512_cvtepi32_ps(_mm512_srli_epi32(_mm512_and_si512(q, k.byte2), 16));
+  const __m512 p11 = _mm512_cvtepi32_ps(_mm512_srli_epi32(q, 24));
+  const __m512 ofx = _mm512_sub_ps(k.one, fx), ofy = _mm512_sub_ps(k.one, fy);
+  const __m512 w00 = _mm512_mul_ps(ofx, ofy), w01 = _mm512_mul_ps(ofx, fy);
+  const __m512 w10 = _mm512_mul_ps(fx, ofy), w11 = _mm512_mul_ps(fx, fy);
+  __m512 sum = _mm512_add_ps(_mm512_mul_ps(w00, p00), _mm512_mul_ps(w01, p01));
+  sum = _mm512_add_ps(sum, _mm512_mul_ps(w10, p10));
+  sum = _mm512_add_ps(sum, _mm512_mul_ps(w11, p11));
+  // Rounded to the nearest, halves to even, as the eight-lane block does.
+  return _mm512_cvtepi32_epi8(_mm512_cvt_roundps_epi32(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void AlphaRowAvx512(const RowArgs& r, int v, int first, int last,
+                                                                         std::uint8_t* out) {
+  const WideRow k = MakeWideRow(r, v);
+  int u = first;
+  __m512 uf = _mm512_add_ps(_mm512_set1_ps(static_cast<float>(first)),
+                            _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  const __m512 sixteen = _mm512_set1_ps(16.0f), step = _mm512_set1_ps(32.0f);
+  for (; u + 32 <= last; u += 32) {
+    const __m128i a0 = Block16(k, uf), a1 = Block16(k, _mm512_add_ps(uf, sixteen));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (u - first)), a0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (u + 16 - first)), a1);
+    uf = _mm512_add_ps(uf, step);
+  }
+  for (; u < last; u += 16) {
+    const int count = std::min(16, last - u);
+    _mm_mask_storeu_epi8(out + (u - first), static_cast<__mmask16>((1u << count) - 1u), Block16(k, uf));
+    uf = _mm512_add_ps(uf, sixteen);
+  }
+}
+#pragma GCC diagnostic pop
 #endif
 
-bool& VectorRotationWanted() {
-  static bool wanted = true;
+RotationKernel& WantedKernel() {
+  static RotationKernel wanted = RotationKernel::kBest;
   return wanted;
 }
 
-bool VectorRotation() {
+bool KernelAvailable(RotationKernel kernel) {
 #if COLVARO_ROTATE_AVX2
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && VectorRotationWanted();
-#else
-  return false;
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx512 =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  if (kernel == RotationKernel::kAvx2) return avx2;
+  if (kernel == RotationKernel::kAvx512) return avx512;
 #endif
+  return kernel == RotationKernel::kScalar || kernel == RotationKernel::kBest;
+}
+
+// The kernel that runs: the one asked for when the processor has it; the
+// best one (the widest) else.
+RotationKernel RunningKernel() {
+  const RotationKernel wanted = WantedKernel();
+  if (wanted != RotationKernel::kBest && KernelAvailable(wanted)) return wanted;
+  if (wanted == RotationKernel::kScalar) return wanted;
+  // The wide blocks pay where the processor runs 512-bit operations at full
+  // width; asked for by name (tests, benchmarks) they run anywhere they can.
+  if (KernelAvailable(RotationKernel::kAvx512)) return RotationKernel::kAvx512;
+  if (KernelAvailable(RotationKernel::kAvx2)) return RotationKernel::kAvx2;
+  return RotationKernel::kScalar;
 }
 
 }  // namespace
 
-void UseVectorRotation(bool on) { VectorRotationWanted() = on; }
+void UseVectorRotation(bool on) { WantedKernel() = on ? RotationKernel::kBest : RotationKernel::kScalar; }
+void UseRotationKernel(RotationKernel kernel) { WantedKernel() = kernel; }
+bool RotationKernelAvailable(RotationKernel kernel) { return KernelAvailable(kernel); }
 
 void Rotator::AlphaRow(int v, int first, int last, std::uint8_t* out) const {
   if (first >= last) return;
   const RowArgs args{pairs_.data(), pairWidth_, geometry_.sourceWidth, geometry_.sourceHeight, geometry_};
 #if COLVARO_ROTATE_AVX2
-  if (VectorRotation()) {
-    AlphaRowAvx2(args, v, first, last, out);
-    return;
+  switch (RunningKernel()) {
+    case RotationKernel::kAvx512:
+      AlphaRowAvx512(args, v, first, last, out);
+      return;
+    case RotationKernel::kAvx2:
+      AlphaRowAvx2(args, v, first, last, out);
+      return;
+    default:
+      break;
   }
 #endif
   AlphaRowScalar(args, v, first, last, out);

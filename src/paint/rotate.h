@@ -76,6 +76,11 @@ bool RotateImage(const Image& source, float angle, Image& out);
 // where the processor has them; off, it runs the scalar loop (for the tests,
 // which check one against the other).
 void UseVectorRotation(bool on);
+// The row engine's kernels by name (for the tests and benchmarks): one the
+// processor lacks runs the best it has. kBest is the default.
+enum class RotationKernel { kBest, kScalar, kAvx2, kAvx512 };
+void UseRotationKernel(RotationKernel kernel);
+bool RotationKernelAvailable(RotationKernel kernel);
 
 // The row-by-row engine behind RotateImage and the fused dab stamps. For
 // every sample cell (ix, iy) with ix in -1..W-1 and iy in -1..H-1, one

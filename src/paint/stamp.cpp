@@ -117,6 +117,18 @@ struct Covered {
   }
 };
 
+// How many rows ahead of the one being stamped its layer pixels are fetched.
+constexpr int kRowsAhead = 8;
+
+// Asks the processor to bring the n pixels at p into the cache, to be written.
+void PrefetchRun(const Color* p, int n) {
+  constexpr int kLine = 64 / sizeof(Color);
+  const auto* bytes = reinterpret_cast<const char*>(p);
+  const char* end = reinterpret_cast<const char*>(p + n - 1);
+  for (const char* at = bytes; at <= end; at += kLine * sizeof(Color)) __builtin_prefetch(at, 1, 3);
+  __builtin_prefetch(end, 1, 3);
+}
+
 // Walks the rows of the turned dab that fall on the layer: for each row, its
 // turned alphas over the row's span, trimmed at both ends to where they reach
 // `least`, go to act(v, first, a, b, alphas) with alphas[u - first] for pixel u
@@ -128,9 +140,20 @@ Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, 
   const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
   const auto rows = [&](int from, int to, Covered& covered) {
     static thread_local std::vector<std::uint8_t> alphas;
+    static thread_local std::vector<std::pair<int, int>> spans;
     alphas.resize(static_cast<std::size_t>(side));
+    spans.resize(static_cast<std::size_t>(side));
+    // The layer rows a dab lands on are seldom in the cache: each row's span
+    // is asked for a few rows ahead, while the rows before it are turned.
+    const auto ask = [&](int v) {
+      const auto span = LayerSpan(rotator, layer, x, v);
+      spans[static_cast<std::size_t>(v)] = span;
+      if (span.first < span.second) PrefetchRun(layer.Row(y + v) + x + span.first, span.second - span.first);
+    };
+    for (int v = from; v < std::min(to, from + kRowsAhead); ++v) ask(v);
     for (int v = from; v < to; ++v) {
-      const auto [first, last] = LayerSpan(rotator, layer, x, v);
+      if (v + kRowsAhead < to) ask(v + kRowsAhead);
+      const auto [first, last] = spans[static_cast<std::size_t>(v)];
       if (first >= last) continue;
       rotator.AlphaRow(v, first, last, alphas.data());
       const std::uint8_t* t = alphas.data();  // pixel u at t[u - first]

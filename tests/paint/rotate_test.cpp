@@ -84,14 +84,15 @@ TEST(RotateImageReference, QuarterTurnStandsAWideBrushUpClockwise) {
   EXPECT_NEAR(lying.y + lying.h / 2.0, 10.5, 1.0);
 }
 
-// The row engine, vector and scalar, against the reference, on random
+// The row engine, each of its kernels, against the reference, on random
 // pictures (random colours, or one colour with random alphas as prepared
 // brushes are), sizes and angles.
 TEST(RotateImage, EqualsTheReferenceBitForBit) {
   std::mt19937 rng(77);
   const int sizes[][2] = {{1, 1}, {1, 5}, {6, 1}, {2, 2}, {3, 4}, {17, 9}, {32, 32}, {31, 47}, {60, 13}};
-  for (bool vector : {true, false}) {
-    UseVectorRotation(vector);
+  for (const RotationKernel kernel : {RotationKernel::kAvx512, RotationKernel::kAvx2, RotationKernel::kScalar}) {
+    if (!RotationKernelAvailable(kernel)) continue;
+    UseRotationKernel(kernel);
     for (const auto& s : sizes) {
       for (int trial = 0; trial < 6; ++trial) {
         const bool flat = trial % 2 == 1;
@@ -102,12 +103,12 @@ TEST(RotateImage, EqualsTheReferenceBitForBit) {
         ASSERT_TRUE(RotateImageReference(source, angle, expected));
         ASSERT_TRUE(RotateImage(source, angle, actual));
         ASSERT_EQ(actual.width, expected.width);
-        ASSERT_EQ(actual.pixels, expected.pixels)
-            << s[0] << "x" << s[1] << " angle " << angle << (flat ? " flat" : "") << (vector ? " vector" : " scalar");
+        ASSERT_EQ(actual.pixels, expected.pixels) << s[0] << "x" << s[1] << " angle " << angle << (flat ? " flat" : "")
+                                                  << " kernel " << static_cast<int>(kernel);
       }
     }
   }
-  UseVectorRotation(true);
+  UseRotationKernel(RotationKernel::kBest);
 }
 
 TEST(RotateImage, EqualsTheReferenceOnADiscBrushAtEveryWholeAngle) {

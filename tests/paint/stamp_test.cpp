@@ -36,8 +36,9 @@ Image ShapedSource(int w, int h, std::mt19937& rng, bool flat) {
 
 TEST(StampRotated, EqualsTurningThenBlending) {
   std::mt19937 rng(31);
-  for (bool vector : {true, false}) {
-    UseVectorRotation(vector);
+  for (const RotationKernel kernel : {RotationKernel::kAvx512, RotationKernel::kAvx2, RotationKernel::kScalar}) {
+    if (!RotationKernelAvailable(kernel)) continue;
+    UseRotationKernel(kernel);
     for (int trial = 0; trial < 80; ++trial) {
       const int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 70);
       const Image source = ShapedSource(w, h, rng, trial % 3 != 0);
@@ -56,10 +57,10 @@ TEST(StampRotated, EqualsTurningThenBlending) {
       Image turned;
       ASSERT_TRUE(RotateImageReference(source, angle, turned));
       BlendAlphaImageReference(expected, turned, x, y, k);
-      ASSERT_EQ(layer.pixels, expected.pixels) << "trial " << trial << (vector ? " vector" : " scalar");
+      ASSERT_EQ(layer.pixels, expected.pixels) << "trial " << trial << " kernel " << static_cast<int>(kernel);
     }
   }
-  UseVectorRotation(true);
+  UseRotationKernel(RotationKernel::kBest);
 }
 
 // Dabs large enough to be shared out over the cores, stamped and erased,
