@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
@@ -74,20 +75,40 @@ double LongestBlockMs(Start start, Poll poll, Pending pending) {
   return std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
 }
 
-void Report(benchmark::State& state, double longest) {
-  state.SetIterationTime(longest / 1000.0);
-  state.counters["longest_ms"] = benchmark::Counter(longest, benchmark::Counter::kAvgIterations);
-}
+// Each iteration's longest block is its time; the counters give their
+// median, least and most over the run.
+class Blocks {
+ public:
+  explicit Blocks(benchmark::State& state) : state_(state) {}
+  ~Blocks() {
+    if (ms_.empty()) return;
+    std::sort(ms_.begin(), ms_.end());
+    state_.counters["median_ms"] = ms_[ms_.size() / 2];
+    state_.counters["min_ms"] = ms_.front();
+    state_.counters["max_ms"] = ms_.back();
+  }
+  Blocks(const Blocks&) = delete;
+  Blocks& operator=(const Blocks&) = delete;
+  void Add(double longest) {
+    state_.SetIterationTime(longest / 1000.0);
+    ms_.push_back(longest);
+  }
+
+ private:
+  benchmark::State& state_;
+  std::vector<double> ms_;
+};
 
 void BM_SaveMainThread(benchmark::State& state) {
   const auto folder = BenchFolder();
   std::filesystem::create_directories(folder);
   SetUpLayers(state, (folder / "saved.ora").string());
+  Blocks blocks(state);
   for (auto _ : state) {
     G().documentModified = true;
     bool written = false;
-    Report(state,
-           LongestBlockMs([] { SaveDocument(); }, [&] { written = PollSave() || written; }, [&] { return !written; }));
+    blocks.Add(
+        LongestBlockMs([] { SaveDocument(); }, [&] { written = PollSave() || written; }, [&] { return !written; }));
   }
   std::filesystem::remove_all(folder);
 }
@@ -97,11 +118,13 @@ void BM_ExportMainThread(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   const auto path = folder / "flat.png";
   SetUpLayers(state, path.string());
+  Blocks blocks(state);
   for (auto _ : state) {
     std::filesystem::remove(path);
-    // The file appears whole, when the worker is done (it is replaced atomically).
-    Report(state,
-           LongestBlockMs([] { ExportPng(); }, [] { PollExport(); }, [&] { return !std::filesystem::exists(path); }));
+    // Until the poll that finishes it: the worker has written the file and
+    // let its picture go, so that the next export starts on its own.
+    blocks.Add(LongestBlockMs([] { ExportPng(); }, [] { PollExport(); }, [] { return ExportRunning(); }));
+    if (!std::filesystem::exists(path)) state.SkipWithError("the picture was not written");
   }
   std::filesystem::remove_all(folder);
 }
@@ -112,29 +135,31 @@ void BM_RecoveryMainThread(benchmark::State& state) {
   SetUpLayers(state, (folder / "unused.ora").string());
   AppSet().recoverySeconds = 1;
   std::uint32_t now = 0;
+  Blocks blocks(state);
   for (auto _ : state) {
-    G().layers[0].opacity = static_cast<std::uint8_t>(G().layers[0].opacity ^ 1);
+    std::filesystem::remove(RecoveryPath());
     {
-      const HistoryStep step;  // a change, so that a copy is due
-      BeforeLayerChange(G().layers[0].imageNumber, {0, 0, 1, 1});
+      const HistoryStep step;  // a change the history counts, so that a copy is due
+      G().layers[0].opacity = static_cast<std::uint8_t>(G().layers[0].opacity ^ 1);
     }
     G().documentModified = true;
     TickRecovery(now);
     now += 1000;
-    Report(state,
-           LongestBlockMs([&] { TickRecovery(now); }, [&] { TickRecovery(now); }, [] { return RecoveryWaiting(); }));
+    blocks.Add(
+        LongestBlockMs([&] { TickRecovery(now); }, [&] { TickRecovery(now); }, [] { return RecoveryWaiting(); }));
+    // Each iteration writes a copy of its own (the last one was removed).
+    if (!std::filesystem::exists(RecoveryPath())) state.SkipWithError("no copy was written");
     now += 1000;
   }
   EndRecovery();
   std::filesystem::remove_all(folder);
 }
 
-// {layers, width, height}; 8192 x 8192 x 20 is 5 GiB of layers, more than a
-// shared machine should be asked for: x 5 is measured (the main thread's part
-// does not grow with the pixels: the snapshot copies none).
+// {layers, width, height}; 8192 x 8192 x 20 is 5 GiB of layers (see the
+// machine's free memory before running it).
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({20, 1920, 1080})->Args({100, 1920, 1080})->Args({255, 1920, 1080})->Args({5, 8192, 8192});
-  b->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+  b->Args({20, 1920, 1080})->Args({100, 1920, 1080})->Args({255, 1920, 1080})->Args({20, 8192, 8192});
+  b->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 }
 BENCHMARK(BM_SaveMainThread)->Apply(Sizes);
 BENCHMARK(BM_ExportMainThread)->Apply(Sizes);

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -34,15 +36,28 @@ struct Job {
   std::atomic<std::size_t> bytesDone{0};
   std::atomic<bool> done{false};
   EncodeResult result;
+  bool wasModified = false;       // the document's state before this export
+  std::shared_ptr<Job> previous;  // written first (the worker waits for it)
+  std::thread worker;             // main thread only
 };
 
+void Finished(Job& job) {
+  job.done.store(true, std::memory_order_release);
+  job.done.notify_all();
+}
+
 void Work(Job& job) {
+  if (job.previous) {
+    // Exports are written one after the other, in the order they were asked for.
+    job.previous->done.wait(false, std::memory_order_acquire);
+    job.previous.reset();
+  }
   if (job.make) {
     const bool made = job.make(job.picture);
     job.make = nullptr;  // the snapshot goes
     if (!made) {
       job.result = {false, std::strerror(ENOMEM), ENOMEM};
-      job.done.store(true, std::memory_order_release);
+      Finished(job);
       return;
     }
   }
@@ -54,19 +69,19 @@ void Work(Job& job) {
   } else {
     job.result = SaveJpeg(job.picture, job.request.quality, job.request.path);
   }
-  job.picture = Image{};
-  job.done.store(true, std::memory_order_release);
+  job.picture = Image{};  // a large picture is let go here, not on the main thread
+  Finished(job);
 }
 
 struct Exporter {
   ~Exporter() {
-    if (worker.joinable()) worker.join();  // the process ends: the file is written whole first
+    for (const std::shared_ptr<Job>& job : jobs) {
+      if (job->worker.joinable()) job->worker.join();  // the process ends: the files are written whole first
+    }
   }
-  std::shared_ptr<Job> job;
-  std::thread worker;
-  bool wasModified = false;   // the document's state before the running export
-  bool showing = false;       // a finished export's text is in the status bar
-  std::uint32_t shownAt = 0;  // since when
+  std::deque<std::shared_ptr<Job>> jobs;  // the front one is written first
+  bool showing = false;                   // a finished export's text is in the status bar
+  std::uint32_t shownAt = 0;              // since when
   std::uint32_t progressAt = 0;
 };
 
@@ -82,7 +97,7 @@ std::string FileName(const std::string& path) {
 }
 
 void ShowProgress(Exporter& e) {
-  const Job& job = *e.job;
+  const Job& job = *e.jobs.front();
   std::string text = LookUpText("msg_exporting");
   text.append(": ").append(FileName(job.request.path));
   if (job.request.format == ExportRequest::Format::kPng) {
@@ -93,10 +108,11 @@ void ShowProgress(Exporter& e) {
   e.progressAt = ElapsedMilliseconds();
 }
 
-// Joins the finished worker and tells the painter how it went.
+// Joins the front job's worker (done, or soon) and tells the painter how it went.
 void Finish(Exporter& e) {
-  if (e.worker.joinable()) e.worker.join();
-  const std::shared_ptr<Job> job = std::move(e.job);
+  const std::shared_ptr<Job> job = std::move(e.jobs.front());
+  e.jobs.pop_front();
+  if (job->worker.joinable()) job->worker.join();
   if (job->result.ok) {
     std::string text = LookUpText("msg_exported");
     text.append(": ").append(FileName(job->request.path));
@@ -104,7 +120,7 @@ void Finish(Exporter& e) {
     e.showing = true;
     e.shownAt = ElapsedMilliseconds();
   } else {
-    if (e.wasModified) G().documentModified = true;
+    if (job->wasModified) G().documentModified = true;
     Tk().StatusBarText(kStatusField, "");
     ReportWriteFailure(job->request.path, FailureReason(job->result.fileError, job->result.error));
   }
@@ -119,7 +135,6 @@ void StartExport(Image picture, ExportRequest request) {
 }
 
 void StartExport(std::function<bool(Image&)> make, int width, int height, ExportRequest request) {
-  WaitForExport();
   Exporter& e = E();
   auto job = std::make_shared<Job>();
   Image size;
@@ -128,28 +143,30 @@ void StartExport(std::function<bool(Image&)> make, int width, int height, Export
   job->total = std::max<std::size_t>(1, PngRowBytes(size));
   job->make = std::move(make);
   job->request = std::move(request);
-  e.wasModified = G().documentModified;
+  job->wasModified = G().documentModified;
   G().documentModified = false;
   e.showing = false;
+  if (!e.jobs.empty()) job->previous = e.jobs.back();
   try {
-    e.worker = std::thread([job] { Work(*job); });
+    job->worker = std::thread([job] { Work(*job); });
   } catch (const std::system_error&) {
+    WaitForExport();
+    job->previous.reset();
     Work(*job);  // no thread to be had: done here, the window waits
   }
-  e.job = std::move(job);
+  e.jobs.push_back(std::move(job));
   ShowProgress(e);
 }
 
-bool ExportPending() { return E().job != nullptr || E().showing; }
+bool ExportPending() { return ExportRunning() || E().showing; }
+
+bool ExportRunning() { return !E().jobs.empty(); }
 
 void PollExport() {
   Exporter& e = E();
-  if (e.job) {
-    if (e.job->done.load(std::memory_order_acquire)) {
-      Finish(e);
-    } else if (ElapsedMilliseconds() - e.progressAt >= kProgressEveryMs) {
-      ShowProgress(e);
-    }
+  if (!e.jobs.empty()) {
+    while (!e.jobs.empty() && e.jobs.front()->done.load(std::memory_order_acquire)) Finish(e);
+    if (!e.jobs.empty() && ElapsedMilliseconds() - e.progressAt >= kProgressEveryMs) ShowProgress(e);
     return;
   }
   if (e.showing && ElapsedMilliseconds() - e.shownAt >= kShownMs) {
@@ -160,9 +177,7 @@ void PollExport() {
 
 void WaitForExport() {
   Exporter& e = E();
-  if (!e.job) return;
-  if (e.worker.joinable()) e.worker.join();
-  Finish(e);
+  while (!e.jobs.empty()) Finish(e);
 }
 
 }  // namespace colvaro

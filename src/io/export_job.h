@@ -19,7 +19,8 @@ struct ExportRequest {
 };
 
 // Hands `picture` (taken over) to a worker that encodes it and replaces the
-// file atomically. An export still running is waited for first. The document
+// file atomically. An export still running is not waited for here: the new
+// one's worker writes after it (the main thread goes on). The document
 // counts as exported from now on; if the file cannot be written, it counts as
 // modified again if it was.
 void StartExport(Image picture, ExportRequest request);
@@ -31,12 +32,15 @@ void StartExport(std::function<bool(Image&)> make, int width, int height, Export
 // (the main loop keeps polling meanwhile).
 bool ExportPending();
 
+// True from StartExport until the poll that finishes the last export.
+bool ExportRunning();
+
 // The main loop's poll: the export's progress in the status bar, then, once
 // the worker is done, "Exported: name" for a few seconds, or the failure
 // message; then the field is cleared.
 void PollExport();
 
-// Waits for a running export and finishes it (its status text or message);
+// Waits for the running exports and finishes them (its status text or message);
 // at once when none runs. Quitting calls it, so no file is left half written.
 void WaitForExport();
 

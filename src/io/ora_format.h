@@ -39,6 +39,13 @@ struct OraWriteLayer {
   const Image* pixels = nullptr;
 };
 
+// zlib's level of a saved document's PNGs: saves run on a worker, so they
+// get a level whose files are about as small as the exports' 9 at half its
+// time (strokes over transparency make 9's long searches slow); the recovery
+// copy, written every few minutes and rarely read, keeps a faster one.
+constexpr int kOraPngLevel = 8;
+constexpr int kRecoveryPngLevel = 3;
+
 struct OraWriteInput {
   int width = 0;
   int height = 0;
@@ -54,6 +61,7 @@ struct OraWriteInput {
   std::function<void(std::size_t layer)> doneWithLayer = nullptr;
   std::function<bool(Image& out)> loadMerged = nullptr;
   std::atomic<std::size_t>* piecesDone = nullptr;  // when given, counts the PNGs made (layers + 2 in all)
+  int pngLevel = kOraPngLevel;                     // zlib's level for every PNG of the archive
 };
 
 struct OraLayer {

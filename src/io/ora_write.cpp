@@ -13,10 +13,6 @@ namespace colvaro {
 
 namespace {
 
-// Saving is waited on: a zlib level that keeps the layers' large empty parts
-// small but costs a fraction of the exports' 9.
-constexpr int kOraPngLevel = 3;
-
 bool HasDocumentSize(const Image* image, const OraWriteInput& input) {
   return image != nullptr && image->width == input.width && image->height == input.height &&
          image->pixels.size() == static_cast<std::size_t>(image->width) * image->height;
@@ -67,7 +63,7 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
   std::vector<std::string> pngs(layers + 2);
   std::vector<EncodeResult> results(layers + 2);
   PngWriteOptions options;
-  options.level = kOraPngLevel;
+  options.level = input.pngLevel;
   ParallelFor(static_cast<int>(layers + 2), [&](int index) {
     const auto i = static_cast<std::size_t>(index);
     if (i < layers && input.layers[i].pixels != nullptr) {

@@ -58,6 +58,7 @@ RecoveryState& R() {
 std::unique_ptr<Snapshot> TakeSnapshot(const std::string& path) {
   auto s = std::make_unique<Snapshot>();
   s->input = SnapshotForOra(DocumentSnapshot::Take());
+  s->input.pngLevel = kRecoveryPngLevel;
   s->path = path;
   return s;
 }

@@ -2,6 +2,10 @@
 // moment the export began, the status bar follows it, quitting waits for it.
 #include "io/export_job.h"
 
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
 #include "app/language.h"
 #include "document/history.h"
 #include "io/picture_export.h"
@@ -100,6 +104,43 @@ TEST_F(ExportJobTest, TheStatusBarFollowsTheExport) {
   EXPECT_EQ(fake->statusTexts[3], "Exported: shown.png");
   EXPECT_TRUE(ExportPending());  // the text stays a while, the loop keeps polling
   EXPECT_EQ(Load(Path("shown.png")).width, 1200);
+}
+
+TEST_F(ExportJobTest, ASecondExportStartsWithoutWaitingForTheFirstAndIsWrittenAfterIt) {
+  const Image expected = Flattened();
+  std::atomic<bool> release{false};
+  std::atomic<bool> firstMade{false};
+  // The first export's worker is held until the second has been asked for; a
+  // watchdog lets it go anyway, so that a start that waits shows as a failure.
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !release; ++i) Delay(10);
+    release = true;
+  });
+  StartExport(
+      [&](Image& out) {
+        while (!release) Delay(1);
+        out = expected;
+        firstMade = true;
+        return true;
+      },
+      1200, 900, ExportRequest{ExportRequest::Format::kPng, 100, false, Path("first.png")});
+  Answer(Path("second.png"));
+  ExportPng();
+  EXPECT_FALSE(release);  // the main thread went on at once
+  EXPECT_FALSE(firstMade);
+  release = true;
+  watchdog.join();
+  for (int i = 0; i < 20000 && fake->statusTexts[3] != "Exported: second.png"; ++i) {
+    PollExport();
+    Delay(1);
+  }
+  EXPECT_EQ(fake->statusTexts[3], "Exported: second.png");
+  EXPECT_FALSE(ExportRunning());
+  EXPECT_EQ(Load(Path("first.png")).pixels, expected.pixels);
+  EXPECT_EQ(Load(Path("second.png")).pixels, expected.pixels);
+  // The second was written after the first.
+  EXPECT_LE(std::filesystem::last_write_time(Path("first.png")), std::filesystem::last_write_time(Path("second.png")));
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ExportJobTest, QuittingWaitsForTheExportAndAsksAboutWhatWasPaintedSince) {

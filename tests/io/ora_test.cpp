@@ -25,6 +25,7 @@
 #include "io/zip_archive.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
+#include "platform/codecs/png_reference.h"
 
 namespace colvaro::testing {
 namespace {
@@ -154,6 +155,79 @@ std::vector<std::string> OpacityTexts(const std::string& xml) {
 
 // Every level comes back from this reader and from any other: one that rounds
 // x * 255, one that truncates it, parsing x as a double or a float.
+// A layer like a painting's: soft round strokes of varied colour over
+// transparency, the rest empty.
+Image SoftStrokes(int w, int h, std::mt19937& rng) {
+  Image image = Solid(w, h, RGBA(0, 0, 0, 0));
+  for (int stroke = 0; stroke < 40; ++stroke) {
+    const int cx = static_cast<int>(rng() % w), cy = static_cast<int>(rng() % h), r = 6 + static_cast<int>(rng() % 40);
+    const Color c = RGBA(rng() % 256, rng() % 256, rng() % 256, 0);
+    for (int y = std::max(0, cy - r); y < std::min(h, cy + r); ++y) {
+      for (int x = std::max(0, cx - r); x < std::min(w, cx + r); ++x) {
+        const int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        if (d2 < r * r) image.Row(y)[x] = c | RGBA(0, 0, 0, 200 * (r * r - d2) / (r * r));
+      }
+    }
+  }
+  return image;
+}
+
+// Every PNG of a saved document is as small as libpng's own level 9 makes it
+// (within 5 %); the recovery copy's faster level reads back the same.
+TEST_F(OraTest, SavedLayersAreAsSmallAsLibpngsAndEveryLevelReadsBackBitForBit) {
+  std::mt19937 rng(5);
+  const int w = 500, h = 400;
+  std::vector<Image> pixels;
+  for (int i = 0; i < 3; ++i) pixels.push_back(SoftStrokes(w, h, rng));
+  Image merged = pixels[0];
+  for (Color& c : merged.pixels) c |= RGBA(0, 0, 0, 255);
+  OraWriteInput input;
+  input.width = w;
+  input.height = h;
+  input.merged = &merged;
+  for (const Image& layer : pixels) {
+    OraWriteLayer out;
+    out.info.name = "layer";
+    out.pixels = &layer;
+    input.layers.push_back(std::move(out));
+  }
+  struct Case {
+    int level;
+    double atMost;  // the layers' PNGs against libpng level 9 (0: no bound)
+  };
+  for (const Case& c : {Case{kOraPngLevel, 1.05}, Case{kRecoveryPngLevel, 0}, Case{1, 0}}) {
+    SCOPED_TRACE(c.level);
+    input.pngLevel = c.level;
+    std::string archive, error;
+    ASSERT_TRUE(EncodeOra(input, archive, error)) << error;
+    ZipReader zip;
+    ZipReader::Refusal why{};
+    std::string detail;
+    ASSERT_TRUE(zip.Open(Bytes(archive), 100, why, detail)) << detail;
+    std::size_t written = 0, libpng = 0;
+    for (std::size_t i = 0; i <= pixels.size(); ++i) {
+      const Image& expected = i < pixels.size() ? pixels[i] : merged;
+      const std::string name = i < pixels.size() ? "data/layer" + std::to_string(i + 1) + ".png" : "mergedimage.png";
+      std::string png;
+      ASSERT_EQ(zip.Read(name, 1 << 26, png), ZipReader::Status::kOk) << name;
+      Image back;
+      ASSERT_TRUE(DecodePng(Bytes(png), back).ok) << name;
+      EXPECT_EQ(back.pixels, expected.pixels) << name;
+      std::string reference;
+      ASSERT_TRUE(EncodePngReference(expected, reference).ok);
+      written += png.size();
+      libpng += reference.size();
+    }
+    if (c.atMost > 0) {
+      EXPECT_LE(static_cast<double>(written), c.atMost * static_cast<double>(libpng));
+    }
+    OraDocument doc;
+    ASSERT_TRUE(DecodeOra(Bytes(archive), doc, error)) << error;
+    ASSERT_EQ(doc.layers.size(), pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(doc.layers[i].pixels.pixels, pixels[i].pixels);
+  }
+}
+
 TEST_F(OraTest, EveryOpacityComesBackExactlyWhicheverWayItIsRead) {
   Image pixels = Solid(1, 1, 0);
   OraWriteInput input{1, 1, {}, -1, &pixels, {}, {}};
