@@ -85,7 +85,7 @@ void CanvasWidget::PaintScaled(QPainter& painter, const QRect& r) {
 // lies in them: the scaled view is then rendered in place rather than through
 // a scratch picture and a second copy. Nothing when it paints elsewhere (a
 // grab) or through a painter shared with others.
-QImage* CanvasWidget::PaintedPixels(QPoint& at) const {
+QImage* CanvasWidget::PaintedPixels(const QRect& painted, QPoint& at) const {
   if (devicePixelRatioF() != 1.0) return nullptr;
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
@@ -96,8 +96,9 @@ QImage* CanvasWidget::PaintedPixels(QPoint& at) const {
     return nullptr;
   }
   if (image->devicePixelRatio() != 1.0) return nullptr;
+  // The canvas may reach beyond the window (scrolled): what is painted is in it.
   at = -offset;
-  if (!image->rect().contains(QRect(at, size()))) return nullptr;
+  if (!image->rect().contains(painted.translated(at))) return nullptr;
   return image;
 }
 
@@ -118,7 +119,8 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   lastPainted_ = event->region();
   const bool direct = zoom_ == ViewScale{} && devicePixelRatioF() == 1.0;
   QPoint at;
-  QImage* pixels = direct ? nullptr : PaintedPixels(at);
+  const QRect painted = event->region().boundingRect().intersected(rect());
+  QImage* pixels = direct || painted.isEmpty() ? nullptr : PaintedPixels(painted, at);
   lastInPlace_ = pixels != nullptr;
   if (pixels != nullptr) {
     const QRect inside = rect();

@@ -50,7 +50,7 @@ class CanvasWidget : public QWidget {
   void UpdateFocusFrame();
   // Paints logical rectangle r scaled (zoom or pixel ratio other than 1).
   void PaintScaled(QPainter& painter, const QRect& r);
-  QImage* PaintedPixels(QPoint& at) const;
+  QImage* PaintedPixels(const QRect& painted, QPoint& at) const;
   void PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r);
 
   Image* surface_;

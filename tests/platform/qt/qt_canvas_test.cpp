@@ -157,5 +157,25 @@ TEST_F(QtCanvasTest, TheScaledViewRenderedInPlaceIsTheScaledViewPaintedByPainter
   }
 }
 
+// A magnified canvas reaches beyond the window (its scroll area's view): the
+// part in the window is rendered in place.
+TEST_F(QtCanvasTest, ACanvasLargerThanItsWindowIsRenderedInPlaceWhereItShows) {
+  Tk().ResizeGadget(0, -70, -45, 800, 600);
+  Tk().SetCanvasZoom(0, 4, 1, false);
+  Settle();
+  QWidget* top = canvas->window();
+  const QRect shown = QRect(canvas->mapFrom(top, QPoint(0, 0)), top->size()).intersected(canvas->rect());
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_NE(shown, canvas->rect());
+  EXPECT_TRUE(canvas->LastPaintedInPlace());
+  const auto* window = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+  ASSERT_NE(window, nullptr);
+  const QImage inPlace =
+      window->copy(shown.translated(canvas->mapTo(top, QPoint(0, 0)))).convertToFormat(QImage::Format_RGB32);
+  const QImage painted = canvas->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(painted.size(), inPlace.size());
+  EXPECT_TRUE(painted == inPlace);
+}
+
 }  // namespace
 }  // namespace colvaro::testing
