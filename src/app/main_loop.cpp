@@ -14,6 +14,7 @@
 #include "ui/readouts.h"
 #include "ui/recent_menu.h"
 #include "ui/recovery_notice.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro {
 
@@ -64,10 +65,14 @@ void RunMainLoop() {
     TickRecoveryCopy(ElapsedMilliseconds());
     if (e.kind == EventKind::kNone) ShowCanvasWhenDue();  // the frame's time has come
     g.event = static_cast<std::int32_t>(e.kind);
-    if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
+    // During a stroke the readouts follow the canvas's frames (in the same
+    // repaint); an event in hand is handled without a pause.
+    if (StrokeRunning()) {
+      if (g.event == 0) Pause();
+    } else if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
       g.lastStatusTick = Ticks();
       UpdateReadouts();
-    } else {
+    } else if (g.event == 0) {
       Pause();
     }
     if (g.event != 0) {

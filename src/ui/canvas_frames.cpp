@@ -57,16 +57,25 @@ void InstallCanvasScreen() {
 }
 
 void ShowCanvas() {
+  bool shown = false;
   if (F().fieldWaiting) {
     F().fieldWaiting = false;
     UpdateCoordinateField();
     Shown();
+    shown = true;
   }
-  if (CanvasChangesWaiting()) RefreshCanvas();
+  if (CanvasChangesWaiting()) {
+    RefreshCanvas();
+    shown = true;
+  }
+  // While a stroke runs the readouts change with its frames, shown with them.
+  if (shown && StrokeRunning()) UpdateReadouts();
 }
 
+// During a stroke the field waits for the frame, which the stroke's step or
+// the loop shows when due.
 void FollowPointerField() {
-  if (StrokeRunning() && !FrameDue()) {
+  if (StrokeRunning()) {
     F().fieldWaiting = true;
     return;
   }

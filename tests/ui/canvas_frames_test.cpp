@@ -71,12 +71,14 @@ TEST_F(FramesTest, MovesOfOneFrameShowAtItsEnd) {
   EXPECT_FALSE(tk->canvasRepaints.empty());  // the press shows at once
   tk->canvasRepaints.clear();
   const std::string field = PointerField();
+  const std::string readout = tk->GetGadgetText(ctl::kCoordsLabel);
   now += 5;
   for (int x = 104; x <= 140; x += 4) MoveTo(WindowXOf(x), WindowYOf(100));
-  // Within the frame the moves only paint.
+  // Within the frame the moves only paint: the field and the readouts wait.
   EXPECT_TRUE(tk->canvasRepaints.empty());
   EXPECT_TRUE(CanvasChangesWaiting());
   EXPECT_EQ(PointerField(), field);
+  EXPECT_EQ(tk->GetGadgetText(ctl::kCoordsLabel), readout);
   EXPECT_EQ(MillisecondsToCanvasFrame(), kCanvasFrameMilliseconds - 5);
   ShowCanvasWhenDue();
   EXPECT_TRUE(tk->canvasRepaints.empty());  // not yet due
@@ -87,6 +89,10 @@ TEST_F(FramesTest, MovesOfOneFrameShowAtItsEnd) {
   ASSERT_FALSE(tk->canvasRepaints.empty());
   EXPECT_EQ(PointerField(), CoordinateText());
   EXPECT_NE(PointerField(), field);
+  // The readouts come with the frame.
+  EXPECT_EQ(tk->GetGadgetText(ctl::kCoordsLabel), CanvasPointerText());
+  EXPECT_EQ(tk->GetGadgetText(ctl::kSampledLabel), SampledColorText());
+  EXPECT_NE(tk->GetGadgetText(ctl::kCoordsLabel), readout);
   EXPECT_FALSE(CanvasChangesWaiting());
   EXPECT_EQ(MillisecondsToCanvasFrame(), -1);
   ExpectCanvasIsTheLayers();
@@ -101,6 +107,7 @@ TEST_F(FramesTest, MovesOfOneFrameShowAtItsEnd) {
   Release();
   EXPECT_FALSE(CanvasChangesWaiting());
   EXPECT_EQ(PointerField(), CoordinateText());
+  EXPECT_EQ(tk->GetGadgetText(ctl::kCoordsLabel), CanvasPointerText());
   ExpectCanvasIsTheLayers();
 }
 

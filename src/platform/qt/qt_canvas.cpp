@@ -80,11 +80,55 @@ void CanvasWidget::PaintScaled(QPainter& painter, const QRect& r) {
   painter.drawImage(QPointF(area.x / ratio, area.y / ratio), part);
 }
 
+// The window's own pixels, when this paint goes straight to them (a backing
+// store of 32-bit pixels at one device pixel per pixel), and where the widget
+// lies in them: the scaled view is then rendered in place rather than through
+// a scratch picture and a second copy. Nothing when it paints elsewhere (a
+// grab) or through a painter shared with others.
+QImage* CanvasWidget::PaintedPixels(const QRect& painted, QPoint& at) const {
+  if (devicePixelRatioF() != 1.0) return nullptr;
+  QPoint offset;
+  QPaintDevice* device = redirected(&offset);
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format f = image->format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) {
+    return nullptr;
+  }
+  if (image->devicePixelRatio() != 1.0) return nullptr;
+  // The canvas may reach beyond the window (scrolled): what is painted is in it.
+  at = -offset;
+  if (!image->rect().contains(painted.translated(at))) return nullptr;
+  return image;
+}
+
+void CanvasWidget::PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r) {
+  const Rect area{r.x(), r.y(), r.width(), r.height()};
+  if (area.Empty()) return;
+  PixelPlane source;
+  if (!mirror_.isNull()) {
+    source = {reinterpret_cast<const std::uint32_t*>(mirror_.constBits()), mirror_.width(), mirror_.height(),
+              mirror_.bytesPerLine() / 4};
+  }
+  const std::ptrdiff_t stride = pixels.bytesPerLine() / 4;
+  auto* out = reinterpret_cast<std::uint32_t*>(pixels.bits()) + (at.y() + r.y()) * stride + at.x() + r.x();
+  RenderScaled(source, zoom_, area, out, stride, grid_, 0xFF000000u);
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   lastPainted_ = event->region();
-  QPainter painter(this);
   const bool direct = zoom_ == ViewScale{} && devicePixelRatioF() == 1.0;
+  QPoint at;
+  const QRect painted = event->region().boundingRect().intersected(rect());
+  QImage* pixels = direct || painted.isEmpty() ? nullptr : PaintedPixels(painted, at);
+  lastInPlace_ = pixels != nullptr;
+  if (pixels != nullptr) {
+    const QRect inside = rect();
+    for (const QRect& r : event->region()) PaintScaledInPlace(*pixels, at, r.intersected(inside));
+  }
+  QPainter painter(this);
   for (const QRect& r : event->region()) {
+    if (pixels != nullptr) break;
     if (!direct) {
       PaintScaled(painter, r);
       continue;

@@ -30,6 +30,7 @@ class CanvasWidget : public QWidget {
   Image* Surface() const { return surface_; }
   // The region of the latest paint, for tests.
   const QRegion& LastPainted() const { return lastPainted_; }
+  bool LastPaintedInPlace() const { return lastInPlace_; }  // the scaled view rendered in the window's pixels
 
   // (type, canvas x, canvas y, key): the canvas control's own events.
   std::function<void(int type, int x, int y, int key)> onEvent;
@@ -49,6 +50,8 @@ class CanvasWidget : public QWidget {
   void UpdateFocusFrame();
   // Paints logical rectangle r scaled (zoom or pixel ratio other than 1).
   void PaintScaled(QPainter& painter, const QRect& r);
+  QImage* PaintedPixels(const QRect& painted, QPoint& at) const;
+  void PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r);
 
   Image* surface_;
   QImage mirror_;
@@ -56,6 +59,7 @@ class CanvasWidget : public QWidget {
   ViewScale zoom_;
   bool grid_ = false;
   QRegion lastPainted_;
+  bool lastInPlace_ = false;
 };
 
 }  // namespace colvaro::qt

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QPaintEvent>
+#include <string>
 
 #include "support/qt_driver.h"
 
@@ -119,6 +121,60 @@ TEST_F(QtCanvasTest, ASurfaceRemadeAtAnotherSizeIsTakenWhole) {
   const QImage* mirror = tk->CanvasMirror(0);
   ASSERT_EQ(mirror->size(), QSize(100, 50));
   EXPECT_EQ(mirror->pixel(99, 49), qRgb(200, 100, 50));
+}
+
+// A scaled view painted for the window is rendered straight into the window's
+// pixels; a grab paints through a scratch picture: both show the same pixels.
+TEST_F(QtCanvasTest, TheScaledViewRenderedInPlaceIsTheScaledViewPaintedByPainter) {
+  const struct {
+    int num, den;
+    bool grid;
+  } cases[] = {{4, 1, false}, {2, 1, true}, {3, 2, false}, {1, 2, false}, {2, 3, true}};
+  QWidget* top = canvas->window();
+  const QPoint at = canvas->mapTo(top, QPoint(0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.num) + "/" + std::to_string(c.den) + (c.grid ? " grid" : ""));
+    Tk().SetCanvasZoom(0, c.num, c.den, c.grid);
+    Settle();
+    ASSERT_TRUE(canvas->LastPaintedInPlace());
+    EXPECT_EQ(canvas->LastPainted(), QRegion(canvas->rect()));
+    const auto* window = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+    ASSERT_NE(window, nullptr);
+    const QImage inPlace = window->copy(QRect(at, canvas->size())).convertToFormat(QImage::Format_RGB32);
+    const QImage painted = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(canvas->LastPaintedInPlace());
+    ASSERT_EQ(painted.size(), inPlace.size());
+    EXPECT_TRUE(painted == inPlace);
+    // And a part: only the changed rectangle is rendered again.
+    for (Color& p : surface.pixels) p = RGBA(Red(p) ^ 0x55, Green(p), Blue(p), 255);
+    Tk().CanvasChanged(0, Rect{37, 21, 50, 40});
+    Settle();
+    EXPECT_TRUE(canvas->LastPaintedInPlace());
+    const QImage partInPlace = window->copy(QRect(at, canvas->size())).convertToFormat(QImage::Format_RGB32);
+    const QImage partPainted = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(partInPlace, inPlace);
+    EXPECT_TRUE(partPainted == partInPlace);
+  }
+}
+
+// A magnified canvas reaches beyond the window (its scroll area's view): the
+// part in the window is rendered in place.
+TEST_F(QtCanvasTest, ACanvasLargerThanItsWindowIsRenderedInPlaceWhereItShows) {
+  Tk().ResizeGadget(0, -70, -45, 800, 600);
+  Tk().SetCanvasZoom(0, 4, 1, false);
+  Settle();
+  QWidget* top = canvas->window();
+  const QRect shown = QRect(canvas->mapFrom(top, QPoint(0, 0)), top->size()).intersected(canvas->rect());
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_NE(shown, canvas->rect());
+  EXPECT_TRUE(canvas->LastPaintedInPlace());
+  const auto* window = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+  ASSERT_NE(window, nullptr);
+  const QImage inPlace =
+      window->copy(shown.translated(canvas->mapTo(top, QPoint(0, 0)))).convertToFormat(QImage::Format_RGB32);
+  const QImage painted = canvas->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(painted.size(), inPlace.size());
+  EXPECT_TRUE(painted == inPlace);
 }
 
 }  // namespace
