@@ -1,5 +1,7 @@
 #include "document/layer_tiles.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -15,6 +17,17 @@ constexpr int kAhead = 6;
 void Prefetch(const Color* row, int pixels) {
   const auto* bytes = reinterpret_cast<const char*>(row);
   for (std::size_t at = 0; at < sizeof(Color) * pixels; at += 64) __builtin_prefetch(bytes + at);
+}
+
+// The kept copy is not read again soon: it goes past the cache.
+void CopyRow(Color* out, const Color* in, int pixels) {
+  int i = 0;
+  if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0) {
+    for (; i + 4 <= pixels; i += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+    }
+  }
+  if (i < pixels) std::memcpy(out + i, in + i, sizeof(Color) * (pixels - i));
 }
 
 }  // namespace
@@ -76,10 +89,11 @@ void LayerTiles::Touch(const Image& image, const Rect& rect) {
       Color* out = tile.pixels.get();
       for (int y = y0; y < y0 + h; ++y, out += w) {
         if (y + kAhead < y0 + h) Prefetch(image.Row(y + kAhead) + x, w);
-        std::memcpy(out, image.Row(y) + x, sizeof(Color) * w);
+        CopyRow(out, image.Row(y) + x, w);
       }
     }
   }
+  _mm_sfence();
 }
 
 bool LayerTiles::Unchanged(const Tile& tile, const Image& image) const {
