@@ -38,9 +38,25 @@ class TilePool {
     return buffer;
   }
 
-  void Give(TileBuffer buffer) {
+  void Take(std::span<TileBuffer> out) {
+    std::size_t taken = 0;
+    {
+      std::lock_guard lock(mutex_);
+      for (; taken < out.size() && !stock_.empty(); ++taken) {
+        out[taken] = std::move(stock_.back());
+        stock_.pop_back();
+      }
+      if (stock_.size() < kRefillBelow) wanted_.notify_one();
+    }
+    for (; taken < out.size(); ++taken) out[taken] = FreshBuffer();
+  }
+
+  void Give(std::span<TileBuffer> buffers) {
     std::lock_guard lock(mutex_);
-    if (stock_.size() < kKeepReturned) stock_.push_back(std::move(buffer));
+    for (TileBuffer& buffer : buffers) {
+      if (buffer && stock_.size() < kKeepReturned) stock_.push_back(std::move(buffer));
+      buffer.reset();
+    }
   }
 
  private:
@@ -73,9 +89,11 @@ TilePool& Pool() {
 }  // namespace
 
 TileBuffer TakeTileBuffer() { return Pool().Take(); }
+void TakeTileBuffers(std::span<TileBuffer> out) { Pool().Take(out); }
 void ReturnTileBuffer(TileBuffer buffer) {
-  if (buffer) Pool().Give(std::move(buffer));
+  if (buffer) Pool().Give({&buffer, 1});
 }
+void ReturnTileBuffers(std::span<TileBuffer> buffers) { Pool().Give(buffers); }
 void KeepTilePool() { Pool(); }
 
 }  // namespace colvaro

@@ -47,7 +47,7 @@ DabChange PaintDab(const DabTarget& target, const StrokeSettings& s, const DabSp
     const int side = rotator.Side();
     const int left = x - side / 2, top = y - side / 2;
     out.covered = Intersect({left, top, side, side}, layer->Bounds());
-    BeforeChange(target, out.covered);
+    BeforeTurnedStamp(target, *layer, rotator, left, top);
     out.changed = StampRotated(*layer, rotator, left, top, look.alpha);
   }
   return out;

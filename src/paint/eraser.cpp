@@ -44,10 +44,11 @@ DabChange EraseDab(const DabTarget& target, const StrokeSettings& s, const DabSp
       const int side = rotator.Side();
       const int left = px - side / 2, top = py - side / 2;
       out.covered = Intersect({left, top, side, side}, layer->Bounds());
-      BeforeChange(target, out.covered);
       if (layer->depth == 32) {
+        BeforeTurnedStamp(target, *layer, rotator, left, top);
         out.changed = EraseRotated(*layer, rotator, left, top, s.eraserStrength);
       } else {
+        BeforeChange(target, out.covered);
         Image rotated;
         if (RotateImage(*dab, angle, rotated))
           out.changed = EraseImageReference(*layer, rotated, left, top, s.eraserStrength);

@@ -188,6 +188,23 @@ Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, 
 
 void UseParallelStamps(bool on) { ParallelStampsOn() = on; }
 
+std::vector<Rect> TurnedFootprint(const Image& layer, const Rotator& rotator, int x, int y, int band) {
+  std::vector<Rect> parts;
+  if (band <= 0) return parts;
+  const int v0 = std::max(0, -y), v1 = std::min(rotator.Side(), layer.height - y);
+  for (int v = v0; v < v1;) {
+    const int end = std::min(v1, ((y + v) / band + 1) * band - y);
+    Covered covered(rotator.Side());
+    for (; v < end; ++v) {
+      const auto [first, last] = LayerSpan(rotator, layer, x, v);
+      if (first < last) covered.Add(first, last, v);
+    }
+    if (covered.lo < covered.hi)
+      parts.push_back({x + covered.lo, y + covered.top, covered.hi - covered.lo, covered.bottom - covered.top});
+  }
+  return parts;
+}
+
 Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   const ConstantAlphaBlend blend(k);
   // The smallest turned alpha that stamps: floor(k * t / 255) > 0.

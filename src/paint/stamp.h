@@ -4,6 +4,8 @@
 // above 0 are touched (the others are left as they are by both operations).
 #pragma once
 
+#include <vector>
+
 #include "paint/rotate.h"
 #include "platform/image.h"
 
@@ -18,6 +20,12 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
 // A <- A - floor(k * t / 255), or 0 below. 32-bit layers only. Returns the
 // rectangle it may have changed.
 Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
+
+// The parts of the layer that StampRotated or EraseRotated at (x, y) may
+// write, one rectangle per band of `band` layer rows (bands start at multiples
+// of it) that the stamp reaches: every pixel either writes lies in one of
+// them, and they are as narrow as the brush's rows in the band allow.
+std::vector<Rect> TurnedFootprint(const Image& layer, const Rotator& rotator, int x, int y, int band);
 
 // Large turned stamps run their rows on several cores; off, on the calling
 // thread alone (for the tests, which check one against the other).

@@ -3,6 +3,8 @@
 
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/layer_tiles.h"
+#include "paint/stamp.h"
 #include "platform/random.h"
 
 namespace colvaro {
@@ -21,6 +23,11 @@ bool ChooseStampAngle(const StrokeSettings& s, float& angle) {
 
 void BeforeChange(const DabTarget& target, const Rect& r) {
   if (target.observer != nullptr && !r.Empty()) target.observer->BeforeChange(target.layer, r);
+}
+
+void BeforeTurnedStamp(const DabTarget& target, const Image& layer, const Rotator& rotator, int left, int top) {
+  if (target.observer == nullptr) return;
+  for (const Rect& part : TurnedFootprint(layer, rotator, left, top, kTileSide)) BeforeChange(target, part);
 }
 
 Rect RecomposeWholeCanvas() {

@@ -15,6 +15,8 @@
 #include "document/layer_tiles.h"
 #include "document_fixture.h"
 #include "paint/eraser_filters.h"
+#include "paint/rotate.h"
+#include "paint/stamp.h"
 #include "platform/blend_alpha.h"
 #include "ui/undo_commands.h"
 
@@ -68,7 +70,16 @@ class HistoryTest : public DocumentTest {
     HistoryStep step;
     for (int i = 0; i < dabs; ++i) {
       const int x = Uniform(rng, -20, layer->width + 10), y = Uniform(rng, -20, layer->height + 10);
-      if (Uniform(rng, 0, 3) == 0) {
+      const int kind = Uniform(rng, 0, 5);
+      if (kind == 0) {
+        // A turned stamp tells the parts of the tiles it reaches, several to a dab.
+        Rotator rotator;
+        ASSERT_TRUE(rotator.Prepare(dabs_[Uniform(rng, 0, 2)], static_cast<float>(Uniform(rng, 0, 359))));
+        const int left = x - rotator.Side() / 2, top = y - rotator.Side() / 2;
+        for (const Rect& part : TurnedFootprint(*layer, rotator, left, top, kTileSide))
+          BeforeLayerChange(G().activeLayerImage, part);
+        MarkCanvasDirty(StampRotated(*layer, rotator, left, top, Uniform(rng, 1, 255)));
+      } else if (kind == 1) {
         const int r = Uniform(rng, 0, 12);
         BeforeLayerChange(G().activeLayerImage, {x - r, y - r, 2 * r + 1, 2 * r + 1});
         MarkCanvasDirty(EraseCircle(*layer, x, y, r, static_cast<std::uint32_t>(Uniform(rng, 0, 255))));
@@ -92,7 +103,7 @@ class HistoryTest : public DocumentTest {
   }
   void MakeDabs(std::mt19937& rng) {
     for (Image& dab : dabs_) {
-      ASSERT_TRUE(MakeImage(dab, Uniform(rng, 3, 40), Uniform(rng, 3, 40), 32));
+      ASSERT_TRUE(MakeImage(dab, Uniform(rng, 3, 90), Uniform(rng, 3, 90), 32));
       for (Color& c : dab.pixels) c = static_cast<Color>(rng());
     }
   }
@@ -284,6 +295,38 @@ TEST_F(HistoryTest, TheCapDropsTheOldestSteps) {
   SetHistoryLimit(0);
   EXPECT_FALSE(CanRedo());
   EXPECT_EQ(HistoryBytes(), 0u);
+}
+
+// A tile is kept when any pixel of what was told of it changed, wherever in
+// that part (its first or last row, its corner), and let go when none did.
+TEST_F(HistoryTest, ATileIsKeptWhenAnyPixelToldOfChanged) {
+  Resize(300, 200);
+  AddLayer();
+  const struct {
+    Rect told;
+    int x, y;  // the one pixel changed; -1: none
+  } cases[] = {
+      {{10, 10, 100, 100}, 63, 63}, {{10, 10, 100, 100}, 10, 10},  {{10, 10, 100, 100}, 109, 109},
+      {{70, 5, 20, 50}, 70, 54},    {{0, 150, 300, 50}, 299, 199}, {{10, 10, 100, 100}, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x * 1000 + c.y);
+    ClearHistory();
+    const Snapshot start = Snap();
+    {
+      HistoryStep step;
+      BeforeLayerChange(G().activeLayerImage, c.told);
+      if (c.x >= 0) ActiveLayerImage()->Row(c.y)[c.x] ^= 0x01000000u;
+    }
+    EXPECT_EQ(UndoCount(), c.x >= 0 ? 1u : 0u);
+    if (c.x < 0) continue;
+    EXPECT_LT(HistoryBytes(), 2u * kTileSide * kTileSide * sizeof(Color));  // that tile alone
+    const Snapshot changed = Snap();
+    UndoStep();
+    ExpectSame(start, Snap());
+    RedoStep();
+    ExpectSame(changed, Snap());
+  }
 }
 
 // A stroke costs the tiles it crossed, not the layer; a deleted layer's

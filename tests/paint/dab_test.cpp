@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dab_fixture.h"
 #include "paint/brush.h"
 #include "paint/stroke.h"
@@ -203,9 +205,22 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
       const std::vector<Color> start = GetImage(501)->pixels;
       const std::size_t heard = recorder.rects.size();
       const DabChange change = stroke.MoveTo(p);
-      ASSERT_EQ(recorder.rects.size(), heard + 1);
-      EXPECT_EQ(recorder.before.back(), start);                                     // told before the change
-      EXPECT_EQ(Intersect(recorder.rects.back(), change.covered), change.covered);  // it holds the change
+      ASSERT_GT(recorder.rects.size(), heard);
+      const Image& layer = *GetImage(501);
+      for (std::size_t i = heard; i < recorder.rects.size(); ++i) EXPECT_EQ(recorder.before[i], start);  // told first
+      // Every pixel changed lies in a rectangle heard of.
+      for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+          if (layer.pixels[static_cast<std::size_t>(y) * layer.width + x] ==
+              start[static_cast<std::size_t>(y) * layer.width + x])
+            continue;
+          EXPECT_TRUE(std::any_of(recorder.rects.begin() + static_cast<std::ptrdiff_t>(heard), recorder.rects.end(),
+                                  [&](const Rect& r) {
+                                    return !Intersect(r, {x, y, 1, 1}).Empty();
+                                  }))
+              << x << "," << y;
+        }
+      }
       EXPECT_EQ(Intersect(change.covered, change.changed), change.changed);
       all = Unite(all, change.changed);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "paint/eraser_filters.h"
@@ -159,6 +160,47 @@ TEST(StampRotated, ReportsWhereItChanged) {
         }
       }
     }
+  }
+}
+
+// What a turned stamp tells the history before it writes: every pixel either
+// stamp changes lies in one of the footprint's rectangles, each within one band
+// of rows, narrower than the square where the brush's rows are.
+TEST(TurnedFootprint, HoldsEveryPixelEitherStampChanges) {
+  std::mt19937 rng(35);
+  for (int trial = 0; trial < 80; ++trial) {
+    SCOPED_TRACE(trial);
+    const bool erase = trial % 2 == 1;
+    const int band = trial % 3 == 0 ? 7 : 64;
+    const int side = 20 + static_cast<int>(rng() % 120);
+    const Image source =
+        trial % 4 < 2 ? DiscImage(side, side, RGB(90, 20, 200)) : ShapedSource(side, side / 2 + 1, rng, true);
+    Rotator rotator;
+    ASSERT_TRUE(rotator.Prepare(source, static_cast<float>(rng() % 361)));
+    Image layer = NoiseImage(150, 130, rng);
+    const Image before = layer;
+    const int x = static_cast<int>(rng() % 190) - 20 - rotator.Side() / 2;
+    const int y = static_cast<int>(rng() % 170) - 20 - rotator.Side() / 2;
+    const std::vector<Rect> parts = TurnedFootprint(layer, rotator, x, y, band);
+    const int k = 1 + static_cast<int>(rng() % 255);
+    erase ? EraseRotated(layer, rotator, x, y, k) : StampRotated(layer, rotator, x, y, k);
+    std::int64_t area = 0;
+    for (const Rect& part : parts) {
+      EXPECT_EQ(Intersect(part, layer.Bounds()), part);
+      EXPECT_EQ(part.y / band, (part.y + part.h - 1) / band);  // one band
+      area += std::int64_t{part.w} * part.h;
+    }
+    for (int py = 0; py < layer.height; ++py) {
+      for (int px = 0; px < layer.width; ++px) {
+        if (layer.At(px, py) == before.At(px, py)) continue;
+        const bool held = std::ranges::any_of(parts, [&](const Rect& r) {
+          return !Intersect(r, {px, py, 1, 1}).Empty();
+        });
+        ASSERT_TRUE(held) << px << "," << py;
+      }
+    }
+    const Rect square = Intersect({x, y, rotator.Side(), rotator.Side()}, layer.Bounds());
+    EXPECT_LE(area, std::int64_t{square.w} * square.h);
   }
 }
 
