@@ -407,6 +407,7 @@ void LoadLanguageTable() {
   texts.lookIn = table["ch_lookIn"];
   texts.fileName = table["ch_fileName"];
   texts.fileType = table["ch_fileType"];
+  texts.language = G().languageCode == "fr" ? "fr" : "";
   Tk().SetModalTexts(std::move(texts));
 }
 

@@ -159,6 +159,7 @@ struct ModalTexts {
   std::string ok, cancel, yes, no;         // the boxes' standard buttons
   std::string open, save;                  // the choosers' accept buttons
   std::string lookIn, fileName, fileType;  // the choosers' labels
+  std::string language;                    // the rest of the toolkit's words: "fr", or "" for its own
 };
 struct ModalRequest {
   enum class Kind { kMessage, kInput, kColor, kOpenFile, kSaveFile, kYesNo };

@@ -13,9 +13,11 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_convert.h"
@@ -103,8 +105,31 @@ ModalAnswer RunInput(const ModalRequest& r, QWidget* parent) {
   return a;
 }
 
+// While it lives, the toolkit's own words in the dialogs made meanwhile (the
+// colour chooser's labels, the file chooser's columns and menus) are those of
+// `language`, from Qt's translations where they are installed.
+class ToolkitWords {
+ public:
+  explicit ToolkitWords(const std::string& language) {
+    if (!language.empty() &&
+        translator_.load("qtbase_" + ToQ(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      installed_ = QCoreApplication::installTranslator(&translator_);
+    }
+  }
+  ~ToolkitWords() {
+    if (installed_) QCoreApplication::removeTranslator(&translator_);
+  }
+  ToolkitWords(const ToolkitWords&) = delete;
+  ToolkitWords& operator=(const ToolkitWords&) = delete;
+
+ private:
+  QTranslator translator_;
+  bool installed_ = false;
+};
+
 // Colours: red in the low byte; a start colour of -1 shows black.
 ModalAnswer RunColor(const ModalRequest& r, QWidget* parent) {
+  const ToolkitWords words(r.texts.language);
   const std::int64_t c = r.color;
   const QColor start =
       c < 0 ? QColor(0, 0, 0)
@@ -131,6 +156,7 @@ ModalAnswer RunColor(const ModalRequest& r, QWidget* parent) {
 // extension and does not ask before a file is replaced (the program asks, in
 // its own words). Its buttons and labels speak the interface's language.
 ModalAnswer RunFile(const ModalRequest& r, QWidget* parent) {
+  const ToolkitWords words(r.texts.language);
   const bool save = r.kind == ModalRequest::Kind::kSaveFile;
   QFileDialog box(parent, ToQ(r.title), QDir::currentPath());
   box.setOption(QFileDialog::DontUseNativeDialog);

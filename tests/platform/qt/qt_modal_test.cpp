@@ -4,8 +4,10 @@
 
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <filesystem>
 #include <fstream>
@@ -314,6 +316,33 @@ TEST_F(QtFileChooserTest, StandardTextsAndFiltersWithoutRegardToCase) {
   EXPECT_EQ(labels, (QStringList{"Nom du fichier :", "Type de fichier :", "Ouvrir", "Annuler"}));
   EXPECT_FALSE(caseSensitive);  // "PICTURE.PNG" shows under "*.png"
   Tk().SetModalTexts({});
+}
+
+// The colour chooser's own labels follow the interface's language where Qt's
+// translations are installed, and are Qt's English ones otherwise.
+TEST_F(QtFileChooserTest, TheColourChoosersOwnWordsFollowTheLanguage) {
+  const auto labelsOf = [](const std::string& language) {
+    ModalTexts texts;
+    texts.language = language;
+    Tk().SetModalTexts(texts);
+    QStringList labels;
+    ModalAnswerer chooser([&](QWidget* w) {
+      auto* dialog = qobject_cast<QColorDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      for (const QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
+      dialog->reject();
+    });
+    EXPECT_EQ(Tk().ColorRequester(0), -1);
+    Tk().SetModalTexts({});
+    return labels.join('|');
+  };
+  EXPECT_TRUE(labelsOf("").contains("Hu&e:")) << labelsOf("").toStdString();
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm")) {
+    GTEST_SKIP() << "Qt's French translations are not installed";
+  }
+  const QString french = labelsOf("fr");
+  EXPECT_FALSE(french.contains("Hu&e:")) << french.toStdString();
+  EXPECT_TRUE(french.contains("Teinte")) << french.toStdString();
 }
 
 }  // namespace
