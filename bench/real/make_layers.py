@@ -24,6 +24,10 @@ def blot_png(path, seed):
     subprocess.run(args + [f"PNG32:{path}"], check=True)
 
 
+# The bottom layer is the active one: what the layers above it do is the cost measured.
+SELECTED = ' selected="true"'
+
+
 def main():
     count, out = int(sys.argv[1]), sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
@@ -33,7 +37,7 @@ def main():
             blot_png(pngs[-1], v)
         layers = "".join(
             f'  <layer name="Layer{k + 1}" src="data/layer{k}.png" x="0" y="0" opacity="1.0" '
-            f'visibility="visible" composite-op="svg:src-over"/>\n'
+            f'visibility="visible" composite-op="svg:src-over"{SELECTED if k == 0 else ""}/>\n'
             for k in reversed(range(count)))
         stack = (f"<?xml version='1.0' encoding='UTF-8'?>\n<image version=\"0.0.5\" w=\"{SIDE}\" h=\"{SIDE}\">\n"
                  f" <stack>\n{layers} </stack>\n</image>\n")

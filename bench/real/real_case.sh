@@ -23,7 +23,7 @@ export COLVARO_STATS="$E2E_WORK/stats.txt"
 
 if ((layers > 1)); then
   mkdir -p "$cache"
-  ora="$cache/layers$layers.ora"
+  ora="$cache/layers${layers}_bottom.ora"
   [[ -f "$ora" ]] || python3 "$(dirname "$0")/make_layers.py" "$layers" "$ora"
   cp "$ora" "$E2E_WORK/layers.ora"
   start_program "$E2E_WORK/layers.ora"
