@@ -25,6 +25,8 @@
 #include "platform/codecs/png_reference.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
 
 namespace colvaro {
 namespace {

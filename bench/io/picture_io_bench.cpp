@@ -22,6 +22,8 @@
 #include "platform/codecs/picture.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "ui/file_jobs.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro {
 namespace {

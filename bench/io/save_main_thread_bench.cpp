@@ -25,6 +25,9 @@
 #include "io/save_job.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro {
 namespace {

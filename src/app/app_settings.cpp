@@ -141,6 +141,7 @@ void ReadAppSettings() {
     return v == 0 || (v >= kMinRecoverySeconds && v <= kMaxRecoverySeconds);
   }));
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
+  s.lastFolder = UnescapedPath(file.ReadString("last_folder", ""));
 }
 
 bool WriteAppSettings(int* errorNumber) {
@@ -160,6 +161,7 @@ bool WriteAppSettings(int* errorNumber) {
   WriteSetting(file, s, "undo_memory_mib", s.undoMemoryMiB);
   WriteSetting(file, s, "recovery_seconds", s.recoverySeconds);
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
+  file.WriteString("last_folder", EscapedPath(s.lastFolder));
   return file.Close(errorNumber);
 }
 

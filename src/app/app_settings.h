@@ -26,6 +26,8 @@ struct AppSettings {
   // Seconds between two recovery copies of a document with unsaved changes:
   // 0 (none) or kMinRecoverySeconds to kMaxRecoverySeconds.
   std::int32_t recoverySeconds = 300;
+  // The folder of the file last chosen in a file chooser ("": none yet).
+  std::string lastFolder;
 
   // The lines of the file whose value could not be used (not a whole number,
   // or out of its range): the default is in force instead, and the line is

@@ -177,6 +177,7 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Files", "ReadOnly", "file_readOnly", "The file is read-only"},
     {"Files", "TooLarge", "file_tooLarge", "The file is too large"},
     {"Files", "NoMemory", "file_noMemory", "Not enough memory"},
+    {"Files", "QuitUnsaved", "box_quitUnsaved", "The picture has unsaved changes. Quit without saving?"},
 
     {"Dialogs", "dlg_ok", "dlg_ok", "OK"},
     {"Dialogs", "dlg_cancel", "dlg_cancel", "Cancel"},
@@ -239,8 +240,6 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Boxes", "box_noDraw", "box_noDraw", "Cannot draw: the layer is hidden or locked"},
     {"Boxes", "box_noErase", "box_noErase", "Cannot erase the colors: the layer is hidden or locked"},
     {"Boxes", "box_noAdjust", "box_noAdjust", "Cannot adjust the colors: the layer is hidden or locked"},
-    {"Boxes", "box_quitUnexported", "box_quitUnexported",
-     "Layers have changed since the last export. Quit without exporting?"},
     {"Boxes", "box_discard", "box_discard", "Layers have changed since the last save. Go on without saving?"},
     {"Boxes", "box_replace", "box_replace", "The file %1 already exists. Replace it?"},
     {"Boxes", "box_fileGone", "box_fileGone", "This document no longer exists; it is taken off the list:"},

@@ -11,6 +11,7 @@
 #include "platform/toolkit.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
+#include "ui/file_jobs.h"
 #include "ui/readouts.h"
 #include "ui/recent_menu.h"
 #include "ui/recovery_notice.h"

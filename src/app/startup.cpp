@@ -30,6 +30,8 @@
 #include "ui/canvas_frames.h"
 #include "ui/colour_swatches.h"
 #include "ui/document_view.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
 #include "ui/settings_notice.h"

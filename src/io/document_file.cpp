@@ -1,13 +1,9 @@
-// The document description file (.cvd) and the window title.
+// The document description file (.cvd), the document's name and its file.
 #include "io/document_file.h"
 
 #include "app/global_state.h"
-#include "app/language.h"
 #include "app/numbers.h"
-#include "io/replace_question.h"
-#include "io/save_job.h"
 #include "platform/text.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -59,24 +55,6 @@ std::string DocumentFileText() {
   return text;
 }
 
-void SaveDocument() {
-  std::string path = Tk().SaveFileRequester(LookUpText("ch_saveTitle"), "",
-                                            LookUpText("ch_cvd") + "|*.cvd|" + LookUpText("ch_ora") + "|*.ora", 0);
-  if (path.empty()) return;
-  path = WithDefaultExtension(path, ".cvd");
-  if (!ConfirmReplacingForSave(path)) return;
-  StartSave(path);  // written by a worker; the main loop follows it
-}
-
-void SaveDocumentAs() {
-  std::string path = Tk().SaveFileRequester(LookUpText("ch_saveTitle"), "",
-                                            LookUpText("ch_ora") + "|*.ora|" + LookUpText("ch_cvd") + "|*.cvd", 0);
-  if (path.empty()) return;
-  path = WithDefaultExtension(path, ".ora");
-  if (!ConfirmReplacingForSave(path)) return;
-  StartSave(path);  // written by a worker; the main loop follows it
-}
-
 void NameDocumentAfter(const std::string& path) {
   SetDocumentName(path.substr(AfterLastSeparator(path)));
   G().docPath = path;
@@ -85,14 +63,8 @@ void NameDocumentAfter(const std::string& path) {
 void SetDocumentName(const std::string& name) {
   G().docName = FirstCharacters(name, kMaxDocNameCharacters);
   G().docPath.clear();
-  SetDocumentTitle();
 }
 
-void SetDocumentTitle() {
-  const GlobalState& g = G();
-  if (!Tk().SetWindowTitle(win::kMain, "Colvaro " + g.versionText + " - [" + g.docName + "]")) {
-    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_title"), MessageIcon::kError);
-  }
-}
+std::string DocumentTitleText() { return "Colvaro " + G().versionText + " - [" + G().docName + "]"; }
 
 }  // namespace colvaro

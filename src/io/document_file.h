@@ -1,21 +1,19 @@
-// The document description file (.cvd) and the window title.
+// The document description file (.cvd), the document's name and its file.
 #pragma once
 
 #include <string>
 
 namespace colvaro {
 
-// The file chooser, then StartSave (io/save_job.h): the document as it is
-// now, written while the painter goes on.
-void SaveDocument();    // command 22: .cvd (with its .ora beside it) or .ora
-void SaveDocumentAs();  // command 30: the same, OpenRaster first
-void SetDocumentTitle();
-// docName from the file part of `path` (at most 40 characters), and the title;
-// `path` becomes the document's own file (docPath).
+// docName from the file part of `path` (at most 40 characters); `path`
+// becomes the document's own file (docPath). The window's side shows the
+// new title (ui/file_commands.h).
 void NameDocumentAfter(const std::string& path);
-// docName = `name` cut to its first 40 characters, and the title; the
-// document has no file of its own (docPath "").
+// docName = `name` cut to its first 40 characters; the document has no file
+// of its own (docPath "").
 void SetDocumentName(const std::string& name);
+// The main window's title for the document: "Colvaro <version> - [<name>]".
+std::string DocumentTitleText();
 
 std::string DocumentFileText();  // the file's bytes for the present layer stack
 // A path without extension gets `extension` (".cvd"); any other keeps its own.

@@ -1,20 +1,20 @@
-// Opening a document: the Open command and the file behind it.
+// Reading a document file, and the document it replaces.
 #pragma once
 
 #include <string>
 
+#include "io/file_failure.h"
+#include "io/ora_format.h"
+
 namespace colvaro {
 
-void OpenDocument();  // command 21
+// Reads `path`: an OpenRaster archive, or the .ora beside a .cvd, into `doc`
+// (nothing of the document in use changes). False with `failure` saying why
+// when the file is missing or bad. `oraPath` is the archive that was read.
+bool ReadDocumentFile(const std::string& path, OraDocument& doc, std::string& oraPath, FileFailure& failure);
 
-// Opens `path` in place of the document: an OpenRaster archive, or the .ora
-// beside a .cvd. Reading comes first; the document is replaced only when the
-// file is good and the painter lets unsaved changes go. Bad files are
-// reported in an "Erreur" box and change nothing. True when it was opened.
-bool OpenDocumentFile(const std::string& path);
-
-// The rule of the quit question for every command that replaces the
-// document: true when there is nothing unsaved or the painter lets it go.
-bool ConfirmDiscardChanges();
+// The document read from `oraPath` replaces the one in use: it takes the
+// file's name, and the file heads the recent list.
+void TakeDocument(OraDocument doc, const std::string& oraPath);
 
 }  // namespace colvaro

@@ -10,21 +10,14 @@
 #include <utility>
 
 #include "app/global_state.h"
-#include "app/language.h"
 #include "io/file_messages.h"
 #include "io/picture_export.h"
-#include "platform/clock.h"
 #include "platform/codecs/picture.h"
 #include "platform/codecs/png_codec.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
 namespace {
-
-constexpr int kStatusField = 3;                  // the status bar's free field
-constexpr std::uint32_t kShownMs = 4000;         // how long "Exported: name" stays
-constexpr std::uint32_t kProgressEveryMs = 100;  // the progress text at most this often
 
 // What the worker and the main thread share. The worker owns the picture; it
 // writes `result` and then sets `done`, which the main thread reads first.
@@ -80,9 +73,9 @@ struct Exporter {
     }
   }
   std::deque<std::shared_ptr<Job>> jobs;  // the front one is written first
-  bool showing = false;                   // a finished export's text is in the status bar
-  std::uint32_t shownAt = 0;              // since when
-  std::uint32_t progressAt = 0;
+  // Exports finished while no thread could be had for a new one: their
+  // outcomes wait for the next look.
+  std::vector<ExportOutcome> unclaimed;
 };
 
 Exporter& E() {
@@ -90,40 +83,18 @@ Exporter& E() {
   return exporter;
 }
 
-// The file's name without its folder.
-std::string FileName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void ShowProgress(Exporter& e) {
-  const Job& job = *e.jobs.front();
-  std::string text = LookUpText("msg_exporting");
-  text.append(": ").append(FileName(job.request.path));
-  if (job.request.format == ExportRequest::Format::kPng) {
-    const std::size_t percent = job.bytesDone.load(std::memory_order_relaxed) * 100 / job.total;
-    text.append(" ").append(std::to_string(percent)).append("%");
-  }
-  Tk().StatusBarText(kStatusField, text);
-  e.progressAt = ElapsedMilliseconds();
-}
-
-// Joins the front job's worker (done, or soon) and tells the painter how it went.
-void Finish(Exporter& e) {
+// Joins the front job's worker (done, or soon) and says how it went.
+ExportOutcome Finish(Exporter& e) {
   const std::shared_ptr<Job> job = std::move(e.jobs.front());
   e.jobs.pop_front();
   if (job->worker.joinable()) job->worker.join();
-  if (job->result.ok) {
-    std::string text = LookUpText("msg_exported");
-    text.append(": ").append(FileName(job->request.path));
-    Tk().StatusBarText(kStatusField, text);
-    e.showing = true;
-    e.shownAt = ElapsedMilliseconds();
-  } else {
+  ExportOutcome outcome{job->request.path, job->result.ok, {}};
+  if (!job->result.ok) {
     if (job->wasModified) G().documentModified = true;
-    Tk().StatusBarText(kStatusField, "");
-    ReportWriteFailure(job->request.path, FailureReason(job->result.fileError, job->result.error));
+    outcome.failure = {"box_writeFailed", "", job->request.path,
+                       FailureReason(job->result.fileError, job->result.error)};
   }
+  return outcome;
 }
 
 }  // namespace
@@ -143,41 +114,48 @@ void StartExport(std::function<bool(Image&)> make, int width, int height, Export
   job->total = std::max<std::size_t>(1, PngRowBytes(size));
   job->make = std::move(make);
   job->request = std::move(request);
-  job->wasModified = G().documentModified;
-  G().documentModified = false;
-  e.showing = false;
+  if (G().docPath.empty()) {
+    job->wasModified = G().documentModified;
+    G().documentModified = false;
+  }
   if (!e.jobs.empty()) job->previous = e.jobs.back();
   try {
     job->worker = std::thread([job] { Work(*job); });
   } catch (const std::system_error&) {
-    WaitForExport();
+    for (const ExportOutcome& earlier : FinishAllExports()) e.unclaimed.push_back(earlier);
     job->previous.reset();
     Work(*job);  // no thread to be had: done here, the window waits
   }
   e.jobs.push_back(std::move(job));
-  ShowProgress(e);
 }
 
-bool ExportPending() { return ExportRunning() || E().showing; }
+bool ExportRunning() { return !E().jobs.empty() || !E().unclaimed.empty(); }
 
-bool ExportRunning() { return !E().jobs.empty(); }
-
-void PollExport() {
-  Exporter& e = E();
-  if (!e.jobs.empty()) {
-    while (!e.jobs.empty() && e.jobs.front()->done.load(std::memory_order_acquire)) Finish(e);
-    if (!e.jobs.empty() && ElapsedMilliseconds() - e.progressAt >= kProgressEveryMs) ShowProgress(e);
-    return;
+std::optional<ExportProgress> RunningExport() {
+  const Exporter& e = E();
+  if (e.jobs.empty()) return std::nullopt;
+  const Job& job = *e.jobs.front();
+  ExportProgress progress{job.request.path, std::nullopt};
+  if (job.request.format == ExportRequest::Format::kPng) {
+    progress.percent = job.bytesDone.load(std::memory_order_relaxed) * 100 / job.total;
   }
-  if (e.showing && ElapsedMilliseconds() - e.shownAt >= kShownMs) {
-    e.showing = false;
-    Tk().StatusBarText(kStatusField, "");
-  }
+  return progress;
 }
 
-void WaitForExport() {
+std::vector<ExportOutcome> FinishedExports() {
   Exporter& e = E();
-  while (!e.jobs.empty()) Finish(e);
+  std::vector<ExportOutcome> finished = std::move(e.unclaimed);
+  e.unclaimed.clear();
+  while (!e.jobs.empty() && e.jobs.front()->done.load(std::memory_order_acquire)) finished.push_back(Finish(e));
+  return finished;
+}
+
+std::vector<ExportOutcome> FinishAllExports() {
+  Exporter& e = E();
+  std::vector<ExportOutcome> finished = std::move(e.unclaimed);
+  e.unclaimed.clear();
+  while (!e.jobs.empty()) finished.push_back(Finish(e));
+  return finished;
 }
 
 }  // namespace colvaro

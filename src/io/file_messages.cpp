@@ -5,7 +5,6 @@
 
 #include "app/language.h"
 #include "platform/atomic_file.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -30,9 +29,6 @@ constexpr KnownReason kKnownReasons[] = {
     {ENOMEM, "file_noMemory", "Not enough memory"},
 };
 
-// A reason stands on its own line, in brackets, after the file's name.
-std::string InBrackets(const std::string& reason) { return reason.empty() ? "" : "\n(" + reason + ")"; }
-
 }  // namespace
 
 std::string FileErrorText(int errorNumber) {
@@ -46,16 +42,6 @@ std::string FileErrorText(int errorNumber) {
 
 std::string FailureReason(int errorNumber, const std::string& detail) {
   return errorNumber != 0 ? FileErrorText(errorNumber) : detail;
-}
-
-void ReportWriteFailure(const std::string& path, const std::string& reason) {
-  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_writeFailed") + "\n" + path + InBrackets(reason),
-                        MessageIcon::kError);
-}
-
-void ReportLoadFailure(const std::string& path, const std::string& reason) {
-  Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_loadFailed") + "\n" + path + InBrackets(reason),
-                        MessageIcon::kError);
 }
 
 }  // namespace colvaro

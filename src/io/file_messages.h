@@ -1,4 +1,4 @@
-// The error boxes the file operations show, and why a file failed in words.
+// Why a file failed, in words.
 #pragma once
 
 #include <string>
@@ -12,12 +12,5 @@ std::string FileErrorText(int errorNumber);
 // The reason to show: FileErrorText of `errorNumber` when there is one,
 // otherwise `detail` (a decoder's or an encoder's own reason).
 std::string FailureReason(int errorNumber, const std::string& detail);
-
-// "Erreur" box (error icon): the file at `path` could not be written, and
-// `reason` (when given) says why.
-void ReportWriteFailure(const std::string& path, const std::string& reason = "");
-// "Erreur" box (error icon): the picture at `path` could not be loaded, and
-// `reason` (when given) says why.
-void ReportLoadFailure(const std::string& path, const std::string& reason = "");
 
 }  // namespace colvaro

@@ -2,23 +2,16 @@
 #include "io/picture_export.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "app/global_state.h"
-#include "app/language.h"
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "document/canvas_show.h"
 #include "document/layer_snapshot.h"
-#include "io/document_file.h"
 #include "io/export_job.h"
-#include "io/file_messages.h"
-#include "io/replace_question.h"
 #include "platform/blend_alpha.h"
-#include "platform/text.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -31,18 +24,6 @@ Image* CreateExportImage() {
   Image* image = GetImage(img::kExport);
   std::fill(image->pixels.begin(), image->pixels.end(), RGBA(0, 0, 0, 0));
   return image;
-}
-
-// Hands the export to the worker, which makes the picture from the document
-// as it is now (a snapshot: nothing is composed or copied here) and writes it
-// to the chosen path with `extension` added when it has none.
-void ExportSnapshot(const std::string& chosenPath, const std::string& extension, ExportRequest request,
-                    bool (*make)(const DocumentSnapshot&, Image&)) {
-  request.path = WithDefaultExtension(chosenPath, extension);
-  if (!ConfirmReplacingForExport(request.path)) return;
-  const std::shared_ptr<const DocumentSnapshot> snapshot = DocumentSnapshot::Take();
-  StartExport([snapshot, make](Image& out) { return make(*snapshot, out); }, snapshot->Width(), snapshot->Height(),
-              std::move(request));
 }
 
 // The active layer alone, whatever its visibility, lock and opacity, over transparency.
@@ -97,27 +78,21 @@ void FlattenOverWhiteForExport() {
   }
 }
 
-void ExportJpeg() {
-  // Cancelling the quality box ends the export; an empty or unreadable answer is quality 0.
-  const ModalAnswer answer = Tk().InputRequester(LookUpText("pr_jpgTitle"), LookUpText("pr_jpg"), "10");
-  if (!answer.accepted) return;
-  const int q = static_cast<int>(std::clamp<std::int64_t>(ParseNumber(answer.text), 0, 10));
-  const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_jpg") + "|*.jpg", 0);
-  if (path.empty()) return;
-  ExportSnapshot(path, ".jpg", ExportRequest{ExportRequest::Format::kJpeg, 10 * q, false, {}},
-                 [](const DocumentSnapshot& s, Image& out) { return s.ComposeCanvas(out); });
-}
-
-void ExportPng() {
-  const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_png") + "|*.png", 0);
-  if (path.empty()) return;
-  ExportSnapshot(path, ".png", ExportRequest{}, [](const DocumentSnapshot& s, Image& out) { return s.Flatten(out); });
-}
-
-void ExportLayerPng() {
-  const std::string path = Tk().SaveFileRequester(LookUpText("ch_exportTitle"), "", LookUpText("ch_png") + "|*.png", 0);
-  if (path.empty()) return;
-  ExportSnapshot(path, ".png", ExportRequest{}, ActiveLayerPicture);
+void StartPictureExport(PictureKind kind, const std::string& path, int quality) {
+  ExportRequest request;
+  request.path = path;
+  bool (*make)(const DocumentSnapshot&, Image&) = ActiveLayerPicture;
+  if (kind == PictureKind::kCanvasJpeg) {
+    request.format = ExportRequest::Format::kJpeg;
+    request.quality = 10 * std::clamp(quality, 0, 10);
+    make = [](const DocumentSnapshot& s, Image& out) { return s.ComposeCanvas(out); };
+  } else if (kind == PictureKind::kFlatPng) {
+    make = [](const DocumentSnapshot& s, Image& out) { return s.Flatten(out); };
+  }
+  // A snapshot: nothing is composed or copied here.
+  const std::shared_ptr<const DocumentSnapshot> snapshot = DocumentSnapshot::Take();
+  StartExport([snapshot, make](Image& out) { return make(*snapshot, out); }, snapshot->Width(), snapshot->Height(),
+              std::move(request));
 }
 
 }  // namespace colvaro

@@ -1,5 +1,6 @@
 #include "io/save_job.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -8,7 +9,6 @@
 #include <utility>
 
 #include "app/global_state.h"
-#include "app/language.h"
 #include "document/history.h"
 #include "document/layer_snapshot.h"
 #include "io/document_file.h"
@@ -18,16 +18,10 @@
 #include "io/recent_documents.h"
 #include "io/recovery.h"
 #include "platform/atomic_file.h"
-#include "platform/clock.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
 namespace {
-
-constexpr int kStatusField = 3;                  // the status bar's free field
-constexpr std::uint32_t kShownMs = 4000;         // how long "Saved: name" stays
-constexpr std::uint32_t kProgressEveryMs = 100;  // the progress text at most this often
 
 // One save. The worker writes `failedPath`/`reason`/`written` and then sets
 // `done`, which the main thread reads first.
@@ -71,27 +65,11 @@ struct Saver {
   }
   std::deque<std::shared_ptr<Job>> jobs;  // the front one is being written
   std::thread worker;
-  bool showing = false;
-  std::uint32_t shownAt = 0;
-  std::uint32_t progressAt = 0;
 };
 
 Saver& S() {
   static Saver saver;
   return saver;
-}
-
-std::string FileName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void ShowProgress(Saver& s) {
-  const Job& job = *s.jobs.front();
-  const std::size_t percent = job.piecesDone.load(std::memory_order_relaxed) * 100 / job.total;
-  Tk().StatusBarText(kStatusField, LookUpText("msg_saving") + ": " + FileName(job.path) + " " +
-                                       std::to_string(std::min<std::size_t>(percent, 99)) + "%");
-  s.progressAt = ElapsedMilliseconds();
 }
 
 void Begin(Saver& s) {
@@ -101,14 +79,14 @@ void Begin(Saver& s) {
   } catch (const std::system_error&) {
     Work(*job);  // no thread to be had: done here, the window waits
   }
-  ShowProgress(s);
 }
 
-// Joins the finished front job, tells the painter how it went and starts the next one.
-bool Finish(Saver& s) {
+// Joins the finished front job, says how it went and starts the next one.
+SaveOutcome Finish(Saver& s) {
   if (s.worker.joinable()) s.worker.join();
   const std::shared_ptr<Job> job = std::move(s.jobs.front());
   s.jobs.pop_front();
+  SaveOutcome outcome{job->path, job->written, false, {}};
   if (job->written) {
     // Changes made while it was written are not in the file: they stay unsaved,
     // and the recovery copy keeps them. A document opened or made meanwhile is
@@ -119,17 +97,13 @@ bool Finish(Saver& s) {
       EndRecovery();  // the copy of the unsaved changes is past
     }
     if (same) NameDocumentAfter(job->path);
+    outcome.named = same;
     NoteRecentDocument(job->path);
-    Tk().StatusBarText(kStatusField, LookUpText("msg_saved") + ": " + FileName(job->path));
-    s.showing = true;
-    s.shownAt = ElapsedMilliseconds();
   } else {
-    Tk().StatusBarText(kStatusField, "");
-    s.showing = false;
-    ReportWriteFailure(job->failedPath, job->reason);
+    outcome.failure = {"box_writeFailed", "", job->failedPath, job->reason};
   }
   if (!s.jobs.empty()) Begin(s);
-  return job->written;
+  return outcome;
 }
 
 }  // namespace
@@ -147,35 +121,32 @@ void StartSave(const std::string& path) {
   job->input = SnapshotForOra(snapshot);
   job->input.piecesDone = &job->piecesDone;
   job->total = job->input.layers.size() + 2;
-  s.showing = false;
   s.jobs.push_back(std::move(job));
   if (s.jobs.size() == 1) Begin(s);
 }
 
-bool SavePending() { return !S().jobs.empty() || S().showing; }
+bool SaveRunning() { return !S().jobs.empty(); }
 
-bool PollSave() {
-  Saver& s = S();
-  if (!s.jobs.empty()) {
-    if (s.jobs.front()->done.load(std::memory_order_acquire)) return Finish(s);
-    if (ElapsedMilliseconds() - s.progressAt >= kProgressEveryMs) ShowProgress(s);
-    return false;
-  }
-  if (s.showing && ElapsedMilliseconds() - s.shownAt >= kShownMs) {
-    s.showing = false;
-    Tk().StatusBarText(kStatusField, "");
-  }
-  return false;
+std::optional<SaveProgress> RunningSave() {
+  const Saver& s = S();
+  if (s.jobs.empty()) return std::nullopt;
+  const Job& job = *s.jobs.front();
+  const std::size_t percent = job.piecesDone.load(std::memory_order_relaxed) * 100 / job.total;
+  return SaveProgress{job.path, std::min<std::size_t>(percent, 99)};
 }
 
-bool WaitForSave() {
+std::vector<SaveOutcome> FinishedSaves() {
   Saver& s = S();
-  bool written = false;
-  while (!s.jobs.empty()) {
-    if (s.worker.joinable()) s.worker.join();
-    written = Finish(s) || written;
-  }
-  return written;
+  std::vector<SaveOutcome> finished;
+  while (!s.jobs.empty() && s.jobs.front()->done.load(std::memory_order_acquire)) finished.push_back(Finish(s));
+  return finished;
+}
+
+std::vector<SaveOutcome> FinishAllSaves() {
+  Saver& s = S();
+  std::vector<SaveOutcome> finished;
+  while (!s.jobs.empty()) finished.push_back(Finish(s));  // Finish joins the worker
+  return finished;
 }
 
 }  // namespace colvaro

@@ -1,9 +1,14 @@
 // Saving off the main thread: the document is taken as it is (a snapshot,
 // no pixels copied) and written by a worker while the painter goes on. The
-// main loop polls it; only the main thread talks to the toolkit.
+// window's side follows it (ui/file_jobs.h) and tells the painter.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "io/file_failure.h"
 
 namespace colvaro {
 
@@ -13,18 +18,29 @@ namespace colvaro {
 // written after it.
 void StartSave(const std::string& path);
 
-// True from StartSave until the last save's status text has gone.
-bool SavePending();
+// How a save ended. A written file heads the recent list; the document counts
+// as saved when it has not changed since it was taken, and takes the file's
+// name unless another document was opened or made meanwhile (`named`).
+struct SaveOutcome {
+  std::string path;  // what the painter chose
+  bool written = false;
+  bool named = false;
+  FileFailure failure;  // when not written
+};
 
-// The main loop's poll: the progress in status field 3, then, once a save is
-// written, "Saved: name" for a few seconds (the document counts as saved
-// when it has not changed since, and takes the file's name), or the failure
-// message. True when a save finished with its file written (the recent list
-// changed).
-bool PollSave();
+// The save being written: its path and how far it is, 0 to 99.
+struct SaveProgress {
+  std::string path;
+  std::size_t percent = 0;
+};
 
+bool SaveRunning();
+std::optional<SaveProgress> RunningSave();
+
+// The saves whose worker is done, finished in the order they were started
+// (the next one begins); none when the front one is still being written.
+std::vector<SaveOutcome> FinishedSaves();
 // Waits for every save started and finishes them; at once when none runs.
-// Quitting calls it. True when one finished with its file written.
-bool WaitForSave();
+std::vector<SaveOutcome> FinishAllSaves();
 
 }  // namespace colvaro

@@ -159,25 +159,26 @@ std::int64_t Toolkit::ColorRequester(std::int64_t startColor) {
 }
 
 std::string Toolkit::ChooseFile(ModalRequest::Kind kind, const std::string& title, const std::string& initialName,
-                                const std::string& filter, int filterIndex) {
+                                const std::string& folder, const std::string& filter, int filterIndex) {
   ModalRequest r;
   r.kind = kind;
   r.title = title;
   r.text = initialName;
   r.filter = filter;
   r.filterIndex = filterIndex;
+  r.folder = folder;
   ModalAnswer a = Ask(r);
   return a.accepted ? a.text : std::string();
 }
 
 std::string Toolkit::OpenFileRequester(const std::string& title, const std::string& initialName,
-                                       const std::string& filter, int filterIndex) {
-  return ChooseFile(ModalRequest::Kind::kOpenFile, title, initialName, filter, filterIndex);
+                                       const std::string& filter, int filterIndex, const std::string& folder) {
+  return ChooseFile(ModalRequest::Kind::kOpenFile, title, initialName, folder, filter, filterIndex);
 }
 
 std::string Toolkit::SaveFileRequester(const std::string& title, const std::string& initialName,
-                                       const std::string& filter, int filterIndex) {
-  return ChooseFile(ModalRequest::Kind::kSaveFile, title, initialName, filter, filterIndex);
+                                       const std::string& filter, int filterIndex, const std::string& folder) {
+  return ChooseFile(ModalRequest::Kind::kSaveFile, title, initialName, folder, filter, filterIndex);
 }
 
 namespace {

@@ -169,6 +169,7 @@ struct ModalRequest {
   std::string defaultText;  // input box preset
   std::string filter;       // chooser filter "Label|*.ext|Label2|*.a;*.b"
   int filterIndex = 0;
+  std::string folder;  // the chooser's start folder ("": the working folder)
   MessageIcon icon = MessageIcon::kNone;
   std::int64_t color = 0;       // colour chooser start colour
   std::string yesText, noText;  // captions of a Yes/No box's buttons ("": the toolkit's own)
@@ -342,9 +343,9 @@ class Toolkit {
   std::int64_t ColorRequester(std::int64_t startColor);
   // File choosers: the full path chosen, or "" when cancelled.
   std::string OpenFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
-                                int filterIndex);
+                                int filterIndex, const std::string& folder = "");
   std::string SaveFileRequester(const std::string& title, const std::string& initialName, const std::string& filter,
-                                int filterIndex);
+                                int filterIndex, const std::string& folder = "");
 
   // The standard captions every box and chooser shows from now on.
   void SetModalTexts(ModalTexts texts) { texts_ = std::move(texts); }
@@ -360,7 +361,7 @@ class Toolkit {
  private:
   ModalAnswer Ask(const ModalRequest& request);
   std::string ChooseFile(ModalRequest::Kind kind, const std::string& title, const std::string& initialName,
-                         const std::string& filter, int filterIndex);
+                         const std::string& folder, const std::string& filter, int filterIndex);
   ModalResponder responder_;
   ModalTexts texts_;
 };

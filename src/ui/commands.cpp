@@ -29,8 +29,11 @@
 #include "ui/colour_swatches.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
+#include "ui/picture_commands.h"
 #include "ui/recent_menu.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
@@ -176,7 +179,7 @@ bool ConfirmQuit() {
   WaitForExport();  // a running export ends first, and says whether it wrote its file
   if (!G().documentModified) return true;
   const bool quit =
-      Tk().YesNoRequester("Colvaro", LookUpText("box_quitUnexported"), LookUpText("box_yes"), LookUpText("box_no"));
+      Tk().YesNoRequester("Colvaro", LookUpText("box_quitUnsaved"), LookUpText("box_yes"), LookUpText("box_no"));
   G().canvasGuard = guard::kAfterControl;
   return quit;
 }

@@ -11,6 +11,7 @@
 #include "io/ora_format.h"
 #include "platform/text.h"
 #include "ui/dialogs.h"
+#include "ui/file_commands.h"
 
 namespace colvaro {
 
@@ -71,6 +72,7 @@ bool AcceptNewDocument() {
   std::fill(layer.pixels.pixels.begin(), layer.pixels.pixels.end(), fill);
   ReplaceDocument(std::move(doc));
   SetDocumentName(name.empty() ? "Untitled" : name);
+  SetDocumentTitle();
   return true;
 }
 

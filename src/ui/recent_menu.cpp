@@ -8,6 +8,7 @@
 #include "app/state_values.h"
 #include "io/document_open.h"
 #include "io/recent_documents.h"
+#include "ui/file_commands.h"
 
 namespace colvaro {
 

@@ -46,7 +46,7 @@ TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite)
   ASSERT_TRUE(WriteAppSettings());
   EXPECT_EQ(Get(),
             "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\nsmoothing = 0\r\n"
-            "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\n");
+            "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\n");
 }
 
 TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
@@ -60,9 +60,10 @@ TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
   AppSet().settingsVersion = 4;
   AppSet().smoothing = 35;
   ASSERT_TRUE(WriteAppSettings());
-  EXPECT_EQ(Get(),
-            "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
-            "pressure_size = 1\r\nundo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\n");
+  EXPECT_EQ(
+      Get(),
+      "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
+      "pressure_size = 1\r\nundo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\n");
 }
 
 // A value that is not a whole number, or is out of its range, leaves the

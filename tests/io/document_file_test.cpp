@@ -15,6 +15,8 @@
 #include "io/ora_read.h"
 #include "io/save_job.h"
 #include "io_fixture.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
 
 namespace colvaro::testing {
 namespace {
@@ -42,7 +44,7 @@ TEST_F(DocumentFileTest, OneLayerFileNameAndTitle) {
   const ModalRequest& chooser = fake->requests[0];
   EXPECT_EQ(chooser.kind, ModalRequest::Kind::kSaveFile);
   EXPECT_EQ(chooser.title, "Sauvegarder");
-  EXPECT_EQ(chooser.text, "");
+  EXPECT_EQ(chooser.text, "Untitled");  // the document's name is offered
   EXPECT_EQ(chooser.filter, "Colvaro (.cvd)|*.cvd|OpenRaster (.ora)|*.ora");
   EXPECT_EQ(chooser.filterIndex, 0);
 
@@ -117,7 +119,7 @@ TEST_F(DocumentFileTest, FiftyCharacterNameIsCutToFortyInTheTitle) {
     return s;
   }();
   Answer(Path(accented));
-  SaveDocument();
+  SaveDocumentAs();  // the document has a file now: Save would write it in place
   WaitForSave();
   EXPECT_EQ(G().docName, accented.substr(0, 80));
 }

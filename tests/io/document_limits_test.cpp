@@ -16,6 +16,7 @@
 #include "io/zip_archive.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
+#include "ui/file_commands.h"
 
 namespace colvaro::testing {
 namespace {

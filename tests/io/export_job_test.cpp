@@ -12,6 +12,8 @@
 #include "io_fixture.h"
 #include "platform/clock.h"
 #include "ui/commands.h"
+#include "ui/file_jobs.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro::testing {
 namespace {

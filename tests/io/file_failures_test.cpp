@@ -20,6 +20,9 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "support/small_disk.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro::testing {
 namespace {

@@ -24,6 +24,7 @@
 #include "support/shipped_language.h"
 #include "ui/canvas_frames.h"
 #include "ui/document_view.h"
+#include "ui/file_jobs.h"
 
 namespace colvaro::testing {
 

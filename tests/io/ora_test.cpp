@@ -26,6 +26,8 @@
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
 #include "platform/codecs/png_reference.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
 
 namespace colvaro::testing {
 namespace {

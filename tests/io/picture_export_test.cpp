@@ -9,6 +9,8 @@
 #include "io_fixture.h"
 #include "platform/blend_alpha.h"
 #include "platform/codecs/jpeg_codec.h"
+#include "ui/file_jobs.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro::testing {
 namespace {
@@ -66,7 +68,7 @@ TEST_F(PictureExportTest, OneRedPixelInPngAndJpeg) {
   WaitForExport();
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].title, "Enregistrer");
-  EXPECT_EQ(fake->requests[0].text, "");
+  EXPECT_EQ(fake->requests[0].text, "Untitled.png");  // the document's name, as a picture
   EXPECT_EQ(fake->requests[0].filter, "Images PNG|*.png");
   const Image png = Load(Path("red.png"));
   EXPECT_EQ(png.width, 40);

@@ -10,6 +10,7 @@
 #include "io/limit_messages.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro::testing {
 namespace {

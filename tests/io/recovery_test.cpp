@@ -15,6 +15,9 @@
 #include "io/picture_export.h"
 #include "io/save_job.h"
 #include "io_fixture.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro::testing {
 namespace {

@@ -1,7 +1,5 @@
 // Save, Save As and the exports ask before they replace a file that is not the
 // document's own, in the interface's language; the answer No writes nothing.
-#include "io/replace_question.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +9,12 @@
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
+#include "io/replaced_files.h"
 #include "io/save_job.h"
 #include "io_fixture.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
+#include "ui/picture_commands.h"
 
 namespace colvaro::testing {
 namespace {
@@ -91,14 +93,14 @@ TEST_F(ReplaceQuestionTest, TheDocumentsOwnFileIsSavedWithoutAQuestion) {
     WaitForSave();
     fake->requests.clear();
     Answer(Path(name));
-    SaveDocument();  // its own file again
+    SaveDocumentAs();  // its own file again
     WaitForSave();
     EXPECT_EQ(Questions(), 0) << name;
     EXPECT_EQ(G().docPath, Path(name));
   }
   // Opened from its .cvd, the document's pixels are its own too.
   Answer(Path("mine.ora"));
-  SaveDocument();
+  SaveDocumentAs();
   WaitForSave();
   EXPECT_EQ(Questions(), 0);
 }

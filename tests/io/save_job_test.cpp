@@ -15,6 +15,8 @@
 #include "io_fixture.h"
 #include "platform/clock.h"
 #include "ui/commands.h"
+#include "ui/file_commands.h"
+#include "ui/file_jobs.h"
 
 namespace colvaro::testing {
 namespace {
@@ -137,7 +139,7 @@ TEST_F(SaveJobTest, QuittingDuringASaveFinishesItBeforeTheQuestion) {
   ExpectFileHolds(Path("last.ora"), Layers());
 
   Answer(Path("again.ora"));
-  SaveDocument();
+  SaveDocumentAs();
   Paint(501, {0, 0, 5, 5}, RGBA(1, 1, 1, 1));
   Answer("No", false);
   EXPECT_FALSE(ConfirmQuit());  // painted since: the question comes, after the save

@@ -490,7 +490,7 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
     }
   }
   for (const char* key : {"dlg_newTitle", "dlg_fill", "adj_black", "adj_shadows", "about_title", "box_replace",
-                          "box_noDraw", "box_quitUnexported", "box_newSize", "pr_jpg", "pr_smooth", "ch_openTitle",
+                          "box_noDraw", "box_quitUnsaved", "box_newSize", "pr_jpg", "pr_smooth", "ch_openTitle",
                           "ch_pictures", "tip_opacity", "dlg_keepRatio", "box_needTwoLayers"}) {
     bool seen = false;
     for (const std::string& t : texts) seen = seen || t.find(LookUpText(key).substr(0, 8)) != std::string::npos;
@@ -529,7 +529,7 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
                                  "Impossible to draw, your layer is not visible or locked",
                                  "Noir :",
                                  "Hautes lumières",
-                                 "Des calques ont été modifiés depuis le dernier export. Quitter sans exporter ?",
+                                 "Le dessin a des modifications non enregistrées. Quitter sans enregistrer ?",
                                  "Sauvegarder",
                                  "Enregistrer",
                                  "Recherche",

@@ -35,6 +35,7 @@
 #include "ui/canvas_view.h"
 #include "ui/commands.h"
 #include "ui/dispatch.h"
+#include "ui/file_jobs.h"
 #include "ui/menu_hints.h"
 #include "ui/stroke_input.h"
 

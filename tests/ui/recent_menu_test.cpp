@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "document/layers.h"
 #include "io/save_job.h"
+#include "ui/file_jobs.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {

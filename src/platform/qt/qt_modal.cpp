@@ -152,13 +152,16 @@ ModalAnswer RunColor(const ModalRequest& r, QWidget* parent) {
   return a;
 }
 
-// The chooser starts in the working folder and leaves it as it is; it adds no
+// The chooser starts in the folder asked for (the working folder when none is,
+// or when it is gone) and leaves the working folder as it is; it adds no
 // extension and does not ask before a file is replaced (the program asks, in
 // its own words). Its buttons and labels speak the interface's language.
 ModalAnswer RunFile(const ModalRequest& r, QWidget* parent) {
   const ToolkitWords words(r.texts.language);
   const bool save = r.kind == ModalRequest::Kind::kSaveFile;
-  QFileDialog box(parent, ToQ(r.title), QDir::currentPath());
+  const QString asked = ToQ(r.folder);
+  QFileDialog box(parent, ToQ(r.title),
+                  !asked.isEmpty() && QFileInfo(asked).isDir() ? QDir(asked).absolutePath() : QDir::currentPath());
   box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

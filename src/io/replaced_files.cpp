@@ -1,12 +1,9 @@
-#include "io/replace_question.h"
+#include "io/replaced_files.h"
 
 #include <filesystem>
 #include <vector>
 
-#include "app/global_state.h"
-#include "app/language.h"
 #include "io/document_ora.h"
-#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -30,30 +27,23 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
-bool AskReplacing(const std::string& path) {
-  const bool replace =
-      Tk().YesNoRequester("Colvaro", LookUpText("box_replace", {path}), LookUpText("box_yes"), LookUpText("box_no"));
-  G().canvasGuard = 3;
-  return replace;
-}
-
 }  // namespace
 
-bool ConfirmReplacingForSave(const std::string& path) {
+std::string FileReplacedBySave(const std::string& path, const std::string& ownPath) {
   const std::vector<std::string> written = SavedFiles(path);
-  if (!G().docPath.empty()) {
-    for (const std::string& own : SavedFiles(G().docPath)) {
+  if (!ownPath.empty()) {
+    for (const std::string& own : SavedFiles(ownPath)) {
       for (const std::string& file : written) {
-        if (Normal(file) == Normal(own)) return true;  // the document's own file
+        if (Normal(file) == Normal(own)) return "";  // the document's own file
       }
     }
   }
   for (const std::string& file : written) {
-    if (Exists(file)) return AskReplacing(file);
+    if (Exists(file)) return file;
   }
-  return true;
+  return "";
 }
 
-bool ConfirmReplacingForExport(const std::string& path) { return !Exists(path) || AskReplacing(path); }
+std::string FileReplacedByExport(const std::string& path) { return Exists(path) ? path : ""; }
 
 }  // namespace colvaro
