@@ -153,11 +153,20 @@ std::uint32_t ModelClock() { return modelNow; }
 // frames' clock follows them, however fast the moves are handled here): 4 is
 // a mouse of 250 moves a second, 1 one of 1000, a frame's time (16) shows
 // every move on its own, what one frame costs with one dab in it.
-void ScreenPath(benchmark::State& state, std::uint32_t msPerMove) {
+// The view as `turn` says: 0 plain, 1 turned 30 degrees, 2 mirrored.
+void TurnView(int turn) {
+  if (turn == 0) return;
+  TurnViewTo(turn == 1 ? 30.0 : 0.0, turn == 2);
+  CenterView();
+  Pump();
+}
+
+void ScreenPath(benchmark::State& state, std::uint32_t msPerMove, int turn = 0) {
   if (!StartProgram(static_cast<int>(state.range(1)), ZoomArg(static_cast<int>(state.range(0))))) {
     state.SkipWithError("start-up failed");
     return;
   }
+  TurnView(turn);
   modelStep = msPerMove;
   SetFrameClock(ModelClock);
   QWidget* viewport = Viewport();
@@ -212,6 +221,48 @@ void BM_BareDab(benchmark::State& state) {
   }
   StopProgram();
 }
+
+// The same path turned 30 degrees and mirrored, beside the plain view in the
+// same run: zoom %, layers, turn (0 plain, 1 at 30 degrees, 2 mirrored).
+void BM_ScreenPathTurned(benchmark::State& state) { ScreenPath(state, 4, static_cast<int>(state.range(2))); }
+
+void TurnedArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"zoom", "layers", "turn"});
+  for (int zoom : {50, 100, 400}) {
+    for (int turn : {0, 1, 2}) b->Args({zoom, 5, turn});
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_ScreenPathTurned)->Apply(TurnedArgs);
+
+// Turning the view by a degree and repainting the whole view: a 2000 x 2000
+// document of 5 layers in a 1920 x 1080 view, at the zoom given (%), on all cores.
+void BM_TurningRedraw(benchmark::State& state) {
+  if (!StartProgram(5, ZoomArg(static_cast<int>(state.range(0))))) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  QWidget* viewport = Viewport();
+  QWidget* window = viewport->window();
+  std::int64_t lastRefresh = 0;
+  for (int i = 0; i < 3 && (viewport->width() < 1920 || viewport->height() < 1080); ++i) {
+    window->resize(window->width() + 1920 - viewport->width(), window->height() + 1080 - viewport->height());
+    RunQueued(lastRefresh);  // the program lays itself out for the new size
+  }
+  CenterView();
+  Pump();
+  QWidget* canvas = dynamic_cast<qt::QtToolkit&>(Tk()).GadgetWidget(ctl::kCanvas);
+  double degrees = 30.0;
+  for (auto _ : state) {
+    degrees += 1.0;
+    TurnViewTo(degrees, false);
+    canvas->repaint();  // painted now, not when the loop comes round
+  }
+  state.counters["view_w"] = viewport->width();
+  state.counters["view_h"] = viewport->height();
+  StopProgram();
+}
+BENCHMARK(BM_TurningRedraw)->ArgName("zoom")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // zoom %, layers, random positions.
 void PathArgs(benchmark::internal::Benchmark* b) {

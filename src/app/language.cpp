@@ -372,6 +372,17 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Limits", "NoMemory", "lim_noMemory", "Not enough memory: this needs %1 MiB and %2 MiB are free."},
     {"Saving", "Saving", "msg_saving", "Saving"},
     {"Saving", "Saved", "msg_saved", "Saved"},
+    {"View", "TurnLeft", "view_turnLeft", "Turn Left by 15 Degrees"},
+    {"View", "TurnRight", "view_turnRight", "Turn Right by 15 Degrees"},
+    {"View", "TurnReset", "view_turnReset", "Reset the Rotation"},
+    {"View", "Mirror", "view_mirror", "Mirror View"},
+    {"View", "Mirrored", "view_mirrored", "mirrored"},
+    {"View", "FitWindow", "view_fitWindow", "Fit in Window"},
+    {"View", "FitWidth", "view_fitWidth", "Fit Width"},
+    {"View", "Reference", "view_reference", "Reference..."},
+    {"View", "RefTitle", "view_refTitle", "Reference"},
+    {"View", "RefOpen", "view_refOpen", "Open a Reference Picture"},
+    {"View", "RefUnreadable", "view_refUnreadable", "This picture cannot be read: %1"},
 });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/view_turn.h"
 
 namespace colvaro {
 
@@ -87,6 +88,7 @@ struct Event {
 };
 
 // Virtual-key codes used by the program.
+constexpr int kVkShift = 16;
 constexpr int kVkControl = 17;
 constexpr int kVkSpace = 32;
 constexpr int kVkEscape = 27;
@@ -274,6 +276,11 @@ class Toolkit {
   // per surface pixel; see platform/view_scale.h), with a line between the
   // surface's pixels when `grid`. The gadget's size is the caller's.
   virtual void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid);
+  // The canvas shows its surface turned: `canvasToSurface` maps the gadget's
+  // logical pixels to surface pixels (platform/view_turn.h: smooth, crisp
+  // from 8 device pixels per surface pixel, with the grid then); unturned, the
+  // zoom alone as before. Beyond the surface it shows the surround grey.
+  virtual void SetCanvasTurn(ControlNumber n, const Affine& canvasToSurface, bool turned);
   virtual void OpenGadgetList(ControlNumber n, int tab = -1);
   virtual void CloseGadgetList();
 

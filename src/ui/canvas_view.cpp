@@ -1,5 +1,6 @@
 #include "ui/canvas_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/global_state.h"
@@ -17,8 +18,73 @@ int ScaledSide(int side, double zoom) { return side <= 0 ? 0 : static_cast<int>(
 
 }  // namespace
 
-int CanvasView::CanvasWidth(int documentWidth) const { return ScaledSide(documentWidth, zoom_); }
-int CanvasView::CanvasHeight(int documentHeight) const { return ScaledSide(documentHeight, zoom_); }
+int CanvasView::CanvasWidth(int documentWidth) const {
+  return turned_ ? turnedWidth_ : ScaledSide(documentWidth, zoom_);
+}
+int CanvasView::CanvasHeight(int documentHeight) const {
+  return turned_ ? turnedHeight_ : ScaledSide(documentHeight, zoom_);
+}
+
+namespace {
+
+// The angle in (-180, 180].
+double NormalAngle(double degrees) {
+  double a = std::fmod(degrees, 360.0);
+  if (a <= -180.0) a += 360.0;
+  if (a > 180.0) a -= 360.0;
+  return a;
+}
+
+// cos and sin, exact at the quarter turns (the view is then pixel for pixel).
+void CosSin(double degrees, double& c, double& s) {
+  const double quarters = degrees / 90.0;
+  if (quarters == std::floor(quarters)) {
+    static constexpr double kCos[] = {1, 0, -1, 0}, kSin[] = {0, 1, 0, -1};
+    const int q = ((static_cast<int>(quarters) % 4) + 4) % 4;
+    c = kCos[q];
+    s = kSin[q];
+    return;
+  }
+  const double r = degrees * 3.14159265358979323846 / 180.0;
+  c = std::cos(r);
+  s = std::sin(r);
+}
+
+}  // namespace
+
+CanvasView CanvasView::Turned(double degrees, bool mirror, int docW, int docH) const {
+  CanvasView v = *this;
+  v.angle_ = NormalAngle(degrees);
+  v.mirror_ = mirror;
+  v.turned_ = v.angle_ != 0.0 || mirror;
+  if (!v.turned_) return v;
+  double c = 1, s = 0;
+  CosSin(v.angle_, c, s);
+  const double f = mirror ? -1.0 : 1.0;
+  // Mirror, scale, turn (y down: a positive angle turns clockwise on screen).
+  Affine m{zoom_ * c * f, -zoom_ * s, zoom_ * s * f, zoom_ * c, 0, 0};
+  const Rect box = MapRectOut({0, 0, std::max(docW, 0), std::max(docH, 0)}, m);
+  // The box's corner at the control's: exactly the turned corners' least x and y.
+  double left = 1e300, top = 1e300;
+  for (const double x : {0.0, static_cast<double>(docW)}) {
+    for (const double y : {0.0, static_cast<double>(docH)}) {
+      left = std::min(left, m.X(x, y));
+      top = std::min(top, m.Y(x, y));
+    }
+  }
+  m.x0 = -left;
+  m.y0 = -top;
+  v.toCanvas_ = m;
+  v.toDocument_ = m.Inverse();
+  v.turnedWidth_ = box.w;
+  v.turnedHeight_ = box.h;
+  return v;
+}
+
+Affine CanvasView::CanvasToDocumentMap() const {
+  if (turned_) return toDocument_;
+  return {1.0 / zoom_, 0, 0, 1.0 / zoom_, 0, 0};
+}
 
 ViewPoint CanvasView::ScrollFor(ViewPoint d, ViewPoint v) const {
   const ViewPoint inner = DocumentToInner(d);
@@ -30,11 +96,19 @@ int FitCanvasMargin(int windowW, int windowH, int docW, int docH) {
   return RoundHalfEven(std::fabs(difference) / 2.0);
 }
 
+ViewTurn& ProgramTurn() {
+  static ViewTurn turn;
+  return turn;
+}
+
 CanvasView ProgramView() {
   const GlobalState& g = G();
   const int sx = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX);
   const int sy = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY);
-  return CanvasView(sx, sy, g.canvasMargin, ZoomFactor(CurrentZoom()), Tk().GadgetPixelRatio(ctl::kCanvas));
+  const double ratio = Tk().GadgetPixelRatio(ctl::kCanvas);
+  const double zoom = ViewZoomFactor() / (ratio > 0.0 ? ratio : 1.0);
+  const ViewTurn& t = ProgramTurn();
+  return CanvasView(sx, sy, g.canvasMargin, zoom, ratio).Turned(t.degrees, t.mirrored, g.docWidth, g.docHeight);
 }
 
 int DocumentPixel(double documentCoordinate) { return static_cast<int>(std::floor(documentCoordinate)); }

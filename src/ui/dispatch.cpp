@@ -49,6 +49,7 @@ struct Pointer {
   DabPoint document;
   float pressure = 1.0f;   // the pen's; 1 for the mouse
   bool spaceHeld = false;  // Space down: the left button pans
+  bool shiftHeld = false;  // Shift down: the middle button (or Space with the left) turns the view
 };
 
 Pointer& P() {
@@ -81,7 +82,8 @@ void UpdatePointer(const Event& e) {
   // A pen's position keeps its fractions (the mouse's are whole pixels).
   const double fx = e.pen ? e.preciseX - std::floor(e.preciseX) : 0.0;
   const double fy = e.pen ? e.preciseY - std::floor(e.preciseY) : 0.0;
-  p.viewport = {static_cast<double>(vx) + fx, static_cast<double>(vy) + fy};
+  p.viewport =
+      e.pen ? ViewPoint{vx + fx, vy + fy} : PointerSpot(p.view, {static_cast<double>(vx), static_cast<double>(vy)});
   const ViewPoint d = p.view.ViewportToDocument(p.viewport);
   p.document = {static_cast<float>(d.x), static_cast<float>(d.y)};
   p.pressure = e.pen ? e.pressure : 1.0f;
@@ -155,7 +157,11 @@ void OnLeftPress(const Event& e) {
   GlobalState& g = G();
   FollowControlKey();
   if (P().spaceHeld && g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
-    BeginPan();
+    if (P().shiftHeld) {
+      BeginTurn();
+    } else {
+      BeginPan();
+    }
     return;
   }
   if (g.pickState == pick::kArmed) {
@@ -197,7 +203,8 @@ void OnMouseMove() {
 // pointer (its events report the control's own pixels).
 void TakeCanvasPointer(const Event& e) {
   GlobalState& g = G();
-  const ViewPoint d = P().view.CanvasToDocument({static_cast<double>(e.canvasX), static_cast<double>(e.canvasY)});
+  const ViewPoint d = P().view.CanvasToDocument(
+      PointerSpot(P().view, {static_cast<double>(e.canvasX), static_cast<double>(e.canvasY)}));
   g.canvasMouseX = static_cast<std::int16_t>(DocumentPixel(d.x));
   g.canvasMouseY = static_cast<std::int16_t>(DocumentPixel(d.y));
 }
@@ -415,10 +422,12 @@ void HandleEvent(const Event& e) {
     case EventKind::kKeyDown:
       if (e.key == kVkControl && g.pickState == pick::kOff) g.pickState = pick::kArmed;
       if (e.key == kVkSpace) P().spaceHeld = true;
+      if (e.key == kVkShift) P().shiftHeld = true;
       break;
     case EventKind::kKeyUp:
       if (e.key == kVkControl) g.pickState = pick::kOff;
       if (e.key == kVkSpace) P().spaceHeld = false;
+      if (e.key == kVkShift) P().shiftHeld = false;
       break;
     case EventKind::kMouseMove:
       if (Panning()) {
@@ -451,7 +460,13 @@ void HandleEvent(const Event& e) {
       if (e.window == win::kMain) FitMainWindowLayout();
       break;
     case EventKind::kMiddleButtonDown:
-      if (e.window == win::kMain && PointerOverCanvasArea()) BeginPan();
+      if (e.window == win::kMain && PointerOverCanvasArea()) {
+        if (P().shiftHeld) {
+          BeginTurn();
+        } else {
+          BeginPan();
+        }
+      }
       break;
     case EventKind::kMiddleButtonUp:
       EndPan();

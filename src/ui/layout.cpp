@@ -80,6 +80,20 @@ void BuildEditMenu() {
   Tk().MenuSeparator();
 }
 
+// The view's turn, mirror, fit and reference picture.
+void BuildViewTurnEntries() {
+  Tk().MenuSeparator();
+  Item(view_cmd::kViewTurnLeft, "view_turnLeft", "\tCtrl+[");
+  Item(view_cmd::kViewTurnRight, "view_turnRight", "\tCtrl+]");
+  Item(view_cmd::kViewTurnReset, "view_turnReset");
+  Item(view_cmd::kViewMirror, "view_mirror", "\tCtrl+M");
+  Tk().MenuSeparator();
+  Item(view_cmd::kViewFitWindow, "view_fitWindow", "\tCtrl+0");
+  Item(view_cmd::kViewFitWidth, "view_fitWidth");
+  Tk().MenuSeparator();
+  Item(view_cmd::kViewReference, "view_reference");
+}
+
 void BuildViewMenu() {
   Tk().MenuTitle(T("View"));
   Item(60, "Reset", "\t(0)");
@@ -100,6 +114,7 @@ void BuildViewMenu() {
   Item(71, "Mark", "\tAlt+R");
   Tk().MenuSeparator();
   Item(72, "Measure", "\tCtrl+R");
+  BuildViewTurnEntries();
 }
 
 void BuildImagesMenu() {

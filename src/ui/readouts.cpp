@@ -42,7 +42,9 @@ std::string CoordinateText() {
   const int x = g.mouseX;
   const int y = g.mouseY;
   if (x > 2 && x < W + m + sx - g.rightPanelWidth - g.leftPanelWidth - 20 && y > 0 && y < H + m + sy - 96) {
-    return "Coords: " + std::to_string(x) + "," + std::to_string(y);
+    // The document's pixel under that point of the inner surface, at any zoom, angle and mirror.
+    const ViewPoint d = view.InnerToDocument(PointerSpot(view, {static_cast<double>(x), static_cast<double>(y)}));
+    return "Coords: " + std::to_string(DocumentPixel(d.x)) + "," + std::to_string(DocumentPixel(d.y));
   }
   return "Coords: xxx,xxx";
 }

@@ -1,15 +1,29 @@
 // The View menu, Ctrl + wheel and panning: the canvas view's zoom, scroll and grid.
 #pragma once
 
+#include <string>
+
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
 
 namespace colvaro {
 
+// The view's own commands (View menu entries and their keys).
+namespace view_cmd {
+constexpr MenuItemNumber kViewTurnReset = 200;  // the rotation back to 0 degrees
+constexpr MenuItemNumber kViewTurnLeft = 201;   // Ctrl+[: 15 degrees counter-clockwise
+constexpr MenuItemNumber kViewTurnRight = 202;  // Ctrl+]: 15 degrees clockwise
+constexpr MenuItemNumber kViewMirror = 203;     // Ctrl+M: mirrored left-right, or back
+constexpr MenuItemNumber kViewFitWindow = 204;  // Ctrl+0: the whole document in the window
+constexpr MenuItemNumber kViewFitWidth = 205;   // its width
+constexpr MenuItemNumber kViewReference = 206;  // the reference picture window
+}  // namespace view_cmd
+
 // The View menu's keys beside those its hints name (0, 9, +, -, Ctrl+G):
 // = for +, and the keypad's + and -.
 void AddViewShortcuts();
-// Commands 60-70 of the View menu; false for any other command.
+// Commands 60-70 of the View menu and the view's own (turn, mirror, fit);
+// false for any other command.
 bool RunViewCommand(MenuItemNumber command);
 
 // The zoom made `step` (an index of kZoomSteps, clamped), keeping the document
@@ -17,6 +31,14 @@ bool RunViewCommand(MenuItemNumber command);
 void ZoomAbout(int step, ViewPoint anchor);
 // The zoom step up or down by `steps`, about the middle of the visible part.
 void ZoomBy(int steps);
+// The view turned to `degrees` (clockwise on screen) and mirrored or not,
+// about the middle of the visible part.
+void TurnViewTo(double degrees, bool mirrored);
+// The zoom that shows the whole turned document (or its width), centred.
+void FitView(bool widthOnly);
+// The angle and the mirror as the status bar shows them after the zoom; empty
+// for the plain view.
+std::string ViewTurnText();
 // Scrolls so that the middle of the picture is in the middle of the visible part.
 void CenterView();
 // Scrolls a canvas larger than the view up to its corner when the grey
@@ -37,6 +59,8 @@ void OnZoomWheel(int delta, ViewPoint anchor);
 // Panning: the visible part follows the pointer while the middle button (or
 // Space with the left button) is held.
 void BeginPan();
+// The same drag turning the view about its middle (Shift held).
+void BeginTurn();
 void PanToPointer();
 void EndPan();
 bool Panning();

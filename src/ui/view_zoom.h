@@ -19,6 +19,7 @@ inline constexpr ZoomStep kZoomSteps[] = {
 inline constexpr int kZoomStepCount = static_cast<int>(sizeof(kZoomSteps) / sizeof(kZoomSteps[0]));
 inline constexpr int kZoom100 = 5;
 inline constexpr int kGridFromStep = 11;  // 800 %
+inline constexpr int kGridFromZoom = 8;   // the same as a zoom
 
 // The step in force (G().zoomStep within the table; 100 % otherwise).
 int CurrentZoomStep();
@@ -26,6 +27,21 @@ const ZoomStep& CurrentZoom();
 double ZoomFactor(const ZoomStep& z);
 // The step of a whole percentage of the table (-1: none).
 int ZoomStepOfPercent(int percent);
+// A zoom between the steps (Fit in window, Fit width): device pixels per
+// document pixel as num / den; den 0: none, the step is in force.
+struct FreeZoom {
+  int num = 0;
+  int den = 0;
+};
+FreeZoom& ProgramFreeZoom();
+// The zoom in force as num / den, and as a number.
+void ViewZoomFraction(int& num, int& den);
+double ViewZoomFactor();
+// The step `steps` steps up (or down) from the zoom in force: from a free
+// zoom, one up is the first step above it, one down the first below.
+int ZoomStepFrom(int steps);
+// A number to one decimal, the decimal left out when it is 0: 33.3, 100, -7.5.
+std::string TenthsText(double value);
 // "Zoom : N%" of the status bar.
 std::string ZoomText();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace colvaro::testing {
@@ -65,6 +66,80 @@ TEST(CanvasView, SizesAndPixels) {
   EXPECT_EQ(DocumentPixel(-0.5), -1);
   EXPECT_EQ(FitCanvasMargin(1920, 1000, 2000, 2000), 40);
   EXPECT_EQ(FitCanvasMargin(1920, 1000, 300, 800), 100);
+}
+
+// The turned view: every mapping both ways to 1/256 of a pixel, over zooms,
+// angles, the mirror, scrolls and pixel ratios; the control holds the turned
+// document with its box's corner at the control's.
+TEST(CanvasView, TurnedMappingsRoundTripAndHoldTheDocument) {
+  const double zooms[] = {1.0 / 8, 2.0 / 3, 1.0, 3.0, 16.0};
+  const double angles[] = {0, 15, 30, -45, 90, 135, 180, -90, 359};
+  const int scrolls[][2] = {{0, 0}, {213, 1777}};
+  const double ratios[] = {1.0, 2.0};
+  const int w = 1400, h = 900;
+  const ViewPoint points[] = {{0, 0}, {1400, 900}, {0.5, 899.25}, {700.125, 450.5}, {-20, 1000}};
+  for (const double zoom : zooms) {
+    for (const double angle : angles) {
+      for (const bool mirror : {false, true}) {
+        for (const auto& scroll : scrolls) {
+          for (const double ratio : ratios) {
+            SCOPED_TRACE(::testing::Message()
+                         << zoom << " " << angle << " " << mirror << " " << scroll[0] << " " << ratio);
+            const CanvasView view = CanvasView(scroll[0], scroll[1], 40, zoom, ratio).Turned(angle, mirror, w, h);
+            for (const ViewPoint d : points) {
+              const ViewPoint back = view.DeviceToDocument(view.DocumentToDevice(d));
+              EXPECT_NEAR(back.x, d.x, 1.0 / 256);
+              EXPECT_NEAR(back.y, d.y, 1.0 / 256);
+              const ViewPoint v = view.DocumentToViewport(d);
+              const ViewPoint again = view.ViewportToDocument(v);
+              EXPECT_NEAR(again.x, d.x, 1.0 / 256);
+              EXPECT_NEAR(again.y, d.y, 1.0 / 256);
+            }
+            // Distances are the zoom's, whatever the angle; the mirror reverses the turn's sense.
+            const ViewPoint a = view.DocumentToCanvas({100, 100}), b = view.DocumentToCanvas({200, 100});
+            const ViewPoint c = view.DocumentToCanvas({100, 200});
+            EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 100 * zoom, 1e-6);
+            const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            EXPECT_EQ(cross > 0, !mirror);
+            // Every corner inside the control, touching its left and top edges.
+            double left = 1e9, top = 1e9;
+            for (const ViewPoint corner :
+                 {ViewPoint{0, 0}, ViewPoint{1.0 * w, 0}, ViewPoint{0, 1.0 * h}, ViewPoint{1.0 * w, 1.0 * h}}) {
+              const ViewPoint k = view.DocumentToCanvas(corner);
+              EXPECT_LE(k.x, view.CanvasWidth(w) + 1e-6);
+              EXPECT_LE(k.y, view.CanvasHeight(h) + 1e-6);
+              left = std::min(left, k.x);
+              top = std::min(top, k.y);
+            }
+            EXPECT_NEAR(left, 0, 1e-6);
+            EXPECT_NEAR(top, 0, 1e-6);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(CanvasView, QuarterTurnsAndTheMirrorAreExact) {
+  const struct {
+    double angle;
+    bool mirror;
+    int canvasW, canvasH;
+    ViewPoint documentOf00;  // the document point at the control's corner
+  } cases[] = {
+      {90, false, 900, 1400, {0, 900}}, {180, false, 1400, 900, {1400, 900}}, {-90, false, 900, 1400, {1400, 0}},
+      {0, true, 1400, 900, {1400, 0}},  {90, true, 900, 1400, {1400, 900}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.angle << " " << c.mirror);
+    const CanvasView view = CanvasView(0, 0, 0, 1.0, 1.0).Turned(c.angle, c.mirror, 1400, 900);
+    EXPECT_EQ(view.CanvasWidth(1400), c.canvasW);
+    EXPECT_EQ(view.CanvasHeight(900), c.canvasH);
+    EXPECT_EQ(view.CanvasToDocument({0, 0}), c.documentOf00);
+  }
+  // No turn: the plain view itself.
+  EXPECT_FALSE(CanvasView(0, 0, 0, 2.0, 1.0).Turned(360, false, 10, 10).IsTurned());
+  EXPECT_DOUBLE_EQ(CanvasView().Turned(-190, false, 10, 10).Angle(), 170);
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(DispatchTest, PointerMappingFollowsTheRealCanvasOrigin) {
   MoveTo(500, 300);
   EXPECT_EQ(G().mouseX, 300);
   EXPECT_EQ(G().mouseY, 325);
-  EXPECT_EQ(tk->statusTexts[0], "Coords: 300,325");
+  // The field names the document pixel there: the inner point less the canvas's place (half the margin).
+  EXPECT_EQ(tk->statusTexts[0], "Coords: 280,305");
 }
 
 TEST_F(DispatchTest, CoordinateFieldOutsideTheClientArea) {

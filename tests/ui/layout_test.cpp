@@ -326,7 +326,17 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                              {-1, ""},
                              {71, Text("Mark", "\tAlt+R")},
                              {-1, ""},
-                             {72, Text("Measure", "\tCtrl+R")}});
+                             {72, Text("Measure", "\tCtrl+R")},
+                             {-1, ""},
+                             {201, Text("view_turnLeft", "\tCtrl+[")},
+                             {202, Text("view_turnRight", "\tCtrl+]")},
+                             {200, Text("view_turnReset")},
+                             {203, Text("view_mirror", "\tCtrl+M")},
+                             {-1, ""},
+                             {204, Text("view_fitWindow", "\tCtrl+0")},
+                             {205, Text("view_fitWidth")},
+                             {-1, ""},
+                             {206, Text("view_reference")}});
   check(LookUpText("Images"),
         {{-1, ""}, {81, Text("ImageSize")}, {82, Text("CanvasSize")}, {-1, ""}, {83, Text("ResizeImage")}});
   check(LookUpText("Images") + "/" + LookUpText("Mode"), {{80, Text("RGB")}});

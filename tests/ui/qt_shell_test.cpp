@@ -31,6 +31,7 @@
 #include "platform/codecs/picture.h"
 #include "platform/random.h"
 #include "platform/view_scale.h"
+#include "platform/view_turn.h"
 #include "support/qt_driver.h"
 #include "ui/canvas_view.h"
 #include "ui/commands.h"
@@ -38,6 +39,7 @@
 #include "ui/file_jobs.h"
 #include "ui/menu_hints.h"
 #include "ui/stroke_input.h"
+#include "ui/view_control.h"
 
 namespace colvaro::testing {
 namespace {
@@ -887,6 +889,67 @@ TEST_F(QtShellTest, TheHelpEntriesShowThePageOrWhereItIs) {
   const std::string page = (fs::current_path() / "help" / "colvaro.html").string();
   EXPECT_NE(requests[0].text.find(page), std::string::npos) << requests[0].text;
   EXPECT_FALSE(help->isVisible());
+}
+
+// Turned by the keys' 15-degree steps and mirrored: a stroke dragged on the
+// screen paints where the screen shows the pointer went, and the screen is the
+// document resampled as the straightforward renderer does it.
+TEST_F(QtShellTest, AStrokeAtThirtyDegreesAndMirroredLandsUnderThePointer) {
+  struct Case {
+    int quarterSteps;  // 15-degree steps clockwise (Ctrl+])
+    bool mirror;
+  };
+  for (const Case c : {Case{2, false}, Case{0, true}, Case{2, true}, Case{-6, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.quarterSteps * 15 << " " << c.mirror);
+    for (Color& p : GetImage(img::kFirstLayer + 1)->pixels) p = 0;
+    MarkCanvasAll();
+    RefreshCanvas();
+    for (int i = 0; i < std::abs(c.quarterSteps); ++i) {
+      ChooseMenu(c.quarterSteps > 0 ? view_cmd::kViewTurnRight : view_cmd::kViewTurnLeft);
+      Dispatch();
+    }
+    if (c.mirror) {
+      ChooseMenu(view_cmd::kViewMirror);
+      Dispatch();
+    }
+    const CanvasView view = ProgramView();
+    ASSERT_DOUBLE_EQ(view.Angle(), c.quarterSteps * 15.0);
+    ASSERT_EQ(view.Mirrored(), c.mirror);
+    // A horizontal drag on screen through the document's middle.
+    const ViewPoint middle = view.DocumentToCanvas({1000, 1000});
+    const int x0 = static_cast<int>(middle.x) - 30, x1 = x0 + 60, y = static_cast<int>(middle.y);
+    ScrollTo(G().canvasMargin / 2 + x0 - 200, G().canvasMargin / 2 + y - 200);
+    ASSERT_TRUE(OnScreen(x0, y) && OnScreen(x1, y));
+    CanvasStroke(x0, x1, y, 6);
+    QWidget* canvas = GadgetWidget(ctl::kCanvas);
+    const QImage shown = canvas->grab(QRect(x0 - 40, y - 40, 140, 80)).toImage();
+    const QRgb paint =
+        qRgb(static_cast<int>(Red(kPaint)), static_cast<int>(Green(kPaint)), static_cast<int>(Blue(kPaint)));
+    // Under the pointer's path: the paint; 20 screen pixels off it (the dab is 16 wide): none.
+    for (int x = x0; x <= x1; x += 10) {
+      EXPECT_EQ(shown.pixel(x - x0 + 40, 40), paint) << x;
+      EXPECT_EQ(shown.pixel(x - x0 + 40, 20), qRgb(255, 255, 255)) << x;
+      EXPECT_EQ(shown.pixel(x - x0 + 40, 60), qRgb(255, 255, 255)) << x;
+    }
+    // In the document: under the path's middle.
+    const ViewPoint d = view.CanvasToDocument({x0 + 30.5, y + 0.5});
+    EXPECT_TRUE(Painted(static_cast<int>(d.x), static_cast<int>(d.y)));
+    // The screen against the straightforward renderer, pixel for pixel.
+    const QImage* mirror = QtTk()->CanvasMirror(ctl::kCanvas);
+    const PixelPlane source{reinterpret_cast<const std::uint32_t*>(mirror->constBits()), 2000, 2000,
+                            mirror->bytesPerLine() / 4};
+    const TurnMap map = MakeTurnMap(view.CanvasToDocumentMap(), false, false);
+    const Rect area{x0 - 40, y - 40, shown.width(), shown.height()};
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(area.w) * area.h);
+    RenderTurnedReference(source, map, area, expected.data(), area.w, 0xFF808080u);
+    for (int j = 0; j < area.h; ++j) {
+      for (int i = 0; i < area.w; ++i) {
+        ASSERT_EQ(shown.pixel(i, j), expected[static_cast<std::size_t>(j) * area.w + i]) << i << "," << j;
+      }
+    }
+    TurnViewTo(0, false);
+    Dispatch();
+  }
 }
 
 }  // namespace

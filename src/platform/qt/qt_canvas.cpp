@@ -12,7 +12,8 @@ namespace colvaro::qt {
 
 namespace {
 constexpr int kFocusInset = 2;
-}
+constexpr std::uint32_t kSurroundGrey = 0xFF808080u;  // the canvas area's own colour
+}  // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent, Image* surface, unsigned flags) : QWidget(parent), surface_(surface) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -44,8 +45,40 @@ void CanvasWidget::SurfaceChanged(const Rect& r) {
   if (changed.isEmpty()) return;
   const Rect taken{changed.x(), changed.y(), changed.width(), changed.height()};
   CopyToMirror(*surface_, mirror_, taken);
+  if (turned_) {
+    // A smooth sample reaches half a pixel into its neighbours.
+    const Rect shown = MapRectOut({taken.x - 1, taken.y - 1, taken.w + 2, taken.h + 2}, toCanvas_);
+    update(QRect(shown.x, shown.y, shown.w, shown.h).adjusted(-1, -1, 1, 1));
+    return;
+  }
   const Rect shown = ScaleRectOut(taken, zoom_);
   update(QRect(shown.x, shown.y, shown.w, shown.h));
+}
+
+void CanvasWidget::SetTurn(const Affine& canvasToSurface, bool turned) {
+  if (turned == turned_ && (!turned || canvasToSurface == toSurface_)) return;
+  turned_ = turned;
+  toSurface_ = canvasToSurface;
+  toCanvas_ = canvasToSurface.Inverse();
+  update();
+}
+
+PixelPlane CanvasWidget::MirrorPlane() const {
+  if (mirror_.isNull()) return {};
+  return {reinterpret_cast<const std::uint32_t*>(mirror_.constBits()), mirror_.width(), mirror_.height(),
+          mirror_.bytesPerLine() / 4};
+}
+
+void CanvasWidget::RenderTurnedPart(QImage& pixels, QPoint at, const QRect& d) const {
+  const double ratio = devicePixelRatioF();
+  // Device pixels -> logical -> surface; crisp from 8 device pixels per surface pixel.
+  const Affine deviceToSurface = toSurface_.After(Affine{1.0 / ratio, 0, 0, 1.0 / ratio, 0, 0});
+  const double scale = 1.0 / std::hypot(deviceToSurface.xx, deviceToSurface.yx);
+  const TurnMap map = MakeTurnMap(deviceToSurface, scale >= 8.0 - 1e-9, grid_);
+  const std::ptrdiff_t stride = pixels.bytesPerLine() / 4;
+  auto* out = reinterpret_cast<std::uint32_t*>(pixels.bits()) + static_cast<std::ptrdiff_t>(at.y() + d.y()) * stride +
+              at.x() + d.x();
+  RenderTurned(MirrorPlane(), map, {d.x(), d.y(), d.width(), d.height()}, out, stride, kSurroundGrey);
 }
 
 void CanvasWidget::SetZoom(ViewScale zoom, bool grid) {
@@ -117,6 +150,10 @@ void CanvasWidget::PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r)
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   lastPainted_ = event->region();
+  if (turned_) {
+    PaintTurned(event->region());
+    return;
+  }
   const bool direct = zoom_ == ViewScale{} && devicePixelRatioF() == 1.0;
   QPoint at;
   const QRect painted = event->region().boundingRect().intersected(rect());
@@ -139,6 +176,41 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     const QRegion rest = QRegion(r).subtracted(QRegion(inside));
     for (const QRect& o : rest) painter.fillRect(o, Qt::black);
   }
+  DrawFocusFrame(painter);
+}
+
+// Each rectangle's device pixels rendered once: straight into the window's
+// pixels when they are at hand, else through the scratch picture.
+void CanvasWidget::PaintTurned(const QRegion& region) {
+  const double ratio = devicePixelRatioF();
+  QPoint at;
+  const QRect painted = region.boundingRect().intersected(rect());
+  QImage* pixels = painted.isEmpty() ? nullptr : PaintedPixels(painted, at);
+  lastInPlace_ = pixels != nullptr;
+  QPainter painter(this);
+  for (const QRect& logical : region) {
+    const QRect r = logical.intersected(rect());
+    if (r.isEmpty()) continue;
+    if (pixels != nullptr) {
+      RenderTurnedPart(*pixels, at, r);
+      continue;
+    }
+    const int left = static_cast<int>(std::floor(r.x() * ratio)), top = static_cast<int>(std::floor(r.y() * ratio));
+    const int right = static_cast<int>(std::ceil((r.x() + r.width()) * ratio));
+    const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
+    const int w = right - left, h = bottom - top;
+    if (scratch_.width() < w || scratch_.height() < h) {
+      scratch_ = QImage(std::max(w, scratch_.width()), std::max(h, scratch_.height()), QImage::Format_RGB32);
+    }
+    RenderTurnedPart(scratch_, QPoint(-left, -top), QRect(left, top, w, h));
+    QImage part(scratch_.bits(), w, h, scratch_.bytesPerLine(), QImage::Format_RGB32);
+    if (ratio != 1.0) part.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(left / ratio, top / ratio), part);
+  }
+  DrawFocusFrame(painter);
+}
+
+void CanvasWidget::DrawFocusFrame(QPainter& painter) {
   if (hasFocus() && width() > 2 * kFocusInset && height() > 2 * kFocusInset) {
     QPen pen(Qt::black, 1, Qt::DotLine);
     painter.setPen(pen);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,9 @@ class CanvasWidget : public QWidget {
   void SurfaceChanged(const Rect& r);
   // Logical pixels per surface pixel; the grid line between surface pixels.
   void SetZoom(ViewScale zoom, bool grid);
+  // Logical pixels -> surface pixels of a turned view; unturned: the zoom alone.
+  void SetTurn(const Affine& canvasToSurface, bool turned);
+  bool Turned() const { return turned_; }
   ViewScale Zoom() const { return zoom_; }
   bool Grid() const { return grid_; }
   const QImage& Mirror() const { return mirror_; }
@@ -52,12 +56,20 @@ class CanvasWidget : public QWidget {
   void PaintScaled(QPainter& painter, const QRect& r);
   QImage* PaintedPixels(const QRect& painted, QPoint& at) const;
   void PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r);
+  // The turned view of logical rectangle r into `pixels` (device pixels, the widget's corner at `at`).
+  void PaintTurned(const QRegion& region);
+  void DrawFocusFrame(QPainter& painter);
+  void RenderTurnedPart(QImage& pixels, QPoint at, const QRect& deviceRect) const;
+  PixelPlane MirrorPlane() const;
 
   Image* surface_;
   QImage mirror_;
   QImage scratch_;  // the scaled pixels of one painted rectangle
   ViewScale zoom_;
   bool grid_ = false;
+  bool turned_ = false;
+  Affine toSurface_;  // logical pixels -> surface pixels
+  Affine toCanvas_;   // its inverse
   QRegion lastPainted_;
   bool lastInPlace_ = false;
 };

@@ -242,6 +242,10 @@ void QtToolkit::SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool gr
   gadgets_.SetCanvasZoom(n, zoomNum, zoomDen, grid);
 }
 
+void QtToolkit::SetCanvasTurn(ControlNumber n, const Affine& canvasToSurface, bool turned) {
+  gadgets_.SetCanvasTurn(n, canvasToSurface, turned);
+}
+
 void QtToolkit::ResizeGadget(ControlNumber n, int x, int y, int w, int h) { gadgets_.ResizeGadget(n, x, y, w, h); }
 
 void QtToolkit::OpenGadgetList(ControlNumber n, int tab) { gadgets_.OpenGadgetList(n, tab); }

@@ -1,0 +1,133 @@
+// The turned view: the fast renderer bit for bit against the straightforward
+// one, and what a painter sees at the quarter turns and mirrored.
+#include "platform/view_turn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace colvaro::testing {
+namespace {
+
+struct Picture {
+  int w, h;
+  std::vector<std::uint32_t> pixels;
+  PixelPlane Plane() const { return {pixels.data(), w, h, w}; }
+};
+
+Picture Noise(int w, int h, unsigned seed) {
+  std::mt19937 rng(seed);
+  Picture p{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h)};
+  for (std::uint32_t& v : p.pixels) v = static_cast<std::uint32_t>(rng());
+  return p;
+}
+
+// Output -> source of a view turning by `degrees` about the source's centre,
+// scaled by `zoom`, mirrored left-right first, the source's centre at `centre`.
+Affine ViewMap(double degrees, double zoom, bool mirror, double cx, double cy, const Picture& p) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(a) * zoom, s = std::sin(a) * zoom, f = mirror ? -1.0 : 1.0;
+  Affine toOutput{c * f, -s, s * f, c, 0, 0};
+  toOutput.x0 = cx - toOutput.X(p.w / 2.0, p.h / 2.0);
+  toOutput.y0 = cy - toOutput.Y(p.w / 2.0, p.h / 2.0);
+  return toOutput.Inverse();
+}
+
+constexpr std::uint32_t kOutside = 0xFF808080u;
+
+TEST(ViewTurn, TheFastRendererMatchesTheStraightforwardOneBitForBit) {
+  const Picture p = Noise(97, 61, 7);
+  const struct {
+    double degrees, zoom;
+    bool mirror, crisp, grid;
+  } cases[] = {
+      {30, 1.0, false, false, false},    {30, 1.0, true, false, false},     {-45, 0.37, false, false, false},
+      {15, 2.5, true, false, false},     {200, 0.125, false, false, false}, {30, 8.0, false, true, true},
+      {-75, 16.0, true, true, true},     {90, 12.0, false, true, false},    {0, 3.0, true, false, false},
+      {359.9, 1.0, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.degrees << " " << c.zoom << " " << c.mirror << " " << c.crisp);
+    const TurnMap map = MakeTurnMap(ViewMap(c.degrees, c.zoom, c.mirror, 150.5, 90.25, p), c.crisp, c.grid);
+    // Large enough for the shared bands, with corners outside the picture.
+    const Rect areas[] = {{0, 0, 300, 240}, {-7, 13, 41, 29}, {140, 80, 1, 1}};
+    for (const Rect& area : areas) {
+      std::vector<std::uint32_t> fast(static_cast<std::size_t>(area.w) * area.h, 1u);
+      std::vector<std::uint32_t> slow(fast.size(), 2u);
+      RenderTurned(p.Plane(), map, area, fast.data(), area.w, kOutside);
+      RenderTurnedReference(p.Plane(), map, area, slow.data(), area.w, kOutside);
+      ASSERT_EQ(fast, slow) << area.x << "," << area.y;
+    }
+  }
+}
+
+TEST(ViewTurn, QuarterTurnsAndTheMirrorShowTheSourcePixelsExactly) {
+  const Picture p = Noise(8, 5, 3);
+  const struct {
+    double degrees;
+    bool mirror;
+    int outW, outH;
+    // Source pixel shown at output (X, Y).
+    int (*sx)(int X, int Y);
+    int (*sy)(int X, int Y);
+  } cases[] = {
+      // Clockwise on screen: the source's left column becomes the top row.
+      {90, false, 5, 8, [](int, int Y) { return Y; }, [](int X, int) { return 4 - X; }},
+      {180, false, 8, 5, [](int X, int) { return 7 - X; }, [](int, int Y) { return 4 - Y; }},
+      {-90, false, 5, 8, [](int, int Y) { return 7 - Y; }, [](int X, int) { return X; }},
+      {0, true, 8, 5, [](int X, int) { return 7 - X; }, [](int, int Y) { return Y; }},
+  };
+  for (const auto& c : cases) {
+    for (const bool crisp : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.degrees << " " << c.mirror << " " << crisp);
+      const TurnMap map = MakeTurnMap(ViewMap(c.degrees, 1.0, c.mirror, c.outW / 2.0, c.outH / 2.0, p), crisp, false);
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(c.outW) * c.outH);
+      RenderTurned(p.Plane(), map, {0, 0, c.outW, c.outH}, out.data(), c.outW, kOutside);
+      for (int Y = 0; Y < c.outH; ++Y) {
+        for (int X = 0; X < c.outW; ++X) {
+          ASSERT_EQ(out[Y * c.outW + X], p.pixels[c.sy(X, Y) * p.w + c.sx(X, Y)]) << X << "," << Y;
+        }
+      }
+    }
+  }
+}
+
+TEST(ViewTurn, SmoothSamplesBlendNeighboursAndTheOutsideIsSurround) {
+  constexpr std::uint32_t kBeyond = 0xFF123456u;
+  const Picture p{3, 1, {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu}};
+  const struct {
+    double shift;  // output pixel X's centre lies at source x = X + 0.5 + shift
+    std::uint32_t want[3];
+  } cases[] = {
+      // On the boundary of black and white: mid grey (127.5 rounds up); then white; then beyond the source.
+      {0.5, {0xFF808080u, 0xFFFFFFFFu, kBeyond}},
+      // A quarter into the first pixel: its neighbour beyond the edge is itself; then 3/4 of the way to white.
+      {-0.25, {0xFF000000u, 0xFFBFBFBFu, 0xFFFFFFFFu}},
+  };
+  for (const auto& c : cases) {
+    const TurnMap map = MakeTurnMap({1, 0, 0, 1, c.shift, 0}, false, false);
+    std::uint32_t out[3] = {};
+    RenderTurned(p.Plane(), map, {0, 0, 3, 1}, out, 3, kBeyond);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(out[i], c.want[i]) << c.shift << " " << i;
+    }
+  }
+}
+
+TEST(ViewTurn, MapRectOutHoldsTheTurnedRectangle) {
+  const Affine quarter{0, -1, 1, 0, 10, 0};  // (x, y) -> (10 - y, x)
+  const Rect r = MapRectOut({2, 3, 4, 5}, quarter);
+  EXPECT_EQ(r.x, 2);
+  EXPECT_EQ(r.y, 2);
+  EXPECT_EQ(r.w, 5);
+  EXPECT_EQ(r.h, 4);
+  const Affine m = quarter.After(quarter.Inverse());
+  EXPECT_NEAR(m.X(3.25, 7.5), 3.25, 1e-12);
+  EXPECT_NEAR(m.Y(3.25, 7.5), 7.5, 1e-12);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
