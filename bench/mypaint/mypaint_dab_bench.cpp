@@ -113,7 +113,7 @@ void BM_DabAloneBesideLibMyPaint(benchmark::State& state) {
   GlobalState& g = G();
   const PointerSampler sampler;
   Stroke stroke;
-  stroke.Begin(g.activeLayerImage, CurrentStrokeSettings(), nullptr, &sampler);
+  stroke.Begin({*GetImage(g.activeLayerImage), nullptr, &sampler}, CurrentStrokeSettings());
   Places places;
   int x = 0, y = 0;
   for (auto _ : state) {

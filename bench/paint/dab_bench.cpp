@@ -64,13 +64,15 @@ void SetUpDocument(int layers, int activeIndex = -1) {
 
 // The same step the straightforward way.
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
-  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const PaintSurface target{*GetImage(G().activeLayerImage), nullptr, &PointerColourSampler()};
   const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
   if (G().tool == 1) {
     PaintDabReference(target, CurrentStrokeSettings(), spec);
   } else {
     EraseDabReference(target, CurrentStrokeSettings(), spec);
   }
+  ComposeReference(CanvasSurface());  // the straightforward way shows the whole canvas anew
+  MarkCanvasAll();
 }
 
 // Arguments: layers; the active layer on top (0) or at the bottom (1); dabs

@@ -198,7 +198,7 @@ void BM_BareDab(benchmark::State& state) {
   }
   Pointer pointer{Viewport(), state.range(2) != 0};
   const StrokeSettings settings = CurrentStrokeSettings();
-  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const PaintSurface target{*GetImage(G().activeLayerImage), nullptr, &PointerColourSampler()};
   const CanvasView view = ProgramView();
   auto next = [&] {
     const QPoint p = pointer.Next();

@@ -42,7 +42,7 @@ Rect Centred(const Image& stamp, const DabPoint& at) {
 
 }  // namespace
 
-DabChange PaintDabReference(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
+DabChange PaintDabReference(const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
   const int d = DrawDabSize(s, spec);
   ResizeBrushReferenceTo(d);
   DabChange out;
@@ -54,37 +54,37 @@ DabChange PaintDabReference(const DabTarget& target, const StrokeSettings& s, co
       for (Color& c : dab->pixels) c = (c & 0xFF000000u) | (look.colour & 0xFFFFFFu);
     }
     const ReferenceStamp stamp(turned, angle);
-    MixingStep(target, s, look.at);
+    MixingStep(surface, s, look.at);
     const Image* image = stamp.Get();
-    Image* layer = GetImage(target.layer);
+    Image* layer = SurfacePixels(surface);
     if (image != nullptr && layer != nullptr) {
       const Rect place = Centred(*image, look.at);
-      BeforeChange(target, Intersect(place, layer->Bounds()));
+      BeforeChange(surface, Intersect(place, layer->Bounds()));
       out.covered = BlendAlphaImageReference(*layer, *image, place.x, place.y, look.alpha);
     }
   }
   if (s.mixEnabled) PrepareBrushReference();
-  out.changed = RecomposeWholeCanvas();
+  out.changed = surface.pixels.Bounds();
   return out;
 }
 
-DabChange EraseDabReference(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
+DabChange EraseDabReference(const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
   ResizeBrushReference();
   DabChange out;
   const ReferenceStamp stamp(s);
-  Image* layer = GetImage(target.layer);
+  Image* layer = SurfacePixels(surface);
   const int x = DabPixelX(spec.at), y = DabPixelY(spec.at);
   if (layer != nullptr && s.tool == Tool::kBrushEraser) {
     if (const Image* image = stamp.Get()) {
       const Rect place = Centred(*image, spec.at);
-      BeforeChange(target, Intersect(place, layer->Bounds()));
+      BeforeChange(surface, Intersect(place, layer->Bounds()));
       out.covered = EraseImageReference(*layer, *image, place.x, place.y, s.eraserStrength);
     }
   } else if (layer != nullptr && s.tool == Tool::kCircleEraser) {
-    BeforeChange(target, CircleBounds(*layer, x, y, s.eraserSize));
+    BeforeChange(surface, CircleBounds(*layer, x, y, s.eraserSize));
     out.covered = EraseCircleReference(*layer, x, y, s.eraserSize, 255u - s.eraserStrength);
   }
-  out.changed = RecomposeWholeCanvas();
+  out.changed = surface.pixels.Bounds();
   return out;
 }
 

@@ -13,13 +13,12 @@ namespace colvaro {
 int DabPixelX(const DabPoint& p) { return static_cast<int>(std::floor(p.x)); }
 int DabPixelY(const DabPoint& p) { return static_cast<int>(std::floor(p.y)); }
 
-void Stroke::Begin(ImageNumber layer, const StrokeSettings& settings, PixelObserver* observer,
-                   const ColourSampler* sampler) {
+void Stroke::Begin(const PaintSurface& surface, const StrokeSettings& settings) {
   active_ = true;
   path_ = StrokePath();
   settings_ = settings;
-  target_ = {layer, observer, sampler};
-  record_ = {layer, {}, false};
+  surface_.emplace(surface);
+  record_ = {};
   prepared_ = false;
 }
 
@@ -83,13 +82,13 @@ DabChange Stroke::Dab(const DabSpec& dab) {
   if (settings_.tool == Tool::kBrush) {
     {
       const DabTimer timer;
-      change = PaintDab(target_, settings_, dab);
+      change = PaintDab(*surface_, settings_, dab);
     }
     // The next stamp carries the colour the mix has reached.
     if (settings_.mixEnabled) PrepareBrushForNextDab();
   } else {
     const DabTimer timer;
-    change = EraseDab(target_, settings_, dab);
+    change = EraseDab(*surface_, settings_, dab);
   }
   if (!change.covered.Empty()) record_.modified = true;
   record_.changed = Unite(record_.changed, change.changed);
@@ -99,7 +98,7 @@ DabChange Stroke::Dab(const DabSpec& dab) {
 StrokeRecord Stroke::End() {
   const StrokeRecord record = active_ ? record_ : StrokeRecord{};
   active_ = false;
-  target_ = {};
+  surface_.reset();
   record_ = {};
   return record;
 }

@@ -1,7 +1,7 @@
 // A stroke: press, moves, release, on one layer.
 //
-// The painting engine's entry point for the dispatcher. Begin names the layer
-// and the settings; Press, every Follow (or MoveTo) and Release place the
+// The painting engine's entry point for the dispatcher. Begin names the
+// surface (the layer's pixels) and the settings; Press, every Follow (or MoveTo) and Release place the
 // dabs for one pointer position (a document point with its sub-pixel part and
 // the pen's pressure) along the stroke's path and return what they changed;
 // End returns the record of the whole stroke. The stroke touches nothing but the
@@ -9,7 +9,7 @@
 // whoever owns it marks the canvas, recomposes, repaints and notes the
 // document as modified, from what MoveTo returns.
 //
-// Two hooks, both optional:
+// The surface's two hooks, both optional:
 //   - a PixelObserver is told of every rectangle of the layer before the
 //     stroke changes it (to keep the pixels as they were, tile by tile);
 //   - a ColourSampler gives the colour the colour mix takes for a dab.
@@ -17,8 +17,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "paint/stroke_path.h"
+#include "paint/surface.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -26,31 +28,10 @@ namespace colvaro {
 // The tool a stroke paints with (the values of GlobalState::tool).
 enum class Tool : std::uint8_t { kCircleEraser = 0, kBrush = 1, kBrushEraser = 2 };
 
-// A point of the document, sub-pixel: it lies in pixel (floor x, floor y),
-// and a dab placed there is centred on that pixel.
-struct DabPoint {
-  float x = 0.0f;
-  float y = 0.0f;
-};
-int DabPixelX(const DabPoint& p);
-int DabPixelY(const DabPoint& p);
-
 // One dab to place: where. (More of a dab's own draws can join it here.)
 struct DabSpec {
   DabPoint at;
   float pressure = 1.0f;  // the pen's, 0..1; the mouse's is 1
-};
-
-struct PixelObserver {
-  virtual ~PixelObserver() = default;
-  // `r` (inside the layer's bounds, never empty) of image `layer` is about to change.
-  virtual void BeforeChange(ImageNumber layer, const Rect& r) = 0;
-};
-
-struct ColourSampler {
-  virtual ~ColourSampler() = default;
-  // The composite colour the mix takes for a dab at `at`; false: none there.
-  virtual bool Sample(const DabPoint& at, Color& colour) const = 0;
 };
 
 // What a dab reads of the painter's settings.
@@ -83,13 +64,6 @@ struct StrokeSettings {
   bool randomColor = false;
 };
 
-// Where a dab acts: the layer image and the hooks (each may be null).
-struct DabTarget {
-  ImageNumber layer = 0;
-  PixelObserver* observer = nullptr;
-  const ColourSampler* sampler = nullptr;
-};
-
 // What one dab, or one MoveTo, did: `covered` is the part of the layer the
 // stamp lay on (the document is modified when it is not empty), `changed` the
 // pixels that may differ now (inside `covered`; the canvas to recompose).
@@ -100,7 +74,6 @@ struct DabChange {
 
 // The record of a finished stroke.
 struct StrokeRecord {
-  ImageNumber layer = 0;
   Rect changed;           // every pixel of the layer the stroke may have changed
   bool modified = false;  // some dab covered part of the layer
 };
@@ -110,9 +83,8 @@ using DabListener = std::function<void(const DabChange&)>;
 
 class Stroke {
  public:
-  // Starts a stroke on `layer`. `observer` and `sampler` must outlive the stroke.
-  void Begin(ImageNumber layer, const StrokeSettings& settings, PixelObserver* observer = nullptr,
-             const ColourSampler* sampler = nullptr);
+  // Starts a stroke on `surface`: its pixels and hooks must outlive the stroke.
+  void Begin(const PaintSurface& surface, const StrokeSettings& settings);
   // The press at `p`: with spacing the first dab goes there.
   DabChange Press(const StrokePoint& p, const DabListener& each = {});
   // The pointer is at `p`: the dabs up to it, one there without spacing. The
@@ -128,7 +100,6 @@ class Stroke {
 
   bool Active() const { return active_; }
   const StrokeSettings& Settings() const { return settings_; }
-  ImageNumber Layer() const { return target_.layer; }
 
  private:
   StrokePathSettings PathSettings() const;
@@ -149,7 +120,7 @@ class Stroke {
   bool active_ = false;
   StrokePath path_;
   StrokeSettings settings_;
-  DabTarget target_;
+  std::optional<PaintSurface> surface_;
   StrokeRecord record_;
   bool prepared_ = false;
   Prepared preparedFrom_;

@@ -5,6 +5,7 @@
 #include "app/numbers.h"
 #include "app/run_stats.h"
 #include "document/canvas.h"
+#include "document/layer_tiles.h"
 #include "ui/canvas_frames.h"
 
 namespace colvaro {
@@ -28,11 +29,29 @@ class DabSampler : public ColourSampler {
   }
 };
 
+// The stroke's observer: the layer observer, told which layer.
+class LayerBound : public PixelObserver {
+ public:
+  void Bind(LayerObserver* observer, ImageNumber layer) {
+    observer_ = observer;
+    layer_ = layer;
+  }
+  void BeforeChange(const Rect& r) override { observer_->BeforeChange(layer_, r); }
+  int TileSide() const override { return kTileSide; }
+
+ private:
+  LayerObserver* observer_ = nullptr;
+  ImageNumber layer_ = 0;
+};
+
 struct Input {
   Stroke stroke;
+  ImageNumber layer = 0;  // the image the stroke paints on
+  Image none;             // the surface when that image is missing
   PointerSampler sampler;
   DabSampler dabSampler;
-  PixelObserver* observer = nullptr;
+  LayerObserver* observer = nullptr;
+  LayerBound bound;
 };
 
 Input& In() {
@@ -73,7 +92,12 @@ void BeginStroke() {
   if (in.stroke.Active()) in.stroke.End();
   const StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
-  in.stroke.Begin(G().activeLayerImage, settings, in.observer, sampler);
+  in.layer = G().activeLayerImage;
+  Image* pixels = GetImage(in.layer);
+  in.none = Image();
+  in.bound.Bind(in.observer, in.layer);
+  in.stroke.Begin({pixels != nullptr ? *pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler},
+                  settings);
 }
 
 namespace {
@@ -85,7 +109,7 @@ template <typename Step>
 void StrokeStep(bool move, Step&& step) {
   Input& in = In();
   if (!in.stroke.Active()) return;
-  const ImageNumber layer = in.stroke.Layer();
+  const ImageNumber layer = in.layer;
   const DabChange change = step(in.stroke, [layer](const DabChange& dab) {
     if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed, layer);
   });
@@ -118,7 +142,7 @@ StrokeRecord EndStroke() {
 
 bool StrokeRunning() { return In().stroke.Active(); }
 
-void SetStrokeObserver(PixelObserver* observer) { In().observer = observer; }
+void SetStrokeObserver(LayerObserver* observer) { In().observer = observer; }
 
 const ColourSampler& PointerColourSampler() { return In().sampler; }
 

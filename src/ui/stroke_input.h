@@ -26,9 +26,15 @@ void StrokeTo(DabPoint p, float pressure);
 StrokeRecord EndStroke();
 bool StrokeRunning();
 
+// Told before a rectangle of a layer (its image) changes.
+struct LayerObserver {
+  virtual ~LayerObserver() = default;
+  virtual void BeforeChange(ImageNumber layer, const Rect& r) = 0;
+};
+
 // Whoever keeps the pixels before a change (undo) is told by every stroke
-// begun from now on; nullptr: nobody.
-void SetStrokeObserver(PixelObserver* observer);
+// begun from now on, in the history's tiles; nullptr: nobody.
+void SetStrokeObserver(LayerObserver* observer);
 
 // The colour mix's sampler of the program: the composite under the pixel the
 // canvas control last reported the pointer on (canvasMouseX, canvasMouseY).

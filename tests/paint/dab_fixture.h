@@ -126,7 +126,12 @@ class DabTest : public PaintTest {
     const int half = G().canvasMargin / 2;
     return {static_cast<float>(x - half), static_cast<float>(y - half)};
   }
-  static DabTarget Target() { return {G().activeLayerImage, nullptr, &PointerColourSampler()}; }
+  // The active layer as a surface; an empty one when its image is missing.
+  static PaintSurface Target() {
+    static Image none;
+    Image* layer = GetImage(G().activeLayerImage);
+    return {layer != nullptr ? *layer : none, nullptr, &PointerColourSampler()};
+  }
   // What the dispatcher does with a dab's change; `mark`: the incremental redraw.
   static void Apply(const DabChange& change, bool mark) {
     if (!change.covered.Empty()) G().documentModified = true;
@@ -137,6 +142,14 @@ class DabTest : public PaintTest {
       Tk().CanvasChanged(ctl::kCanvas, change.changed);
     }
   }
+  // The same after a straightforward dab: the whole canvas composed by the formula.
+  static void ApplyReference(DabChange change) {
+    Image& canvas = CanvasSurface();
+    ComposeReference(canvas);
+    MarkCanvasAll();
+    change.changed = canvas.Bounds();
+    Apply(change, false);
+  }
   // One pointer move of a brush stroke at (x, y), through the program's stroke.
   static void Dab(std::int32_t x, std::int32_t y) {
     BeginStroke();
@@ -144,14 +157,14 @@ class DabTest : public PaintTest {
     EndStroke();
   }
   static void DabReference(std::int32_t x, std::int32_t y) {
-    Apply(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}), false);
+    ApplyReference(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}));
   }
   // One eraser dab at (x, y), whatever the tool.
   static void Erase(std::int32_t x, std::int32_t y) {
     Apply(EraseDab(Target(), CurrentStrokeSettings(), {At(x, y)}), true);
   }
   static void EraseReference(std::int32_t x, std::int32_t y) {
-    Apply(EraseDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}), false);
+    ApplyReference(EraseDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}));
   }
 
   // A stroke of `n` dabs across the document (partly outside it), ticking the

@@ -30,7 +30,7 @@ class DabSwitchesTest : public DabTest {
     EndStroke();
   }
   static void PenDabReference(std::int32_t x, std::int32_t y) {
-    Apply(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y), kPressure}), false);
+    ApplyReference(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y), kPressure}));
   }
 
   // One upright dab of fixed size at the document's centre on an empty layer,
@@ -219,11 +219,11 @@ TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
   };
   const auto reference = [&] {
     const OwnPixelSampler sampler;
-    const DabTarget target{g.activeLayerImage, nullptr, &sampler};
+    const PaintSurface target{*GetImage(g.activeLayerImage), nullptr, &sampler};
     const StrokeSettings settings = CurrentStrokeSettings();
     const auto place = [&](const StrokePoint& p) {
-      Apply(PaintDabReference(target, settings, {{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure}),
-            false);
+      ApplyReference(
+          PaintDabReference(target, settings, {{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure}));
     };
     DabSpacer spacer;
     spacer.Start(points[0], place);

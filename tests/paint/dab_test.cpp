@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dab_fixture.h"
+#include "document/layer_tiles.h"
 #include "paint/brush.h"
 #include "paint/stroke.h"
 
@@ -186,11 +187,11 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
   struct Recorder : PixelObserver {
     std::vector<Rect> rects;
     std::vector<std::vector<Color>> before;
-    void BeforeChange(ImageNumber layer, const Rect& r) override {
-      EXPECT_EQ(layer, 501);
+    void BeforeChange(const Rect& r) override {
       rects.push_back(r);
-      before.push_back(GetImage(layer)->pixels);
+      before.push_back(GetImage(501)->pixels);
     }
+    int TileSide() const override { return kTileSide; }
   } recorder;
   GlobalState& g = G();
   for (int tool : {1, 2, 0}) {
@@ -199,7 +200,7 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
     recorder.rects.clear();
     recorder.before.clear();
     colvaro::Stroke stroke;
-    stroke.Begin(501, CurrentStrokeSettings(), &recorder, &PointerColourSampler());
+    stroke.Begin({*GetImage(501), &recorder, &PointerColourSampler()}, CurrentStrokeSettings());
     Rect all;
     for (const DabPoint p : {DabPoint{30.5f, 20.25f}, DabPoint{-5.0f, 2.0f}, DabPoint{119.9f, 89.9f}}) {
       const std::vector<Color> start = GetImage(501)->pixels;
@@ -225,7 +226,6 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
       all = Unite(all, change.changed);
     }
     const StrokeRecord record = stroke.End();
-    EXPECT_EQ(record.layer, 501);
     EXPECT_EQ(record.changed, all);
     EXPECT_TRUE(record.modified);
     EXPECT_FALSE(stroke.Active());
