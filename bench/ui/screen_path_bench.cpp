@@ -205,10 +205,10 @@ void BM_BareDab(benchmark::State& state) {
     const ViewPoint d = view.ViewportToDocument({static_cast<double>(p.x()), static_cast<double>(p.y())});
     return DabSpec{{static_cast<float>(d.x), static_cast<float>(d.y)}};
   };
-  for (int i = 0; i < 30; ++i) PaintDab(target, settings, next());
+  for (int i = 0; i < 30; ++i) PaintDab(G().brush, target, settings, next());
   for (auto _ : state) {
-    TickViscosity();
-    benchmark::DoNotOptimize(PaintDab(target, settings, next()));
+    TickViscosity(G().brush, G().viscosity);
+    benchmark::DoNotOptimize(PaintDab(G().brush, target, settings, next()));
   }
   StopProgram();
 }

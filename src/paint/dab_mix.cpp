@@ -1,12 +1,10 @@
 #include "paint/dab_mix.h"
 
-#include "app/global_state.h"
 #include "paint/dab.h"
 
 namespace colvaro {
 
-void MixingStep(const PaintSurface& surface, const StrokeSettings& s, const DabPoint& at) {
-  GlobalState& g = G();
+void MixingStep(BrushEngine& g, const PaintSurface& surface, const StrokeSettings& s, const DabPoint& at) {
   if (g.viscosityCounter > 0 || !s.mixEnabled || surface.sampler == nullptr) return;
   Color c = 0;
   if (!surface.sampler->Sample(at, c)) return;

@@ -1,8 +1,7 @@
 #include "paint/dab_reference.h"
 
-#include "app/global_state.h"
-#include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/brush_images.h"
 #include "paint/brush_reference.h"
 #include "paint/dab_look.h"
 #include "paint/dab_mix.h"
@@ -42,19 +41,20 @@ Rect Centred(const Image& stamp, const DabPoint& at) {
 
 }  // namespace
 
-DabChange PaintDabReference(const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
+DabChange PaintDabReference(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s,
+                            const DabSpec& spec) {
   const int d = DrawDabSize(s, spec);
-  ResizeBrushReferenceTo(d);
+  ResizeBrushReferenceTo(s, d);
   DabChange out;
   {
     float angle = 0.0f;
     const bool turned = ChooseStampAngle(s, angle);
-    const DabLook look = DrawDabLook(s, spec, d, G().mixedColor);
+    const DabLook look = DrawDabLook(s, spec, d, engine.mixedColor);
     if (Image* dab = GetImage(img::kDab); dab != nullptr && look.recolour) {
       for (Color& c : dab->pixels) c = (c & 0xFF000000u) | (look.colour & 0xFFFFFFu);
     }
     const ReferenceStamp stamp(turned, angle);
-    MixingStep(surface, s, look.at);
+    MixingStep(engine, surface, s, look.at);
     const Image* image = stamp.Get();
     Image* layer = SurfacePixels(surface);
     if (image != nullptr && layer != nullptr) {
@@ -63,13 +63,13 @@ DabChange PaintDabReference(const PaintSurface& surface, const StrokeSettings& s
       out.covered = BlendAlphaImageReference(*layer, *image, place.x, place.y, look.alpha);
     }
   }
-  if (s.mixEnabled) PrepareBrushReference();
+  if (s.mixEnabled) PrepareBrushReference(engine, s);
   out.changed = surface.pixels.Bounds();
   return out;
 }
 
-DabChange EraseDabReference(const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrushReference();
+DabChange EraseDabReference(BrushEngine&, const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
+  ResizeBrushReference(s);
   DabChange out;
   const ReferenceStamp stamp(s);
   Image* layer = SurfacePixels(surface);

@@ -10,8 +10,10 @@ namespace colvaro {
 
 // PaintDab, then the brush prepared afresh when mixing; `changed` is the
 // surface's bounds (the caller recomposes it all).
-DabChange PaintDabReference(const PaintSurface& surface, const StrokeSettings& settings, const DabSpec& dab);
+DabChange PaintDabReference(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings,
+                            const DabSpec& dab);
 // EraseDab through the custom-filter drawing mode; `changed` as above.
-DabChange EraseDabReference(const PaintSurface& surface, const StrokeSettings& settings, const DabSpec& dab);
+DabChange EraseDabReference(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings,
+                            const DabSpec& dab);
 
 }  // namespace colvaro

@@ -1,8 +1,8 @@
 // The eraser dab: the circle eraser and the brush-shaped eraser.
 #include "paint/eraser.h"
 
-#include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/brush_images.h"
 #include "paint/dab_ahead.h"
 #include "paint/eraser_filters.h"
 #include "paint/eraser_reference.h"
@@ -12,21 +12,12 @@
 
 namespace colvaro {
 
-namespace {
-
-Rotator& EraserRotator() {
-  static Rotator rotator;
-  return rotator;
-}
-
-}  // namespace
-
 Rect CircleBounds(const Image& layer, int cx, int cy, int r) {
   return Intersect({cx - r, cy - r, 2 * r + 1, 2 * r + 1}, layer.Bounds());
 }
 
-DabChange EraseDab(const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrush();
+DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
+  ResizeBrush(s);
   float angle = 0.0f;
   const bool turned = ChooseStampAngle(s, angle);
   PrepareComingDabs(s, spec.pressure);  // while this one is stamped
@@ -40,7 +31,7 @@ DabChange EraseDab(const PaintSurface& surface, const StrokeSettings& s, const D
       const int left = px - dab->width / 2, top = py - dab->height / 2;
       BeforeChange(surface, Intersect({left, top, dab->width, dab->height}, layer->Bounds()));
       out.changed = out.covered = EraseImage(*layer, *dab, left, top, s.eraserStrength);
-    } else if (Rotator& rotator = EraserRotator(); rotator.Prepare(*dab, angle)) {
+    } else if (Rotator& rotator = engine.eraserRotator; rotator.Prepare(*dab, angle)) {
       const int side = rotator.Side();
       const int left = px - side / 2, top = py - side / 2;
       out.covered = Intersect({left, top, side, side}, layer->Bounds());

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/global_state.h"
-#include "app/run_stats.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
@@ -13,8 +11,9 @@ namespace colvaro {
 int DabPixelX(const DabPoint& p) { return static_cast<int>(std::floor(p.x)); }
 int DabPixelY(const DabPoint& p) { return static_cast<int>(std::floor(p.y)); }
 
-void Stroke::Begin(const PaintSurface& surface, const StrokeSettings& settings) {
+void Stroke::Begin(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings) {
   active_ = true;
+  engine_ = &engine;
   path_ = StrokePath();
   settings_ = settings;
   surface_.emplace(surface);
@@ -23,10 +22,10 @@ void Stroke::Begin(const PaintSurface& surface, const StrokeSettings& settings) 
 }
 
 void Stroke::PrepareBrushForNextDab() {
-  const GlobalState& g = G();
-  const Prepared from{g.mixedColor, g.brushAlpha, g.brushSize, g.brushWidthPercent, g.brushHeightPercent};
+  const StrokeSettings& s = settings_;
+  const Prepared from{engine_->mixedColor, s.brushAlpha, s.brushSize, s.brushWidthPercent, s.brushHeightPercent};
   if (prepared_ && from == preparedFrom_) return;
-  PrepareBrush();
+  PrepareBrush(*engine_, s);
   prepared_ = true;
   preparedFrom_ = from;
 }
@@ -79,17 +78,15 @@ DabChange Stroke::Release(const DabListener& each) {
 DabChange Stroke::Dab(const DabSpec& dab) {
   DabChange change;
   if (!active_) return change;
+  if (meter_ != nullptr) meter_->DabStarts();
   if (settings_.tool == Tool::kBrush) {
-    {
-      const DabTimer timer;
-      change = PaintDab(*surface_, settings_, dab);
-    }
-    // The next stamp carries the colour the mix has reached.
-    if (settings_.mixEnabled) PrepareBrushForNextDab();
+    change = PaintDab(*engine_, *surface_, settings_, dab);
   } else {
-    const DabTimer timer;
-    change = EraseDab(*surface_, settings_, dab);
+    change = EraseDab(*engine_, *surface_, settings_, dab);
   }
+  if (meter_ != nullptr) meter_->DabEnds();
+  // The next stamp carries the colour the mix has reached.
+  if (settings_.tool == Tool::kBrush && settings_.mixEnabled) PrepareBrushForNextDab();
   if (!change.covered.Empty()) record_.modified = true;
   record_.changed = Unite(record_.changed, change.changed);
   return change;
@@ -99,6 +96,7 @@ StrokeRecord Stroke::End() {
   const StrokeRecord record = active_ ? record_ : StrokeRecord{};
   active_ = false;
   surface_.reset();
+  engine_ = nullptr;
   record_ = {};
   return record;
 }

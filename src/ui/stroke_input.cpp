@@ -6,6 +6,7 @@
 #include "app/run_stats.h"
 #include "document/canvas.h"
 #include "document/layer_tiles.h"
+#include "paint/brush.h"
 #include "ui/canvas_frames.h"
 
 namespace colvaro {
@@ -44,8 +45,23 @@ class LayerBound : public PixelObserver {
   ImageNumber layer_ = 0;
 };
 
+// The run's figures: each dab counted and timed.
+class RunStatsMeter : public DabMeter {
+ public:
+  void DabStarts() override { start_ = MonotonicNanoseconds(); }
+  void DabEnds() override {
+    RunStats& s = Stats();
+    ++s.dabs;
+    s.dabNs += MonotonicNanoseconds() - start_;
+  }
+
+ private:
+  std::uint64_t start_ = 0;
+};
+
 struct Input {
   Stroke stroke;
+  RunStatsMeter meter;
   ImageNumber layer = 0;  // the image the stroke paints on
   Image none;             // the surface when that image is missing
   PointerSampler sampler;
@@ -73,6 +89,10 @@ StrokeSettings CurrentStrokeSettings() {
   s.colorFG = g.colorFG;
   s.eraserStrength = g.eraserStrength;
   s.eraserSize = g.eraserSize;
+  s.brushWidthPercent = g.brushWidthPercent;
+  s.brushHeightPercent = g.brushHeightPercent;
+  s.fixedSize = g.fixedSize == 1;
+  s.viscosity = g.viscosity;
   const AppSettings& app = AppSet();
   s.brushSize = g.brushSize;
   s.space = g.brushSpace;
@@ -87,6 +107,15 @@ StrokeSettings CurrentStrokeSettings() {
   return s;
 }
 
+void PrepareSessionBrush() { PrepareBrush(G().brush, CurrentStrokeSettings()); }
+
+void UsePaintColor(Color color) {
+  GlobalState& g = G();
+  g.colorFG = color;
+  g.brush.mixedColor = color & 0xFFFFFFu;
+  PrepareSessionBrush();
+}
+
 void BeginStroke() {
   Input& in = In();
   if (in.stroke.Active()) in.stroke.End();
@@ -96,7 +125,9 @@ void BeginStroke() {
   Image* pixels = GetImage(in.layer);
   in.none = Image();
   in.bound.Bind(in.observer, in.layer);
-  in.stroke.Begin({pixels != nullptr ? *pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler},
+  in.stroke.SetMeter(RunStatsOn() ? &in.meter : nullptr);
+  in.stroke.Begin(G().brush,
+                  {pixels != nullptr ? *pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler},
                   settings);
 }
 

@@ -10,6 +10,12 @@ namespace colvaro {
 
 // The painter's settings now, as a stroke takes them.
 StrokeSettings CurrentStrokeSettings();
+// The session's brush prepared anew with the settings now (brush.h).
+void PrepareSessionBrush();
+// The paint colour chosen (colour chooser, Ctrl pick, roughboard, the saved
+// colour at start-up): colorFG, and the brush colour of the next stamps
+// (the engine's mixedColor), from which a mix goes on; the brush is prepared anew.
+void UsePaintColor(Color color);
 
 // A stroke on the active layer with the settings now (one already running is ended first).
 void BeginStroke();

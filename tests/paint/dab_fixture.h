@@ -115,9 +115,9 @@ class DabTest : public PaintTest {
     Image composed;
     ComposeReference(composed);
     EXPECT_TRUE(composed.pixels == b.canvas.pixels) << what << " composite";
-    EXPECT_EQ(a.state.mixedColor, b.state.mixedColor) << what;
-    EXPECT_EQ(a.state.sampledColor, b.state.sampledColor) << what;
-    EXPECT_EQ(a.state.sampledRed, b.state.sampledRed) << what;
+    EXPECT_EQ(a.state.brush.mixedColor, b.state.brush.mixedColor) << what;
+    EXPECT_EQ(a.state.brush.sampledColor, b.state.brush.sampledColor) << what;
+    EXPECT_EQ(a.state.brush.sampledRed, b.state.brush.sampledRed) << what;
     EXPECT_EQ(a.state.documentModified, b.state.documentModified) << what;
   }
 
@@ -157,14 +157,14 @@ class DabTest : public PaintTest {
     EndStroke();
   }
   static void DabReference(std::int32_t x, std::int32_t y) {
-    ApplyReference(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}));
+    ApplyReference(PaintDabReference(G().brush, Target(), CurrentStrokeSettings(), {At(x, y)}));
   }
   // One eraser dab at (x, y), whatever the tool.
   static void Erase(std::int32_t x, std::int32_t y) {
-    Apply(EraseDab(Target(), CurrentStrokeSettings(), {At(x, y)}), true);
+    Apply(EraseDab(G().brush, Target(), CurrentStrokeSettings(), {At(x, y)}), true);
   }
   static void EraseReference(std::int32_t x, std::int32_t y) {
-    ApplyReference(EraseDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}));
+    ApplyReference(EraseDabReference(G().brush, Target(), CurrentStrokeSettings(), {At(x, y)}));
   }
 
   // A stroke of `n` dabs across the document (partly outside it), ticking the
@@ -177,7 +177,7 @@ class DabTest : public PaintTest {
         const int x = -20 + i * 157 / std::max(1, n - 1), y = 5 + (i * 37) % 95;
         g.canvasMouseX = static_cast<std::int16_t>(x - g.canvasMargin / 2);
         g.canvasMouseY = static_cast<std::int16_t>(y - g.canvasMargin / 2);
-        TickViscosity();
+        TickViscosity(G().brush, G().viscosity);
         dab(x, y);
       }
     };

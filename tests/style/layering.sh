@@ -12,5 +12,9 @@ if git grep --untracked -n -E '#include "ui/' -- 'src/io/*' 'src/document/*' 'sr
   echo "src/io, src/document and src/paint include nothing of src/ui" >&2
   status=1
 fi
+if git grep --untracked -n -E '#include "' -- 'src/paint/*' | grep -v -E '#include "(paint/|platform/[a-z0-9_]+\.h")'; then
+  echo "src/paint includes only src/platform (not its Qt side) and src/paint: settings arrive in StrokeSettings" >&2
+  status=1
+fi
 [ "$status" -eq 0 ] && echo "layering kept"
 exit "$status"
