@@ -66,7 +66,7 @@ void BM_Dab(benchmark::State& state, bool recorded, bool random) {
   BeginPainting(recorded);
   int dabs = 0;
   for (auto _ : state) {
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     StrokeTo(Next(places));
     if (++dabs % 200 == 0) {
       EndPainting(recorded);
@@ -98,7 +98,7 @@ void BM_DabRecordingOverhead(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       BeginPainting(recorded);
       for (int i = 0; i < 50; ++i) {
-        TickViscosity();
+        TickViscosity(G().brush, G().viscosity);
         StrokeTo(Next(places));
       }
       EndPainting(recorded);
@@ -119,7 +119,7 @@ void BM_UndoRedoStroke(benchmark::State& state, bool undo, bool random) {
   Pointer places{random};
   BeginPainting(true);
   for (int i = 0; i < 1000; ++i) {
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     StrokeTo(Next(places));
   }
   EndPainting(true);

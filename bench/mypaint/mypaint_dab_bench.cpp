@@ -88,7 +88,7 @@ void BM_WholeDabBesideLibMyPaint(benchmark::State& state) {
     places.Next(x, y);
     g.canvasMouseX = static_cast<std::int16_t>(x);
     g.canvasMouseY = static_cast<std::int16_t>(y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     bench::DabAt(x, y);
   }
   state.SetLabel(randomSize ? "brush 300, random size, random places" : "brush 300, fixed size, random places");
@@ -113,14 +113,14 @@ void BM_DabAloneBesideLibMyPaint(benchmark::State& state) {
   GlobalState& g = G();
   const PointerSampler sampler;
   Stroke stroke;
-  stroke.Begin(g.activeLayerImage, CurrentStrokeSettings(), nullptr, &sampler);
+  stroke.Begin(g.brush, {*GetImage(g.activeLayerImage), nullptr, &sampler}, CurrentStrokeSettings());
   Places places;
   int x = 0, y = 0;
   for (auto _ : state) {
     places.Next(x, y);
     g.canvasMouseX = static_cast<std::int16_t>(x);
     g.canvasMouseY = static_cast<std::int16_t>(y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     stroke.Dab({{static_cast<float>(x), static_cast<float>(y)}, 1.0f});
   }
   stroke.End();

@@ -64,13 +64,15 @@ void SetUpDocument(int layers, int activeIndex = -1) {
 
 // The same step the straightforward way.
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
-  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const PaintSurface target{*GetImage(G().activeLayerImage), nullptr, &PointerColourSampler()};
   const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
   if (G().tool == 1) {
-    PaintDabReference(target, CurrentStrokeSettings(), spec);
+    PaintDabReference(G().brush, target, CurrentStrokeSettings(), spec);
   } else {
-    EraseDabReference(target, CurrentStrokeSettings(), spec);
+    EraseDabReference(G().brush, target, CurrentStrokeSettings(), spec);
   }
+  ComposeReference(CanvasSurface());  // the straightforward way shows the whole canvas anew
+  MarkCanvasAll();
 }
 
 // Arguments: layers; the active layer on top (0) or at the bottom (1); dabs
@@ -86,13 +88,13 @@ void BM_Dab(benchmark::State& state, std::uint8_t tool) {
   int x = 0, y = 0;
   for (int i = 0; i < 50; ++i) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     DabAt(x, y);
   }
   G().tool = tool;
   for (auto _ : state) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     Dab(x, y);
   }
   state.SetLabel(std::to_string(layers) + " layers, active " + (state.range(1) == 1 ? "at the bottom" : "on top") +
@@ -119,17 +121,17 @@ void BM_PaintDabShippedBrush(benchmark::State& state) {
     return;
   }
   ResizeImage(img::kBrushSource, 50, 50);
-  PrepareBrush();
+  PrepareSessionBrush();
   Pointer pointer;
   int x = 0, y = 0;
   for (int i = 0; i < 50; ++i) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     DabAt(x, y);
   }
   for (auto _ : state) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     DabAt(x, y);
   }
 }
@@ -142,7 +144,7 @@ void BM_PaintDabRandomSize(benchmark::State& state) {
   int x = 0, y = 0;
   for (auto _ : state) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     DabAt(x, y);
   }
 }
@@ -167,16 +169,16 @@ void BM_StepPrepare(benchmark::State& state) {
   SetUpDocument(1);
   int i = 0;
   for (auto _ : state) {
-    G().mixedColor = RGB(i++ % 256, 10, 10);
-    PrepareBrush();
+    G().brush.mixedColor = RGB(i++ % 256, 10, 10);
+    PrepareSessionBrush();
   }
 }
 void BM_StepPrepareStraightforward(benchmark::State& state) {
   SetUpDocument(1);
   int i = 0;
   for (auto _ : state) {
-    G().mixedColor = RGB(i++ % 256, 10, 10);
-    PrepareBrushReference();
+    G().brush.mixedColor = RGB(i++ % 256, 10, 10);
+    PrepareBrushReference(G().brush, CurrentStrokeSettings());
   }
 }
 BENCHMARK(BM_StepPrepare)->Unit(benchmark::kMicrosecond);
@@ -184,11 +186,11 @@ BENCHMARK(BM_StepPrepareStraightforward)->Unit(benchmark::kMicrosecond);
 
 void BM_StepResize(benchmark::State& state) {
   SetUpDocument(1);
-  for (auto _ : state) ResizeBrush();
+  for (auto _ : state) ResizeBrush(CurrentStrokeSettings());
 }
 void BM_StepResizeStraightforward(benchmark::State& state) {
   SetUpDocument(1);
-  for (auto _ : state) ResizeBrushReference();
+  for (auto _ : state) ResizeBrushReference(CurrentStrokeSettings());
 }
 BENCHMARK(BM_StepResize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepResizeStraightforward)->Unit(benchmark::kMicrosecond);
@@ -197,7 +199,7 @@ BENCHMARK(BM_StepResizeStraightforward)->Unit(benchmark::kMicrosecond);
 // active layer of a painted document.
 void BM_StepRotateAndStamp(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush();
+  ResizeBrush(CurrentStrokeSettings());
   Image& layer = *GetImage(501);
   Rotator rotator;
   int i = 0;
@@ -213,13 +215,13 @@ BENCHMARK(BM_StepRotateAndStamp)->Unit(benchmark::kMicrosecond);
 // The parts of the fused step: the source planes, the turned alphas alone.
 void BM_StepRotatePrepare(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush();
+  ResizeBrush(CurrentStrokeSettings());
   Rotator rotator;
   for (auto _ : state) benchmark::DoNotOptimize(rotator.Prepare(*GetImage(img::kDab), 37.0f));
 }
 void BM_StepRotateAlphaRows(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush();
+  ResizeBrush(CurrentStrokeSettings());
   Rotator rotator;
   rotator.Prepare(*GetImage(img::kDab), 37.0f);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(rotator.Side()));
@@ -237,7 +239,7 @@ BENCHMARK(BM_StepRotatePrepare)->Unit(benchmark::kMicrosecond);
 // The turned alphas at one angle (the access pattern of the source planes).
 void BM_StepRotateAlphaRowsAt(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush();
+  ResizeBrush(CurrentStrokeSettings());
   Rotator rotator;
   rotator.Prepare(*GetImage(img::kDab), static_cast<float>(state.range(0)));
   std::vector<std::uint8_t> row(static_cast<std::size_t>(rotator.Side()));
@@ -257,7 +259,7 @@ BENCHMARK(BM_StepRotateAlphaRows)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)
 
 void BM_StepRotateStraightforward(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush();
+  ResizeBrush(CurrentStrokeSettings());
   int i = 0;
   for (auto _ : state) {
     const ImageNumber n = RotateBrushReference(img::kDab, static_cast<float>(i++ % 361));
@@ -266,7 +268,7 @@ void BM_StepRotateStraightforward(benchmark::State& state) {
 }
 void BM_StepStampStraightforward(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush();
+  ResizeBrush(CurrentStrokeSettings());
   Image turned;
   RotateImage(*GetImage(img::kDab), 37.0f, turned);
   Image& layer = *GetImage(501);
@@ -279,7 +281,7 @@ void BM_StepStampStraightforward(benchmark::State& state) {
 // The stamp alone with the raster's fast kernel, the turned dab made beforehand.
 void BM_StepStampFast(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush();
+  ResizeBrush(CurrentStrokeSettings());
   Image turned;
   RotateImage(*GetImage(img::kDab), 37.0f, turned);
   Image& layer = *GetImage(501);
@@ -350,7 +352,7 @@ void BM_StrokeSpaced(benchmark::State& state) {
   const double step = DabStep(G().brushSize, space);
   for (auto _ : state) {
     next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     StrokeTo({static_cast<float>(x), static_cast<float>(y)}, 1.0f);
     counter.Advance({static_cast<double>(x), static_cast<double>(y)}, step, [&](const StrokePoint&) { ++dabs; });
   }
@@ -365,12 +367,12 @@ BENCHMARK(BM_StrokeSpaced)->ArgNames({"space", "jumps"})->Args({10, 0})->Args({1
 void BM_PaintDabOfSize(benchmark::State& state) {
   SetUpDocument(5);
   G().brushSize = static_cast<std::uint16_t>(state.range(0));
-  PrepareBrush();
+  PrepareSessionBrush();
   Pointer pointer;
   int x = 0, y = 0;
   for (auto _ : state) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     DabAt(x, y);
   }
 }

@@ -48,7 +48,7 @@ inline void SetUpPainting() {
   ResetCanvasSurface(g.docWidth, g.docHeight);
   MarkCanvasAll();
   RedrawCanvas();
-  PrepareBrush();
+  PrepareSessionBrush();
 }
 
 // The pointer: along a stroke (4 pixels per event along rows across the

@@ -108,12 +108,12 @@ void BM_DabInPainting(benchmark::State& state) {
   int x = 0, y = 0;
   for (int i = 0; i < 50; ++i) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     bench::DabAt(x, y);
   }
   for (auto _ : state) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     bench::DabAt(x, y);
   }
   state.SetLabel(std::to_string(layers) + " painted layers, active " +
@@ -137,7 +137,7 @@ void BM_DabAfterSwitch(benchmark::State& state) {
   int x = 0, y = 0;
   for (int i = 0; i < 50; ++i) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     bench::DabAt(x, y);
   }
   bool upper = true;
@@ -147,7 +147,7 @@ void BM_DabAfterSwitch(benchmark::State& state) {
       G().activeLayerImage = static_cast<std::uint16_t>(upper ? 511 : 506);
     }
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     bench::DabAt(x, y);
   }
   state.SetLabel(mode == 2 ? "first dab after a switch, layers 11 and 6 in turn"

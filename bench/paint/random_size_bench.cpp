@@ -42,7 +42,7 @@ void SetUpRandomSize(int size, bool ahead) {
   g.fixedSize = 0;
   ForgetDabShapes();
   PrepareDabSizesAhead(ahead);
-  PrepareBrush();
+  PrepareSessionBrush();
 }
 
 // The share of the dabs whose size was scaled on the painter's time.
@@ -62,7 +62,7 @@ void BM_RandomSizeDab(benchmark::State& state) {
   int x = 0, y = 0;
   for (auto _ : state) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     bench::DabAt(x, y);
   }
   Count(state);
@@ -88,7 +88,7 @@ void BM_RandomSizeSpacedStroke(benchmark::State& state) {
   for (auto _ : state) {
     // One dab's worth of path a move (size / 10 pixels).
     for (int i = 0; i < size / 40; ++i) pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     StrokeTo({static_cast<float>(x), static_cast<float>(y)}, 1.0f);
   }
   EndStroke();

@@ -69,7 +69,7 @@ void BM_ParallelDabShippedBrush700(benchmark::State& state) {
   }
   ResizeImage(img::kBrushSource, 50, 50);
   G().brushSize = 700;
-  PrepareBrush();
+  PrepareSessionBrush();
   bench::Pointer pointer;
   pointer.random = state.range(1) == 1;
   int x = 0, y = 0;
@@ -79,7 +79,7 @@ void BM_ParallelDabShippedBrush700(benchmark::State& state) {
   }
   for (auto _ : state) {
     pointer.Next(x, y);
-    TickViscosity();
+    TickViscosity(G().brush, G().viscosity);
     bench::DabAt(x, y);
   }
   state.SetLabel(std::to_string(state.range(0)) + " layers" +

@@ -26,6 +26,7 @@
 #include "ui/dispatch.h"
 #include "ui/document_view.h"
 #include "ui/layout.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro {
 namespace {
@@ -102,7 +103,7 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit, int br
   UpdateColorPreviews();
   UpdateBrushPreview();
   for (int i = 0; i < layers; ++i) AddLayer();
-  PrepareBrush();
+  PrepareSessionBrush();
   // Press on the canvas.
   tk->mouseX = 700;
   tk->mouseY = 500;

@@ -207,17 +207,17 @@ void BM_BareDab(benchmark::State& state) {
   }
   Pointer pointer{Viewport(), state.range(2) != 0};
   const StrokeSettings settings = CurrentStrokeSettings();
-  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const PaintSurface target{*GetImage(G().activeLayerImage), nullptr, &PointerColourSampler()};
   const CanvasView view = ProgramView();
   auto next = [&] {
     const QPoint p = pointer.Next();
     const ViewPoint d = view.ViewportToDocument({static_cast<double>(p.x()), static_cast<double>(p.y())});
     return DabSpec{{static_cast<float>(d.x), static_cast<float>(d.y)}};
   };
-  for (int i = 0; i < 30; ++i) PaintDab(target, settings, next());
+  for (int i = 0; i < 30; ++i) PaintDab(G().brush, target, settings, next());
   for (auto _ : state) {
-    TickViscosity();
-    benchmark::DoNotOptimize(PaintDab(target, settings, next()));
+    TickViscosity(G().brush, G().viscosity);
+    benchmark::DoNotOptimize(PaintDab(G().brush, target, settings, next()));
   }
   StopProgram();
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "paint/brush_engine.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -129,12 +130,10 @@ struct GlobalState {
   // --- Painting engine ------------------------------------------------------------
   std::uint16_t brushCount = 0;
   std::uint16_t brushRotation = 0;
-  Color mixedColor = 0;
-  std::int32_t viscosityCounter = 0;
-  Color sampledColor = 0;
-  std::uint8_t sampledRed = 0;
-  std::uint8_t sampledGreen = 0;
-  std::uint8_t sampledBlue = 0;
+  // The engine's own state (the mix colour, the viscosity countdown, the
+  // sampled colour, its caches); the settings it paints with are the fields
+  // above, taken into StrokeSettings when a stroke begins.
+  BrushEngine brush;
 };
 
 GlobalState& G();

@@ -2,6 +2,7 @@
 // and commands.
 #pragma once
 
+#include "paint/brush_images.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
 
@@ -9,12 +10,9 @@ namespace colvaro {
 
 // --- Images -------------------------------------------------------------------
 namespace img {
-constexpr ImageNumber kBrushSource = 1;
-constexpr ImageNumber kBrushPreview = 2;
+// The brush's own images: paint/brush_images.h.
 constexpr ImageNumber kBackgroundTile = 3;
-constexpr ImageNumber kDab = 5;
 constexpr ImageNumber kActiveRow = 6;
-constexpr ImageNumber kPreparedBrush = 7;
 constexpr ImageNumber kLockMark = 8;
 constexpr ImageNumber kOtherRow = 11;
 constexpr ImageNumber kGrid = 12;
@@ -23,9 +21,6 @@ constexpr ImageNumber kEye = 15;
 constexpr ImageNumber kRoughboard = 17;
 constexpr ImageNumber kSelectedRowBackground = 19;
 constexpr ImageNumber kButtonNewLayer = 20;
-constexpr ImageNumber kBackSwatch = 22;
-constexpr ImageNumber kPreviewScratch = 23;
-constexpr ImageNumber kFrontSwatch = 24;
 constexpr ImageNumber kButtonDeleteLayer = 25;
 constexpr ImageNumber kButtonMask = 26;
 constexpr ImageNumber kButtonAdjust = 27;

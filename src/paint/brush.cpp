@@ -10,8 +10,7 @@
 #include <immintrin.h>
 #endif
 
-#include "app/global_state.h"
-#include "app/numbers.h"
+#include "paint/brush_images.h"
 #include "paint/brush_reference.h"
 #include "paint/dab_shapes.h"
 #include "paint/rotate.h"
@@ -71,22 +70,6 @@ void RecolourFromBytes(Color* pixels, const std::uint8_t* shape, std::size_t n, 
   RecolourFromBytesScalar(pixels, shape, n, rgb, drop);
 }
 
-// The shape of the prepared brush (the alpha of the source scaled to the
-// brush's sides) depends only on the source's alpha and those sides; the
-// colour and opacity are laid on afresh each time.
-struct PreparedShape {
-  bool valid = false;
-  int sourceWidth = 0, sourceHeight = 0, sourceDepth = 0;
-  std::vector<std::uint8_t> sourceAlpha;
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> alpha;  // the scaled alpha
-};
-
-PreparedShape& Shape() {
-  static PreparedShape shape;
-  return shape;
-}
-
 bool SameSource(const PreparedShape& shape, const Image& source) {
   if (!shape.valid || shape.sourceWidth != source.width || shape.sourceHeight != source.height ||
       shape.sourceDepth != source.depth || shape.sourceAlpha.size() != source.pixels.size()) {
@@ -139,11 +122,10 @@ ImageNumber StoreRotated(Image&& rotated) {
 
 }  // namespace
 
-int DrawStampSize() {
-  const GlobalState& g = G();
-  const int m = SmallestStampSize();
-  const int r = Random(static_cast<int>(g.brushSize) - m);
-  return g.fixedSize == 1 ? g.brushSize : m + r;
+int DrawStampSize(const StrokeSettings& s) {
+  const int m = SmallestStampSize(s);
+  const int r = Random(static_cast<int>(s.brushSize) - m);
+  return s.fixedSize ? s.brushSize : m + r;
 }
 
 int BrushSide(int size, int percent) {
@@ -151,9 +133,8 @@ int BrushSide(int size, int percent) {
   return Round(q, kRoundNearest);
 }
 
-int SmallestStampSize() {
-  const GlobalState& g = G();
-  const float q = static_cast<float>(g.brushSize) * static_cast<float>(g.sizeMinPercent) / 100.0f;
+int SmallestStampSize(const StrokeSettings& s) {
+  const float q = static_cast<float>(s.brushSize) * static_cast<float>(s.sizeMinPercent) / 100.0f;
   return Round(q, kRoundUp);
 }
 
@@ -168,39 +149,37 @@ void BrushAlphaFromLuminance(Image& image) {
 
 // --- PrepareBrush ---------------------------------------------------------------
 
-void PrepareBrush() {
-  const GlobalState& g = G();
+void PrepareBrush(BrushEngine& engine, const StrokeSettings& s) {
   const Image* source = GetImage(img::kBrushSource);
-  const int w = BrushSide(g.brushSize, g.brushWidthPercent);
-  const int h = BrushSide(g.brushSize, g.brushHeightPercent);
+  const int w = BrushSide(s.brushSize, s.brushWidthPercent);
+  const int h = BrushSide(s.brushSize, s.brushHeightPercent);
   if (source == nullptr || !SideAllowed(w, h) || source->width < 1 || source->height < 1) {
-    PrepareBrushReference();
+    PrepareBrushReference(engine, s);
     return;
   }
-  PreparedShape& shape = Shape();
+  PreparedShape& shape = engine.shape;
   if (!SameSource(shape, *source) || shape.width != w || shape.height != h) {
     if (!RebuildShape(shape, *source, w, h)) {
-      PrepareBrushReference();
+      PrepareBrushReference(engine, s);
       return;
     }
   }
   Image* prepared = Reshape(img::kPreparedBrush, w, h);
   if (prepared == nullptr) return;
-  RecolourFromBytes(prepared->pixels.data(), shape.alpha.data(), shape.alpha.size(), g.mixedColor, g.brushAlpha);
+  RecolourFromBytes(prepared->pixels.data(), shape.alpha.data(), shape.alpha.size(), engine.mixedColor, s.brushAlpha);
 }
 
 // --- ResizeBrush ------------------------------------------------------------------
 
-void ResizeBrush() { ResizeBrushTo(DrawStampSize()); }
+void ResizeBrush(const StrokeSettings& s) { ResizeBrushTo(s, DrawStampSize(s)); }
 
-void ResizeBrushTo(int d) {
-  const GlobalState& g = G();
+void ResizeBrushTo(const StrokeSettings& s, int d) {
   const Image* prepared = GetImage(img::kPreparedBrush);
   if (prepared == nullptr) {
     FreeImage(img::kDab);
     return;
   }
-  const int w = BrushSide(d, g.brushWidthPercent), h = BrushSide(d, g.brushHeightPercent);
+  const int w = BrushSide(d, s.brushWidthPercent), h = BrushSide(d, s.brushHeightPercent);
   if (w == prepared->width && h == prepared->height) {
     // Resizing to the present size changes nothing: the dab is a copy.
     Image* dab = GetImage(img::kDab);
@@ -234,8 +213,7 @@ ImageNumber RotateBrush(ImageNumber image, float angle) {
 
 // --- DrawBrushPreview ------------------------------------------------------------------
 
-const Image* DrawBrushPreview() {
-  const int side = G().previewSize;
+const Image* DrawBrushPreview(int side) {
   CopyImage(img::kBrushSource, img::kBrushPreview);
   CopyImage(img::kBrushSource, img::kPreviewScratch);
   if (IsImage(img::kBrushPreview)) ResizeImage(img::kBrushPreview, side, side);

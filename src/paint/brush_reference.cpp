@@ -6,9 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_state.h"
-#include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/brush_images.h"
 #include "paint/rotate.h"
 #include "paint/rotate_reference.h"
 
@@ -30,29 +29,27 @@ void Recolour(Color* pixels, const Color* shape, std::size_t n, Color colour, st
 
 }  // namespace
 
-void PrepareBrushReference() {
-  const GlobalState& g = G();
+void PrepareBrushReference(const BrushEngine& engine, const StrokeSettings& s) {
   CopyImage(img::kBrushSource, img::kPreparedBrush);  // without a source the last prepared brush stays
   if (!IsImage(img::kPreparedBrush)) return;
-  const int w = BrushSide(g.brushSize, g.brushWidthPercent);
-  const int h = BrushSide(g.brushSize, g.brushHeightPercent);
+  const int w = BrushSide(s.brushSize, s.brushWidthPercent);
+  const int h = BrushSide(s.brushSize, s.brushHeightPercent);
   if (!ResizeImage(img::kPreparedBrush, w, h)) return;
   Image& prepared = *GetImage(img::kPreparedBrush);
   const std::vector<Color> shape = prepared.pixels;
-  Recolour(prepared.pixels.data(), shape.data(), shape.size(), g.mixedColor, g.brushAlpha);
+  Recolour(prepared.pixels.data(), shape.data(), shape.size(), engine.mixedColor, s.brushAlpha);
   prepared.depth = 32;  // it now carries an alpha of its own
 }
 
-void ResizeBrushReference() { ResizeBrushReferenceTo(DrawStampSize()); }
+void ResizeBrushReference(const StrokeSettings& s) { ResizeBrushReferenceTo(s, DrawStampSize(s)); }
 
-void ResizeBrushReferenceTo(int d) {
-  const GlobalState& g = G();
+void ResizeBrushReferenceTo(const StrokeSettings& s, int d) {
   // No dab without a prepared brush (an old dab image must not be stamped).
   if (!CopyImage(img::kPreparedBrush, img::kDab)) {
     FreeImage(img::kDab);
     return;
   }
-  ResizeImage(img::kDab, BrushSide(d, g.brushWidthPercent), BrushSide(d, g.brushHeightPercent));
+  ResizeImage(img::kDab, BrushSide(d, s.brushWidthPercent), BrushSide(d, s.brushHeightPercent));
 }
 
 ImageNumber RotateBrushReference(ImageNumber image, float angle) {

@@ -2,13 +2,15 @@
 // defined (brush.h); the fast ones give the same images.
 #pragma once
 
+#include "paint/brush_engine.h"
+#include "paint/stroke_settings.h"
 #include "platform/image.h"
 
 namespace colvaro {
 
-void PrepareBrushReference();
-void ResizeBrushReference();
-void ResizeBrushReferenceTo(int d);
+void PrepareBrushReference(const BrushEngine& engine, const StrokeSettings& settings);
+void ResizeBrushReference(const StrokeSettings& settings);
+void ResizeBrushReferenceTo(const StrokeSettings& settings, int d);
 ImageNumber RotateBrushReference(ImageNumber image, float angle);
 
 }  // namespace colvaro

@@ -1,6 +1,5 @@
 #include "paint/dab_ahead.h"
 
-#include "app/global_state.h"
 #include "paint/brush.h"
 #include "paint/dab_shapes.h"
 #include "paint/dab_variation.h"
@@ -33,23 +32,22 @@ void SkipDrawsAfterSize(RandomAhead& ahead, const StrokeSettings& s) {
 }  // namespace
 
 std::vector<std::pair<int, int>> ComingDabSides(const StrokeSettings& s, float pressure, int count) {
-  const GlobalState& g = G();
   std::vector<std::pair<int, int>> sides;
-  if (g.fixedSize == 1) return sides;
+  if (s.fixedSize) return sides;
   RandomAhead ahead;
-  const int m = SmallestStampSize();
+  const int m = SmallestStampSize(s);
   for (int i = 0; i < count; ++i) {
     // DrawStampSize, then DrawDabSize's pressure for the brush.
-    int d = m + ahead.Random(static_cast<int>(g.brushSize) - m);
+    int d = m + ahead.Random(static_cast<int>(s.brushSize) - m);
     if (s.tool == Tool::kBrush && s.pressureSize) d = PressedSize(d, s.sizeMinPercent, pressure);
-    sides.emplace_back(BrushSide(d, g.brushWidthPercent), BrushSide(d, g.brushHeightPercent));
+    sides.emplace_back(BrushSide(d, s.brushWidthPercent), BrushSide(d, s.brushHeightPercent));
     SkipDrawsAfterSize(ahead, s);
   }
   return sides;
 }
 
 void PrepareComingDabs(const StrokeSettings& s, float pressure) {
-  if (G().fixedSize == 1) return;
+  if (s.fixedSize) return;
   PrepareDabSizes(ComingDabSides(s, pressure, kDabsAhead));
 }
 

@@ -6,7 +6,7 @@
 namespace colvaro {
 
 int DrawDabSize(const StrokeSettings& s, const DabSpec& spec) {
-  const int d = DrawStampSize();
+  const int d = DrawStampSize(s);
   return s.pressureSize ? PressedSize(d, s.sizeMinPercent, spec.pressure) : d;
 }
 

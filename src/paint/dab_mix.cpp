@@ -1,15 +1,13 @@
 #include "paint/dab_mix.h"
 
-#include "app/global_state.h"
 #include "paint/dab.h"
 
 namespace colvaro {
 
-void MixingStep(const DabTarget& target, const StrokeSettings& s, const DabPoint& at) {
-  GlobalState& g = G();
-  if (g.viscosityCounter > 0 || !s.mixEnabled || target.sampler == nullptr) return;
+void MixingStep(BrushEngine& g, const PaintSurface& surface, const StrokeSettings& s, const DabPoint& at) {
+  if (g.viscosityCounter > 0 || !s.mixEnabled || surface.sampler == nullptr) return;
   Color c = 0;
-  if (!target.sampler->Sample(at, c)) return;
+  if (!surface.sampler->Sample(at, c)) return;
   g.sampledRed = static_cast<std::uint8_t>(Red(c));
   g.sampledGreen = static_cast<std::uint8_t>(Green(c));
   g.sampledBlue = static_cast<std::uint8_t>(Blue(c));

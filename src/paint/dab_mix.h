@@ -5,9 +5,10 @@
 
 namespace colvaro {
 
-// The colour the target's sampler gives for a dab at `at`, mixed into the
-// brush colour (mixedColor, with the sampled colour kept for the readout),
+// The colour the surface's sampler gives for a dab at `at`, mixed into the
+// brush colour (the engine's mixedColor, with the sampled colour kept for
+// the readout),
 // when mixing is on and the viscosity countdown lets it.
-void MixingStep(const DabTarget& target, const StrokeSettings& settings, const DabPoint& at);
+void MixingStep(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings, const DabPoint& at);
 
 }  // namespace colvaro

@@ -1,8 +1,7 @@
 #include "paint/dab_reference.h"
 
-#include "app/global_state.h"
-#include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/brush_images.h"
 #include "paint/brush_reference.h"
 #include "paint/dab_look.h"
 #include "paint/dab_mix.h"
@@ -42,49 +41,50 @@ Rect Centred(const Image& stamp, const DabPoint& at) {
 
 }  // namespace
 
-DabChange PaintDabReference(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
+DabChange PaintDabReference(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s,
+                            const DabSpec& spec) {
   const int d = DrawDabSize(s, spec);
-  ResizeBrushReferenceTo(d);
+  ResizeBrushReferenceTo(s, d);
   DabChange out;
   {
     float angle = 0.0f;
     const bool turned = ChooseStampAngle(s, angle);
-    const DabLook look = DrawDabLook(s, spec, d, G().mixedColor);
+    const DabLook look = DrawDabLook(s, spec, d, engine.mixedColor);
     if (Image* dab = GetImage(img::kDab); dab != nullptr && look.recolour) {
       for (Color& c : dab->pixels) c = (c & 0xFF000000u) | (look.colour & 0xFFFFFFu);
     }
     const ReferenceStamp stamp(turned, angle);
-    MixingStep(target, s, look.at);
+    MixingStep(engine, surface, s, look.at);
     const Image* image = stamp.Get();
-    Image* layer = GetImage(target.layer);
+    Image* layer = SurfacePixels(surface);
     if (image != nullptr && layer != nullptr) {
       const Rect place = Centred(*image, look.at);
-      BeforeChange(target, Intersect(place, layer->Bounds()));
+      BeforeChange(surface, Intersect(place, layer->Bounds()));
       out.covered = BlendAlphaImageReference(*layer, *image, place.x, place.y, look.alpha);
     }
   }
-  if (s.mixEnabled) PrepareBrushReference();
-  out.changed = RecomposeWholeCanvas();
+  if (s.mixEnabled) PrepareBrushReference(engine, s);
+  out.changed = surface.pixels.Bounds();
   return out;
 }
 
-DabChange EraseDabReference(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrushReference();
+DabChange EraseDabReference(BrushEngine&, const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
+  ResizeBrushReference(s);
   DabChange out;
   const ReferenceStamp stamp(s);
-  Image* layer = GetImage(target.layer);
+  Image* layer = SurfacePixels(surface);
   const int x = DabPixelX(spec.at), y = DabPixelY(spec.at);
   if (layer != nullptr && s.tool == Tool::kBrushEraser) {
     if (const Image* image = stamp.Get()) {
       const Rect place = Centred(*image, spec.at);
-      BeforeChange(target, Intersect(place, layer->Bounds()));
+      BeforeChange(surface, Intersect(place, layer->Bounds()));
       out.covered = EraseImageReference(*layer, *image, place.x, place.y, s.eraserStrength);
     }
   } else if (layer != nullptr && s.tool == Tool::kCircleEraser) {
-    BeforeChange(target, CircleBounds(*layer, x, y, s.eraserSize));
+    BeforeChange(surface, CircleBounds(*layer, x, y, s.eraserSize));
     out.covered = EraseCircleReference(*layer, x, y, s.eraserSize, 255u - s.eraserStrength);
   }
-  out.changed = RecomposeWholeCanvas();
+  out.changed = surface.pixels.Bounds();
   return out;
 }
 

@@ -1,8 +1,8 @@
 // The eraser dab: the circle eraser and the brush-shaped eraser.
 #include "paint/eraser.h"
 
-#include "app/numbers.h"
 #include "paint/brush.h"
+#include "paint/brush_images.h"
 #include "paint/dab_ahead.h"
 #include "paint/eraser_filters.h"
 #include "paint/eraser_reference.h"
@@ -12,50 +12,41 @@
 
 namespace colvaro {
 
-namespace {
-
-Rotator& EraserRotator() {
-  static Rotator rotator;
-  return rotator;
-}
-
-}  // namespace
-
 Rect CircleBounds(const Image& layer, int cx, int cy, int r) {
   return Intersect({cx - r, cy - r, 2 * r + 1, 2 * r + 1}, layer.Bounds());
 }
 
-DabChange EraseDab(const DabTarget& target, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrush();
+DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
+  ResizeBrush(s);
   float angle = 0.0f;
   const bool turned = ChooseStampAngle(s, angle);
   PrepareComingDabs(s, spec.pressure);  // while this one is stamped
   const int px = DabPixelX(spec.at), py = DabPixelY(spec.at);
-  Image* layer = GetImage(target.layer);
+  Image* layer = SurfacePixels(surface);
   DabChange out;
   if (layer != nullptr && s.tool == Tool::kBrushEraser) {
     if (const Image* dab = GetImage(img::kDab); dab == nullptr) {
       // no dab, no stamp
     } else if (!turned) {
       const int left = px - dab->width / 2, top = py - dab->height / 2;
-      BeforeChange(target, Intersect({left, top, dab->width, dab->height}, layer->Bounds()));
+      BeforeChange(surface, Intersect({left, top, dab->width, dab->height}, layer->Bounds()));
       out.changed = out.covered = EraseImage(*layer, *dab, left, top, s.eraserStrength);
-    } else if (Rotator& rotator = EraserRotator(); rotator.Prepare(*dab, angle)) {
+    } else if (Rotator& rotator = engine.eraserRotator; rotator.Prepare(*dab, angle)) {
       const int side = rotator.Side();
       const int left = px - side / 2, top = py - side / 2;
       out.covered = Intersect({left, top, side, side}, layer->Bounds());
       if (layer->depth == 32) {
-        BeforeTurnedStamp(target, *layer, rotator, left, top);
+        BeforeTurnedStamp(surface, rotator, left, top);
         out.changed = EraseRotated(*layer, rotator, left, top, s.eraserStrength);
       } else {
-        BeforeChange(target, out.covered);
+        BeforeChange(surface, out.covered);
         Image rotated;
         if (RotateImage(*dab, angle, rotated))
           out.changed = EraseImageReference(*layer, rotated, left, top, s.eraserStrength);
       }
     }
   } else if (layer != nullptr && s.tool == Tool::kCircleEraser) {
-    BeforeChange(target, CircleBounds(*layer, px, py, s.eraserSize));
+    BeforeChange(surface, CircleBounds(*layer, px, py, s.eraserSize));
     out.changed = out.covered = EraseCircle(*layer, px, py, s.eraserSize, 255u - s.eraserStrength);
   }
   return out;

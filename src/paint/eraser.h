@@ -11,7 +11,8 @@ namespace colvaro {
 // eraser (the faded dab subtracted from the layer's alpha with the eraser
 // strength) or the circle eraser (the alpha scaled by 255 - strength within
 // the eraser size), centred on the dab's pixel.
-DabChange EraseDab(const DabTarget& target, const StrokeSettings& settings, const DabSpec& dab);
+DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings,
+                   const DabSpec& dab);
 
 // The part of `layer` the circle eraser of radius r about (cx, cy) may touch.
 Rect CircleBounds(const Image& layer, int cx, int cy, int r);

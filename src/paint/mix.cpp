@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "app/global_state.h"
-#include "app/numbers.h"
-#include "paint/brush.h"
+#include "paint/brush_images.h"
 #include "platform/drawing.h"
 #include "platform/random.h"
 
@@ -25,13 +23,12 @@ bool DrawSwatch(ImageNumber n, Color colour) {
 
 }  // namespace
 
-void TickViscosity() {
-  GlobalState& g = G();
-  if (g.viscosity <= 0) return;
-  if (g.viscosityCounter < 0) {
-    g.viscosityCounter = g.viscosity;
+void TickViscosity(BrushEngine& engine, int viscosity) {
+  if (viscosity <= 0) return;
+  if (engine.viscosityCounter < 0) {
+    engine.viscosityCounter = viscosity;
   } else {
-    --g.viscosityCounter;
+    --engine.viscosityCounter;
   }
 }
 
@@ -49,18 +46,10 @@ Color MixColor(Color a, Color b, float f) {
   return mixed;
 }
 
-void UsePaintColor(Color color) {
-  GlobalState& g = G();
-  g.colorFG = color;
-  g.mixedColor = color & 0xFFFFFFu;
-  PrepareBrush();
-}
-
-int DrawColorPreviews() {
-  const GlobalState& g = G();
+int DrawColorPreviews(Color paint, Color next) {
   int missing = 0;
-  if (!DrawSwatch(img::kFrontSwatch, g.colorFG)) ++missing;
-  if (!DrawSwatch(img::kBackSwatch, g.mixedColor)) ++missing;
+  if (!DrawSwatch(img::kFrontSwatch, paint)) ++missing;
+  if (!DrawSwatch(img::kBackSwatch, next)) ++missing;
   return missing;
 }
 

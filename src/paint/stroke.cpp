@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/global_state.h"
-#include "app/run_stats.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
@@ -13,21 +11,21 @@ namespace colvaro {
 int DabPixelX(const DabPoint& p) { return static_cast<int>(std::floor(p.x)); }
 int DabPixelY(const DabPoint& p) { return static_cast<int>(std::floor(p.y)); }
 
-void Stroke::Begin(ImageNumber layer, const StrokeSettings& settings, PixelObserver* observer,
-                   const ColourSampler* sampler) {
+void Stroke::Begin(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings) {
   active_ = true;
+  engine_ = &engine;
   path_ = StrokePath();
   settings_ = settings;
-  target_ = {layer, observer, sampler};
-  record_ = {layer, {}, false};
+  surface_.emplace(surface);
+  record_ = {};
   prepared_ = false;
 }
 
 void Stroke::PrepareBrushForNextDab() {
-  const GlobalState& g = G();
-  const Prepared from{g.mixedColor, g.brushAlpha, g.brushSize, g.brushWidthPercent, g.brushHeightPercent};
+  const StrokeSettings& s = settings_;
+  const Prepared from{engine_->mixedColor, s.brushAlpha, s.brushSize, s.brushWidthPercent, s.brushHeightPercent};
   if (prepared_ && from == preparedFrom_) return;
-  PrepareBrush();
+  PrepareBrush(*engine_, s);
   prepared_ = true;
   preparedFrom_ = from;
 }
@@ -80,17 +78,15 @@ DabChange Stroke::Release(const DabListener& each) {
 DabChange Stroke::Dab(const DabSpec& dab) {
   DabChange change;
   if (!active_) return change;
+  if (meter_ != nullptr) meter_->DabStarts();
   if (settings_.tool == Tool::kBrush) {
-    {
-      const DabTimer timer;
-      change = PaintDab(target_, settings_, dab);
-    }
-    // The next stamp carries the colour the mix has reached.
-    if (settings_.mixEnabled) PrepareBrushForNextDab();
+    change = PaintDab(*engine_, *surface_, settings_, dab);
   } else {
-    const DabTimer timer;
-    change = EraseDab(target_, settings_, dab);
+    change = EraseDab(*engine_, *surface_, settings_, dab);
   }
+  if (meter_ != nullptr) meter_->DabEnds();
+  // The next stamp carries the colour the mix has reached.
+  if (settings_.tool == Tool::kBrush && settings_.mixEnabled) PrepareBrushForNextDab();
   if (!change.covered.Empty()) record_.modified = true;
   record_.changed = Unite(record_.changed, change.changed);
   return change;
@@ -99,7 +95,8 @@ DabChange Stroke::Dab(const DabSpec& dab) {
 StrokeRecord Stroke::End() {
   const StrokeRecord record = active_ ? record_ : StrokeRecord{};
   active_ = false;
-  target_ = {};
+  surface_.reset();
+  engine_ = nullptr;
   record_ = {};
   return record;
 }

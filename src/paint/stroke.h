@@ -1,15 +1,15 @@
 // A stroke: press, moves, release, on one layer.
 //
-// The painting engine's entry point for the dispatcher. Begin names the layer
-// and the settings; Press, every Follow (or MoveTo) and Release place the
+// The painting engine's entry point for the dispatcher. Begin names the
+// surface (the layer's pixels) and the settings; Press, every Follow (or MoveTo) and Release place the
 // dabs for one pointer position (a document point with its sub-pixel part and
 // the pen's pressure) along the stroke's path and return what they changed;
 // End returns the record of the whole stroke. The stroke touches nothing but the
-// layer's pixels and the engine's own state (the dab images, the mix colour):
+// layer's pixels and the engine's own state (BrushEngine, the dab images):
 // whoever owns it marks the canvas, recomposes, repaints and notes the
 // document as modified, from what MoveTo returns.
 //
-// Two hooks, both optional:
+// The surface's two hooks, both optional:
 //   - a PixelObserver is told of every rectangle of the layer before the
 //     stroke changes it (to keep the pixels as they were, tile by tile);
 //   - a ColourSampler gives the colour the colour mix takes for a dab.
@@ -17,77 +17,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "paint/brush_engine.h"
 #include "paint/stroke_path.h"
+#include "paint/stroke_settings.h"
+#include "paint/surface.h"
 #include "platform/image.h"
 
 namespace colvaro {
-
-// The tool a stroke paints with (the values of GlobalState::tool).
-enum class Tool : std::uint8_t { kCircleEraser = 0, kBrush = 1, kBrushEraser = 2 };
-
-// A point of the document, sub-pixel: it lies in pixel (floor x, floor y),
-// and a dab placed there is centred on that pixel.
-struct DabPoint {
-  float x = 0.0f;
-  float y = 0.0f;
-};
-int DabPixelX(const DabPoint& p);
-int DabPixelY(const DabPoint& p);
 
 // One dab to place: where. (More of a dab's own draws can join it here.)
 struct DabSpec {
   DabPoint at;
   float pressure = 1.0f;  // the pen's, 0..1; the mouse's is 1
-};
-
-struct PixelObserver {
-  virtual ~PixelObserver() = default;
-  // `r` (inside the layer's bounds, never empty) of image `layer` is about to change.
-  virtual void BeforeChange(ImageNumber layer, const Rect& r) = 0;
-};
-
-struct ColourSampler {
-  virtual ~ColourSampler() = default;
-  // The composite colour the mix takes for a dab at `at`; false: none there.
-  virtual bool Sample(const DabPoint& at, Color& colour) const = 0;
-};
-
-// What a dab reads of the painter's settings.
-struct StrokeSettings {
-  Tool tool = Tool::kBrush;
-  std::uint8_t brushAlpha = 255;    // the stamp's constant alpha (brush)
-  std::int8_t randomRotation = 0;   // 1: each stamp turned by a random angle
-  std::uint16_t brushRotation = 0;  // the turn when not random (0: upright)
-  bool mixEnabled = false;          // the colour mix
-  float mixFactor = 0.0f;           // weight of the brush colour in the mix
-  Color colorFG = 0;                // the brush colour the mix starts from
-  std::uint8_t eraserStrength = 0;  // brush eraser: the stamp alpha; circle: 255 - keep
-  std::uint16_t eraserSize = 0;     // circle eraser radius
-  // Where the dabs go: every `space` % of the dab size (brushSize; the circle
-  // eraser's diameter) along the (smoothed) path; space 0, one dab per move.
-  std::uint16_t brushSize = 0;
-  std::int16_t space = 0;
-  std::int32_t smoothing = 0;  // 0..100
-  // The pen's pressure on the brush: the size between sizeMinPercent and 100 %,
-  // the stamp alpha times the pressure.
-  std::int8_t sizeMinPercent = 0;
-  bool pressureSize = false;
-  bool pressureOpacity = false;
-  // The tool panel's random switches (each draws only when on): the centre
-  // moved by up to brushScatter % of the dab size, the alpha between half and
-  // all of brushAlpha, the colour varied in hue and value.
-  bool randomScatter = false;
-  std::uint16_t brushScatter = 0;
-  bool randomOpacity = false;
-  bool randomColor = false;
-};
-
-// Where a dab acts: the layer image and the hooks (each may be null).
-struct DabTarget {
-  ImageNumber layer = 0;
-  PixelObserver* observer = nullptr;
-  const ColourSampler* sampler = nullptr;
 };
 
 // What one dab, or one MoveTo, did: `covered` is the part of the layer the
@@ -100,7 +43,6 @@ struct DabChange {
 
 // The record of a finished stroke.
 struct StrokeRecord {
-  ImageNumber layer = 0;
   Rect changed;           // every pixel of the layer the stroke may have changed
   bool modified = false;  // some dab covered part of the layer
 };
@@ -108,11 +50,20 @@ struct StrokeRecord {
 // Told of each dab's change as it is made (the dispatcher marks the canvas).
 using DabListener = std::function<void(const DabChange&)>;
 
+// Told around each dab (whoever gathers figures: how many, how long).
+struct DabMeter {
+  virtual ~DabMeter() = default;
+  virtual void DabStarts() = 0;
+  virtual void DabEnds() = 0;
+};
+
 class Stroke {
  public:
-  // Starts a stroke on `layer`. `observer` and `sampler` must outlive the stroke.
-  void Begin(ImageNumber layer, const StrokeSettings& settings, PixelObserver* observer = nullptr,
-             const ColourSampler* sampler = nullptr);
+  // Starts a stroke with `engine` on `surface`: both (the surface's pixels and
+  // hooks too) must outlive the stroke.
+  void Begin(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings);
+  // Each dab from now on is told to `meter` (nullptr: none).
+  void SetMeter(DabMeter* meter) { meter_ = meter; }
   // The press at `p`: with spacing the first dab goes there.
   DabChange Press(const StrokePoint& p, const DabListener& each = {});
   // The pointer is at `p`: the dabs up to it, one there without spacing. The
@@ -128,7 +79,6 @@ class Stroke {
 
   bool Active() const { return active_; }
   const StrokeSettings& Settings() const { return settings_; }
-  ImageNumber Layer() const { return target_.layer; }
 
  private:
   StrokePathSettings PathSettings() const;
@@ -149,7 +99,9 @@ class Stroke {
   bool active_ = false;
   StrokePath path_;
   StrokeSettings settings_;
-  DabTarget target_;
+  BrushEngine* engine_ = nullptr;
+  std::optional<PaintSurface> surface_;
+  DabMeter* meter_ = nullptr;
   StrokeRecord record_;
   bool prepared_ = false;
   Prepared preparedFrom_;

@@ -1,9 +1,6 @@
 // The steps that the paint dab and the eraser share.
 #include "paint/stroke_steps.h"
 
-#include "document/canvas.h"
-#include "document/canvas_reference.h"
-#include "document/layer_tiles.h"
 #include "paint/stamp.h"
 #include "platform/random.h"
 
@@ -21,20 +18,23 @@ bool ChooseStampAngle(const StrokeSettings& s, float& angle) {
   return false;
 }
 
-void BeforeChange(const DabTarget& target, const Rect& r) {
-  if (target.observer != nullptr && !r.Empty()) target.observer->BeforeChange(target.layer, r);
+void BeforeChange(const PaintSurface& surface, const Rect& r) {
+  if (surface.before != nullptr && !r.Empty()) surface.before->BeforeChange(r);
 }
 
-void BeforeTurnedStamp(const DabTarget& target, const Image& layer, const Rotator& rotator, int left, int top) {
-  if (target.observer == nullptr) return;
-  for (const Rect& part : TurnedFootprint(layer, rotator, left, top, kTileSide)) BeforeChange(target, part);
+void BeforeTurnedStamp(const PaintSurface& surface, const Rotator& rotator, int left, int top) {
+  if (surface.before == nullptr) return;
+  const int side = rotator.Side();
+  const int tile = surface.before->TileSide();
+  if (tile <= 0) {
+    BeforeChange(surface, Intersect({left, top, side, side}, surface.pixels.Bounds()));
+    return;
+  }
+  for (const Rect& part : TurnedFootprint(surface.pixels, rotator, left, top, tile)) BeforeChange(surface, part);
 }
 
-Rect RecomposeWholeCanvas() {
-  Image& canvas = CanvasSurface();
-  ComposeReference(canvas);
-  MarkCanvasAll();
-  return canvas.Bounds();
+Image* SurfacePixels(const PaintSurface& surface) {
+  return surface.pixels.width < 1 || surface.pixels.height < 1 ? nullptr : &surface.pixels;
 }
 
 }  // namespace colvaro

@@ -13,16 +13,14 @@ class Rotator;
 // False when the stamp is the dab image itself.
 bool ChooseStampAngle(const StrokeSettings& settings, float& angle);
 
-// Tells the target's observer, if any, that `r` of its layer is about to change.
-void BeforeChange(const DabTarget& target, const Rect& r);
-// The same for a turned stamp of `rotator` at (left, top) of `layer`, told as
-// the parts of the history's tiles it can reach rather than its whole square:
-// the corners a round brush leaves alone are not kept.
-void BeforeTurnedStamp(const DabTarget& target, const Image& layer, const Rotator& rotator, int left, int top);
+// Tells the surface's observer, if any, that `r` of its pixels is about to change.
+void BeforeChange(const PaintSurface& surface, const Rect& r);
+// The same for a turned stamp of `rotator` at (left, top) of the surface, told
+// as the parts of the observer's tiles it can reach rather than its whole
+// square: the corners a round brush leaves alone are not kept.
+void BeforeTurnedStamp(const PaintSurface& surface, const Rotator& rotator, int left, int top);
 
-// The straightforward recomposition of the references: the whole canvas
-// composed pixel by pixel by the formula; the incremental composite is told
-// to start afresh at its next redraw. Returns the canvas's bounds (what to show).
-Rect RecomposeWholeCanvas();
+// The surface's pixels, or nullptr when it has none (an empty image).
+Image* SurfacePixels(const PaintSurface& surface);
 
 }  // namespace colvaro

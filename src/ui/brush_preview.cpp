@@ -1,5 +1,6 @@
 #include "ui/brush_preview.h"
 
+#include "app/global_state.h"
 #include "app/numbers.h"
 #include "paint/brush.h"
 #include "platform/toolkit.h"
@@ -7,7 +8,7 @@
 namespace colvaro {
 
 void UpdateBrushPreview() {
-  if (const Image* preview = DrawBrushPreview()) Tk().SetGadgetImage(ctl::kBrushPreview, preview);
+  if (const Image* preview = DrawBrushPreview(G().previewSize)) Tk().SetGadgetImage(ctl::kBrushPreview, preview);
 }
 
 }  // namespace colvaro

@@ -1,9 +1,11 @@
 #include "ui/colour_swatches.h"
 
+#include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
 #include "paint/mix.h"
 #include "platform/toolkit.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro {
 
@@ -16,7 +18,7 @@ void ShowSwatch(ControlNumber control, ImageNumber n) {
 }  // namespace
 
 void UpdateColorPreviews() {
-  for (int missing = DrawColorPreviews(); missing > 0; --missing) {
+  for (int missing = DrawColorPreviews(G().colorFG, G().brush.mixedColor); missing > 0; --missing) {
     Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_swatchDraw"), MessageIcon::kError);
   }
   ShowSwatch(ctl::kBackSwatch, img::kBackSwatch);

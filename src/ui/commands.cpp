@@ -18,12 +18,12 @@
 #include "io/picture_import.h"
 #include "io/save_job.h"
 #include "paint/brush.h"
-#include "paint/brush_library.h"
 #include "paint/dab.h"
 #include "paint/stroke.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "ui/adjust_dialogs.h"
+#include "ui/brush_library.h"
 #include "ui/brush_preview.h"
 #include "ui/clipboard_commands.h"
 #include "ui/colour_swatches.h"
@@ -37,6 +37,7 @@
 #include "ui/recent_menu.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
+#include "ui/stroke_input.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro {
@@ -108,7 +109,7 @@ void ChooseForegroundColor() {
   if (chosen >= 0) {
     SetPaintColor(static_cast<Color>(chosen));
   } else {  // cancelled: the colour stays
-    PrepareBrush();
+    PrepareSessionBrush();
     UpdateColorPreviews();
   }
 }
@@ -116,7 +117,7 @@ void ChooseForegroundColor() {
 void StepSize(bool up) {
   GlobalState& g = G();
   g.brushSize = up ? SizeStepUp(g.brushSize) : SizeStepDown(g.brushSize);
-  PrepareBrush();
+  PrepareSessionBrush();
   Tk().SetGadgetText(ctl::kSizeLabel, "Size(" + std::to_string(g.brushSize) + ")");
   Tk().SetGadgetState(ctl::kSizeSlider, g.brushSize);
 }
@@ -257,7 +258,7 @@ void RunCommand(MenuItemNumber command) {
       ChooseForegroundColor();
       break;
     case 107:
-      if (PromptBrushSize()) PrepareBrush();
+      if (PromptBrushSize()) PrepareSessionBrush();
       break;
     case 108:
       SelectNextBrush();
@@ -283,10 +284,10 @@ void RunCommand(MenuItemNumber command) {
       StepSize(false);
       break;
     case 116:
-      if (PromptPercent("pr_widthTitle", "pr_width", g.brushWidthPercent)) PrepareBrush();
+      if (PromptPercent("pr_widthTitle", "pr_width", g.brushWidthPercent)) PrepareSessionBrush();
       break;
     case 117:
-      if (PromptPercent("pr_heightTitle", "pr_height", g.brushHeightPercent)) PrepareBrush();
+      if (PromptPercent("pr_heightTitle", "pr_height", g.brushHeightPercent)) PrepareSessionBrush();
       break;
     case 118:
       ShowBrushAnimDialog();

@@ -248,17 +248,17 @@ void OnSlider(ControlNumber n) {
     case ctl::kSizeSlider:
       g.brushSize = static_cast<std::uint16_t>(position);
       Tk().SetGadgetText(ctl::kSizeLabel, "Size(" + U(g.brushSize) + ")");
-      PrepareBrush();
+      PrepareSessionBrush();
       break;
     case ctl::kOpacitySlider:
       g.brushAlpha = static_cast<std::uint8_t>(position);
       Tk().SetGadgetText(ctl::kOpacityLabel, "Opac(" + U(g.brushAlpha) + ")");
-      PrepareBrush();
+      PrepareSessionBrush();
       break;
     case ctl::kScatterSlider:
       g.brushScatter = static_cast<std::uint16_t>(position);
       Tk().SetGadgetText(ctl::kScatterLabel, "Diff(" + U(g.brushScatter) + ")");
-      PrepareBrush();
+      PrepareSessionBrush();
       break;
     case ctl::kMixSlider:
       g.mixRate = position;
@@ -268,7 +268,7 @@ void OnSlider(ControlNumber n) {
     case ctl::kRotationSlider:
       g.brushRotation = static_cast<std::uint16_t>(position);
       Tk().SetGadgetText(ctl::kRotationLabel, "Rot(" + U(g.brushRotation) + ")");
-      PrepareBrush();
+      PrepareSessionBrush();
       break;
     default:
       break;
@@ -408,7 +408,7 @@ void HandleEvent(const Event& e) {
   g.eventWindow = e.window;
   g.eventSource = e.source;
   g.eventType = e.type;
-  TickViscosity();
+  TickViscosity(G().brush, G().viscosity);
   UpdatePointer(e);
   FollowPointerField();
   // Only a stroke's moves leave the canvas for the end of their frame:

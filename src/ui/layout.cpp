@@ -343,8 +343,9 @@ void BuildInfoPanel() {
   Tk().AddPanelTab(ctl::kInfoPanel, T("Infos"));
   Tk().TextGadget(ctl::kCoordsLabel, 5, 10, 120, 15,
                   "Coords: " + std::to_string(g.mouseX) + "," + std::to_string(g.mouseY), 0);
-  Tk().TextGadget(ctl::kSampledLabel, 5, 30, 160, 15,
-                  " R : " + U(g.sampledRed) + " / G : " + U(g.sampledGreen) + " / B : " + U(g.sampledBlue), 0);
+  Tk().TextGadget(
+      ctl::kSampledLabel, 5, 30, 160, 15,
+      " R : " + U(g.brush.sampledRed) + " / G : " + U(g.brush.sampledGreen) + " / B : " + U(g.brush.sampledBlue), 0);
   Tk().TextGadget(ctl::kPickedLabel, 5, 50, 160, 15, PickedColorText(), 0);
   Tk().AddPanelTab(ctl::kInfoPanel, T("Options"));
   Tk().AddPanelTab(ctl::kInfoPanel, T("Swatch"));

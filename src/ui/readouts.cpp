@@ -18,7 +18,7 @@ std::string CanvasPointerText() {
 
 std::string SampledColorText() {
   const GlobalState& g = G();
-  return " R : " + U(g.sampledRed) + " - G : " + U(g.sampledGreen) + " - B : " + U(g.sampledBlue);
+  return " R : " + U(g.brush.sampledRed) + " - G : " + U(g.brush.sampledGreen) + " - B : " + U(g.brush.sampledBlue);
 }
 
 std::string PickedColorText() {

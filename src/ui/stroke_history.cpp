@@ -8,7 +8,7 @@ namespace colvaro {
 
 namespace {
 
-class TileRecorder : public PixelObserver {
+class TileRecorder : public LayerObserver {
  public:
   void BeforeChange(ImageNumber layer, const Rect& r) override { BeforeLayerChange(layer, r); }
 };

@@ -5,6 +5,8 @@
 #include "app/numbers.h"
 #include "app/run_stats.h"
 #include "document/canvas.h"
+#include "document/layer_tiles.h"
+#include "paint/brush.h"
 #include "ui/canvas_frames.h"
 
 namespace colvaro {
@@ -28,11 +30,44 @@ class DabSampler : public ColourSampler {
   }
 };
 
+// The stroke's observer: the layer observer, told which layer.
+class LayerBound : public PixelObserver {
+ public:
+  void Bind(LayerObserver* observer, ImageNumber layer) {
+    observer_ = observer;
+    layer_ = layer;
+  }
+  void BeforeChange(const Rect& r) override { observer_->BeforeChange(layer_, r); }
+  int TileSide() const override { return kTileSide; }
+
+ private:
+  LayerObserver* observer_ = nullptr;
+  ImageNumber layer_ = 0;
+};
+
+// The run's figures: each dab counted and timed.
+class RunStatsMeter : public DabMeter {
+ public:
+  void DabStarts() override { start_ = MonotonicNanoseconds(); }
+  void DabEnds() override {
+    RunStats& s = Stats();
+    ++s.dabs;
+    s.dabNs += MonotonicNanoseconds() - start_;
+  }
+
+ private:
+  std::uint64_t start_ = 0;
+};
+
 struct Input {
   Stroke stroke;
+  RunStatsMeter meter;
+  ImageNumber layer = 0;  // the image the stroke paints on
+  Image none;             // the surface when that image is missing
   PointerSampler sampler;
   DabSampler dabSampler;
-  PixelObserver* observer = nullptr;
+  LayerObserver* observer = nullptr;
+  LayerBound bound;
 };
 
 Input& In() {
@@ -54,6 +89,10 @@ StrokeSettings CurrentStrokeSettings() {
   s.colorFG = g.colorFG;
   s.eraserStrength = g.eraserStrength;
   s.eraserSize = g.eraserSize;
+  s.brushWidthPercent = g.brushWidthPercent;
+  s.brushHeightPercent = g.brushHeightPercent;
+  s.fixedSize = g.fixedSize == 1;
+  s.viscosity = g.viscosity;
   const AppSettings& app = AppSet();
   s.brushSize = g.brushSize;
   s.space = g.brushSpace;
@@ -68,12 +107,28 @@ StrokeSettings CurrentStrokeSettings() {
   return s;
 }
 
+void PrepareSessionBrush() { PrepareBrush(G().brush, CurrentStrokeSettings()); }
+
+void UsePaintColor(Color color) {
+  GlobalState& g = G();
+  g.colorFG = color;
+  g.brush.mixedColor = color & 0xFFFFFFu;
+  PrepareSessionBrush();
+}
+
 void BeginStroke() {
   Input& in = In();
   if (in.stroke.Active()) in.stroke.End();
   const StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
-  in.stroke.Begin(G().activeLayerImage, settings, in.observer, sampler);
+  in.layer = G().activeLayerImage;
+  Image* pixels = GetImage(in.layer);
+  in.none = Image();
+  in.bound.Bind(in.observer, in.layer);
+  in.stroke.SetMeter(RunStatsOn() ? &in.meter : nullptr);
+  in.stroke.Begin(G().brush,
+                  {pixels != nullptr ? *pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler},
+                  settings);
 }
 
 namespace {
@@ -85,7 +140,7 @@ template <typename Step>
 void StrokeStep(bool move, Step&& step) {
   Input& in = In();
   if (!in.stroke.Active()) return;
-  const ImageNumber layer = in.stroke.Layer();
+  const ImageNumber layer = in.layer;
   const DabChange change = step(in.stroke, [layer](const DabChange& dab) {
     if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed, layer);
   });
@@ -118,7 +173,7 @@ StrokeRecord EndStroke() {
 
 bool StrokeRunning() { return In().stroke.Active(); }
 
-void SetStrokeObserver(PixelObserver* observer) { In().observer = observer; }
+void SetStrokeObserver(LayerObserver* observer) { In().observer = observer; }
 
 const ColourSampler& PointerColourSampler() { return In().sampler; }
 

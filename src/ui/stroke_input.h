@@ -10,6 +10,12 @@ namespace colvaro {
 
 // The painter's settings now, as a stroke takes them.
 StrokeSettings CurrentStrokeSettings();
+// The session's brush prepared anew with the settings now (brush.h).
+void PrepareSessionBrush();
+// The paint colour chosen (colour chooser, Ctrl pick, roughboard, the saved
+// colour at start-up): colorFG, and the brush colour of the next stamps
+// (the engine's mixedColor), from which a mix goes on; the brush is prepared anew.
+void UsePaintColor(Color color);
 
 // A stroke on the active layer with the settings now (one already running is ended first).
 void BeginStroke();
@@ -26,9 +32,15 @@ void StrokeTo(DabPoint p, float pressure);
 StrokeRecord EndStroke();
 bool StrokeRunning();
 
+// Told before a rectangle of a layer (its image) changes.
+struct LayerObserver {
+  virtual ~LayerObserver() = default;
+  virtual void BeforeChange(ImageNumber layer, const Rect& r) = 0;
+};
+
 // Whoever keeps the pixels before a change (undo) is told by every stroke
-// begun from now on; nullptr: nobody.
-void SetStrokeObserver(PixelObserver* observer);
+// begun from now on, in the history's tiles; nullptr: nobody.
+void SetStrokeObserver(LayerObserver* observer);
 
 // The colour mix's sampler of the program: the composite under the pixel the
 // canvas control last reported the pointer on (canvasMouseX, canvasMouseY).

@@ -1,5 +1,5 @@
 // The brush library: counting the brush files and browsing through them.
-#include "paint/brush_library.h"
+#include "ui/brush_library.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -101,7 +101,7 @@ TEST_F(BrushLibraryTest, SelectingLoadsPreparesAndShowsTheBrush) {
   GlobalState& g = G();
   g.brushIndex = 1;
   g.brushSize = 40;
-  g.mixedColor = RGB(9, 8, 7);
+  g.brush.mixedColor = RGB(9, 8, 7);
   SelectNextBrush();
   UpdateBrushPreview();  // as the Next Brush command does after the change
   EXPECT_EQ(g.brushIndex, 2);

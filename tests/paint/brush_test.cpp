@@ -12,6 +12,7 @@
 #include "paint/brush_reference.h"
 #include "paint_fixture.h"
 #include "ui/brush_preview.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 namespace {
@@ -29,7 +30,7 @@ class BrushTest : public PaintTest {
  protected:
   // The prepared brush built both ways from the same state must agree.
   void ExpectPrepareMatchesReference(const char* what) {
-    PrepareBrush();
+    PrepareSessionBrush();
     const Image* fast = GetImage(img::kPreparedBrush);
     std::optional<Image> fastCopy;
     if (fast) fastCopy = *fast;
@@ -39,7 +40,7 @@ class BrushTest : public PaintTest {
     } else {
       FreeImage(img::kPreparedBrush);
     }
-    PrepareBrushReference();
+    PrepareBrushReference(G().brush, CurrentStrokeSettings());
     const Image* reference = GetImage(img::kPreparedBrush);
     ASSERT_EQ(fastCopy.has_value(), reference != nullptr) << what;
     if (reference) {
@@ -63,10 +64,10 @@ TEST_F(BrushTest, PrepareBrushSizesColoursAndFades) {
   source.Row(0)[1] = RGBA(9, 9, 9, 100);
   ASSERT_TRUE(PutImage(img::kBrushSource, source));
   GlobalState& g = G();
-  g.mixedColor = RGB(200, 100, 50);
+  g.brush.mixedColor = RGB(200, 100, 50);
   g.brushSize = 50;  // the source's own size: no scaling
   g.brushAlpha = 255;
-  PrepareBrush();
+  PrepareSessionBrush();
   const Image* prepared = GetImage(img::kPreparedBrush);
   ASSERT_NE(prepared, nullptr);
   ASSERT_EQ(prepared->width, 50);
@@ -74,14 +75,14 @@ TEST_F(BrushTest, PrepareBrushSizesColoursAndFades) {
     ASSERT_EQ(prepared->pixels[i], RGB(200, 100, 50) | (source.pixels[i] & 0xFF000000u)) << i;
   }
   g.brushAlpha = 128;  // 255 -> 128, 100 -> 0
-  PrepareBrush();
+  PrepareSessionBrush();
   EXPECT_EQ(prepared->pixels[0], RGBA(200, 100, 50, 128));
   EXPECT_EQ(prepared->pixels[1], RGBA(200, 100, 50, 0));
 
   g.brushSize = 301;
   g.brushWidthPercent = 50;
   g.brushHeightPercent = 100;
-  PrepareBrush();
+  PrepareSessionBrush();
   EXPECT_EQ(ImageWidth(img::kPreparedBrush), 151);
   EXPECT_EQ(ImageHeight(img::kPreparedBrush), 301);
 }
@@ -92,10 +93,10 @@ TEST_F(BrushTest, PrepareBrushEqualsTheReferenceThroughChanges) {
   ASSERT_TRUE(CopyImage(img::kBrushSource, img::kPreparedBrush));  // as start-up leaves it
   Remember();
   GlobalState& g = G();
-  g.mixedColor = RGB(10, 200, 30);
+  g.brush.mixedColor = RGB(10, 200, 30);
   ExpectPrepareMatchesReference("first");
   ExpectPrepareMatchesReference("unchanged");
-  g.mixedColor = RGB(255, 217, 217);
+  g.brush.mixedColor = RGB(255, 217, 217);
   ExpectPrepareMatchesReference("colour");
   g.brushAlpha = 77;
   ExpectPrepareMatchesReference("opacity");
@@ -133,8 +134,8 @@ TEST_F(BrushTest, PrepareBrushEqualsTheReferenceThroughChanges) {
 TEST_F(BrushTest, FixedSizeDabIsAnExactCopyOfThePreparedBrush) {
   ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
   G().brushSize = 301;
-  PrepareBrush();
-  ResizeBrush();
+  PrepareSessionBrush();
+  ResizeBrush(CurrentStrokeSettings());
   ASSERT_TRUE(IsImage(img::kDab));
   EXPECT_EQ(GetImage(img::kDab)->width, 301);
   EXPECT_EQ(GetImage(img::kDab)->pixels, GetImage(img::kPreparedBrush)->pixels);
@@ -144,7 +145,7 @@ TEST_F(BrushTest, FixedSizeDabIsAnExactCopyOfThePreparedBrush) {
 std::set<int> StampSizes(int draws) {
   std::set<int> sizes;
   for (int i = 0; i < draws; ++i) {
-    ResizeBrush();
+    ResizeBrush(CurrentStrokeSettings());
     sizes.insert(ImageWidth(img::kDab));
   }
   return sizes;
@@ -156,12 +157,12 @@ TEST_F(BrushTest, RandomStampSizesCoverTheirRange) {
   g.fixedSize = 0;
   g.brushSize = 7;
   g.sizeMinPercent = 30;  // m = ceil(2.1) = 3
-  EXPECT_EQ(SmallestStampSize(), 3);
-  PrepareBrush();
+  EXPECT_EQ(SmallestStampSize(CurrentStrokeSettings()), 3);
+  PrepareSessionBrush();
   EXPECT_EQ(StampSizes(200), (std::set<int>{3, 4, 5, 6, 7}));
   g.brushSize = 300;
   g.sizeMinPercent = 100;  // Random(0): every stamp full size
-  PrepareBrush();
+  PrepareSessionBrush();
   EXPECT_EQ(StampSizes(20), (std::set<int>{300}));
 }
 
@@ -169,16 +170,16 @@ TEST_F(BrushTest, ResizeBrushDrawsOnceAndEqualsTheReference) {
   ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
   GlobalState& g = G();
   g.brushSize = 90;
-  PrepareBrush();
+  PrepareSessionBrush();
   for (int fixed : {1, 0}) {
     g.fixedSize = static_cast<std::int8_t>(fixed);
     for (int i = 0; i < 5; ++i) {
       RandomSeed(100 + i);
-      ResizeBrush();
+      ResizeBrush(CurrentStrokeSettings());
       const Image fast = *GetImage(img::kDab);
       const int nextFast = Random(1000000);
       RandomSeed(100 + i);
-      ResizeBrushReference();
+      ResizeBrushReference(CurrentStrokeSettings());
       const int nextReference = Random(1000000);
       EXPECT_EQ(nextFast, nextReference);  // the same draws, also with a fixed size
       EXPECT_EQ(fast.width, ImageWidth(img::kDab));
@@ -190,19 +191,19 @@ TEST_F(BrushTest, ResizeBrushDrawsOnceAndEqualsTheReference) {
 TEST_F(BrushTest, NoDabWithoutAPreparedBrush) {
   ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
   GlobalState& g = G();
-  PrepareBrush();
-  ResizeBrush();
+  PrepareSessionBrush();
+  ResizeBrush(CurrentStrokeSettings());
   ASSERT_TRUE(IsImage(img::kDab));
   g.brushSize = 0;
-  PrepareBrush();
-  ResizeBrush();
+  PrepareSessionBrush();
+  ResizeBrush(CurrentStrokeSettings());
   EXPECT_FALSE(IsImage(img::kPreparedBrush));
   EXPECT_FALSE(IsImage(img::kDab));
-  ResizeBrushReference();
+  ResizeBrushReference(CurrentStrokeSettings());
   EXPECT_FALSE(IsImage(img::kDab));
   g.brushSize = 20;
-  PrepareBrush();
-  ResizeBrush();
+  PrepareSessionBrush();
+  ResizeBrush(CurrentStrokeSettings());
   EXPECT_EQ(ImageWidth(img::kDab), 20);
 }
 

@@ -12,6 +12,7 @@
 #include "dab_fixture.h"
 #include "paint/brush.h"
 #include "paint/dab_shapes.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 namespace {
@@ -56,7 +57,7 @@ class DabAheadTest : public DabTest {
     g.randomOpacity = c.opacity;
     g.randomColor = c.colour;
     g.eraserStrength = 180;
-    PrepareBrush();
+    PrepareSessionBrush();
   }
   // One dab of the tool set, through the program's stroke for the brush.
   static void ToolDab(std::int32_t x, std::int32_t y) {
@@ -134,9 +135,9 @@ TEST_F(DabAheadTest, ForeseenSizesAreTheDabsOwnAndDrawNothing) {
       for (int i = 0; i < 12; ++i) {
         const DabSpec spec{At(20 + 7 * i, 40), pressure};
         if (c.tool == 1) {
-          PaintDab(Target(), CurrentStrokeSettings(), spec);
+          PaintDab(G().brush, Target(), CurrentStrokeSettings(), spec);
         } else {
-          EraseDab(Target(), CurrentStrokeSettings(), spec);
+          EraseDab(G().brush, Target(), CurrentStrokeSettings(), spec);
         }
         const Image* dab = GetImage(img::kDab);
         ASSERT_NE(dab, nullptr);

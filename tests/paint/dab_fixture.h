@@ -115,9 +115,9 @@ class DabTest : public PaintTest {
     Image composed;
     ComposeReference(composed);
     EXPECT_TRUE(composed.pixels == b.canvas.pixels) << what << " composite";
-    EXPECT_EQ(a.state.mixedColor, b.state.mixedColor) << what;
-    EXPECT_EQ(a.state.sampledColor, b.state.sampledColor) << what;
-    EXPECT_EQ(a.state.sampledRed, b.state.sampledRed) << what;
+    EXPECT_EQ(a.state.brush.mixedColor, b.state.brush.mixedColor) << what;
+    EXPECT_EQ(a.state.brush.sampledColor, b.state.brush.sampledColor) << what;
+    EXPECT_EQ(a.state.brush.sampledRed, b.state.brush.sampledRed) << what;
     EXPECT_EQ(a.state.documentModified, b.state.documentModified) << what;
   }
 
@@ -126,7 +126,12 @@ class DabTest : public PaintTest {
     const int half = G().canvasMargin / 2;
     return {static_cast<float>(x - half), static_cast<float>(y - half)};
   }
-  static DabTarget Target() { return {G().activeLayerImage, nullptr, &PointerColourSampler()}; }
+  // The active layer as a surface; an empty one when its image is missing.
+  static PaintSurface Target() {
+    static Image none;
+    Image* layer = GetImage(G().activeLayerImage);
+    return {layer != nullptr ? *layer : none, nullptr, &PointerColourSampler()};
+  }
   // What the dispatcher does with a dab's change; `mark`: the incremental redraw.
   static void Apply(const DabChange& change, bool mark) {
     if (!change.covered.Empty()) G().documentModified = true;
@@ -137,6 +142,14 @@ class DabTest : public PaintTest {
       Tk().CanvasChanged(ctl::kCanvas, change.changed);
     }
   }
+  // The same after a straightforward dab: the whole canvas composed by the formula.
+  static void ApplyReference(DabChange change) {
+    Image& canvas = CanvasSurface();
+    ComposeReference(canvas);
+    MarkCanvasAll();
+    change.changed = canvas.Bounds();
+    Apply(change, false);
+  }
   // One pointer move of a brush stroke at (x, y), through the program's stroke.
   static void Dab(std::int32_t x, std::int32_t y) {
     BeginStroke();
@@ -144,14 +157,14 @@ class DabTest : public PaintTest {
     EndStroke();
   }
   static void DabReference(std::int32_t x, std::int32_t y) {
-    Apply(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}), false);
+    ApplyReference(PaintDabReference(G().brush, Target(), CurrentStrokeSettings(), {At(x, y)}));
   }
   // One eraser dab at (x, y), whatever the tool.
   static void Erase(std::int32_t x, std::int32_t y) {
-    Apply(EraseDab(Target(), CurrentStrokeSettings(), {At(x, y)}), true);
+    Apply(EraseDab(G().brush, Target(), CurrentStrokeSettings(), {At(x, y)}), true);
   }
   static void EraseReference(std::int32_t x, std::int32_t y) {
-    Apply(EraseDabReference(Target(), CurrentStrokeSettings(), {At(x, y)}), false);
+    ApplyReference(EraseDabReference(G().brush, Target(), CurrentStrokeSettings(), {At(x, y)}));
   }
 
   // A stroke of `n` dabs across the document (partly outside it), ticking the
@@ -164,7 +177,7 @@ class DabTest : public PaintTest {
         const int x = -20 + i * 157 / std::max(1, n - 1), y = 5 + (i * 37) % 95;
         g.canvasMouseX = static_cast<std::int16_t>(x - g.canvasMargin / 2);
         g.canvasMouseY = static_cast<std::int16_t>(y - g.canvasMargin / 2);
-        TickViscosity();
+        TickViscosity(G().brush, G().viscosity);
         dab(x, y);
       }
     };

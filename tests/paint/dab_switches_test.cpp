@@ -30,7 +30,7 @@ class DabSwitchesTest : public DabTest {
     EndStroke();
   }
   static void PenDabReference(std::int32_t x, std::int32_t y) {
-    Apply(PaintDabReference(Target(), CurrentStrokeSettings(), {At(x, y), kPressure}), false);
+    ApplyReference(PaintDabReference(G().brush, Target(), CurrentStrokeSettings(), {At(x, y), kPressure}));
   }
 
   // One upright dab of fixed size at the document's centre on an empty layer,
@@ -48,8 +48,8 @@ class DabSwitchesTest : public DabTest {
     g.fixedSize = 1;
     g.mixEnabled = 0;
     g.brushScatter = 30;
-    g.mixedColor = RGB(200, 30, 60);
-    PrepareBrush();
+    g.brush.mixedColor = RGB(200, 30, 60);
+    PrepareSessionBrush();
   }
 };
 
@@ -117,7 +117,7 @@ TEST_F(DabSwitchesTest, EachSwitchChangesOnlyWhatItNames) {
   G().randomScatter = 1;
   const Image scattered = OneDab(21);
   RandomSeed(21);
-  Random(d - SmallestStampSize());
+  Random(d - SmallestStampSize(CurrentStrokeSettings()));
   double dx = 0, dy = 0;
   DrawScatter(d, G().brushScatter, dx, dy);
   const int sx = DabPixel(60 + dx) - 60, sy = DabPixel(45 + dy) - 45;
@@ -134,7 +134,7 @@ TEST_F(DabSwitchesTest, EachSwitchChangesOnlyWhatItNames) {
   G().randomOpacity = 1;
   const Image faint = OneDab(22);
   RandomSeed(22);
-  Random(d - SmallestStampSize());
+  Random(d - SmallestStampSize(CurrentStrokeSettings()));
   const std::uint32_t k = static_cast<std::uint32_t>(DrawOpacity(255));
   ASSERT_LT(k, 255u);
   for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
@@ -150,9 +150,9 @@ TEST_F(DabSwitchesTest, EachSwitchChangesOnlyWhatItNames) {
   G().randomColor = 1;
   const Image tinted = OneDab(23);
   RandomSeed(23);
-  Random(d - SmallestStampSize());
-  const Color c = DrawColour(G().mixedColor);
-  ASSERT_NE(c, G().mixedColor & 0xFFFFFFu);
+  Random(d - SmallestStampSize(CurrentStrokeSettings()));
+  const Color c = DrawColour(G().brush.mixedColor);
+  ASSERT_NE(c, G().brush.mixedColor & 0xFFFFFFu);
   for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
     ASSERT_EQ(Alpha(tinted.pixels[i]), Alpha(plain.pixels[i])) << i;
     if (Alpha(plain.pixels[i]) != 0) {
@@ -165,7 +165,7 @@ TEST_F(DabSwitchesTest, PressureScalesTheSizeAndTheAlpha) {
   Upright();
   G().brushSize = 40;
   G().sizeMinPercent = 30;
-  PrepareBrush();
+  PrepareSessionBrush();
   struct Case {
     bool size, opacity;
     float pressure;
@@ -212,23 +212,23 @@ TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
   const auto fast = [&] {
     BeginStroke({static_cast<float>(points[0].x), static_cast<float>(points[0].y)}, 1.0f);
     for (std::size_t i = 1; i < std::size(points); ++i) {
-      TickViscosity();
+      TickViscosity(G().brush, G().viscosity);
       StrokeTo({static_cast<float>(points[i].x), static_cast<float>(points[i].y)}, 1.0f);
     }
     EndStroke();
   };
   const auto reference = [&] {
     const OwnPixelSampler sampler;
-    const DabTarget target{g.activeLayerImage, nullptr, &sampler};
+    const PaintSurface target{*GetImage(g.activeLayerImage), nullptr, &sampler};
     const StrokeSettings settings = CurrentStrokeSettings();
     const auto place = [&](const StrokePoint& p) {
-      Apply(PaintDabReference(target, settings, {{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure}),
-            false);
+      ApplyReference(PaintDabReference(G().brush, target, settings,
+                                       {{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure}));
     };
     DabSpacer spacer;
     spacer.Start(points[0], place);
     for (std::size_t i = 1; i < std::size(points); ++i) {
-      TickViscosity();
+      TickViscosity(G().brush, G().viscosity);
       spacer.Advance(points[i], DabStep(g.brushSize, g.brushSpace), place);
     }
   };

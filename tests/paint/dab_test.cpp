@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "dab_fixture.h"
+#include "document/layer_tiles.h"
 #include "paint/brush.h"
 #include "paint/stroke.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 namespace {
@@ -77,9 +79,9 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   g.randomRotation = 0;
   g.mixEnabled = 0;
   ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
-  g.mixedColor = RGB(12, 34, 56);
+  g.brush.mixedColor = RGB(12, 34, 56);
   g.brushSize = 11;
-  PrepareBrush();
+  PrepareSessionBrush();
   Dab(60, 50);  // document position (50, 40)
   const Image& layer = *GetImage(501);
   EXPECT_EQ(layer.At(50, 40), RGBA(12, 34, 56, 255));
@@ -88,7 +90,7 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   EXPECT_EQ(layer.At(56, 40), 0u);
   EXPECT_TRUE(g.documentModified);
   g.brushAlpha = 128;  // prepared 128, stamped floor(128 * 128 / 255) = 64
-  PrepareBrush();
+  PrepareSessionBrush();
   Dab(30, 30);
   EXPECT_EQ(GetImage(501)->At(20, 20), RGBA(12, 34, 56, 64));
 }
@@ -100,7 +102,7 @@ TEST_F(DabTest, TurnedStampIsTheLargerSquareStillCentred) {
   g.mixEnabled = 0;
   ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
   g.brushSize = 21;
-  PrepareBrush();
+  PrepareSessionBrush();
   Dab(70, 55);  // document (60, 45)
   const Image& layer = *GetImage(501);
   Rect box;
@@ -127,7 +129,7 @@ TEST_F(DabTest, StampPartlyOutsideIsClipped) {
   g.mixEnabled = 0;
   ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(1, 1, 1, 255))));
   g.brushSize = 11;
-  PrepareBrush();
+  PrepareSessionBrush();
   Dab(10, 10);  // document (0, 0): only the lower right quarter lands
   int painted = 0;
   for (Color c : GetImage(501)->pixels) painted += Alpha(c) != 0;
@@ -149,23 +151,23 @@ TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
   g.mixFactor = 0.5f;
   g.canvasMouseX = 30;
   g.canvasMouseY = 20;
-  g.viscosityCounter = 0;
+  g.brush.viscosityCounter = 0;
   Dab(100, 100);  // the stamp lands elsewhere; the sample is taken at the canvas position
-  EXPECT_EQ(g.sampledColor, RGB(255, 0, 0));
-  EXPECT_EQ(g.sampledRed, 255);
-  EXPECT_EQ(g.sampledGreen, 0);
-  EXPECT_EQ(g.mixedColor, RGB(128, 0, 0));
+  EXPECT_EQ(g.brush.sampledColor, RGB(255, 0, 0));
+  EXPECT_EQ(g.brush.sampledRed, 255);
+  EXPECT_EQ(g.brush.sampledGreen, 0);
+  EXPECT_EQ(g.brush.mixedColor, RGB(128, 0, 0));
   // The next prepared brush carries the mixed colour.
   EXPECT_EQ(GetImage(img::kPreparedBrush)->pixels[25 * 31 + 15] & 0xFFFFFFu, RGB(128, 0, 0));
   // The countdown above 0 or the pointer outside the canvas: no sample.
-  g.mixedColor = RGB(1, 2, 3);
-  g.viscosityCounter = 5;
+  g.brush.mixedColor = RGB(1, 2, 3);
+  g.brush.viscosityCounter = 5;
   Dab(100, 100);
-  EXPECT_EQ(g.mixedColor, RGB(1, 2, 3));
-  g.viscosityCounter = -1;
+  EXPECT_EQ(g.brush.mixedColor, RGB(1, 2, 3));
+  g.brush.viscosityCounter = -1;
   g.canvasMouseX = 120;
   Dab(100, 100);
-  EXPECT_EQ(g.mixedColor, RGB(1, 2, 3));
+  EXPECT_EQ(g.brush.mixedColor, RGB(1, 2, 3));
 }
 
 TEST_F(DabTest, DrawsInOrder) {
@@ -186,11 +188,11 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
   struct Recorder : PixelObserver {
     std::vector<Rect> rects;
     std::vector<std::vector<Color>> before;
-    void BeforeChange(ImageNumber layer, const Rect& r) override {
-      EXPECT_EQ(layer, 501);
+    void BeforeChange(const Rect& r) override {
       rects.push_back(r);
-      before.push_back(GetImage(layer)->pixels);
+      before.push_back(GetImage(501)->pixels);
     }
+    int TileSide() const override { return kTileSide; }
   } recorder;
   GlobalState& g = G();
   for (int tool : {1, 2, 0}) {
@@ -199,7 +201,7 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
     recorder.rects.clear();
     recorder.before.clear();
     colvaro::Stroke stroke;
-    stroke.Begin(501, CurrentStrokeSettings(), &recorder, &PointerColourSampler());
+    stroke.Begin(G().brush, {*GetImage(501), &recorder, &PointerColourSampler()}, CurrentStrokeSettings());
     Rect all;
     for (const DabPoint p : {DabPoint{30.5f, 20.25f}, DabPoint{-5.0f, 2.0f}, DabPoint{119.9f, 89.9f}}) {
       const std::vector<Color> start = GetImage(501)->pixels;
@@ -225,7 +227,6 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
       all = Unite(all, change.changed);
     }
     const StrokeRecord record = stroke.End();
-    EXPECT_EQ(record.layer, 501);
     EXPECT_EQ(record.changed, all);
     EXPECT_TRUE(record.modified);
     EXPECT_FALSE(stroke.Active());
@@ -242,13 +243,13 @@ TEST_F(DabTest, NothingActsOnAMissingImage) {
   EXPECT_TRUE(IsImage(img::kPreparedBrush));  // the rest of the call ran
   g.activeLayerImage = 501;
   g.brushSize = 0;  // the prepared brush and the dab disappear
-  PrepareBrush();
+  PrepareSessionBrush();
   Dab(50, 50);
   Dab(50, 50);
   EXPECT_FALSE(IsImage(img::kDab));
   EXPECT_FALSE(g.documentModified);
   g.brushSize = 20;
-  PrepareBrush();
+  PrepareSessionBrush();
   Dab(50, 50);
   EXPECT_TRUE(g.documentModified);
 }

@@ -5,6 +5,7 @@
 
 #include "dab_fixture.h"
 #include "paint/brush.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 namespace {
@@ -48,8 +49,8 @@ TEST_F(EraserTest, StrokesEqualTheFilterPath) {
     g.fixedSize = static_cast<std::int8_t>(c.fixedSize);
     g.brushSize = static_cast<std::uint16_t>(c.size);
     g.brushAlpha = static_cast<std::uint8_t>(c.alpha);
-    g.mixedColor = RGB(5, 6, 7);
-    PrepareBrush();
+    g.brush.mixedColor = RGB(5, 6, 7);
+    PrepareSessionBrush();
     MarkCanvasAll();
     RedrawCanvas();
     ExpectSameAsReference(Stroke(Erase, 20), Stroke(EraseReference, 20), c.name);
@@ -64,7 +65,7 @@ TEST_F(EraserTest, CircleErasesTheSameDiscWhateverTheBrush) {
     g.tool = 0;
     g.brushSize = static_cast<std::uint16_t>(size);
     g.brushAlpha = static_cast<std::uint8_t>(size);
-    PrepareBrush();
+    PrepareSessionBrush();
     Erase(60, 50);  // document (50, 40)
     EXPECT_EQ(CountAlpha(155), 1313) << size;
     EXPECT_EQ(Alpha(GetImage(501)->At(50, 40)), 155u);
@@ -82,7 +83,7 @@ TEST_F(EraserTest, BrushEraserSubtractsTheFadedBrush) {
   g.randomRotation = 0;
   ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(0, 0, 0, 255))));
   g.brushSize = 9;
-  PrepareBrush();
+  PrepareSessionBrush();
   std::vector<int> alphas;
   for (int i = 0; i < 3; ++i) {
     Erase(60, 50);
@@ -92,7 +93,7 @@ TEST_F(EraserTest, BrushEraserSubtractsTheFadedBrush) {
   EXPECT_EQ(CountAlpha(0), 81);
   EXPECT_EQ(GetImage(501)->At(50, 40) & 0xFFFFFFu, RGB(10, 20, 30));  // colours stay under alpha 0
   g.brushAlpha = 100;  // prepared alpha 100, s = floor(100 * 100 / 255) = 39
-  PrepareBrush();
+  PrepareSessionBrush();
   Erase(30, 30);
   EXPECT_EQ(Alpha(GetImage(501)->At(20, 20)), 216u);
 }

@@ -31,20 +31,20 @@ TEST_F(ViscosityTest, CountsDownThroughACycleOfViscosityPlusTwo) {
   // A stamp samples when the counter reads 0 or -1 after the event's tick.
   std::vector<int> sampling;
   for (int event = 0; event < 306; ++event) {
-    TickViscosity();
-    if (g.viscosityCounter <= 0) sampling.push_back(event);
+    TickViscosity(G().brush, G().viscosity);
+    if (g.brush.viscosityCounter <= 0) sampling.push_back(event);
   }
   EXPECT_EQ(sampling, (std::vector<int>{0, 101, 102, 203, 204, 305}));
-  g.viscosityCounter = 0;
-  TickViscosity();
-  EXPECT_EQ(g.viscosityCounter, -1);
-  TickViscosity();
-  EXPECT_EQ(g.viscosityCounter, 100);
+  g.brush.viscosityCounter = 0;
+  TickViscosity(G().brush, G().viscosity);
+  EXPECT_EQ(g.brush.viscosityCounter, -1);
+  TickViscosity(G().brush, G().viscosity);
+  EXPECT_EQ(g.brush.viscosityCounter, 100);
   // With viscosity 0 the counter stays where it is.
   g.viscosity = 0;
-  g.viscosityCounter = 7;
-  TickViscosity();
-  EXPECT_EQ(g.viscosityCounter, 7);
+  g.brush.viscosityCounter = 7;
+  TickViscosity(G().brush, G().viscosity);
+  EXPECT_EQ(g.brush.viscosityCounter, 7);
 }
 
 class SwatchTest : public PaintTest {};
@@ -54,7 +54,7 @@ TEST_F(SwatchTest, DrawsBothSwatchesInAWhiteFrameAndShowsThem) {
   ASSERT_TRUE(CreateImage(img::kBackSwatch, 30, 30, 24));
   GlobalState& g = G();
   g.colorFG = RGB(255, 0, 0);
-  g.mixedColor = RGB(0, 0, 255);
+  g.brush.mixedColor = RGB(0, 0, 255);
   g.colorBG = RGB(0, 255, 0);
   UpdateColorPreviews();
   const Image* front = GetImage(img::kFrontSwatch);
@@ -73,7 +73,7 @@ TEST_F(SwatchTest, DrawsBothSwatchesInAWhiteFrameAndShowsThem) {
 TEST_F(SwatchTest, AMissingSwatchIsReportedAndTheOtherStillDrawn) {
   LoadShippedLanguage("fr");  // the box as the French interface shows it
   ASSERT_TRUE(CreateImage(img::kBackSwatch, 30, 30, 24));
-  G().mixedColor = RGB(1, 2, 3);
+  G().brush.mixedColor = RGB(1, 2, 3);
   UpdateColorPreviews();
   ASSERT_EQ(tk->requests.size(), 1u);
   EXPECT_EQ(tk->requests[0].title, "Erreur");

@@ -19,5 +19,9 @@ if git grep --untracked -n -E 'Tk\(\)|#include "platform/toolkit\.h"' -- 'src/io
   echo "src/io calls no toolkit: its choosers, boxes and status texts belong in src/ui" >&2
   status=1
 fi
+if git grep --untracked -n -E '#include "' -- 'src/paint/*' | grep -v -E '#include "(paint/|platform/[a-z0-9_]+\.h")'; then
+  echo "src/paint includes only src/platform (not its Qt side) and src/paint: settings arrive in StrokeSettings" >&2
+  status=1
+fi
 [ "$status" -eq 0 ] && echo "layering kept"
 exit "$status"

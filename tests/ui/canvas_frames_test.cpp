@@ -41,7 +41,7 @@ class FramesTest : public ShellTest {
     // The shipped brush and mixing, smaller, over patches of colour for the mix to take up.
     G().brushSize = 40;
     G().viscosity = 0;  // every dab takes up colour
-    PrepareBrush();
+    PrepareSessionBrush();
     Image& layer = *GetImage(img::kFirstLayer + 1);
     for (int y = 0; y < layer.height; ++y) {
       for (int x = 0; x < layer.width; ++x) {
@@ -126,7 +126,7 @@ TEST_F(FramesTest, StrokesComeOutTheSameWhateverTheFrames) {
       GetImage(img::kFirstLayer + 1)->pixels = layerBefore;
       MarkCanvasAll();
       RefreshCanvas();
-      PrepareBrush();
+      PrepareSessionBrush();
       RandomSeed(11);
       step = clockStep;
       MoveTo(WindowXOf(60), WindowYOf(60));

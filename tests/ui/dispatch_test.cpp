@@ -11,13 +11,14 @@
 #include "document/history.h"
 #include "document/layers.h"
 #include "paint/brush.h"
-#include "paint/brush_library.h"
 #include "platform/random.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "ui/brush_library.h"
 #include "ui/commands.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
+#include "ui/stroke_input.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro::testing {
@@ -54,9 +55,9 @@ class DispatchTest : public ShellTest {
     g.brushAlpha = 255;
     g.tool = 1;
     g.colorFG = kPaint;
-    g.mixedColor = kPaint;  // the colour the brush is prepared in
+    g.brush.mixedColor = kPaint;  // the colour the brush is prepared in
     g.canvasGuard = 0;
-    PrepareBrush();
+    PrepareSessionBrush();
   }
 
   bool Painted(int x, int y, int layer = 1) { return Alpha(LayerPixel(x, y, layer)) != 0; }
@@ -361,8 +362,8 @@ TEST_F(DispatchTest, TheColourChosenIsTheColourPainted) {
   int y = 100;
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
-    G().mixedColor = kStale;
-    PrepareBrush();
+    G().brush.mixedColor = kStale;
+    PrepareSessionBrush();
     w.choose();
     ASSERT_EQ(G().colorFG, w.colour);
     Stroke(100, 200, y);
@@ -372,16 +373,16 @@ TEST_F(DispatchTest, TheColourChosenIsTheColourPainted) {
   // Mixing on, pure canvas colour: the first stamp is the chosen colour, then white mixes in.
   G().mixEnabled = 1;
   G().viscosity = 0;
-  G().viscosityCounter = 0;
-  G().mixedColor = kStale;
+  G().brush.viscosityCounter = 0;
+  G().brush.mixedColor = kStale;
   tk->answers.push_back(ColorAnswer(RGB(200, 0, 0)));
   Command(106);
-  EXPECT_EQ(G().mixedColor, RGB(200, 0, 0));
+  EXPECT_EQ(G().brush.mixedColor, RGB(200, 0, 0));
   MoveTo(WindowXOf(600), WindowYOf(600));
   Press(WindowXOf(600), WindowYOf(600));
   MoveTo(WindowXOf(601), WindowYOf(600));  // one stamp, in the colour the brush was prepared in
   EXPECT_EQ(LayerPixel(601, 600) & 0xFFFFFFu, RGB(200, 0, 0));
-  EXPECT_NE(G().mixedColor, RGB(200, 0, 0));  // the sample has mixed in
+  EXPECT_NE(G().brush.mixedColor, RGB(200, 0, 0));  // the sample has mixed in
   Release();
 }
 
@@ -400,7 +401,7 @@ TEST_F(PaintColourAtStartTest, TheSavedColourPaintsTheFirstStroke) {
     ASSERT_TRUE(options.Close());
   }
   ASSERT_TRUE(StartUp());
-  EXPECT_EQ(G().mixedColor, RGB(30, 120, 240));
+  EXPECT_EQ(G().brush.mixedColor, RGB(30, 120, 240));
   const Image* prepared = GetImage(img::kPreparedBrush);
   ASSERT_NE(prepared, nullptr);
   int coloured = 0;

@@ -100,9 +100,9 @@ class QtShellTest : public ::testing::Test {
     g.brushAlpha = 255;
     g.tool = 1;
     g.colorFG = kPaint;
-    g.mixedColor = kPaint;
+    g.brush.mixedColor = kPaint;
     g.canvasGuard = 0;
-    PrepareBrush();
+    PrepareSessionBrush();
   }
 
   void ScrollTo(int x, int y) {
@@ -737,7 +737,7 @@ TEST_F(QtShellTest, PenPressureGivesTheDabItsSizeAndAlpha) {
   G().brushSpace = 0;
   G().brushSize = 40;
   G().sizeMinPercent = 30;
-  PrepareBrush();
+  PrepareSessionBrush();
   QPointingDevice pen("pen", 4243, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
                       QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
   QWidget* canvas = GadgetWidget(ctl::kCanvas);

@@ -86,9 +86,9 @@ TEST_F(ReadoutsTest, LabelTexts) {
   GlobalState& g = G();
   g.canvasMouseX = -3;
   g.canvasMouseY = 1999;
-  g.sampledRed = 255;
-  g.sampledGreen = 0;
-  g.sampledBlue = 7;
+  g.brush.sampledRed = 255;
+  g.brush.sampledGreen = 0;
+  g.brush.sampledBlue = 7;
   g.pickedRed = 1;
   g.pickedGreen = 22;
   g.pickedBlue = 133;

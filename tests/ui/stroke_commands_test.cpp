@@ -9,6 +9,7 @@
 #include "paint/brush.h"
 #include "platform/random.h"
 #include "shell_fixture.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro::testing {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(StrokeCommandsTest, SmoothingLagsAndCatchesUpAtRelease) {
   g.mixEnabled = 0;
   g.brushSpace = 0;  // one dab per move: each dab shows where the stroke is
   g.canvasGuard = 0;
-  PrepareBrush();
+  PrepareSessionBrush();
   AppSet().smoothing = 100;  // a tenth of the way each move
   MoveTo(WindowXOf(100), WindowYOf(100));
   Press(WindowXOf(100), WindowYOf(100));

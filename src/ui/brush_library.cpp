@@ -1,6 +1,6 @@
 // The brush library: the numbered brush files of a folder and the browsing
 // through them.
-#include "paint/brush_library.h"
+#include "ui/brush_library.h"
 
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "paint/brush.h"
 #include "platform/folder.h"
 #include "platform/image_load.h"
+#include "ui/stroke_input.h"
 
 namespace colvaro {
 
@@ -46,7 +47,7 @@ void SelectPreviousBrush() {
     g.brushIndex = static_cast<std::int16_t>(g.brushIndex - 1);
   }
   LoadBrushSource();
-  PrepareBrush();
+  PrepareSessionBrush();
 }
 
 void SelectNextBrush() {
@@ -54,7 +55,7 @@ void SelectNextBrush() {
   GlobalState& g = G();
   g.brushIndex = static_cast<std::int16_t>(g.brushIndex < g.brushCount ? g.brushIndex + 1 : 1);
   LoadBrushSource();
-  PrepareBrush();
+  PrepareSessionBrush();
 }
 
 }  // namespace colvaro

@@ -1,0 +1,44 @@
+// The painting engine's own state, kept from one dab (and one stroke) to the
+// next: the colour the mix has reached, the viscosity countdown, the colour
+// last sampled, and the caches the dabs reuse (the prepared brush's shape, the
+// turned stamps). The session holds one; a stroke paints with it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "paint/rotate.h"
+#include "platform/image.h"
+
+namespace colvaro {
+
+// The shape of the prepared brush (the alpha of the source scaled to the
+// brush's sides) depends only on the source's alpha and those sides; the
+// colour and opacity are laid on afresh each time.
+struct PreparedShape {
+  bool valid = false;
+  int sourceWidth = 0, sourceHeight = 0, sourceDepth = 0;
+  std::vector<std::uint8_t> sourceAlpha;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> alpha;  // the scaled alpha
+};
+
+struct BrushEngine {
+  Color mixedColor = 0;               // the brush colour of the next stamps
+  std::int32_t viscosityCounter = 0;  // the dabs left before the mix samples again
+  // The colour the mix last took (for the readout).
+  Color sampledColor = 0;
+  std::uint8_t sampledRed = 0;
+  std::uint8_t sampledGreen = 0;
+  std::uint8_t sampledBlue = 0;
+
+  PreparedShape shape;
+  Rotator dabRotator;     // the brush's turned stamp
+  Rotator eraserRotator;  // the brush-shaped eraser's
+};
+
+// One step of the viscosity countdown before a dab: with a viscosity of v,
+// the mix samples one dab in v + 1.
+void TickViscosity(BrushEngine& engine, int viscosity);
+
+}  // namespace colvaro

@@ -1,0 +1,45 @@
+// What the painting engine paints on: one layer's pixels, seen through a small
+// surface. The engine reads and writes the pixels of `pixels` directly (a
+// pixel, a rectangle); before it writes a rectangle it tells the observer, and
+// every dab reports back the rectangle it changed. A colour sampler, when
+// given, is where the colour mix takes the colour under a dab.
+#pragma once
+
+#include "platform/image.h"
+
+namespace colvaro {
+
+// A point of the document, sub-pixel: it lies in pixel (floor x, floor y),
+// and a dab placed there is centred on that pixel.
+struct DabPoint {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+int DabPixelX(const DabPoint& p);
+int DabPixelY(const DabPoint& p);
+
+struct PixelObserver {
+  virtual ~PixelObserver() = default;
+  // `r` (inside the surface's bounds, never empty) is about to change.
+  virtual void BeforeChange(const Rect& r) = 0;
+  // The side of the square tiles the observer keeps pixels by: a turned stamp
+  // is told as the parts of those tiles it can reach rather than its whole
+  // square. 0: no tiles, the whole square.
+  virtual int TileSide() const { return 0; }
+};
+
+struct ColourSampler {
+  virtual ~ColourSampler() = default;
+  // The composite colour the mix takes for a dab at `at`; false: none there.
+  virtual bool Sample(const DabPoint& at, Color& colour) const = 0;
+};
+
+// The layer a stroke paints on and its two hooks (each may be null). An
+// empty image is no layer: the dabs make their draws and lay nothing.
+struct PaintSurface {
+  Image& pixels;
+  PixelObserver* before = nullptr;
+  const ColourSampler* sampler = nullptr;
+};
+
+}  // namespace colvaro
