@@ -1,14 +1,14 @@
-#include "app/main_loop.h"
+#include "shell/main_loop.h"
 
 #include <cstdint>
 
 #include "app/global_state.h"
-#include "app/startup.h"
 #include "io/export_job.h"
 #include "io/recovery.h"
 #include "io/save_job.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
+#include "shell/startup.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"

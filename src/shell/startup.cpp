@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/language.h"
-#include "app/main_loop.h"
 #include "app/numbers.h"
 #include "app/options.h"
 #include "app/run_stats.h"
@@ -26,6 +25,7 @@
 #include "platform/image.h"
 #include "platform/image_load.h"
 #include "platform/toolkit.h"
+#include "shell/main_loop.h"
 #include "ui/brush_preview.h"
 #include "ui/canvas_frames.h"
 #include "ui/colour_swatches.h"
