@@ -44,6 +44,7 @@ struct Job {
 void Finished(Job& job) {
   job.done.store(true, std::memory_order_release);
   job.done.notify_all();
+  WakeMainLoop();  // whose poll finishes it
 }
 
 void Work(Job& job) {
@@ -173,6 +174,13 @@ void PollExport() {
     e.showing = false;
     Tk().StatusBarText(kStatusField, "");
   }
+}
+
+int MillisecondsToExportPoll() {
+  const Exporter& e = E();
+  const std::uint32_t now = ElapsedMilliseconds();
+  if (!e.jobs.empty()) return MillisecondsUntil(e.progressAt + kProgressEveryMs, now);
+  return e.showing ? MillisecondsUntil(e.shownAt + kShownMs, now) : -1;
 }
 
 void WaitForExport() {

@@ -39,6 +39,10 @@ bool ExportRunning();
 // the worker is done, "Exported: name" for a few seconds, or the failure
 // message; then the field is cleared.
 void PollExport();
+// Milliseconds until PollExport has something to do (0: now): the next
+// progress text while an export runs (a finished export wakes the main loop
+// itself), the end of the finished one's text; -1 when nothing waits.
+int MillisecondsToExportPoll();
 
 // Waits for the running exports and finishes them (its status text or message);
 // at once when none runs. Quitting calls it, so no file is left half written.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -118,6 +119,7 @@ std::optional<RecoveryCopyResult> StartWrite() {
     result->written = EncodeOra(snapshot->input, bytes, result->reason) &&
                       WriteFileAtomically(snapshot->path, bytes, &result->reason, &result->errorNumber);
     done = true;
+    WakeMainLoop();  // whose tick collects it
   });
   return std::nullopt;
 }
@@ -161,6 +163,16 @@ std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t now) {
   if (now - r.since < interval || r.worker.joinable()) return std::nullopt;
   r.since = now;
   return StartWrite();
+}
+
+int MillisecondsToRecoveryTick(std::uint32_t now) {
+  const RecoveryState& r = R();
+  if (r.finished) return 0;
+  if (r.worker.joinable()) return r.done ? 0 : -1;
+  if (AppSet().recoverySeconds <= 0 || !r.timing) return -1;
+  const std::uint64_t interval = static_cast<std::uint64_t>(AppSet().recoverySeconds) * 1000u;
+  const std::uint64_t since = static_cast<std::uint32_t>(now - r.since);  // the clock wraps
+  return since >= interval ? 0 : static_cast<int>(std::min<std::uint64_t>(interval - since, 1u << 30));
 }
 
 void WaitForRecovery() { Join(); }

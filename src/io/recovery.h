@@ -36,6 +36,11 @@ std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t nowMilliseconds);
 // copy holds yet, or a copy is being written: the main loop must come round
 // without input to keep time.
 bool RecoveryWaiting();
+// Milliseconds until TickRecovery has something to do (0: now), with the
+// present time: the interval's end while a copy is due, 0 when a finished
+// write waits to be collected; -1 when nothing waits (a write in progress
+// wakes the main loop itself when it ends). Valid after a tick.
+int MillisecondsToRecoveryTick(std::uint32_t nowMilliseconds);
 // Waits for a write in progress (its result is handed out by the next tick).
 void WaitForRecovery();
 // A clean quit, or a save of the document as it is (the next change starts

@@ -63,6 +63,7 @@ void Work(Job& job) {
   }
   job.input = OraWriteInput{};  // the snapshot goes with it
   job.done.store(true, std::memory_order_release);
+  WakeMainLoop();  // whose poll finishes it
 }
 
 struct Saver {
@@ -153,6 +154,13 @@ void StartSave(const std::string& path) {
 }
 
 bool SavePending() { return !S().jobs.empty() || S().showing; }
+
+int MillisecondsToSavePoll() {
+  const Saver& s = S();
+  const std::uint32_t now = ElapsedMilliseconds();
+  if (!s.jobs.empty()) return MillisecondsUntil(s.progressAt + kProgressEveryMs, now);
+  return s.showing ? MillisecondsUntil(s.shownAt + kShownMs, now) : -1;
+}
 
 bool PollSave() {
   Saver& s = S();

@@ -23,14 +23,19 @@ namespace {
 // The tick count as the 32-bit signed value the refresh rule compares.
 std::int32_t Ticks() { return static_cast<std::int32_t>(ElapsedMilliseconds()); }
 
-// The loop's pauses give the processor back while the painter is idle; input
-// ends them the moment it comes (a blind sleep would hold back a fast mouse,
-// whose moves the window system then merges: half of a 1000 Hz mouse's moves
-// were lost so).
-void Pause() { Tk().WaitForInput(2); }
+// The earlier of two waits in milliseconds (-1: none).
+int Earlier(int a, int b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return a < b ? a : b;
+}
 
-// Idle with unsaved changes, the loop looks for input this often.
-constexpr int kIdleTick = 10;
+// The readouts refresh at most every 17 ms: one that waits for its time (after
+// an event) is due this many milliseconds from now.
+int MillisecondsToReadouts(bool waiting, std::int32_t last) {
+  if (!waiting) return -1;
+  return StatusRefreshDue(Ticks(), last) ? 0 : MillisecondsUntil(static_cast<std::uint32_t>(last) + 17u, Ticks());
+}
 
 }  // namespace
 
@@ -41,45 +46,49 @@ bool StatusRefreshDue(std::int32_t now, std::int32_t last) {
   return last == 0 || since > 16u;
 }
 
+int MillisecondsToNextDue(const LoopDue& due) {
+  return Earlier(Earlier(Earlier(due.frame, due.recovery), Earlier(due.exportPoll, due.savePoll)), due.readouts);
+}
+
 void RunMainLoop() {
   GlobalState& g = G();
+  bool readoutsWaiting = true;  // the first round shows them
+  bool idleRound = false;       // the last round's wait ended with nothing to do
   do {
-    // While an export runs (or its status text shows) the loop must come round
-    // without input to follow it.
-    // So must the recovery copy's clock while there are unsaved changes.
-    // So must a save being written.
-    const bool exporting = ExportPending() || SavePending();
-    const bool keepingTime = RecoveryWaiting();
-    // So must a stroke's frame still to be shown.
-    const int frame = MillisecondsToCanvasFrame();
-    // The recovery clock and the frame wait for input no longer than their
-    // tick, and input that comes meanwhile is taken at once.
-    const int wait = frame >= 0 && (!keepingTime || frame < kIdleTick) ? frame : kIdleTick;
-    const Event e = exporting                   ? Tk().PollEvent()
-                    : keepingTime || frame >= 0 ? Tk().WaitEventFor(wait)
-                                                : Tk().WaitEvent();
-    if (exporting) {
+    // What is due, and when: the loop sleeps in the toolkit until the first of
+    // those or input comes (a worker that ends wakes it), and never polls.
+    const bool jobs = ExportPending() || SavePending();
+    if (jobs) {
       PollExport();
       if (PollSave()) RefreshRecentMenu();  // the saved file heads the list now
     }
     TickRecoveryCopy(ElapsedMilliseconds());
+    LoopDue due;
+    due.frame = MillisecondsToCanvasFrame();
+    due.recovery = MillisecondsToRecoveryTick(ElapsedMilliseconds());
+    due.exportPoll = MillisecondsToExportPoll();
+    due.savePoll = MillisecondsToSavePoll();
+    due.readouts = StrokeRunning() ? -1 : MillisecondsToReadouts(readoutsWaiting, g.lastStatusTick);
+    int wait = MillisecondsToNextDue(due);
+    // Something due that the round did not take (a frame the canvas holds back)
+    // gets a millisecond, so that the loop never spins.
+    if (wait == 0 && idleRound) wait = 1;
+    const Event e = wait < 0 ? Tk().WaitEvent() : wait == 0 ? Tk().PollEvent() : Tk().WaitEventFor(wait);
+    idleRound = e.kind == EventKind::kNone;
     if (e.kind == EventKind::kNone) ShowCanvasWhenDue();  // the frame's time has come
     g.event = static_cast<std::int32_t>(e.kind);
     // During a stroke the readouts follow the canvas's frames (in the same
-    // repaint); an event in hand is handled without a pause.
-    if (StrokeRunning()) {
-      if (g.event == 0) Pause();
-    } else if (StatusRefreshDue(Ticks(), g.lastStatusTick)) {
+    // repaint).
+    if (!StrokeRunning() && readoutsWaiting && StatusRefreshDue(Ticks(), g.lastStatusTick)) {
       g.lastStatusTick = Ticks();
       UpdateReadouts();
-    } else if (g.event == 0) {
-      Pause();
+      readoutsWaiting = false;
+      idleRound = false;
     }
     if (g.event != 0) {
       HandleEvent(e);
       ShowCanvasWhenDue();
-    } else {
-      Pause();
+      readoutsWaiting = true;  // they show what the event changed, within 17 ms
     }
   } while (g.quitRequested != 1);
 }
