@@ -14,8 +14,9 @@
 
 namespace colvaro {
 
-// StateFolder()/recovery.ora ("" without a home folder).
-std::string RecoveryPath();
+// This program's copy of the document `documentSerial` in StateFolder()
+// (io/recovery_files.h names it; "" without a home folder).
+std::string RecoveryPath(std::uint64_t documentSerial = 1);
 
 // How one copy went: written, or not and why (the system's reason).
 struct RecoveryCopyResult {
@@ -47,10 +48,14 @@ void WaitForRecovery();
 // the interval again): waits for a write in progress and removes the file. An
 // export keeps it: a flat picture holds no layers.
 void EndRecovery();
+// A clean quit: EndRecovery, and the copies of programs that ended without
+// one, offered at start, go too; every other program's stay.
+void EndRecoveryAtQuit();
 
-// At start, when a recovery file is there: a Yes/No box offers to restore the
-// painting of its date and time; yes opens it as an untitled document whose
-// changes are unsaved.
+// At start: takes this program's lock, then, for each copy a program that is
+// no longer running left (newest first), a Yes/No box offers to restore the
+// painting of its name, date and time; yes opens it under its name, its
+// changes unsaved (and offers no more: one document is open at a time).
 void OfferRecovery();
 
 }  // namespace colvaro

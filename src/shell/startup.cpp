@@ -235,7 +235,7 @@ int Main(const std::vector<std::string>& documents) {
     RunMainLoop();
     WaitForSave();
     WaitForExport();
-    EndRecovery();  // a clean quit leaves no recovery copy
+    EndRecoveryAtQuit();  // a clean quit leaves no recovery copy of its own
     WriteSettingsAtExit();
   }
   ShutdownRuntime();
