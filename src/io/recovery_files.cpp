@@ -54,6 +54,7 @@ class FileHandle {
 // The lock this program holds for its life.
 struct HeldLock {
   std::string folder;
+  std::string key;  // the program's it was taken for
   FileHandle handle;
 };
 HeldLock& Held() {
@@ -112,19 +113,26 @@ void ReadRecord(const std::string& copyPath, OrphanedCopy& copy) {
 }  // namespace
 
 const std::string& RecoveryInstanceKey() {
-  static const std::string key = std::to_string(static_cast<long long>(::getpid())) + "-" +
-                                 std::to_string(static_cast<long long>(std::time(nullptr)));
+  // A forked process is a program of its own: it takes a key of its own.
+  static pid_t pid = 0;
+  static std::string key;
+  if (pid != ::getpid()) {
+    pid = ::getpid();
+    key =
+        std::to_string(static_cast<long long>(pid)) + "-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  }
   return key;
 }
 
 bool HoldRecoveryInstanceLock(const std::string& folder) {
   HeldLock& held = Held();
-  if (held.handle.valid() && held.folder == folder) return true;
+  if (held.handle.valid() && held.folder == folder && held.key == RecoveryInstanceKey()) return true;
   std::error_code ec;
   fs::create_directories(folder, ec);
   FileHandle fd(::open(LockPath(folder, RecoveryInstanceKey()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
   held.folder = folder;
+  held.key = RecoveryInstanceKey();
   held.handle = std::move(fd);
   return true;
 }
