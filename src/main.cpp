@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/folders.h"
-#include "app/startup.h"
 #include "platform/qt/qt_install.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   colvaro::InstallQtToolkit(argc, argv);  // takes Qt's own options out of argv

@@ -10,9 +10,7 @@
 #include <thread>
 
 #include "app/global_state.h"
-#include "app/main_loop.h"
 #include "app/numbers.h"
-#include "app/startup.h"
 #include "document/canvas.h"
 #include "document/layers.h"
 #include "paint/brush.h"
@@ -21,6 +19,8 @@
 #include "platform/image.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
 #include "ui/brush_preview.h"
 #include "ui/colour_swatches.h"
 #include "ui/dispatch.h"

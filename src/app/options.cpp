@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/app_settings.h"
+#include "app/file_errors.h"
 #include "app/global_state.h"
 #include "app/language.h"
-#include "io/file_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/toolkit.h"

@@ -9,11 +9,12 @@
 #include <thread>
 #include <utility>
 
+#include "app/file_errors.h"
 #include "app/global_state.h"
-#include "io/file_messages.h"
 #include "io/picture_export.h"
 #include "platform/codecs/picture.h"
 #include "platform/codecs/png_codec.h"
+#include "platform/loop_wake.h"
 
 namespace colvaro {
 
@@ -37,6 +38,7 @@ struct Job {
 void Finished(Job& job) {
   job.done.store(true, std::memory_order_release);
   job.done.notify_all();
+  WakeMainLoop();  // whose poll finishes it
 }
 
 void Work(Job& job) {

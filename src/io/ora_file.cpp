@@ -5,8 +5,8 @@
 #include <span>
 #include <system_error>
 
+#include "app/file_errors.h"
 #include "document/document_limits.h"
-#include "io/file_messages.h"
 #include "io/limit_messages.h"
 #include "io/ora_read.h"
 #include "platform/atomic_file.h"

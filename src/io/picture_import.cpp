@@ -1,13 +1,13 @@
 // Importing a picture onto the active layer.
 #include "io/picture_import.h"
 
+#include "app/file_errors.h"
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/document_limits.h"
 #include "document/history.h"
-#include "io/file_messages.h"
 #include "platform/blend_alpha.h"
 #include "platform/image_load.h"
 

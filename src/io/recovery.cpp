@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
@@ -21,7 +23,9 @@
 #include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io/ora_write.h"
+#include "io/recovery_files.h"
 #include "platform/atomic_file.h"
+#include "platform/loop_wake.h"
 #include "platform/toolkit.h"
 #include "platform/user_folders.h"
 
@@ -33,6 +37,7 @@ namespace {
 struct Snapshot {
   OraWriteInput input;
   std::string path;
+  std::string name;  // the document's, for the copy's record
 };
 
 struct RecoveryState {
@@ -44,8 +49,9 @@ struct RecoveryState {
   std::optional<RecoveryCopyResult> finished;  // joined, not handed out yet
   bool copied = false;                         // the file holds the document as it was at `copiedChanges`
   std::uint64_t copiedChanges = 0;
-  bool timing = false;      // the interval is running (the document has unsaved changes)
-  std::uint32_t since = 0;  // when it began
+  bool timing = false;                // the interval is running (the document has unsaved changes)
+  std::uint32_t since = 0;            // when it began
+  std::vector<OrphanedCopy> offered;  // dead programs' copies offered at start: removed at a clean quit
 };
 
 RecoveryState& R() {
@@ -60,6 +66,7 @@ std::unique_ptr<Snapshot> TakeSnapshot(const std::string& path) {
   s->input = SnapshotForOra(DocumentSnapshot::Take());
   s->input.pngLevel = kRecoveryPngLevel;
   s->path = path;
+  s->name = G().docName.c_str();
   return s;
 }
 
@@ -102,6 +109,7 @@ std::optional<RecoveryCopyResult> StartWrite() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return Failed(folder.string(), ec.value(), ec.message());
+  if (!HoldRecoveryInstanceLock(folder.string())) return Failed(folder.string(), errno, std::strerror(errno));
   std::shared_ptr<Snapshot> snapshot;
   try {
     snapshot = TakeSnapshot(path);
@@ -116,17 +124,18 @@ std::optional<RecoveryCopyResult> StartWrite() {
   r.worker = std::jthread([snapshot, result, &done = r.done] {
     std::string bytes;
     result->written = EncodeOra(snapshot->input, bytes, result->reason) &&
-                      WriteFileAtomically(snapshot->path, bytes, &result->reason, &result->errorNumber);
+                      WriteFileAtomically(snapshot->path, bytes, &result->reason, &result->errorNumber) &&
+                      WriteRecoveryRecord(snapshot->path, snapshot->name, std::time(nullptr));
     done = true;
+    WakeMainLoop();  // whose tick collects it
   });
   return std::nullopt;
 }
 
-std::string FileTimeText(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "";
+std::string TimeText(std::int64_t unixTime) {
+  const std::time_t t = static_cast<std::time_t>(unixTime);
   std::tm local{};
-  localtime_r(&st.st_mtime, &local);
+  localtime_r(&t, &local);
   char text[64];
   std::strftime(text, sizeof text, LookUpText("box_recoverTime").c_str(), &local);
   return text;
@@ -134,9 +143,9 @@ std::string FileTimeText(const std::string& path) {
 
 }  // namespace
 
-std::string RecoveryPath() {
+std::string RecoveryPath(std::uint64_t documentSerial) {
   const std::string folder = StateFolder();
-  return folder.empty() ? "" : folder + "/recovery.ora";
+  return folder.empty() ? "" : RecoveryCopyPath(folder, documentSerial);
 }
 
 bool RecoveryWaiting() {
@@ -163,6 +172,16 @@ std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t now) {
   return StartWrite();
 }
 
+int MillisecondsToRecoveryTick(std::uint32_t now) {
+  const RecoveryState& r = R();
+  if (r.finished) return 0;
+  if (r.worker.joinable()) return r.done ? 0 : -1;
+  if (AppSet().recoverySeconds <= 0 || !r.timing) return -1;
+  const std::uint64_t interval = static_cast<std::uint64_t>(AppSet().recoverySeconds) * 1000u;
+  const std::uint64_t since = static_cast<std::uint32_t>(now - r.since);  // the clock wraps
+  return since >= interval ? 0 : static_cast<int>(std::min<std::uint64_t>(interval - since, 1u << 30));
+}
+
 void WaitForRecovery() { Join(); }
 
 void EndRecovery() {
@@ -172,31 +191,47 @@ void EndRecovery() {
   r.copied = false;
   r.timing = false;
   const std::string path = RecoveryPath();
+  if (path.empty()) return;
+  OrphanedCopy own;
+  own.path = path;
+  RemoveRecoveryCopy(own);  // this program's own copy alone: a running one's stay
+}
+
+void EndRecoveryAtQuit() {
+  EndRecovery();
+  for (const OrphanedCopy& copy : R().offered) RemoveRecoveryCopy(copy);
+  R().offered.clear();
+  const std::string folder = StateFolder();
   std::error_code ec;
-  if (!path.empty()) std::filesystem::remove(path, ec);
+  if (!folder.empty()) std::filesystem::remove(folder + "/instance-" + RecoveryInstanceKey() + ".lock", ec);
 }
 
 void OfferRecovery() {
-  const std::string path = RecoveryPath();
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
-  const std::string when = FileTimeText(path);
-  const bool restore =
-      Tk().YesNoRequester("Colvaro", LookUpText("box_recover1", {when}) + "\n" + LookUpText("box_recover2"),
-                          LookUpText("box_yes"), LookUpText("box_no"));
-  if (!restore) return;
-  OraDocument doc;
-  std::string error;
-  if (!LoadOra(path, doc, error)) {
-    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_restoreFailed") + "\n" + path + "\n(" + error + ")",
-                          MessageIcon::kError);
-    return;
+  const std::string folder = StateFolder();
+  if (folder.empty()) return;
+  HoldRecoveryInstanceLock(folder);  // from now on this program's copies are its own
+  R().offered = FindOrphanedCopies(folder);
+  for (const OrphanedCopy& copy : R().offered) {
+    const std::string name = copy.name.empty() ? "Untitled" : copy.name;
+    const bool restore = Tk().YesNoRequester(
+        "Colvaro",
+        LookUpText("box_recover1", {TimeText(copy.unixTime)}) + "\n" + name + "\n" + LookUpText("box_recover2"),
+        LookUpText("box_yes"), LookUpText("box_no"));
+    if (!restore) continue;
+    OraDocument doc;
+    std::string error;
+    if (!LoadOra(copy.path, doc, error)) {
+      Tk().MessageRequester(LookUpText("box_error"),
+                            LookUpText("box_restoreFailed") + "\n" + copy.path + "\n(" + error + ")",
+                            MessageIcon::kError);
+      continue;
+    }
+    ReplaceDocument(std::move(doc));
+    SetDocumentName(name);
+    G().documentModified = true;  // saved nowhere but in the copy, which this program makes its own
+    R().copied = false;
+    return;  // one document is open at a time
   }
-  ReplaceDocument(std::move(doc));
-  SetDocumentName("Untitled");
-  G().documentModified = true;  // nothing of it is saved anywhere but in the copy
-  R().copied = true;            // which holds it as it is
-  R().copiedChanges = DocumentChanges();
 }
 
 }  // namespace colvaro

@@ -14,8 +14,9 @@
 
 namespace colvaro {
 
-// StateFolder()/recovery.ora ("" without a home folder).
-std::string RecoveryPath();
+// This program's copy of the document `documentSerial` in StateFolder()
+// (io/recovery_files.h names it; "" without a home folder).
+std::string RecoveryPath(std::uint64_t documentSerial = 1);
 
 // How one copy went: written, or not and why (the system's reason).
 struct RecoveryCopyResult {
@@ -36,16 +37,25 @@ std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t nowMilliseconds);
 // copy holds yet, or a copy is being written: the main loop must come round
 // without input to keep time.
 bool RecoveryWaiting();
+// Milliseconds until TickRecovery has something to do (0: now), with the
+// present time: the interval's end while a copy is due, 0 when a finished
+// write waits to be collected; -1 when nothing waits (a write in progress
+// wakes the main loop itself when it ends). Valid after a tick.
+int MillisecondsToRecoveryTick(std::uint32_t nowMilliseconds);
 // Waits for a write in progress (its result is handed out by the next tick).
 void WaitForRecovery();
 // A clean quit, or a save of the document as it is (the next change starts
 // the interval again): waits for a write in progress and removes the file. An
 // export keeps it: a flat picture holds no layers.
 void EndRecovery();
+// A clean quit: EndRecovery, and the copies of programs that ended without
+// one, offered at start, go too; every other program's stay.
+void EndRecoveryAtQuit();
 
-// At start, when a recovery file is there: a Yes/No box offers to restore the
-// painting of its date and time; yes opens it as an untitled document whose
-// changes are unsaved.
+// At start: takes this program's lock, then, for each copy a program that is
+// no longer running left (newest first), a Yes/No box offers to restore the
+// painting of its name, date and time; yes opens it under its name, its
+// changes unsaved (and offers no more: one document is open at a time).
 void OfferRecovery();
 
 }  // namespace colvaro

@@ -8,16 +8,17 @@
 #include <thread>
 #include <utility>
 
+#include "app/file_errors.h"
 #include "app/global_state.h"
 #include "document/history.h"
 #include "document/layer_snapshot.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
-#include "io/file_messages.h"
 #include "io/ora_write.h"
 #include "io/recent_documents.h"
 #include "io/recovery.h"
 #include "platform/atomic_file.h"
+#include "platform/loop_wake.h"
 
 namespace colvaro {
 
@@ -57,6 +58,7 @@ void Work(Job& job) {
   }
   job.input = OraWriteInput{};  // the snapshot goes with it
   job.done.store(true, std::memory_order_release);
+  WakeMainLoop();  // whose poll finishes it
 }
 
 struct Saver {

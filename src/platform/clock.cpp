@@ -15,4 +15,9 @@ void Delay(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+int MillisecondsUntil(std::uint32_t due, std::uint32_t now) {
+  const auto ahead = static_cast<std::int32_t>(due - now);
+  return ahead > 0 ? ahead : 0;
+}
+
 }  // namespace colvaro

@@ -1,6 +1,11 @@
 #include "platform/toolkit.h"
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 #include "platform/clock.h"
+#include "platform/loop_wake.h"
 
 namespace colvaro {
 
@@ -93,7 +98,7 @@ Event Toolkit::WaitEvent() { return {}; }
 Event Toolkit::PollEvent() { return {}; }
 Event Toolkit::WaitEventFor(int milliseconds) {
   const Event e = PollEvent();
-  if (e.kind == EventKind::kNone) Delay(milliseconds);
+  if (e.kind == EventKind::kNone) SleepUnlessWoken(milliseconds);
   return e;
 }
 bool Toolkit::ShowHelpWindow(const std::string&) { return false; }
@@ -101,7 +106,19 @@ bool Toolkit::SetClipboardImage(const Image&) { return false; }
 ClipboardPicture Toolkit::ClipboardImage(Image&) { return ClipboardPicture::kNone; }
 bool Toolkit::EventPending() { return false; }
 void Toolkit::WaitForInput(int milliseconds) {
-  if (!EventPending()) Delay(milliseconds);
+  if (!EventPending()) SleepUnlessWoken(milliseconds);
+}
+void Toolkit::WakeUp() {
+  {
+    const std::lock_guard lock(wakeMutex_);
+    woken_ = true;
+  }
+  wakeCondition_.notify_all();
+}
+bool Toolkit::SleepUnlessWoken(int milliseconds) {
+  std::unique_lock lock(wakeMutex_);
+  wakeCondition_.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0)), [this] { return woken_; });
+  return std::exchange(woken_, false);
 }
 ModalAnswer Toolkit::RunModal(const ModalRequest&) { return {}; }
 
@@ -187,12 +204,34 @@ std::unique_ptr<Toolkit>& Installed() {
   static std::unique_ptr<Toolkit> toolkit = std::make_unique<Toolkit>();
   return toolkit;
 }
+// Held while the installed toolkit changes and while a worker wakes it.
+std::mutex& InstallMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 }  // namespace
 
 Toolkit& Tk() { return *Installed(); }
 
+namespace {
+
+// The installed toolkit's WakeUp; a toolkit being replaced is never woken
+// while it goes.
+void WakeInstalledToolkit() {
+  const std::lock_guard lock(InstallMutex());
+  Installed()->WakeUp();
+}
+
+}  // namespace
+
 void InstallToolkit(std::unique_ptr<Toolkit> toolkit) {
-  Installed() = toolkit ? std::move(toolkit) : std::make_unique<Toolkit>();
+  SetMainLoopWaker(&WakeInstalledToolkit);
+  std::unique_ptr<Toolkit> next = toolkit ? std::move(toolkit) : std::make_unique<Toolkit>();
+  {
+    const std::lock_guard lock(InstallMutex());
+    Installed().swap(next);
+  }
+  // `next` (the toolkit replaced) goes here, where no worker can reach it.
 }
 
 }  // namespace colvaro

@@ -13,9 +13,11 @@
 // installs the Qt-backed one; tests that need no window run on this one.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,11 @@ class Toolkit {
   // Waits at most `milliseconds` for input, ending the moment some is
   // waiting (EventPending), without taking it.
   virtual void WaitForInput(int milliseconds);
+  // Safe from any thread: ends the main thread's wait in progress (WaitEvent,
+  // WaitEventFor, WaitForInput), or the next one, at once, with no event
+  // (kNone). A worker whose result the main loop must collect calls it (through
+  // WakeMainLoop) when it is done. Wake-ups that come before a wait ends make one.
+  virtual void WakeUp();
 
   // Shows the help page (an HTML file, with its links and pictures) in a
   // window of its own beside the program's, or brings it to the front; false
@@ -371,6 +378,16 @@ class Toolkit {
                          const std::string& folder, const std::string& filter, int filterIndex);
   ModalResponder responder_;
   ModalTexts texts_;
+
+ protected:
+  // The do-nothing toolkit's timed wait: `milliseconds`, or until WakeUp.
+  // True when woken (the wake-up is taken).
+  bool SleepUnlessWoken(int milliseconds);
+
+ private:
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCondition_;
+  bool woken_ = false;
 };
 
 // The toolkit in use (the do-nothing one until another is installed).

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_loop.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
 #include "app/state_values.h"
 #include "document/layer_adjust.h"
 #include "platform/toolkit.h"
+#include "ui/dialog_loop.h"
 
 namespace colvaro {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/dialog_loop.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
@@ -11,6 +10,7 @@
 #include "platform/image.h"
 #include "platform/image_load.h"
 #include "platform/toolkit.h"
+#include "ui/dialog_loop.h"
 #include "ui/new_document.h"
 
 namespace colvaro {

@@ -116,6 +116,13 @@ void ExportProgressText(bool now) {
   ShowProgress(ExportShown(), text);
 }
 
+// Until the running job's next progress text, or the end of the finished one's.
+int MillisecondsToPoll(const Shown& shown, bool running) {
+  const std::uint32_t now = ElapsedMilliseconds();
+  if (running) return shown.progressShown ? MillisecondsUntil(shown.progressAt + kProgressEveryMs, now) : 0;
+  return shown.showing ? MillisecondsUntil(shown.shownAt + kShownMs, now) : -1;
+}
+
 }  // namespace
 
 bool SavePending() { return SaveRunning() || SaveShown().showing; }
@@ -129,6 +136,8 @@ bool PollSave() {
   }
   return written;
 }
+
+int MillisecondsToSavePoll() { return MillisecondsToPoll(SaveShown(), SaveRunning()); }
 
 bool WaitForSave() { return TellSaves(FinishAllSaves()); }
 
@@ -144,6 +153,8 @@ void PollExport() {
     ClearWhenShownLongEnough(ExportShown());
   }
 }
+
+int MillisecondsToExportPoll() { return MillisecondsToPoll(ExportShown(), ExportRunning()); }
 
 void WaitForExport() { TellExports(FinishAllExports()); }
 

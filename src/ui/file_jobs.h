@@ -11,6 +11,10 @@ bool SavePending();
 // seconds and the document's new title, or the failure box. True when a save
 // finished with its file written (the recent list changed).
 bool PollSave();
+// Milliseconds until PollSave has something to do (0: now): the next progress
+// text while a save runs (a finished save wakes the main loop itself), the
+// end of the finished one's text; -1 when nothing waits.
+int MillisecondsToSavePoll();
 // Waits for every save started and finishes them; at once when none runs.
 // Quitting calls it. True when one finished with its file written.
 bool WaitForSave();
@@ -21,6 +25,7 @@ void ShowSaveProgress();
 // The same for the exports: "Exported: name", or the failure box.
 bool ExportPending();
 void PollExport();
+int MillisecondsToExportPoll();
 void WaitForExport();
 void ShowExportProgress();
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "app/file_errors.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/state_values.h"
-#include "io/file_messages.h"
 #include "platform/toolkit.h"
 #include "ui/stroke_input.h"
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/dialog_loop.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
@@ -12,6 +11,7 @@
 #include "io/limit_messages.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
+#include "ui/dialog_loop.h"
 #include "ui/layout.h"
 
 namespace colvaro {

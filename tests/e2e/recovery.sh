@@ -6,7 +6,9 @@ source "$(dirname "$0")/lib.sh"
 
 paint_in_colour 0 0 0
 printf '[colvaro]\r\nrecovery_seconds = 10\r\n' > "$E2E_WORK/colvaro.ini"
-copy="$XDG_STATE_HOME/colvaro/recovery.ora"
+# The program's own copy: recovery-<pid>-<start>-<document>.ora.
+own_copy() { compgen -G "$XDG_STATE_HOME/colvaro/recovery-*.ora" | head -1; }
+copy=""
 
 start_untitled
 origin=$(find_canvas 500 10) || fail "canvas not found on the screen"
@@ -17,7 +19,7 @@ screen_dark_at $((ox + 450)) $((oy + 300)) 5 || fail "no paint on the screen"
 # followed by one of the whole stroke) and then no more: wait until the copy
 # has stayed as it is for well over an interval.
 end=$((SECONDS + 50))
-until [[ -s "$copy" ]]; do
+until copy=$(own_copy) && [[ -s "$copy" ]]; do
   ((SECONDS < end)) || fail "no recovery copy written after the stroke"
   sleep 0.2
 done
@@ -59,6 +61,7 @@ done
 code=$(wait_exit 10) || fail "the program did not end"
 [[ "$code" == 0 ]] || fail "exit code $code"
 [[ ! -e "$copy" ]] || fail "a clean quit left the recovery copy"
+[[ -z "$(own_copy)" ]] || fail "a clean quit left a recovery copy: $(own_copy)"
 
 start_program
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 15) || fail "no main window at the third start"

@@ -9,10 +9,10 @@
 #include <functional>
 #include <future>
 
+#include "app/file_errors.h"
 #include "app/language.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
-#include "io/file_messages.h"
 #include "io/io_fixture.h"
 #include "io/picture_export.h"
 #include "io/picture_import.h"

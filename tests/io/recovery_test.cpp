@@ -13,6 +13,7 @@
 #include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io/picture_export.h"
+#include "io/recovery_files.h"
 #include "io/save_job.h"
 #include "io_fixture.h"
 #include "ui/file_commands.h"
@@ -55,7 +56,7 @@ class RecoveryTest : public IoTest {
 };
 
 TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItWas) {
-  EXPECT_EQ(RecoveryPath(), (folder / "state" / "colvaro" / "recovery.ora").string());
+  EXPECT_EQ(RecoveryPath(), (folder / "state" / "colvaro" / ("recovery-" + RecoveryInstanceKey() + "-1.ora")).string());
   TickRecovery(1000);  // nothing unsaved: no clock runs
   TickRecovery(1000 + 400000);
   WaitForRecovery();
@@ -121,8 +122,15 @@ TEST_F(RecoveryTest, OfferedAtStartRestoredAsAnUntitledDocumentWithUnsavedChange
   TickRecovery(300000);
   WaitForRecovery();
   ASSERT_TRUE(CopyThere());
+  // This program's own copy is never offered to it.
+  OfferRecovery();
+  EXPECT_TRUE(fake->requests.empty());
 
-  // The next start: one fresh layer.
+  // The next start, after a program that left the copy ended without a lock
+  // (killed): one fresh layer.
+  const std::filesystem::path state = folder / "state" / "colvaro";
+  std::filesystem::rename(RecoveryPath(), state / "recovery-1-1-1.ora");
+  std::filesystem::rename(RecoveryRecordPath(RecoveryPath()), state / "recovery-1-1-1.txt");
   ResetGlobalState();
   G().docWidth = 40;
   G().docHeight = 30;

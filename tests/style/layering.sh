@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# The painting engine and the document model never reach the toolkit, and
-# neither they nor the file code include the window's code (src/ui).
+# The floors of the code, each including only those below it: platform <
+# paint, document < app < io < ui < shell. The painting engine and the document
+# model never reach the toolkit; nothing below the window's code (src/ui)
+# includes it; the session settings (src/app) include neither the files' code,
+# the window's nor the top floor's; and only the program's entry includes the
+# top floor (src/shell: start-up and the main loop).
 set -euo pipefail
 cd "$1"
 status=0
@@ -21,6 +25,14 @@ if git grep --untracked -n -E 'Tk\(\)|#include "platform/toolkit\.h"' -- 'src/io
 fi
 if git grep --untracked -n -E '#include "' -- 'src/paint/*' | grep -v -E '#include "(paint/|platform/[a-z0-9_]+\.h")'; then
   echo "src/paint includes only src/platform (not its Qt side) and src/paint: settings arrive in StrokeSettings" >&2
+  status=1
+fi
+if git grep --untracked -n -E '#include "(ui|io|shell)/' -- 'src/app/*'; then
+  echo "src/app includes nothing of src/io, src/ui or src/shell" >&2
+  status=1
+fi
+if git grep --untracked -n -E '#include "shell/' -- 'src/*' ':!src/shell/*' ':!src/main.cpp'; then
+  echo "only src/shell and src/main.cpp include src/shell" >&2
   status=1
 fi
 [ "$status" -eq 0 ] && echo "layering kept"

@@ -5,9 +5,9 @@
 
 #include "app/app_settings.h"
 #include "app/language.h"
-#include "app/startup.h"
 #include "document/layers.h"
 #include "io/save_job.h"
+#include "shell/startup.h"
 #include "ui/file_jobs.h"
 #include "ui/shell_fixture.h"
 

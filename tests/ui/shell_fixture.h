@@ -15,9 +15,9 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
-#include "app/startup.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
+#include "shell/startup.h"
 #include "support/fake_toolkit.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"

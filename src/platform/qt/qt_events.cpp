@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
@@ -124,9 +125,22 @@ Event EventQueue::WaitEvent() {
       Pump(false);
       return s_.queue.empty() ? Event{} : Take();
     }
+    if (TakeWakeUp()) return Event{};
     Pump(true);
   }
 }
+
+void EventQueue::WakeUp() {
+  // One posted call ends the wait however many wake-ups come before it runs;
+  // it does nothing itself: its arrival ends processEvents' wait.
+  if (woken_.exchange(true)) return;
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(
+        app, [] {}, Qt::QueuedConnection);
+  }
+}
+
+bool EventQueue::TakeWakeUp() { return woken_.exchange(false); }
 
 bool EventQueue::EventPending() {
   if (s_.queue.empty()) Pump(false);
@@ -151,7 +165,7 @@ void EventQueue::WaitForInput(int milliseconds) {
     QTimer wake;
     wake.setSingleShot(true);
     wake.start(milliseconds);
-    while (s_.queue.empty() && !deadline.hasExpired()) Pump(true);
+    while (s_.queue.empty() && !deadline.hasExpired() && !TakeWakeUp()) Pump(true);
   }
 }
 

@@ -2,6 +2,8 @@
 // widgets' own events, and the loop that turns Qt until the queue holds something.
 #pragma once
 
+#include <atomic>
+
 #include "platform/qt/qt_tablet.h"
 #include "platform/qt/qt_toolkit_state.h"
 
@@ -21,6 +23,8 @@ class EventQueue {
   Event PollEvent();
   Event WaitEventFor(int milliseconds);
   void WaitForInput(int milliseconds);
+  // Any thread: the wait in progress, or the next, ends with no event.
+  void WakeUp();
   int EventControlKey();
 
  private:
@@ -31,8 +35,12 @@ class EventQueue {
   Event Take();
   void Pump(bool wait);
 
+  // Takes a wake-up that came (true), if one did.
+  bool TakeWakeUp();
+
   ToolkitState& s_;
   Pens pens_{s_};
+  std::atomic<bool> woken_{false};
 };
 
 }  // namespace colvaro::qt

@@ -304,6 +304,8 @@ bool QtToolkit::EventPending() { return events_.EventPending(); }
 
 void QtToolkit::WaitForInput(int milliseconds) { events_.WaitForInput(milliseconds); }
 
+void QtToolkit::WakeUp() { events_.WakeUp(); }
+
 QWidget* QtToolkit::WindowWidget(WindowNumber n) const { return state_.WindowWidget(n); }
 
 QWidget* QtToolkit::ClientWidget(WindowNumber n) const { return state_.ClientWidget(n); }

@@ -145,6 +145,7 @@ class QtToolkit : public Toolkit {
   Event WaitEventFor(int milliseconds) override;
   bool EventPending() override;
   void WaitForInput(int milliseconds) override;
+  void WakeUp() override;
 
   bool ShowHelpWindow(const std::string& path) override;
   bool SetClipboardImage(const Image& image) override;

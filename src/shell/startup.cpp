@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/language.h"
-#include "app/main_loop.h"
 #include "app/numbers.h"
 #include "app/options.h"
 #include "app/run_stats.h"
@@ -26,6 +25,7 @@
 #include "platform/image.h"
 #include "platform/image_load.h"
 #include "platform/toolkit.h"
+#include "shell/main_loop.h"
 #include "ui/brush_preview.h"
 #include "ui/canvas_frames.h"
 #include "ui/colour_swatches.h"
@@ -233,11 +233,12 @@ int Main(const std::vector<std::string>& documents) {
   StartRunStats(std::getenv("COLVARO_STATS"));
   if (StartUp()) {
     OfferRecovery();
+    SetDocumentTitle();  // a restored copy brings its document's name
     OpenStartDocument(documents);
     RunMainLoop();
     WaitForSave();
     WaitForExport();
-    EndRecovery();  // a clean quit leaves no recovery copy
+    EndRecoveryAtQuit();  // a clean quit leaves no recovery copy of its own
     WriteSettingsAtExit();
   }
   ShutdownRuntime();

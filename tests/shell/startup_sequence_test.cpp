@@ -7,12 +7,12 @@
 
 #include "app/global_state.h"
 #include "app/language.h"
-#include "app/startup.h"
 #include "document/canvas.h"
 #include "document/history.h"
 #include "io/document_ora.h"
 #include "platform/codecs/picture.h"
 #include "platform/drawing.h"
+#include "shell/startup.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {

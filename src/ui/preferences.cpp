@@ -1,9 +1,9 @@
-#include "app/preferences.h"
+#include "ui/preferences.h"
 
-#include "app/dialog_loop.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "ui/dialog_loop.h"
 
 namespace colvaro {
 

@@ -1,4 +1,4 @@
-// Why a file failed, in words.
+// Why a file failed, in the interface's language.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "io/file_messages.h"
+#include "app/file_errors.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/main_loop.h"
-#include "app/startup.h"
 #include "platform/clock.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
 

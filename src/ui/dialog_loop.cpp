@@ -1,4 +1,4 @@
-#include "app/dialog_loop.h"
+#include "ui/dialog_loop.h"
 
 #include "app/global_state.h"
 #include "app/numbers.h"
