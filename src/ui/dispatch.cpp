@@ -16,6 +16,8 @@
 #include "ui/canvas_frames.h"
 #include "ui/canvas_view.h"
 #include "ui/colour_swatches.h"
+#include "ui/command_menus.h"
+#include "ui/command_table.h"
 #include "ui/commands.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
@@ -445,7 +447,7 @@ void HandleEvent(const Event& e) {
       OnControl(e);
       break;
     case EventKind::kMenu:
-      if (!RunViewCommand(e.source)) RunCommand(e.source);
+      RunCommand(e.source);
       break;
     case EventKind::kSizeWindow:
       if (e.window == win::kMain) FitMainWindowLayout();
@@ -459,7 +461,7 @@ void HandleEvent(const Event& e) {
     default:
       break;
   }
-  RefreshUndoMenu();
+  RefreshCommandStates();
 }
 
 }  // namespace colvaro

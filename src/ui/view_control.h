@@ -6,9 +6,6 @@
 
 namespace colvaro {
 
-// The View menu's keys beside those its hints name (0, 9, +, -, Ctrl+G):
-// = for +, and the keypad's + and -.
-void AddViewShortcuts();
 // Commands 60-70 of the View menu; false for any other command.
 bool RunViewCommand(MenuItemNumber command);
 

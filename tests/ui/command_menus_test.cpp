@@ -20,36 +20,11 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "ui/layout.h"
+#include "ui/menu_keys.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
 namespace {
-
-// A key as the toolkit takes it: the modifiers' case and order do not count
-// ("Ctrl+shift+alt+S" is "Ctrl+Shift+Alt+S"), nor a single letter's case.
-std::string KeyName(const std::string& keys) {
-  std::string mods, key;
-  if (keys.size() >= 2 && keys.substr(keys.size() - 2) == "++") {
-    mods = keys.substr(0, keys.size() - 2);
-    key = "+";
-  } else if (const std::size_t plus = keys.rfind('+'); plus == std::string::npos || plus + 1 == keys.size()) {
-    key = keys;
-  } else {
-    mods = keys.substr(0, plus);
-    key = keys.substr(plus + 1);
-  }
-  std::vector<std::string> parts;
-  std::stringstream in(mods);
-  for (std::string part; std::getline(in, part, '+');) {
-    for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!part.empty()) parts.push_back(part);
-  }
-  std::sort(parts.begin(), parts.end());
-  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-  std::string out;
-  for (const std::string& p : parts) out += p + "+";
-  return out + key;
-}
 
 std::string Flags(const FakeMenuItem& item) {
   std::string out;

@@ -33,9 +33,10 @@
 #include "platform/view_scale.h"
 #include "support/qt_driver.h"
 #include "ui/canvas_view.h"
+#include "ui/command_table.h"
 #include "ui/commands.h"
 #include "ui/dispatch.h"
-#include "ui/menu_hints.h"
+#include "ui/menu_keys.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::testing {
