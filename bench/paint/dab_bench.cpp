@@ -66,7 +66,7 @@ void SetUpDocument(int layers, int activeIndex = -1) {
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
   const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
   const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
-  if (G().tool == 1) {
+  if (G().tool == Tool::kBrush) {
     PaintDabReference(target, CurrentStrokeSettings(), spec);
   } else {
     EraseDabReference(target, CurrentStrokeSettings(), spec);
@@ -89,7 +89,7 @@ void BM_Dab(benchmark::State& state, std::uint8_t tool) {
     TickViscosity();
     DabAt(x, y);
   }
-  G().tool = tool;
+  G().tool = static_cast<Tool>(tool);
   for (auto _ : state) {
     pointer.Next(x, y);
     TickViscosity();

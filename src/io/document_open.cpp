@@ -26,7 +26,7 @@ bool ConfirmDiscardChanges() {
   if (!G().documentModified) return true;
   const bool go =
       Tk().YesNoRequester("Colvaro", LookUpText("box_discard"), LookUpText("box_yes"), LookUpText("box_no"));
-  G().canvasGuard = 3;
+  G().canvasGuard = guard::kAfterControl;
   return go;
 }
 

@@ -33,7 +33,7 @@ bool Exists(const std::string& path) {
 bool AskReplacing(const std::string& path) {
   const bool replace =
       Tk().YesNoRequester("Colvaro", LookUpText("box_replace", {path}), LookUpText("box_yes"), LookUpText("box_no"));
-  G().canvasGuard = 3;
+  G().canvasGuard = guard::kAfterControl;
   return replace;
 }
 

@@ -192,7 +192,7 @@ namespace {
 
 // --- The entries' work ----------------------------------------------------------
 
-void SetTool(Tool tool) { G().tool = static_cast<std::uint8_t>(tool); }
+void SetTool(Tool tool) { G().tool = tool; }
 
 void Toggle(std::int8_t& flag) { flag = static_cast<std::int8_t>(1 - flag); }
 

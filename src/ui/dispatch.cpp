@@ -164,7 +164,7 @@ void OnLeftPress(const Event& e) {
     g.pickState = pick::kPicking;
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
-      g.painting = 1;
+      g.painting = true;
       BeginStrokeStep();  // before the stroke, which takes its pixel observer
       // The press itself paints when it lands on the document (with spacing).
       if (g.mouseInDocument == 1 && g.dialogOpen == 0) {
@@ -181,7 +181,7 @@ void OnLeftPress(const Event& e) {
 }
 
 void StopPainting() {
-  G().painting = 0;
+  G().painting = false;
   EndStroke();
   EndStrokeStep();
 }
@@ -189,7 +189,7 @@ void StopPainting() {
 // While painting, the brush dabs on the document point under the pointer.
 void OnMouseMove() {
   const GlobalState& g = G();
-  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || g.painting != 1) return;
+  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || !g.painting) return;
   StrokeTo(P().document, P().pressure);
 }
 
@@ -221,8 +221,8 @@ void OnCanvasEvent(const Event& e) {
       }
       break;
     case kEventCanvasKeyDown:
-      if (e.key == kVkB) g.tool = static_cast<std::uint8_t>(Tool::kBrush);
-      if (e.key == kVkE) g.tool = static_cast<std::uint8_t>(Tool::kBrushEraser);
+      if (e.key == kVkB) g.tool = Tool::kBrush;
+      if (e.key == kVkE) g.tool = Tool::kBrushEraser;
       break;
     case kEventCanvasLeftButtonDown:
       Pick();

@@ -96,10 +96,10 @@ class QtShellTest : public ::testing::Test {
     g.brushScatter = 0;
     g.mixEnabled = 0;
     g.brushAlpha = 255;
-    g.tool = 1;
+    g.tool = Tool::kBrush;
     g.colorFG = kPaint;
     g.mixedColor = kPaint;
-    g.canvasGuard = 0;
+    g.canvasGuard = guard::kOpen;
     PrepareBrush();
   }
 
@@ -369,7 +369,7 @@ TEST_F(QtShellTest, APressOnAnotherControlNeitherPaintsNorRefuses) {
   QWidget* slider = GadgetWidget(ctl::kScatterSlider);
   MousePress(slider, slider->rect().center());
   Dispatch();
-  EXPECT_EQ(G().painting, 0);
+  EXPECT_EQ(G().painting, false);
   CanvasMove(ctl::kCanvas, 100, 100);
   Dispatch();
   CanvasMove(ctl::kCanvas, 110, 100);
@@ -423,7 +423,7 @@ TEST_F(QtShellTest, ASliderClickedSetsItsFieldAndLabel) {
   EXPECT_GT(after, before);
   EXPECT_EQ(G().brushSize, after);
   EXPECT_EQ(Tk().GetGadgetText(ctl::kSizeLabel), "Size(" + std::to_string(after) + ")");
-  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   EXPECT_EQ(Tk().ActiveGadget(), ctl::kCanvas);
 }
 
@@ -447,29 +447,29 @@ TEST_F(QtShellTest, BAndEOnTheCanvas) {
   Settle();
   KeyClick(win::kMain, Qt::Key_E);
   Dispatch();
-  EXPECT_EQ(G().tool, 2);
+  EXPECT_EQ(G().tool, Tool::kBrushEraser);
   KeyClick(win::kMain, Qt::Key_B);
   Dispatch();
-  EXPECT_EQ(G().tool, 1);
+  EXPECT_EQ(G().tool, Tool::kBrush);
 }
 
 TEST_F(QtShellTest, CtrlPick) {
   CanvasSurface().pixels[100 * CanvasSurface().width + 120] = RGB(11, 22, 33);
   KeyPress(win::kMain, Qt::Key_Control);
   Dispatch();
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   CanvasMove(ctl::kCanvas, 120, 100);
   Dispatch();
   CanvasPress(ctl::kCanvas, 120, 100, Qt::LeftButton, Qt::ControlModifier);
   Dispatch();
-  EXPECT_EQ(G().pickState, 2);
+  EXPECT_EQ(G().pickState, pick::kPicking);
   EXPECT_EQ(G().colorFG, RGB(11, 22, 33));
   CanvasRelease(ctl::kCanvas, 120, 100, Qt::LeftButton, Qt::ControlModifier);
   Dispatch();
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   KeyRelease(win::kMain, Qt::Key_Control);
   Dispatch();
-  EXPECT_EQ(G().pickState, 0);
+  EXPECT_EQ(G().pickState, pick::kOff);
   EXPECT_TRUE(LayerUntouched());
 }
 
@@ -515,7 +515,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
     });
     KeyPress(win::kMain, Qt::Key_Control);
     Dispatch();
-    ASSERT_EQ(G().pickState, 1);
+    ASSERT_EQ(G().pickState, pick::kArmed);
     KeyPress(win::kMain, Qt::Key_X, Qt::ControlModifier);
     Dispatch();
     EXPECT_TRUE(ok.Answered());
@@ -525,7 +525,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   CanvasStroke(100, 160, 100);
   EXPECT_TRUE(Painted(160, 100));
   EXPECT_EQ(G().colorFG, kPaint);
-  EXPECT_EQ(G().pickState, 0);
+  EXPECT_EQ(G().pickState, pick::kOff);
 
   // Ctrl+N, the key let go while the dialog runs, then OK (nothing to lose: no question).
   G().documentModified = false;
@@ -541,7 +541,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   clicker.start();
   KeyPress(win::kMain, Qt::Key_Control);
   Dispatch();
-  ASSERT_EQ(G().pickState, 1);
+  ASSERT_EQ(G().pickState, pick::kArmed);
   KeyPress(win::kMain, Qt::Key_N, Qt::ControlModifier);
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
@@ -550,7 +550,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   CanvasStroke(100, 160, 120);
   EXPECT_TRUE(Painted(160, 120));
   EXPECT_EQ(G().colorFG, kPaint);
-  EXPECT_EQ(G().pickState, 0);
+  EXPECT_EQ(G().pickState, pick::kOff);
 }
 
 TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
@@ -568,7 +568,7 @@ TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
   ChooseMenu(20);
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
   EXPECT_EQ(G().dialogOpen, 0);
   ActivateAndWait(win::kMain);
   CanvasStroke(100, 160, 100);
@@ -591,7 +591,7 @@ TEST_F(QtShellTest, TheDialogCloseBoxEndsIt) {
   ChooseMenu(118);
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kBrushAnim));
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
   EXPECT_EQ(G().brushListDirectory, "brush\\brushAnim1\\");
   EXPECT_EQ(G().quitRequested, 0);
 }
@@ -617,7 +617,7 @@ TEST_F(QtShellTest, PreferencesStoreTheLanguageChosen) {
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kPreferences));
   EXPECT_EQ(G().languageCode, "fr");  // Cancel keeps the choice
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
 }
 
 TEST_F(QtShellTest, EscAsksBeforeThrowingAStrokeAway) {
