@@ -502,6 +502,27 @@ TEST_F(QtShellTest, EveryShortcutAMenuShowsGivesItsCommand) {
   EXPECT_GE(hints, 30);
 }
 
+// Every key of the command table, those no menu shows included (Z, A, =, the
+// keypad's + and -, Ctrl+Shift+Z), reaches its command through the real shortcut map.
+TEST_F(QtShellTest, EveryKeyOfTheCommandTableGivesItsCommand) {
+  for (const colvaro::Command& c : CommandTable()) {
+    for (const std::string& keys : c.keys) {
+      SCOPED_TRACE(::testing::Message() << "command " << c.number << ": " << keys);
+      const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+      ASSERT_FALSE(sequence.isEmpty());
+      ActivateAndWait(win::kMain);
+      TakeEvents();
+      QTest::keySequence(WindowHandle(win::kMain), sequence);
+      Settle();
+      std::vector<int> commands;
+      for (const Event& e : TakeEvents()) {
+        if (e.kind == EventKind::kMenu) commands.push_back(e.source);
+      }
+      EXPECT_EQ(commands, std::vector<int>{c.number});
+    }
+  }
+}
+
 // A box or dialog opened with a Ctrl shortcut sees the Ctrl release; after it
 // the next press follows the key's real state: it paints in the chosen colour
 // rather than picking one.
