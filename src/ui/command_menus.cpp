@@ -3,6 +3,7 @@
 #include <cassert>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/language.h"
 #include "app/numbers.h"
@@ -146,8 +147,16 @@ void RefreshCommandStates(bool force) {
   // What the toolkit was told last: bit 0 enabled, bit 1 checked.
   static std::map<MenuItemNumber, int> shown;
   if (force) shown.clear();
-  for (const Command& c : CommandTable()) {
-    if (!c.enabled && !c.checked) continue;
+  // The entries that have either, found once (this runs after every event).
+  static const std::vector<const Command*> stateful = [] {
+    std::vector<const Command*> out;
+    for (const Command& c : CommandTable()) {
+      if (c.enabled || c.checked) out.push_back(&c);
+    }
+    return out;
+  }();
+  for (const Command* entry : stateful) {
+    const Command& c = *entry;
     const bool enabled = !c.enabled || c.enabled();
     const bool checked = c.checked && c.checked();
     const int state = (enabled ? 1 : 0) | (checked ? 2 : 0);
