@@ -66,7 +66,7 @@ void SetUpDocument(int layers, int activeIndex = -1) {
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
   const PaintSurface target{*GetImage(G().activeLayerImage), nullptr, &PointerColourSampler()};
   const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
-  if (G().tool == 1) {
+  if (G().tool == Tool::kBrush) {
     PaintDabReference(G().brush, target, CurrentStrokeSettings(), spec);
   } else {
     EraseDabReference(G().brush, target, CurrentStrokeSettings(), spec);
@@ -91,7 +91,7 @@ void BM_Dab(benchmark::State& state, std::uint8_t tool) {
     TickViscosity(G().brush, G().viscosity);
     DabAt(x, y);
   }
-  G().tool = tool;
+  G().tool = static_cast<Tool>(tool);
   for (auto _ : state) {
     pointer.Next(x, y);
     TickViscosity(G().brush, G().viscosity);

@@ -41,7 +41,7 @@ inline void SetUpPainting() {
   g.colorFG = RGB(180, 40, 20);
   g.canvasMargin = 0;
   g.mouseInDocument = 1;
-  g.tool = 1;
+  g.tool = Tool::kBrush;
   PutImage(img::kBrushSource, StartBrush());
   CopyImage(img::kBrushSource, img::kPreparedBrush);
   CreateImage(img::kDab, 32, 32, 32);

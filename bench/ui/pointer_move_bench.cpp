@@ -88,7 +88,7 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit, int br
   // The settings of the shipped options.ini: the brush tool, size 300, opaque,
   // mixing on at 15 %, viscosity 100.
   GlobalState& g = G();
-  g.tool = 1;
+  g.tool = Tool::kBrush;
   g.brushSize = static_cast<std::uint16_t>(brushSize);
   g.brushSpace = static_cast<std::int16_t>(space);
   g.brushAlpha = 255;

@@ -26,7 +26,7 @@ void ResetGlobalState() {
   g.eraserSize = 20;
   g.activeLayerImage = 500;
   g.previewSize = 50;
-  g.pickState = 0;
+  g.pickState = PickState::kOff;
   g.quitRequested = 0;
   g.leftPanelWidth = 160;
   g.rightPanelWidth = 180;

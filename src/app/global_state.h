@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/state_values.h"
 #include "paint/brush_engine.h"
+#include "paint/stroke_settings.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -61,12 +63,12 @@ struct GlobalState {
   std::uint16_t eraserSize = 0;
   std::uint16_t activeLayerImage = 0;
   std::int8_t previewSize = 0;
-  std::int8_t pickState = 0;
+  PickState pickState = PickState::kOff;
   std::int8_t quitRequested = 0;
   std::uint8_t leftPanelWidth = 0;
   std::uint8_t rightPanelWidth = 0;
   std::int8_t mixEnabled = 0;
-  std::uint8_t tool = 0;  // 0 circle eraser, 1 brush, 2 brush-shaped eraser
+  Tool tool = Tool::kCircleEraser;
   std::int8_t brushWidthPercent = 0;
   std::int8_t brushHeightPercent = 0;
   std::uint8_t brushAlpha = 0;
@@ -116,8 +118,8 @@ struct GlobalState {
   std::int16_t canvasMouseX = 0;
   std::int16_t canvasMouseY = 0;
   std::uint8_t mouseInDocument = 0;
-  std::uint8_t painting = 0;
-  std::uint8_t canvasGuard = 0;
+  bool painting = false;  // a stroke of the left button is going on
+  CanvasGuard canvasGuard = CanvasGuard::kOpen;
   std::uint8_t dialogOpen = 0;
   Color pickedColor = 0;
   std::uint8_t pickedRed = 0;

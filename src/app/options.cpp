@@ -50,7 +50,7 @@ void ReadOptions() {
   g.brushSpace = static_cast<std::int16_t>(file.ReadInteger("space", 0));
   g.brushSize = static_cast<std::uint16_t>(file.ReadInteger("size", 1));
   g.brushAlpha = static_cast<std::uint8_t>(file.ReadInteger("transparence", 255));
-  g.tool = static_cast<std::uint8_t>(file.ReadInteger("tool", 1));
+  g.tool = static_cast<Tool>(static_cast<std::uint8_t>(file.ReadInteger("tool", 1)));
   g.sizeMinPercent = static_cast<std::int8_t>(file.ReadInteger("size_mini", 50));
   g.viscosity = static_cast<std::int16_t>(file.ReadInteger("viscosity", 1));
   g.mixRate = static_cast<std::int32_t>(file.ReadInteger("mix", 15));
@@ -83,7 +83,7 @@ bool WriteOptions(int* errorNumber) {
   file.WriteInteger("sizeW", g.brushWidthPercent);
   file.WriteInteger("sizeH", g.brushHeightPercent);
   file.WriteInteger("transparence", g.brushAlpha);
-  file.WriteInteger("tool", g.tool);
+  file.WriteInteger("tool", static_cast<int>(g.tool));
   file.WriteInteger("size_mini", g.sizeMinPercent);
   file.WriteInteger("viscosity", g.viscosity);
   file.WriteInteger("mix_ok", g.mixEnabled);

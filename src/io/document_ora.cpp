@@ -142,7 +142,7 @@ void ReplaceDocument(OraDocument&& doc) {
   g.newLayerNumber = static_cast<std::uint8_t>(count % 256);
   const int active = doc.selected >= 0 && doc.selected < count ? doc.selected + 1 : count;
   g.activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + active);
-  g.painting = 0;
+  g.painting = false;
   g.documentModified = false;
   ClearHistory();  // the opened document starts with no history
   ResetCanvasSurface(doc.width, doc.height);

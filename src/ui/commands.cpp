@@ -3,11 +3,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
 #include "app/state_values.h"
+#include "document/blend_modes.h"
+#include "document/history.h"
 #include "document/layer_blend.h"
 #include "document/layers.h"
 #include "io/document_file.h"
@@ -24,8 +29,10 @@
 #include "ui/adjust_dialogs.h"
 #include "ui/brush_library.h"
 #include "ui/brush_preview.h"
+#include "ui/canvas_view.h"
 #include "ui/clipboard_commands.h"
 #include "ui/colour_swatches.h"
+#include "ui/command_table.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/file_commands.h"
@@ -39,6 +46,7 @@
 #include "ui/stroke_commands.h"
 #include "ui/stroke_input.h"
 #include "ui/undo_commands.h"
+#include "ui/view_control.h"
 
 namespace colvaro {
 
@@ -185,163 +193,274 @@ bool ConfirmQuit() {
   return quit;
 }
 
-void RunCommand(MenuItemNumber command) {
-  GlobalState& g = G();
-  if (IsBlendModeCommand(command)) {
-    if (SetActiveLayerBlendMode(command - kFirstBlendModeCommand)) ShowActiveLayerBlendMode();
-    return;
+namespace {
+
+// --- The entries' work ----------------------------------------------------------
+
+void SetTool(Tool tool) { G().tool = tool; }
+
+void Toggle(std::int8_t& flag) { flag = static_cast<std::int8_t>(1 - flag); }
+
+void OpenRecent(MenuItemNumber n) {
+  OpenRecentDocument(RecentIndex(n));
+  RefreshRecentMenu();
+}
+
+void SetBlendMode(MenuItemNumber n) {
+  if (SetActiveLayerBlendMode(n - kFirstBlendModeCommand)) ShowActiveLayerBlendMode();
+}
+
+void ViewCommand(MenuItemNumber n) { RunViewCommand(n); }
+void StrokeCommand(MenuItemNumber n) { RunStrokeCommand(n); }
+
+using Entries = std::vector<Command>;
+
+// The line and shape tools, the custom shapes and the entries beside them
+// that are shown but not made yet.
+void AddNotMadeYet(Entries& t) {
+  const struct {
+    MenuItemNumber n;
+    const char* key;
+    const char* shortcut;  // shown after a tab and bound
+  } entries[] = {
+      {0, nullptr, nullptr},  // the toolbar's first button
+      {1, "SimpleLine", nullptr},
+      {2, "ThickLine", nullptr},
+      {3, "Sh_circle", nullptr},
+      {4, "Sh_circle_outline", nullptr},
+      {5, "Sh_box", nullptr},
+      {10, "Sh_boxround", nullptr},
+      {11, "Sh_boxoutline", nullptr},
+      {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
+      {13, "BrushLine", nullptr},
+      {14, "SpeedLine", nullptr},
+      {15, "RadialLine", nullptr},
+      {28, "Imp_preset", "Ctrl+Shift+P"},
+      {29, "Imp_swatch", "Ctrl+Shift+N"},
+      {71, "Mark", "Alt+R"},
+      {72, "Measure", "Ctrl+R"},
+      {80, "RGB", nullptr},
+  };
+  for (const auto& e : entries) {
+    Command c{.number = e.n, .captionKey = e.key, .hint = e.shortcut, .run = NotMadeYet};
+    if (e.shortcut) c.keys = {e.shortcut};
+    t.push_back(std::move(c));
   }
-  switch (command) {
-    case 9:
-      g.tool = static_cast<std::uint8_t>(Tool::kBrush);
-      break;
-    case 16:
-      g.tool = static_cast<std::uint8_t>(Tool::kCircleEraser);
-      break;
-    case 17:
-      g.tool = static_cast<std::uint8_t>(Tool::kBrushEraser);
-      break;
-    case 20:
-      g.dialogOpen = 1;
-      ShowNewDocumentDialog();
-      break;
-    case 21:
-      DocumentCommand(OpenDocument);
-      break;
-    case 22:
-      DocumentCommand(SaveDocument);
-      break;
-    case 23:
-      if (ConfirmQuit()) g.quitRequested = 1;
-      break;
-    case 30:
-      DocumentCommand(SaveDocumentAs);
-      break;
-    case 24:
-      FileCommand(ImportImage);
-      break;
-    case 25:
-      FileCommand(ExportJpeg);
-      break;
-    case 26:
-      FileCommand(ExportPng);
-      break;
-    case 32:
-      FileCommand(ExportLayerPng);
-      break;
-    case kCommandUndo:
-      UndoCommand();
-      break;
-    case kCommandRedo:
-      RedoCommand();
-      break;
-    case 42:
-      CopyLayer();
-      break;
-    case 43:
-      PasteLayer();
-      break;
-    case 44:
-      CopyLayerBeforeCut();
-      EraseLayer();
-      break;
-    case 100:
-      g.fixedSize = static_cast<std::int8_t>(1 - g.fixedSize);
-      break;
-    case 101:
-      g.randomRotation = static_cast<std::int8_t>(1 - g.randomRotation);
-      break;
-    case 105:
-      PromptBrushAlpha();
-      break;
-    case 106:
-      ChooseForegroundColor();
-      break;
-    case 107:
-      if (PromptBrushSize()) PrepareSessionBrush();
-      break;
-    case 108:
-      SelectNextBrush();
-      UpdateBrushPreview();
-      break;  // "Next Brush", key C
-    case 109:
-      SelectPreviousBrush();
-      UpdateBrushPreview();
-      break;  // "Previous Brush", key X
-    case 111:
-      PromptMixRate();
-      break;
-    case 112:
-      PromptPercent("pr_minTitle", "pr_min", g.sizeMinPercent);
-      break;
-    case 113:
-      PromptViscosity();
-      break;
-    case 114:
-      StepSize(true);
-      break;
-    case 115:
-      StepSize(false);
-      break;
-    case 116:
-      if (PromptPercent("pr_widthTitle", "pr_width", g.brushWidthPercent)) PrepareSessionBrush();
-      break;
-    case 117:
-      if (PromptPercent("pr_heightTitle", "pr_height", g.brushHeightPercent)) PrepareSessionBrush();
-      break;
-    case 118:
-      ShowBrushAnimDialog();
-      break;
-    case 146:
-      ShowPreferencesDialog();
-      break;
-    case 160:
-      ShowAboutBox();
-      break;
-    case 161:
-      ShowVersionBox();
-      break;
-    case 162:
-    case 163:
-      OpenHelp();
-      break;
-    case 180:
-      AddLayerCommand();
-      break;
-    case 181:
-      DeleteLayerCommand();
-      break;
-    case 81:
-    case 83:
-      ShowImageSizeDialog(command);
-      break;
-    case 82:
-      ShowCanvasSizeDialog();
-      break;
-    case 182:
-    case 183:
-    case 184:
-    case 185:
-    case 186:
-    case 187:
-    case 188:
-      ShowAdjustmentDialog(command);
-      break;
-    case 189:
-      MoveLayer(+1);
-      break;
-    case 190:
-      MoveLayer(-1);
-      break;
-    default:
-      if (const int recent = RecentIndex(command); recent >= 0) {
-        OpenRecentDocument(recent);
-        RefreshRecentMenu();
-        break;
-      }
-      RunStrokeCommand(command);  // the stroke settings; the other entries do nothing yet
-      break;
+  t.push_back({.number = 50, .keys = {"Ctrl+Shift+H"}, .run = NotMadeYet});
+}
+
+void AddFileEntries(Entries& t) {
+  t.push_back({.number = 20, .captionKey = "New", .hint = "Ctrl+N", .keys = {"Ctrl+N"}, .run = [](MenuItemNumber) {
+                 G().dialogOpen = 1;
+                 ShowNewDocumentDialog();
+               }});
+  t.push_back({.number = 21, .captionKey = "Open", .hint = "Ctrl+O", .keys = {"Ctrl+O"}, .run = [](MenuItemNumber) {
+                 DocumentCommand(OpenDocument);
+               }});
+  t.push_back({.number = 22, .captionKey = "Save", .hint = "Ctrl+S", .keys = {"Ctrl+S"}, .run = [](MenuItemNumber) {
+                 DocumentCommand(SaveDocument);
+               }});
+  t.push_back({.number = 30,
+               .captionKey = "SaveAs",
+               .hint = "Ctrl+shift+alt+S",
+               .keys = {"Ctrl+Shift+Alt+S"},
+               .run = [](MenuItemNumber) { DocumentCommand(SaveDocumentAs); }});
+  t.push_back({.number = 23, .captionKey = "Quit", .hint = "Esc", .keys = {"Esc"}, .run = [](MenuItemNumber) {
+                 if (ConfirmQuit()) G().quitRequested = 1;
+               }});
+  t.push_back({.number = 24,
+               .captionKey = "Imp_img_layer",
+               .hint = "Ctrl+Shift+I",
+               .keys = {"Ctrl+Shift+I"},
+               .run = [](MenuItemNumber) { FileCommand(ImportImage); }});
+  t.push_back({.number = 25,
+               .captionKey = "Exp_img_jpg",
+               .hint = "Ctrl+Shift+s",
+               .keys = {"Ctrl+Shift+S"},
+               .run = [](MenuItemNumber) { FileCommand(ExportJpeg); }});
+  t.push_back({.number = 26,
+               .captionKey = "Exp_img_png",
+               .hint = "Ctrl+Alt+S",
+               .keys = {"Ctrl+Alt+S"},
+               .run = [](MenuItemNumber) { FileCommand(ExportPng); }});
+  t.push_back({.number = 32, .captionKey = "Exp_lay_png", .run = [](MenuItemNumber) { FileCommand(ExportLayerPng); }});
+  // File > Open Recent: the entries' captions are the documents' names.
+  for (std::size_t i = 0; RecentCommand(i) >= 0; ++i) t.push_back({.number = RecentCommand(i), .run = OpenRecent});
+}
+
+void AddEditEntries(Entries& t) {
+  t.push_back({.number = kCommandUndo,
+               .captionKey = "Undo",
+               .hint = "Ctrl+Z",
+               .keys = {"Ctrl+Z"},
+               .run = [](MenuItemNumber) { UndoCommand(); },
+               .enabled = CanUndo});
+  t.push_back({.number = kCommandRedo,
+               .captionKey = "Redo",
+               .hint = "Ctrl+Y",
+               .keys = {"Ctrl+Y", "Ctrl+Shift+Z"},
+               .run = [](MenuItemNumber) { RedoCommand(); },
+               .enabled = CanRedo});
+  t.push_back({.number = 42, .captionKey = "Copy", .hint = "Ctrl+C", .keys = {"Ctrl+C"}, .run = [](MenuItemNumber) {
+                 CopyLayer();
+               }});
+  t.push_back({.number = 43, .captionKey = "Past", .hint = "Ctrl+V", .keys = {"Ctrl+V"}, .run = [](MenuItemNumber) {
+                 PasteLayer();
+               }});
+  t.push_back({.number = 44, .captionKey = "Cut", .hint = "Ctrl+X", .keys = {"Ctrl+X"}, .run = [](MenuItemNumber) {
+                 CopyLayerBeforeCut();
+                 EraseLayer();
+               }});
+}
+
+void AddViewEntries(Entries& t) {
+  t.push_back({.number = 60, .captionKey = "Reset", .hint = "(0)", .keys = {"0"}, .run = ViewCommand});
+  t.push_back({.number = 61, .captionKey = "CenterView", .hint = "(9)", .keys = {"9"}, .run = ViewCommand});
+  t.push_back({.number = 62, .captionKey = "Zoom+", .hint = "(+)", .keys = {"+", "=", "Num++"}, .run = ViewCommand});
+  t.push_back({.number = 63, .captionKey = "Zoom-", .hint = "(-)", .keys = {"-", "Num+-"}, .run = ViewCommand});
+  for (int i = 0; i < 6; ++i) {
+    t.push_back({.number = 64 + i, .caption = "Zoom " + std::to_string(50 << i) + "%", .run = ViewCommand});
   }
+  // The grid's entry keeps its own check mark (it has none until first used).
+  t.push_back({.number = 70, .captionKey = "Grid", .hint = "Ctrl+G", .keys = {"Ctrl+G"}, .run = ViewCommand});
+  // The view's turn, mirror and fit: they change the view, never the document.
+  t.push_back({.number = view_cmd::kViewTurnLeft,
+               .captionKey = "view_turnLeft",
+               .hint = "Ctrl+[",
+               .keys = {"Ctrl+["},
+               .run = ViewCommand});
+  t.push_back({.number = view_cmd::kViewTurnRight,
+               .captionKey = "view_turnRight",
+               .hint = "Ctrl+]",
+               .keys = {"Ctrl+]"},
+               .run = ViewCommand});
+  t.push_back({.number = view_cmd::kViewTurnReset, .captionKey = "view_turnReset", .run = ViewCommand});
+  t.push_back({.number = view_cmd::kViewMirror,
+               .captionKey = "view_mirror",
+               .hint = "Ctrl+M",
+               .keys = {"Ctrl+M"},
+               .run = ViewCommand,
+               .checked = [] { return ProgramTurn().mirrored; }});
+  t.push_back({.number = view_cmd::kViewFitWindow,
+               .captionKey = "view_fitWindow",
+               .hint = "Ctrl+0",
+               .keys = {"Ctrl+0"},
+               .run = ViewCommand});
+  t.push_back({.number = view_cmd::kViewFitWidth, .captionKey = "view_fitWidth", .run = ViewCommand});
+  t.push_back({.number = view_cmd::kViewReference, .captionKey = "view_reference", .run = NotMadeYet});
+}
+
+void AddPictureAndLayerEntries(Entries& t) {
+  t.push_back({.number = 81, .captionKey = "ImageSize", .run = ShowImageSizeDialog});
+  t.push_back({.number = 82, .captionKey = "CanvasSize", .run = [](MenuItemNumber) { ShowCanvasSizeDialog(); }});
+  t.push_back({.number = 83, .captionKey = "ResizeImage", .run = ShowImageSizeDialog});
+  t.push_back({.number = 180, .captionKey = "Newlayer", .run = [](MenuItemNumber) { AddLayerCommand(); }});
+  t.push_back({.number = 181, .captionKey = "Suplayer", .run = [](MenuItemNumber) { DeleteLayerCommand(); }});
+  t.push_back({.number = 189,
+               .captionKey = "Layerdown",
+               .hintKey = "hint_down",
+               .keys = {"Ctrl+Down"},
+               .run = [](MenuItemNumber) { MoveLayer(+1); }});
+  t.push_back(
+      {.number = 190, .captionKey = "Layerup", .hintKey = "hint_up", .keys = {"Ctrl+Up"}, .run = [](MenuItemNumber) {
+         MoveLayer(-1);
+       }});
+  const char* adjustments[] = {"AdL_level", "AdL_light", "AdL_satur",  "AdL_balcol",
+                               "AdL_blur",  "AdL_neg",   "AdL_pixeliz"};
+  for (int i = 0; i < 7; ++i)
+    t.push_back({.number = 182 + i, .captionKey = adjustments[i], .run = ShowAdjustmentDialog});
+  // The blend pop-up: 270 + the mode's place among the modes.
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    t.push_back({.number = kFirstBlendModeCommand + mode, .caption = BlendModeName(mode), .run = SetBlendMode});
+  }
+}
+
+void AddToolAndBrushEntries(Entries& t) {
+  t.push_back({.number = 9, .captionKey = "BrushCustom", .run = [](MenuItemNumber) { SetTool(Tool::kBrush); }});
+  t.push_back(
+      {.number = 16, .captionKey = "T_eraserCircle", .run = [](MenuItemNumber) { SetTool(Tool::kCircleEraser); }});
+  t.push_back(
+      {.number = 17, .captionKey = "T_eraserBrush", .run = [](MenuItemNumber) { SetTool(Tool::kBrushEraser); }});
+  t.push_back({.number = 100,
+               .captionKey = "P_r_size",
+               .hint = "D",
+               .keys = {"D"},
+               .run = [](MenuItemNumber) { Toggle(G().fixedSize); },
+               .checked = [] { return G().fixedSize == 0; }});
+  t.push_back({.number = 101,
+               .captionKey = "P_r_rot",
+               .run = [](MenuItemNumber) { Toggle(G().randomRotation); },
+               .checked = [] { return G().randomRotation == 1; }});
+  t.push_back(
+      {.number = 102, .captionKey = "P_r_dif", .run = StrokeCommand, .checked = [] { return G().randomScatter != 0; }});
+  t.push_back({.number = 103, .captionKey = "P_b_dif", .run = StrokeCommand});
+  t.push_back({.number = 104, .captionKey = "P_b_space", .run = StrokeCommand});
+  t.push_back({.number = 105, .captionKey = "P_b_alpha", .hint = "T", .keys = {"T"}, .run = [](MenuItemNumber) {
+                 PromptBrushAlpha();
+               }});
+  t.push_back({.number = 106, .captionKey = "P_b_color", .hint = "R", .keys = {"R"}, .run = [](MenuItemNumber) {
+                 ChooseForegroundColor();
+               }});
+  t.push_back({.number = 118, .captionKey = "P_b_anim", .run = [](MenuItemNumber) { ShowBrushAnimDialog(); }});
+  t.push_back({.number = 107, .captionKey = "P_s_size", .hint = "S", .keys = {"S"}, .run = [](MenuItemNumber) {
+                 if (PromptBrushSize()) PrepareSessionBrush();
+               }});
+  t.push_back({.number = 116, .captionKey = "P_s_w", .run = [](MenuItemNumber) {
+                 if (PromptPercent("pr_widthTitle", "pr_width", G().brushWidthPercent)) PrepareSessionBrush();
+               }});
+  t.push_back({.number = 117, .captionKey = "P_s_h", .run = [](MenuItemNumber) {
+                 if (PromptPercent("pr_heightTitle", "pr_height", G().brushHeightPercent)) PrepareSessionBrush();
+               }});
+  t.push_back({.number = 112, .captionKey = "P_s_min", .hint = "", .run = [](MenuItemNumber) {
+                 PromptPercent("pr_minTitle", "pr_min", G().sizeMinPercent);
+               }});
+  t.push_back({.number = 108, .captionKey = "P_Nextb", .hint = "C", .keys = {"C"}, .run = [](MenuItemNumber) {
+                 SelectNextBrush();
+                 UpdateBrushPreview();
+               }});
+  t.push_back({.number = 109, .captionKey = "P_prevb", .hint = "X", .keys = {"X"}, .run = [](MenuItemNumber) {
+                 SelectPreviousBrush();
+                 UpdateBrushPreview();
+               }});
+  t.push_back({.number = 111, .captionKey = "P_wc_Mix", .hint = "Y", .keys = {"Y"}, .run = [](MenuItemNumber) {
+                 PromptMixRate();
+               }});
+  t.push_back(
+      {.number = 113, .captionKey = "P_wc_visco", .hint = "", .run = [](MenuItemNumber) { PromptViscosity(); }});
+  t.push_back({.number = 114, .keys = {"Z"}, .run = [](MenuItemNumber) { StepSize(true); }});
+  t.push_back({.number = 115, .keys = {"A"}, .run = [](MenuItemNumber) { StepSize(false); }});
+  t.push_back({.number = kCommandPressureSize, .captionKey = "P_press_size", .run = StrokeCommand, .checked = [] {
+                 return AppSet().pressureSize;
+               }});
+  t.push_back({.number = kCommandPressureOpacity, .captionKey = "P_press_alpha", .run = StrokeCommand, .checked = [] {
+                 return AppSet().pressureOpacity;
+               }});
+  t.push_back({.number = kCommandSmoothing, .captionKey = "P_smooth", .run = StrokeCommand});
+}
+
+void AddProgramEntries(Entries& t) {
+  t.push_back({.number = 146, .captionKey = "Pref", .run = [](MenuItemNumber) { ShowPreferencesDialog(); }});
+  t.push_back({.number = 160, .captionKey = "About", .run = [](MenuItemNumber) { ShowAboutBox(); }});
+  t.push_back({.number = 161, .captionKey = "Maj", .run = [](MenuItemNumber) { ShowVersionBox(); }});
+  t.push_back({.number = 162, .captionKey = "HelpChm", .run = [](MenuItemNumber) { OpenHelp(); }});
+  t.push_back({.number = 163, .captionKey = "HelpTxt", .run = [](MenuItemNumber) { OpenHelp(); }});
+}
+
+}  // namespace
+
+const std::vector<Command>& CommandTable() {
+  static const Entries table = [] {
+    Entries t;
+    AddNotMadeYet(t);
+    AddFileEntries(t);
+    AddEditEntries(t);
+    AddViewEntries(t);
+    AddPictureAndLayerEntries(t);
+    AddToolAndBrushEntries(t);
+    AddProgramEntries(t);
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace colvaro

@@ -1,5 +1,5 @@
-// The command table: what every menu entry, toolbar button, pop-up entry and
-// keyboard shortcut does.
+// The commands of the brush settings, the files, the program and its help, and
+// the quit question (the command table names them).
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 #include "platform/toolkit.h"
 
 namespace colvaro {
-
-void RunCommand(MenuItemNumber command);
 
 // Quitting never throws work away unasked: with a layer changed since start or
 // since the last export, a Yes/No box asks first. True: quit.

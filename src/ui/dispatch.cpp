@@ -16,6 +16,8 @@
 #include "ui/canvas_frames.h"
 #include "ui/canvas_view.h"
 #include "ui/colour_swatches.h"
+#include "ui/command_menus.h"
+#include "ui/command_table.h"
 #include "ui/commands.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
@@ -168,7 +170,7 @@ void OnLeftPress(const Event& e) {
     g.pickState = pick::kPicking;
   } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
     if (ActiveLayerPaintable()) {
-      g.painting = 1;
+      g.painting = true;
       BeginStrokeStep();  // before the stroke, which takes its pixel observer
       // The press itself paints when it lands on the document (with spacing).
       if (g.mouseInDocument == 1 && g.dialogOpen == 0) {
@@ -185,7 +187,7 @@ void OnLeftPress(const Event& e) {
 }
 
 void StopPainting() {
-  G().painting = 0;
+  G().painting = false;
   EndStroke();
   EndStrokeStep();
 }
@@ -193,7 +195,7 @@ void StopPainting() {
 // While painting, the brush dabs on the document point under the pointer.
 void OnMouseMove() {
   const GlobalState& g = G();
-  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || g.painting != 1) return;
+  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || !g.painting) return;
   StrokeTo(P().document, P().pressure);
 }
 
@@ -226,8 +228,8 @@ void OnCanvasEvent(const Event& e) {
       }
       break;
     case kEventCanvasKeyDown:
-      if (e.key == kVkB) g.tool = static_cast<std::uint8_t>(Tool::kBrush);
-      if (e.key == kVkE) g.tool = static_cast<std::uint8_t>(Tool::kBrushEraser);
+      if (e.key == kVkB) g.tool = Tool::kBrush;
+      if (e.key == kVkE) g.tool = Tool::kBrushEraser;
       break;
     case kEventCanvasLeftButtonDown:
       Pick();
@@ -454,7 +456,7 @@ void HandleEvent(const Event& e) {
       OnControl(e);
       break;
     case EventKind::kMenu:
-      if (!RunViewCommand(e.source)) RunCommand(e.source);
+      RunCommand(e.source);
       break;
     case EventKind::kSizeWindow:
       if (e.window == win::kMain) FitMainWindowLayout();
@@ -474,7 +476,7 @@ void HandleEvent(const Event& e) {
     default:
       break;
   }
-  RefreshUndoMenu();
+  RefreshCommandStates();
 }
 
 }  // namespace colvaro

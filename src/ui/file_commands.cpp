@@ -20,7 +20,7 @@ namespace {
 bool AskReplacing(const std::string& path) {
   const bool replace =
       Tk().YesNoRequester("Colvaro", LookUpText("box_replace", {path}), LookUpText("box_yes"), LookUpText("box_no"));
-  G().canvasGuard = 3;
+  G().canvasGuard = guard::kAfterControl;
   return replace;
 }
 
@@ -89,7 +89,7 @@ bool ConfirmDiscardChanges() {
   if (!G().documentModified) return true;
   const bool go =
       Tk().YesNoRequester("Colvaro", LookUpText("box_discard"), LookUpText("box_yes"), LookUpText("box_no"));
-  G().canvasGuard = 3;
+  G().canvasGuard = guard::kAfterControl;
   return go;
 }
 

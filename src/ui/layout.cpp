@@ -6,18 +6,13 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
-#include "document/blend_modes.h"
 #include "document/canvas.h"
-#include "document/layer_blend.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
+#include "ui/command_menus.h"
 #include "ui/layout_fit.h"
-#include "ui/menu_hints.h"
 #include "ui/readouts.h"
-#include "ui/recent_menu.h"
-#include "ui/stroke_commands.h"
-#include "ui/undo_commands.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
 
@@ -27,231 +22,9 @@ namespace {
 
 std::string T(const char* key) { return LookUpText(key); }
 std::string U(unsigned v) { return std::to_string(v); }
-// A menu entry's key text from the table, after its tab.
-std::string KeyHint(const char* key) {
-  std::string hint = "\t";
-  hint += T(key);
-  return hint;
-}
-
 // The main window's inner height as the layout counts it: the client area
 // plus the menu bar.
 int LayoutHeight() { return Tk().WindowInnerHeight(win::kMain) + Tk().MenuBarHeight(win::kMain); }
-
-void Item(MenuItemNumber n, const char* key, const std::string& hint = "") {
-  Tk().MenuItem(n, T(key) + hint);
-  RememberMenuHint(n, hint);
-}
-
-void BuildFileMenu() {
-  Tk().MenuTitle(T("File"));
-  Item(20, "New", "\tCtrl+N");
-  Item(21, "Open", "\tCtrl+O");
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("Recent"));
-  AddRecentMenuItems();
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("Import"));
-  Item(24, "Imp_img_layer", "\tCtrl+Shift+I");
-  Item(28, "Imp_preset", "\tCtrl+Shift+P");
-  Item(29, "Imp_swatch", "\tCtrl+Shift+N");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("Export"));
-  Item(25, "Exp_img_jpg", "\tCtrl+Shift+s");
-  Item(26, "Exp_img_png", "\tCtrl+Alt+S");
-  Item(32, "Exp_lay_png");
-  Tk().CloseSubMenu();
-  Item(22, "Save", "\tCtrl+S");
-  Item(30, "SaveAs", "\tCtrl+shift+alt+S");
-  Tk().MenuSeparator();
-  Item(23, "Quit", "\tEsc");
-}
-
-void BuildEditMenu() {
-  Tk().MenuTitle(T("Edit"));
-  Item(40, "Undo", "\tCtrl+Z");
-  Item(41, "Redo", "\tCtrl+Y");
-  Tk().MenuSeparator();
-  Item(42, "Copy", "\tCtrl+C");
-  Item(43, "Past", "\tCtrl+V");
-  Item(44, "Cut", "\tCtrl+X");
-  Tk().MenuSeparator();
-}
-
-// The view's turn, mirror, fit and reference picture.
-void BuildViewTurnEntries() {
-  Tk().MenuSeparator();
-  Item(view_cmd::kViewTurnLeft, "view_turnLeft", "\tCtrl+[");
-  Item(view_cmd::kViewTurnRight, "view_turnRight", "\tCtrl+]");
-  Item(view_cmd::kViewTurnReset, "view_turnReset");
-  Item(view_cmd::kViewMirror, "view_mirror", "\tCtrl+M");
-  Tk().MenuSeparator();
-  Item(view_cmd::kViewFitWindow, "view_fitWindow", "\tCtrl+0");
-  Item(view_cmd::kViewFitWidth, "view_fitWidth");
-  Tk().MenuSeparator();
-  Item(view_cmd::kViewReference, "view_reference");
-}
-
-void BuildViewMenu() {
-  Tk().MenuTitle(T("View"));
-  Item(60, "Reset", "\t(0)");
-  Item(61, "CenterView", "\t(9)");
-  Tk().MenuSeparator();
-  Item(62, "Zoom+", "\t(+)");
-  Item(63, "Zoom-", "\t(-)");
-  Tk().MenuSeparator();
-  Tk().MenuItem(64, "Zoom 50%");
-  Tk().MenuItem(65, "Zoom 100%");
-  Tk().MenuItem(66, "Zoom 200%");
-  Tk().MenuItem(67, "Zoom 400%");
-  Tk().MenuItem(68, "Zoom 800%");
-  Tk().MenuItem(69, "Zoom 1600%");
-  Tk().MenuSeparator();
-  Item(70, "Grid", "\tCtrl+G");
-  Tk().MenuSeparator();
-  Item(71, "Mark", "\tAlt+R");
-  Tk().MenuSeparator();
-  Item(72, "Measure", "\tCtrl+R");
-  BuildViewTurnEntries();
-}
-
-void BuildImagesMenu() {
-  Tk().MenuTitle(T("Images"));
-  Tk().OpenSubMenu(T("Mode"));
-  Item(80, "RGB");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Item(81, "ImageSize");
-  Item(82, "CanvasSize");
-  Tk().MenuSeparator();
-  Item(83, "ResizeImage");
-}
-
-void BuildLayersMenu() {
-  Tk().MenuTitle(T("Layers"));
-  Item(180, "Newlayer");
-  Item(181, "Suplayer");
-  Item(189, "Layerdown", KeyHint("hint_down"));
-  Item(190, "Layerup", KeyHint("hint_up"));
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("Adjustlayer"));
-  Item(182, "AdL_level");
-  Item(183, "AdL_light");
-  Tk().MenuSeparator();
-  Item(184, "AdL_satur");
-  Item(185, "AdL_balcol");
-  Tk().MenuSeparator();
-  Item(186, "AdL_blur");
-  Item(187, "AdL_neg");
-  Item(188, "AdL_pixeliz");
-  Tk().CloseSubMenu();
-}
-
-void BuildToolsMenu() {
-  Tk().MenuTitle(T("Tools"));
-  Tk().OpenSubMenu(T("Line"));
-  Item(1, "SimpleLine");
-  Item(2, "ThickLine");
-  Item(14, "SpeedLine");
-  Item(15, "RadialLine");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("GeomShape"));
-  Item(3, "Sh_circle");
-  Item(4, "Sh_circle_outline");
-  Item(5, "Sh_box");
-  Item(10, "Sh_boxround");
-  Item(11, "Sh_boxoutline");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("CustomShape"));
-  Item(12, "CSh_no");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("Brush"));
-  Item(12, "BrushCircle");
-  Item(9, "BrushCustom");
-  Item(13, "BrushLine");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Item(16, "T_eraserCircle");
-  Item(17, "T_eraserBrush");
-}
-
-void BuildParametersMenu() {
-  const GlobalState& g = G();
-  Tk().MenuTitle(T("Parameters"));
-  Tk().OpenSubMenu(T("P_random"));
-  Item(100, "P_r_size", "\tD");
-  Item(101, "P_r_rot");
-  Item(102, "P_r_dif");
-  Tk().CloseSubMenu();
-  Tk().SetMenuItemChecked(100, g.fixedSize == 0);
-  Tk().SetMenuItemChecked(101, g.randomRotation == 1);
-  Tk().SetMenuItemChecked(102, false);
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("P_brush"));
-  Item(103, "P_b_dif");
-  Item(104, "P_b_space");
-  Item(105, "P_b_alpha", "\tT");
-  Item(106, "P_b_color", "\tR");
-  Item(118, "P_b_anim");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Tk().OpenSubMenu(T("P_size"));
-  Item(107, "P_s_size", "\tS");
-  Item(116, "P_s_w");
-  Item(117, "P_s_h");
-  Item(112, "P_s_min", "\t");
-  Tk().CloseSubMenu();
-  Tk().MenuSeparator();
-  Item(108, "P_Nextb", "\tC");
-  Item(109, "P_prevb", "\tX");
-  Tk().MenuSeparator();
-  Item(111, "P_wc_Mix", "\tY");
-  Item(113, "P_wc_visco", "\t");
-  BuildStrokeMenuEntries();
-}
-
-void BuildMenus() {
-  if (!Tk().CreateMenuBar(win::kMain)) {
-    Tk().MessageRequester(T("box_error"), T("box_menus"), MessageIcon::kError);
-    return;
-  }
-  ForgetMenuHints();
-  BuildFileMenu();
-  BuildEditMenu();
-  BuildViewMenu();
-  BuildImagesMenu();
-  BuildLayersMenu();
-  BuildToolsMenu();
-  BuildParametersMenu();
-  Tk().MenuTitle(T("Interface"));
-  Tk().MenuTitle(T("Window"));
-  Item(146, "Pref");
-  Tk().MenuTitle(T("Help"));
-  Item(160, "About");
-  Item(161, "Maj");
-  Tk().MenuSeparator();
-  Item(162, "HelpChm");
-  Item(163, "HelpTxt");
-  Tk().MenuSeparator();
-}
-
-void BuildToolBar() {
-  if (!Tk().CreateToolBar(win::kMain)) return;
-  Tk().ToolBarButton(0, ToolbarIcon::kNew, T("tip_new"));
-  Tk().ToolBarButton(1, ToolbarIcon::kOpen, T("tip_open"));
-  Tk().ToolBarButton(2, ToolbarIcon::kSave, T("tip_save"));
-  Tk().ToolBarSeparator();
-  Tk().ToolBarButton(10, ToolbarIcon::kDelete, "");
-  Tk().ToolBarSeparator();
-  Tk().ToolBarButton(11, ToolbarIcon::kUndo, "");
-  Tk().ToolBarButton(12, ToolbarIcon::kRedo, "");
-  Tk().ToolBarSeparator();
-}
 
 void Slider(ControlNumber n, int y, int maximum, int position) {
   Tk().TrackBarGadget(n, 50, y, 100, 20, 0, maximum);
@@ -419,51 +192,7 @@ void BuildStatusBar() {
   ShowDocumentSize();
 }
 
-void BuildBlendPopup() {
-  if (!Tk().CreatePopupMenu(kBlendPopupMenu)) return;
-  // Each entry sets its mode, 270 + its place among the modes; a separator
-  // follows the modes of these places.
-  for (int mode = 0; mode < kBlendModeCount; ++mode) {
-    Tk().MenuItem(kFirstBlendModeCommand + mode, BlendModeName(mode));
-    if (mode == 0 || mode == 2 || mode == 6 || mode == 7 || mode == 10) Tk().MenuSeparator();
-  }
-}
-
 }  // namespace
-
-void AddMainShortcuts() {
-  // The keys do what the menu hints say: C is the next brush (108), X the
-  // previous one (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190).
-  static constexpr struct {
-    const char* keys;
-    MenuItemNumber command;
-  } kShortcuts[] = {
-      {"Esc", 23},
-      {"Ctrl+X", 44},
-      {"Ctrl+Shift+H", 50},
-      {"Ctrl+N", 20},
-      {"Ctrl+O", 21},
-      {"D", 100},
-      {"T", 105},
-      {"R", 106},
-      {"S", 107},
-      {"C", 108},
-      {"X", 109},
-      {"Y", 111},
-      {"Z", 114},
-      {"A", 115},
-      {"Ctrl+Down", 189},
-      {"Ctrl+Up", 190},
-      {"Ctrl+Shift+Z", kCommandRedo},
-      {"Ctrl+S", 22},
-      {"Ctrl+Shift+Alt+S", 30},
-  };
-  // Every key a menu entry's hint names works (Ctrl+S, Ctrl+G, (0), ...); a
-  // hint whose command does nothing keeps a binding that does nothing.
-  BindMenuHints();
-  for (const auto& s : kShortcuts) Tk().AddKeyboardShortcut(win::kMain, s.keys, s.command);
-  AddViewShortcuts();
-}
 
 void OnWindowResized() {
   GlobalState& g = G();
@@ -492,7 +221,7 @@ void FitCanvasToDocument() {
 void BuildMainWindow() {
   GlobalState& g = G();
   OnWindowResized();
-  BuildMenus();
+  BuildMenuBar();
   BuildToolBar();
   const int W = Tk().WindowInnerWidth(win::kMain);
   const int H = LayoutHeight();
@@ -508,8 +237,8 @@ void BuildMainWindow() {
   BuildStatusBar();
   FitMainWindowLayout();
   BuildBlendPopup();
-  AddMainShortcuts();
-  RefreshUndoMenu(true);
+  BindCommandKeys();
+  RefreshCommandStates(true);
 }
 
 }  // namespace colvaro

@@ -4,9 +4,8 @@
 namespace colvaro {
 
 void OnWindowResized();  // canvasMargin from the window and document sizes
-void BuildMainWindow();  // OnWindowResized, then menus, toolbar, panels, status bar, pop-up, shortcuts
-void AddMainShortcuts();
+void BuildMainWindow();  // OnWindowResized, then menus, toolbar, panels, status bar, pop-up, keys
 // After the document's size changed: the canvas and its scroll area take the new size.
-void FitCanvasToDocument();  // the keyboard shortcuts of the main window (part of BuildMainWindow)
+void FitCanvasToDocument();
 
 }  // namespace colvaro

@@ -94,14 +94,4 @@ bool OnRandomBox(ControlNumber box) {
   }
 }
 
-void BuildStrokeMenuEntries() {
-  const AppSettings& s = AppSet();
-  Tk().MenuSeparator();
-  Tk().MenuItem(kCommandPressureSize, LookUpText("P_press_size"));
-  Tk().MenuItem(kCommandPressureOpacity, LookUpText("P_press_alpha"));
-  Tk().MenuItem(kCommandSmoothing, LookUpText("P_smooth"));
-  Tk().SetMenuItemChecked(kCommandPressureSize, s.pressureSize);
-  Tk().SetMenuItemChecked(kCommandPressureOpacity, s.pressureOpacity);
-}
-
 }  // namespace colvaro

@@ -18,7 +18,4 @@ bool RunStrokeCommand(MenuItemNumber command);
 // setting follows the box; false for any other control.
 bool OnRandomBox(ControlNumber box);
 
-// The Parameters menu's stroke entries, after its first ones.
-void BuildStrokeMenuEntries();
-
 }  // namespace colvaro

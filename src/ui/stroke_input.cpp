@@ -80,7 +80,7 @@ Input& In() {
 StrokeSettings CurrentStrokeSettings() {
   const GlobalState& g = G();
   StrokeSettings s;
-  s.tool = static_cast<Tool>(g.tool);
+  s.tool = g.tool;
   s.brushAlpha = g.brushAlpha;
   s.randomRotation = g.randomRotation;
   s.brushRotation = g.brushRotation;

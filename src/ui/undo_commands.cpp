@@ -7,6 +7,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "ui/command_menus.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layout.h"
 
@@ -28,7 +29,7 @@ void ShowHistoryMove(const std::vector<ControlNumber>& rowsBefore) {
   }
   RefreshLayerPanel();
   RefreshCanvas();
-  RefreshUndoMenu();
+  RefreshCommandStates();
 }
 
 void Move(bool (*step)()) {
@@ -44,14 +45,5 @@ void Move(bool (*step)()) {
 
 void UndoCommand() { Move(UndoStep); }
 void RedoCommand() { Move(RedoStep); }
-
-void RefreshUndoMenu(bool force) {
-  static int shown = -1;  // bit 0: undo enabled, bit 1: redo enabled; -1: not told yet
-  const int state = (CanUndo() ? 1 : 0) | (CanRedo() ? 2 : 0);
-  if (state == shown && !force) return;
-  shown = state;
-  Tk().DisableMenuItem(kCommandUndo, (state & 1) == 0);
-  Tk().DisableMenuItem(kCommandRedo, (state & 2) == 0);
-}
 
 }  // namespace colvaro

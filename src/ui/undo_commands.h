@@ -1,4 +1,4 @@
-// Edit > Undo and Edit > Redo, and their menu entries' state.
+// Edit > Undo and Edit > Redo (the command table enables them when there is a step to take).
 #pragma once
 
 #include "platform/toolkit.h"
@@ -11,9 +11,5 @@ constexpr MenuItemNumber kCommandRedo = 41;  // Ctrl+Y, Ctrl+Shift+Z
 // One step back or forward; the layer panel and the canvas show the result at once.
 void UndoCommand();
 void RedoCommand();
-
-// Enables each of the two entries only when there is something to undo or
-// redo. The toolkit is told only when that changes, unless `force`.
-void RefreshUndoMenu(bool force = false);
 
 }  // namespace colvaro

@@ -163,18 +163,6 @@ void CenterView() {
   ScrollTo(view.ScrollFor({g.docWidth / 2.0, g.docHeight / 2.0}, ViewportMiddle()));
 }
 
-void AddViewShortcuts() {
-  static constexpr struct {
-    const char* keys;
-    MenuItemNumber command;
-  } kKeys[] = {
-      {"=", 62},
-      {"Num++", 62},
-      {"Num+-", 63},
-  };
-  for (const auto& k : kKeys) Tk().AddKeyboardShortcut(win::kMain, k.keys, k.command);
-}
-
 void KeepCanvasInView() {
   const GlobalState& g = G();
   const CanvasView view = ProgramView();

@@ -19,9 +19,6 @@ constexpr MenuItemNumber kViewFitWidth = 205;   // its width
 constexpr MenuItemNumber kViewReference = 206;  // the reference picture window
 }  // namespace view_cmd
 
-// The View menu's keys beside those its hints name (0, 9, +, -, Ctrl+G):
-// = for +, and the keypad's + and -.
-void AddViewShortcuts();
 // Commands 60-70 of the View menu and the view's own (turn, mirror, fit);
 // false for any other command.
 bool RunViewCommand(MenuItemNumber command);

@@ -182,7 +182,7 @@ TEST_F(OptionsTest, IntegersKeepTheLowBitsOfTheirField) {
   EXPECT_EQ(g.docWidth, 1);
   EXPECT_EQ(g.docHeight, -3);
   EXPECT_EQ(g.brushIndex, -32768);
-  EXPECT_EQ(g.tool, 1);
+  EXPECT_EQ(g.tool, Tool::kBrush);
   EXPECT_EQ(g.sizeMinPercent, -56);
   EXPECT_EQ(g.viscosity, -4464);
   EXPECT_EQ(g.mixRate, 15);
@@ -256,7 +256,7 @@ TEST_F(OptionsTest, MissingFileIsReportedAndNeverCreated) {
   EXPECT_EQ(g.languageCode, "");
   EXPECT_EQ(g.colorFG, 0u);
   EXPECT_EQ(g.colorBG, 0u);
-  EXPECT_EQ(g.tool, 0);
+  EXPECT_EQ(g.tool, Tool::kCircleEraser);
   EXPECT_EQ(g.brushSize, 300);
   EXPECT_EQ(g.brushIndex, 4);
   EXPECT_EQ(g.mixRate, 0);

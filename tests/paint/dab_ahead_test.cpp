@@ -45,7 +45,7 @@ class DabAheadTest : public DabTest {
   }
   static void Set(const AheadCase& c) {
     GlobalState& g = G();
-    g.tool = static_cast<std::uint8_t>(c.tool);
+    g.tool = static_cast<Tool>(c.tool);
     g.fixedSize = 0;
     g.brushSize = static_cast<std::uint16_t>(c.size);
     g.sizeMinPercent = static_cast<std::int8_t>(c.sizeMin);
@@ -61,7 +61,7 @@ class DabAheadTest : public DabTest {
   }
   // One dab of the tool set, through the program's stroke for the brush.
   static void ToolDab(std::int32_t x, std::int32_t y) {
-    if (G().tool == 1) {
+    if (G().tool == Tool::kBrush) {
       Dab(x, y);
     } else {
       Erase(x, y);

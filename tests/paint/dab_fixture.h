@@ -28,7 +28,7 @@ class DabTest : public PaintTest {
     g.docHeight = 90;
     g.canvasMargin = 20;
     g.mouseInDocument = 1;
-    g.tool = 1;
+    g.tool = Tool::kBrush;
     g.brushSize = 31;
     g.mixRate = 15;
     g.mixFactor = 15 / 100.0f;

@@ -237,8 +237,8 @@ TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
 
 // The erasers follow the spacing too: one long move erases all along it.
 TEST_F(DabSwitchesTest, ErasersFollowTheSpacing) {
-  for (const std::uint8_t tool : {std::uint8_t{0}, std::uint8_t{2}}) {
-    SCOPED_TRACE(tool == 0 ? "circle eraser" : "brush eraser");
+  for (const Tool tool : {Tool::kCircleEraser, Tool::kBrushEraser}) {
+    SCOPED_TRACE(tool == Tool::kCircleEraser ? "circle eraser" : "brush eraser");
     SetLayers(1, 0);
     for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
     MarkCanvasAll();

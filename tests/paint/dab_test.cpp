@@ -197,7 +197,7 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
   GlobalState& g = G();
   for (int tool : {1, 2, 0}) {
     SCOPED_TRACE(tool);
-    g.tool = static_cast<std::uint8_t>(tool);
+    g.tool = static_cast<Tool>(tool);
     recorder.rects.clear();
     recorder.before.clear();
     colvaro::Stroke stroke;

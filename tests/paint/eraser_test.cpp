@@ -43,7 +43,7 @@ TEST_F(EraserTest, StrokesEqualTheFilterPath) {
       for (Color& p : GetImage(layer.imageNumber)->pixels) p = RGBA(10, 20, 30, 200);
     }
     GlobalState& g = G();
-    g.tool = static_cast<std::uint8_t>(c.tool);
+    g.tool = static_cast<Tool>(c.tool);
     g.randomRotation = static_cast<std::int8_t>(c.randomRotation);
     g.brushRotation = static_cast<std::uint16_t>(c.brushRotation);
     g.fixedSize = static_cast<std::int8_t>(c.fixedSize);
@@ -59,10 +59,10 @@ TEST_F(EraserTest, StrokesEqualTheFilterPath) {
 
 TEST_F(EraserTest, CircleErasesTheSameDiscWhateverTheBrush) {
   GlobalState& g = G();
-  g.tool = 0;
+  g.tool = Tool::kCircleEraser;
   for (int size : {5, 31, 200}) {
     SetUp();
-    g.tool = 0;
+    g.tool = Tool::kCircleEraser;
     g.brushSize = static_cast<std::uint16_t>(size);
     g.brushAlpha = static_cast<std::uint8_t>(size);
     PrepareSessionBrush();
@@ -79,7 +79,7 @@ TEST_F(EraserTest, CircleErasesTheSameDiscWhateverTheBrush) {
 
 TEST_F(EraserTest, BrushEraserSubtractsTheFadedBrush) {
   GlobalState& g = G();
-  g.tool = 2;
+  g.tool = Tool::kBrushEraser;
   g.randomRotation = 0;
   ASSERT_TRUE(PutImage(img::kBrushSource, Solid(50, 50, RGBA(0, 0, 0, 255))));
   g.brushSize = 9;
@@ -101,7 +101,7 @@ TEST_F(EraserTest, BrushEraserSubtractsTheFadedBrush) {
 TEST_F(EraserTest, ErasingATransparentLayerOrOutsideIt) {
   GlobalState& g = G();
   for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 0);
-  g.tool = 0;
+  g.tool = Tool::kCircleEraser;
   Erase(60, 50);
   EXPECT_EQ(CountAlpha(0), 120 * 90);
   EXPECT_EQ(GetImage(501)->At(50, 40), RGBA(10, 20, 30, 0));

@@ -30,7 +30,7 @@ const std::vector<DabPoint> kPath = {{10.5f, 12.0f}, {40.25f, 30.5f}, {-4.0f, 60
 
 TEST_F(PaintSurfaceTest, TwoEnginesKeepTheirMixApart) {
   GlobalState& g = G();
-  g.tool = 1;
+  g.tool = Tool::kBrush;
   g.mixEnabled = 1;
   g.mixFactor = 0.5f;
   g.viscosity = 3;

@@ -81,7 +81,7 @@ TEST_F(MainLoopTest, EventsGoToTheDispatcherAndQuitEndsTheLoop) {
   Queue(EventKind::kKeyUp);  // never reached
   tk->events.back().key = kVkControl;
   RunMainLoop();
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   EXPECT_EQ(G().quitRequested, 1);
   EXPECT_EQ(tk->events.size(), 1u);
 }

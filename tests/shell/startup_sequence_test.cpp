@@ -142,7 +142,7 @@ TEST_F(StartupTest, WithoutOptionsFileTheStartValuesStandAndNoFileIsMade) {
   EXPECT_EQ(g.languageCode, "");
   EXPECT_EQ(g.colorFG, 0u);
   EXPECT_EQ(g.colorBG, 0u);
-  EXPECT_EQ(g.tool, 0);
+  EXPECT_EQ(g.tool, Tool::kCircleEraser);
   EXPECT_EQ(g.docWidth, 2000);
   EXPECT_EQ(g.docHeight, 2000);
   EXPECT_EQ(g.brushDirectory, "brush\\quillmor");

@@ -127,11 +127,11 @@ TEST_F(DialogsTest, EveryEndClosesTheDialogWithGuardOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.command) + " ended by " + std::to_string(c.end.source) + " of window " +
                  std::to_string(c.end.window));
-    G().canvasGuard = 0;
+    G().canvasGuard = guard::kOpen;
     const GlobalState before = G();
     RunDialog(c.command, c.window, c.end);
     EXPECT_EQ(tk->emptyWaits, 0);
-    EXPECT_EQ(G().canvasGuard, 1);
+    EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
     EXPECT_EQ(G().dialogOpen, 0);
     EXPECT_EQ(G().quitRequested, 0);
     EXPECT_FALSE(tk->IsWindow(c.window));

@@ -53,10 +53,10 @@ class DispatchTest : public ShellTest {
     g.mixRate = 0;
     g.mixFactor = 0;
     g.brushAlpha = 255;
-    g.tool = 1;
+    g.tool = Tool::kBrush;
     g.colorFG = kPaint;
     g.brush.mixedColor = kPaint;  // the colour the brush is prepared in
-    g.canvasGuard = 0;
+    g.canvasGuard = guard::kOpen;
     PrepareSessionBrush();
   }
 
@@ -118,8 +118,8 @@ TEST_F(DispatchTest, CoordinateFieldOutsideTheClientArea) {
 
 TEST_F(DispatchTest, PressDragReleasePaintsUnderThePointer) {
   Stroke(100, 300, 200);
-  EXPECT_EQ(G().painting, 0);
-  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(G().painting, false);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   for (int x : {150, 200, 250, 300}) {
     EXPECT_TRUE(Painted(x, 200)) << x;
     EXPECT_TRUE(Painted(x, 205)) << x;
@@ -151,7 +151,7 @@ TEST_F(DispatchTest, APressOnTheGreySurroundStartsAStroke) {
   const int wy = WindowYOf(100);
   MoveTo(wx, wy);
   Press(wx, wy);
-  EXPECT_EQ(G().painting, 1);
+  EXPECT_EQ(G().painting, true);
   MoveTo(WindowXOf(50), wy);
   MoveTo(WindowXOf(60), wy);
   Release();
@@ -162,7 +162,7 @@ TEST_F(DispatchTest, APressOnAnotherControlNeitherPaintsNorRefuses) {
   // Over the right panel.
   MoveTo(1800, 500);
   Press(1800, 500);
-  EXPECT_EQ(G().painting, 0);
+  EXPECT_EQ(G().painting, false);
   MoveTo(WindowXOf(100), WindowYOf(100));
   MoveTo(WindowXOf(120), WindowYOf(100));
   Release();
@@ -196,7 +196,7 @@ TEST_F(DispatchTest, LayerRowsActivateAndLock) {
   ASSERT_EQ(G().activeLayerImage, 502);
   Control(501, kEventLeftClick);
   EXPECT_EQ(G().activeLayerImage, 501);
-  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
   Control(501, kEventRightClick);
   EXPECT_EQ(G().layers[0].locked, 1);
@@ -215,11 +215,11 @@ TEST_F(DispatchTest, TheCircleEraserAndTheBrushEraserTakeThePaintAway) {
   G().eraserStrength = 255;
   for (MenuItemNumber eraser : {16, 17}) {
     SCOPED_TRACE(eraser);
-    G().tool = 1;
+    G().tool = Tool::kBrush;
     Stroke(100, 300, 200);
     ASSERT_TRUE(Painted(200, 200));
     Command(eraser);
-    EXPECT_EQ(G().tool, eraser == 16 ? 0 : 2);
+    EXPECT_EQ(G().tool, eraser == 16 ? Tool::kCircleEraser : Tool::kBrushEraser);
     Stroke(100, 300, 200, 40);
     EXPECT_FALSE(Painted(200, 200));
     EXPECT_FALSE(Painted(250, 205));
@@ -231,7 +231,7 @@ TEST_F(DispatchTest, TheCircleEraserAndTheBrushEraserTakeThePaintAway) {
 TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
   Stroke(100, 300, 200);
   const std::vector<Color> painted = GetImage(img::kFirstLayer + 1)->pixels;
-  for (std::uint8_t tool : {1, 0, 2}) {
+  for (Tool tool : {Tool::kBrush, Tool::kCircleEraser, Tool::kBrushEraser}) {
     SCOPED_TRACE(static_cast<int>(tool));
     G().tool = tool;
     G().dialogOpen = 1;
@@ -253,7 +253,7 @@ TEST_F(DispatchTest, AStrokeGoesOnWhileTheViewScrolls) {
   MoveTo(WindowXOf(140), WindowYOf(200));
   tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 300);
   Control(ctl::kCanvasArea, kEventChange);
-  EXPECT_EQ(G().canvasGuard, 0);
+  EXPECT_EQ(G().canvasGuard, guard::kOpen);
   MoveTo(WindowXOf(500), WindowYOf(200));  // document 500 now that the view has scrolled
   MoveTo(WindowXOf(540), WindowYOf(200));
   Release();
@@ -302,24 +302,24 @@ TEST_F(DispatchTest, CtrlPickCopiesTheCanvasColourAndPaintsNothing) {
   surface.pixels[300 * surface.width + 400] = RGB(10, 20, 30);
   surface.pixels[300 * surface.width + 410] = RGB(40, 50, 60);
   Key(EventKind::kKeyDown, kVkControl);
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   Key(EventKind::kKeyDown, kVkControl);  // key repeat
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   MoveTo(WindowXOf(400), WindowYOf(300));
   Press(WindowXOf(400), WindowYOf(300));
-  EXPECT_EQ(G().pickState, 2);
-  EXPECT_EQ(G().painting, 0);
+  EXPECT_EQ(G().pickState, pick::kPicking);
+  EXPECT_EQ(G().painting, false);
   EXPECT_EQ(G().colorFG, RGB(10, 20, 30));
   EXPECT_EQ(tk->GetGadgetText(ctl::kPickedLabel), " R : 10 / G : 20 / B : 30");
   MoveTo(WindowXOf(410), WindowYOf(300));
   EXPECT_EQ(G().colorFG, RGB(40, 50, 60));
   EXPECT_EQ(G().pickedColor, RGB(40, 50, 60));
   Release();
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   MoveTo(WindowXOf(420), WindowYOf(300));
   EXPECT_EQ(G().colorFG, RGB(40, 50, 60));  // armed, not picking
   Key(EventKind::kKeyUp, kVkControl);
-  EXPECT_EQ(G().pickState, 0);
+  EXPECT_EQ(G().pickState, pick::kOff);
   EXPECT_TRUE(LayerUntouched());
 }
 
@@ -435,14 +435,14 @@ TEST_F(DispatchTest, BAndEOnTheCanvasChooseTheTool) {
   e.type = kEventCanvasKeyDown;
   e.key = 69;
   Send(e);
-  EXPECT_EQ(G().tool, 2);
+  EXPECT_EQ(G().tool, Tool::kBrushEraser);
   e.key = 66;
   Send(e);
-  EXPECT_EQ(G().tool, 1);
+  EXPECT_EQ(G().tool, Tool::kBrush);
   e.key = 70;
   Send(e);
-  EXPECT_EQ(G().tool, 1);
-  EXPECT_EQ(G().canvasGuard, 0);  // canvas events leave the guard alone
+  EXPECT_EQ(G().tool, Tool::kBrush);
+  EXPECT_EQ(G().canvasGuard, guard::kOpen);  // canvas events leave the guard alone
 }
 
 TEST_F(DispatchTest, CanvasMovesOutsideTheDocumentStopTheDabs) {
@@ -457,7 +457,7 @@ TEST_F(DispatchTest, CanvasMovesOutsideTheDocumentStopTheDabs) {
     Send(e);
     EXPECT_EQ(G().mouseInDocument, inside) << x << "," << y;
   }
-  G().canvasGuard = 3;
+  G().canvasGuard = guard::kAfterControl;
   e.canvasX = e.canvasY = 10;
   Send(e);
   EXPECT_EQ(G().mouseInDocument, 0);  // set only while the guard is 0
@@ -478,12 +478,12 @@ TEST_F(DispatchTest, EverySliderAndItsLabel) {
                         {28, 37, 39, "Mix(37)"},
                         {29, 270, 37, "Rot(270)"}};
   for (const Case& c : cases) {
-    G().canvasGuard = 0;
+    G().canvasGuard = guard::kOpen;
     tk->activeGadget = -1;
     tk->SetGadgetState(c.slider, c.position);
     Control(c.slider, kEventChange);
     EXPECT_EQ(tk->GetGadgetText(c.label), c.text);
-    EXPECT_EQ(G().canvasGuard, 3);
+    EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
     EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
   }
   EXPECT_EQ(G().brushSize, 640);
@@ -493,13 +493,13 @@ TEST_F(DispatchTest, EverySliderAndItsLabel) {
   EXPECT_EQ(G().mixFactor, 37.0f / 100.0f);
   EXPECT_EQ(G().brushRotation, 270);
   // The layer opacity slider has no common ending.
-  G().canvasGuard = 0;
+  G().canvasGuard = guard::kOpen;
   tk->SetGadgetState(87, 50);
   Control(87, kEventChange);
-  EXPECT_EQ(G().canvasGuard, 0);
+  EXPECT_EQ(G().canvasGuard, guard::kOpen);
   // Nor has the information panel.
   Control(ctl::kInfoPanel, kEventChange);
-  EXPECT_EQ(G().canvasGuard, 0);
+  EXPECT_EQ(G().canvasGuard, guard::kOpen);
 }
 
 TEST_F(DispatchTest, CheckBoxes) {
@@ -525,10 +525,10 @@ TEST_F(DispatchTest, CheckBoxes) {
   EXPECT_EQ(G().mixEnabled, 1);
   const GlobalState before = G();
   for (ControlNumber n : {44, 45, 46}) {
-    G().canvasGuard = 0;
+    G().canvasGuard = guard::kOpen;
     tk->SetGadgetState(n, 1);
     Control(n);
-    EXPECT_EQ(G().canvasGuard, 3);
+    EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   }
   EXPECT_EQ(G().fixedSize, before.fixedSize);
   EXPECT_EQ(G().randomRotation, before.randomRotation);
@@ -565,7 +565,7 @@ TEST_F(DispatchTest, TheRoughboardGivesThePaintColourUnderThePointer) {
   MoveTo(1800, 400);
   Control(ctl::kRoughboard, kEventLeftClick);
   EXPECT_EQ(G().colorFG, RGB(5, 6, 7));
-  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
 }
 
 // --- The layer opacity field ---------------------------------------------------------
@@ -593,7 +593,7 @@ TEST_F(LayerOpacityFieldTest, ItKeepsTheKeyboardAndReturnAppliesAsOneStep) {
   EXPECT_EQ(Slider(), 40);
   EXPECT_EQ(Field(), "40");
   EXPECT_EQ(tk->activeGadget, ctl::kCanvas);  // Return hands the keyboard back
-  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   // Two values typed one after the other are two steps.
   Type("7");
   EXPECT_EQ(Opacity(), OpacityFromPercent(7));
@@ -834,11 +834,11 @@ TEST_F(DispatchTest, SizeStepsTable) {
 
 TEST_F(DispatchTest, ToolAndToggleCommands) {
   Command(16);
-  EXPECT_EQ(G().tool, 0);
+  EXPECT_EQ(G().tool, Tool::kCircleEraser);
   Command(17);
-  EXPECT_EQ(G().tool, 2);
+  EXPECT_EQ(G().tool, Tool::kBrushEraser);
   Command(9);
-  EXPECT_EQ(G().tool, 1);
+  EXPECT_EQ(G().tool, Tool::kBrush);
   const int fixed = G().fixedSize;
   Command(100);
   EXPECT_EQ(G().fixedSize, 1 - fixed);
@@ -846,11 +846,11 @@ TEST_F(DispatchTest, ToolAndToggleCommands) {
   Command(101);
   EXPECT_EQ(G().randomRotation, 1 - rotation);
   // Commands that do nothing.
-  G().canvasGuard = 0;
+  G().canvasGuard = guard::kOpen;
   for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 28, 29, 31, 40, 41, 50, 60, 72, 80, 163}) {
     Command(n);
   }
-  EXPECT_EQ(G().canvasGuard, 0);
+  EXPECT_EQ(G().canvasGuard, guard::kOpen);
   EXPECT_EQ(G().quitRequested, 0);
   EXPECT_TRUE(tk->requests.empty());
 }
@@ -869,11 +869,11 @@ TEST_F(DispatchTest, EraseCommandOnAHiddenOrLockedLayerRefuses) {
   Stroke(100, 200, 100);
   ASSERT_TRUE(Painted(150, 100));
   G().activeLayerLocked = 1;
-  G().canvasGuard = 0;
+  G().canvasGuard = guard::kOpen;
   Command(44);
   ASSERT_EQ(Messages("Layer Error"), 1);
   EXPECT_EQ(tk->requests.back().text, "Impossible to erase the colors, your layer is  not visible or locked ");
-  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   EXPECT_TRUE(Painted(150, 100));
   G().activeLayerLocked = 0;
   Command(44);
@@ -900,9 +900,9 @@ TEST_F(DispatchTest, BothHelpEntriesShowTheShippedPageOrABoxWithItsPath) {
 
 TEST_F(DispatchTest, FileCommandsSetTheGuard) {
   for (MenuItemNumber n : {21, 22, 24, 25, 26, 32}) {
-    G().canvasGuard = 0;
+    G().canvasGuard = guard::kOpen;
     Command(n);
-    EXPECT_EQ(G().canvasGuard, 3) << n;
+    EXPECT_EQ(G().canvasGuard, guard::kAfterControl) << n;
   }
 }
 
@@ -962,7 +962,7 @@ TEST_F(DispatchTest, CloseRequestOfASecondaryWindow) {
   Send(close);
   EXPECT_FALSE(tk->IsWindow(300));
   EXPECT_EQ(G().dialogOpen, 0);
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
   EXPECT_EQ(G().quitRequested, 0);
 }
 
@@ -980,7 +980,7 @@ TEST_F(DispatchTest, TheFirstStrokeAfterADialogPaintsNothingTheNextOnePaints) {
   };
   Command(20);
   EXPECT_EQ(tk->emptyWaits, 0);
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
   EXPECT_EQ(G().dialogOpen, 0);
   Stroke(100, 300, 200);
   EXPECT_TRUE(LayerUntouched());
@@ -991,7 +991,7 @@ TEST_F(DispatchTest, TheFirstStrokeAfterADialogPaintsNothingTheNextOnePaints) {
 TEST_F(DispatchTest, AfterAControlTheVeryNextPressPaints) {
   tk->SetGadgetState(25, 20);
   Control(25, kEventChange);
-  ASSERT_EQ(G().canvasGuard, 3);
+  ASSERT_EQ(G().canvasGuard, guard::kAfterControl);
   Stroke(100, 300, 200);
   EXPECT_TRUE(Painted(300, 200));
 }

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/menu_hints.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/language.h"
 #include "document/canvas.h"
-#include "ui/menu_hints.h"
+#include "ui/menu_keys.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -459,7 +460,7 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
             (std::vector<std::string>{"Normal", "-", "Multiply", "Color Burn", "-", "Screen", "Add", "Linear Light",
                                       "Vivid Light", "-", "Overlay", "-", "Negatif", "Saturation", "Color", "-"}));
 
-  // Every key a menu hint names is bound to its entry, in menu order; then the
+  // Every key a menu hint names is bound to its entry; and the
   // keys of no entry and those the hints name differently: C next brush (108),
   // X previous (109), Ctrl+Down moves the layer down (189), Ctrl+Up up (190);
   // the View menu's other keys for its zoom entries (=, the keypad's + and -).
@@ -504,7 +505,13 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                           {"Num++", 62},
                                                           {"Num+-", 63}};
   expected.insert(expected.end(), fixed.begin(), fixed.end());
-  EXPECT_EQ(tk->shortcuts, expected);
+  // What each key does (a key bound twice does what it was bound to last).
+  auto bindings = [](const std::vector<std::pair<std::string, int>>& calls) {
+    std::map<std::string, int> out;
+    for (const auto& [keys, command] : calls) out[KeyName(keys)] = command;
+    return out;
+  };
+  EXPECT_EQ(bindings(tk->shortcuts), bindings(expected));
 }
 
 }  // namespace

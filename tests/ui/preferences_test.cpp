@@ -87,13 +87,13 @@ TEST_F(PreferencesTest, EveryEndKeepsTheChoiceAndLeavesGuardOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     G().languageCode = "start";
-    G().canvasGuard = 0;
+    G().canvasGuard = guard::kOpen;
     G().dialogOpen = 1;
     WhenOpen(c.index, {c.end});
     Command(146);
     EXPECT_EQ(tk->emptyWaits, 0);
     EXPECT_EQ(G().languageCode, c.code);
-    EXPECT_EQ(G().canvasGuard, 1);
+    EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
     EXPECT_EQ(G().dialogOpen, 0);
     EXPECT_EQ(G().quitRequested, 0);  // a close request while the dialog is up closes only the dialog
     EXPECT_FALSE(tk->IsWindow(win::kPreferences));
@@ -113,8 +113,8 @@ TEST_F(PreferencesTest, MainWindowEventsAreDroppedWhileItRuns) {
   WhenOpen(-1, {quit, press, DialogControl(ctl::kDialogOk)});
   Command(146);
   EXPECT_EQ(G().quitRequested, 0);
-  EXPECT_EQ(G().painting, 0);
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().painting, false);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
 }
 
 }  // namespace

@@ -34,10 +34,11 @@
 #include "shell/startup.h"
 #include "support/qt_driver.h"
 #include "ui/canvas_view.h"
+#include "ui/command_table.h"
 #include "ui/commands.h"
 #include "ui/dispatch.h"
 #include "ui/file_jobs.h"
-#include "ui/menu_hints.h"
+#include "ui/menu_keys.h"
 #include "ui/stroke_input.h"
 #include "ui/view_control.h"
 
@@ -98,10 +99,10 @@ class QtShellTest : public ::testing::Test {
     g.brushScatter = 0;
     g.mixEnabled = 0;
     g.brushAlpha = 255;
-    g.tool = 1;
+    g.tool = Tool::kBrush;
     g.colorFG = kPaint;
     g.brush.mixedColor = kPaint;
-    g.canvasGuard = 0;
+    g.canvasGuard = guard::kOpen;
     PrepareSessionBrush();
   }
 
@@ -371,7 +372,7 @@ TEST_F(QtShellTest, APressOnAnotherControlNeitherPaintsNorRefuses) {
   QWidget* slider = GadgetWidget(ctl::kScatterSlider);
   MousePress(slider, slider->rect().center());
   Dispatch();
-  EXPECT_EQ(G().painting, 0);
+  EXPECT_EQ(G().painting, false);
   CanvasMove(ctl::kCanvas, 100, 100);
   Dispatch();
   CanvasMove(ctl::kCanvas, 110, 100);
@@ -425,7 +426,7 @@ TEST_F(QtShellTest, ASliderClickedSetsItsFieldAndLabel) {
   EXPECT_GT(after, before);
   EXPECT_EQ(G().brushSize, after);
   EXPECT_EQ(Tk().GetGadgetText(ctl::kSizeLabel), "Size(" + std::to_string(after) + ")");
-  EXPECT_EQ(G().canvasGuard, 3);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   EXPECT_EQ(Tk().ActiveGadget(), ctl::kCanvas);
 }
 
@@ -449,29 +450,29 @@ TEST_F(QtShellTest, BAndEOnTheCanvas) {
   Settle();
   KeyClick(win::kMain, Qt::Key_E);
   Dispatch();
-  EXPECT_EQ(G().tool, 2);
+  EXPECT_EQ(G().tool, Tool::kBrushEraser);
   KeyClick(win::kMain, Qt::Key_B);
   Dispatch();
-  EXPECT_EQ(G().tool, 1);
+  EXPECT_EQ(G().tool, Tool::kBrush);
 }
 
 TEST_F(QtShellTest, CtrlPick) {
   CanvasSurface().pixels[100 * CanvasSurface().width + 120] = RGB(11, 22, 33);
   KeyPress(win::kMain, Qt::Key_Control);
   Dispatch();
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   CanvasMove(ctl::kCanvas, 120, 100);
   Dispatch();
   CanvasPress(ctl::kCanvas, 120, 100, Qt::LeftButton, Qt::ControlModifier);
   Dispatch();
-  EXPECT_EQ(G().pickState, 2);
+  EXPECT_EQ(G().pickState, pick::kPicking);
   EXPECT_EQ(G().colorFG, RGB(11, 22, 33));
   CanvasRelease(ctl::kCanvas, 120, 100, Qt::LeftButton, Qt::ControlModifier);
   Dispatch();
-  EXPECT_EQ(G().pickState, 1);
+  EXPECT_EQ(G().pickState, pick::kArmed);
   KeyRelease(win::kMain, Qt::Key_Control);
   Dispatch();
-  EXPECT_EQ(G().pickState, 0);
+  EXPECT_EQ(G().pickState, pick::kOff);
   EXPECT_TRUE(LayerUntouched());
 }
 
@@ -504,6 +505,27 @@ TEST_F(QtShellTest, EveryShortcutAMenuShowsGivesItsCommand) {
   EXPECT_GE(hints, 30);
 }
 
+// Every key of the command table, those no menu shows included (Z, A, =, the
+// keypad's + and -, Ctrl+Shift+Z), reaches its command through the real shortcut map.
+TEST_F(QtShellTest, EveryKeyOfTheCommandTableGivesItsCommand) {
+  for (const colvaro::Command& c : CommandTable()) {
+    for (const std::string& keys : c.keys) {
+      SCOPED_TRACE(::testing::Message() << "command " << c.number << ": " << keys);
+      const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+      ASSERT_FALSE(sequence.isEmpty());
+      ActivateAndWait(win::kMain);
+      TakeEvents();
+      QTest::keySequence(WindowHandle(win::kMain), sequence);
+      Settle();
+      std::vector<int> commands;
+      for (const Event& e : TakeEvents()) {
+        if (e.kind == EventKind::kMenu) commands.push_back(e.source);
+      }
+      EXPECT_EQ(commands, std::vector<int>{c.number});
+    }
+  }
+}
+
 // A box or dialog opened with a Ctrl shortcut sees the Ctrl release; after it
 // the next press follows the key's real state: it paints in the chosen colour
 // rather than picking one.
@@ -517,7 +539,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
     });
     KeyPress(win::kMain, Qt::Key_Control);
     Dispatch();
-    ASSERT_EQ(G().pickState, 1);
+    ASSERT_EQ(G().pickState, pick::kArmed);
     KeyPress(win::kMain, Qt::Key_X, Qt::ControlModifier);
     Dispatch();
     EXPECT_TRUE(ok.Answered());
@@ -527,7 +549,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   CanvasStroke(100, 160, 100);
   EXPECT_TRUE(Painted(160, 100));
   EXPECT_EQ(G().colorFG, kPaint);
-  EXPECT_EQ(G().pickState, 0);
+  EXPECT_EQ(G().pickState, pick::kOff);
 
   // Ctrl+N, the key let go while the dialog runs, then OK (nothing to lose: no question).
   G().documentModified = false;
@@ -543,7 +565,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   clicker.start();
   KeyPress(win::kMain, Qt::Key_Control);
   Dispatch();
-  ASSERT_EQ(G().pickState, 1);
+  ASSERT_EQ(G().pickState, pick::kArmed);
   KeyPress(win::kMain, Qt::Key_N, Qt::ControlModifier);
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
@@ -552,7 +574,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   CanvasStroke(100, 160, 120);
   EXPECT_TRUE(Painted(160, 120));
   EXPECT_EQ(G().colorFG, kPaint);
-  EXPECT_EQ(G().pickState, 0);
+  EXPECT_EQ(G().pickState, pick::kOff);
 }
 
 TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
@@ -570,7 +592,7 @@ TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
   ChooseMenu(20);
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
   EXPECT_EQ(G().dialogOpen, 0);
   ActivateAndWait(win::kMain);
   CanvasStroke(100, 160, 100);
@@ -593,7 +615,7 @@ TEST_F(QtShellTest, TheDialogCloseBoxEndsIt) {
   ChooseMenu(118);
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kBrushAnim));
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
   EXPECT_EQ(G().brushListDirectory, "brush\\brushAnim1\\");
   EXPECT_EQ(G().quitRequested, 0);
 }
@@ -619,7 +641,7 @@ TEST_F(QtShellTest, PreferencesStoreTheLanguageChosen) {
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kPreferences));
   EXPECT_EQ(G().languageCode, "fr");  // Cancel keeps the choice
-  EXPECT_EQ(G().canvasGuard, 1);
+  EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
 }
 
 TEST_F(QtShellTest, EscAsksBeforeThrowingAStrokeAway) {

@@ -113,7 +113,7 @@ TEST_F(StrokeCommandsTest, SmoothingLagsAndCatchesUpAtRelease) {
   g.randomRotation = 0;
   g.mixEnabled = 0;
   g.brushSpace = 0;  // one dab per move: each dab shows where the stroke is
-  g.canvasGuard = 0;
+  g.canvasGuard = guard::kOpen;
   PrepareSessionBrush();
   AppSet().smoothing = 100;  // a tenth of the way each move
   MoveTo(WindowXOf(100), WindowYOf(100));

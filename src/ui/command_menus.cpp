@@ -1,0 +1,172 @@
+#include "ui/command_menus.h"
+
+#include <cassert>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/language.h"
+#include "app/numbers.h"
+#include "document/blend_modes.h"
+#include "document/layer_blend.h"
+#include "platform/toolkit.h"
+#include "ui/command_table.h"
+#include "ui/recent_menu.h"
+
+namespace colvaro {
+
+namespace {
+
+// One step of the menu bar's making.
+struct MenuStep {
+  enum class Kind { kTitle, kSubMenu, kEndSubMenu, kItem, kSeparator, kRecent };
+  Kind kind;
+  MenuItemNumber number = 0;
+  const char* key = nullptr;  // a title's or submenu's caption; an entry's own where it differs from its command's
+};
+
+constexpr MenuStep Title(const char* key) { return {MenuStep::Kind::kTitle, 0, key}; }
+constexpr MenuStep Sub(const char* key) { return {MenuStep::Kind::kSubMenu, 0, key}; }
+constexpr MenuStep End() { return {MenuStep::Kind::kEndSubMenu}; }
+constexpr MenuStep Item(MenuItemNumber n, const char* key = nullptr) { return {MenuStep::Kind::kItem, n, key}; }
+constexpr MenuStep Sep() { return {MenuStep::Kind::kSeparator}; }
+constexpr MenuStep Recent() { return {MenuStep::Kind::kRecent}; }
+
+// clang-format off
+constexpr MenuStep kMenuBar[] = {
+    Title("File"), Item(20), Item(21), Sep(),
+      Sub("Recent"), Recent(), End(), Sep(),
+      Sub("Import"), Item(24), Item(28), Item(29), End(), Sep(),
+      Sub("Export"), Item(25), Item(26), Item(32), End(),
+      Item(22), Item(30), Sep(), Item(23),
+    Title("Edit"), Item(40), Item(41), Sep(), Item(42), Item(43), Item(44), Sep(),
+    Title("View"), Item(60), Item(61), Sep(), Item(62), Item(63), Sep(),
+      Item(64), Item(65), Item(66), Item(67), Item(68), Item(69), Sep(),
+      Item(70), Sep(), Item(71), Sep(), Item(72), Sep(),
+      Item(201), Item(202), Item(200), Item(203), Sep(), Item(204), Item(205), Sep(), Item(206),
+    Title("Images"), Sub("Mode"), Item(80), End(), Sep(), Item(81), Item(82), Sep(), Item(83),
+    Title("Layers"), Item(180), Item(181), Item(189), Item(190), Sep(),
+      Sub("Adjustlayer"), Item(182), Item(183), Sep(), Item(184), Item(185), Sep(),
+        Item(186), Item(187), Item(188), End(),
+    Title("Tools"),
+      Sub("Line"), Item(1), Item(2), Item(14), Item(15), End(), Sep(),
+      Sub("GeomShape"), Item(3), Item(4), Item(5), Item(10), Item(11), End(), Sep(),
+      Sub("CustomShape"), Item(12), End(), Sep(),
+      Sub("Brush"), Item(12, "BrushCircle"), Item(9), Item(13), End(), Sep(),
+      Item(16), Item(17),
+    Title("Parameters"),
+      Sub("P_random"), Item(100), Item(101), Item(102), End(), Sep(),
+      Sub("P_brush"), Item(103), Item(104), Item(105), Item(106), Item(118), End(), Sep(),
+      Sub("P_size"), Item(107), Item(116), Item(117), Item(112), End(), Sep(),
+      Item(108), Item(109), Sep(), Item(111), Item(113), Sep(), Item(250), Item(251), Item(252),
+    Title("Interface"),
+    Title("Window"), Item(146),
+    Title("Help"), Item(160), Item(161), Sep(), Item(162), Item(163), Sep(),
+};
+// clang-format on
+
+// The toolbar's buttons (number -1: a separator).
+constexpr struct {
+  MenuItemNumber number;
+  ToolbarIcon icon;
+  const char* tipKey;  // nullptr: no tip
+} kToolBar[] = {
+    {0, ToolbarIcon::kNew, "tip_new"}, {1, ToolbarIcon::kOpen, "tip_open"}, {2, ToolbarIcon::kSave, "tip_save"},
+    {-1, ToolbarIcon::kNew, nullptr},  {10, ToolbarIcon::kDelete, nullptr}, {-1, ToolbarIcon::kNew, nullptr},
+    {11, ToolbarIcon::kUndo, nullptr}, {12, ToolbarIcon::kRedo, nullptr},   {-1, ToolbarIcon::kNew, nullptr},
+};
+
+// The blend pop-up's separators follow the modes of these places.
+constexpr bool SeparatorAfterMode(int mode) { return mode == 0 || mode == 2 || mode == 6 || mode == 7 || mode == 10; }
+
+const Command& CommandOf(MenuItemNumber n) {
+  const Command* c = FindCommand(n);
+  assert(c != nullptr && "a menu entry the command table does not have");
+  return *c;
+}
+
+}  // namespace
+
+void BuildMenuBar() {
+  if (!Tk().CreateMenuBar(win::kMain)) {
+    Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_menus"), MessageIcon::kError);
+    return;
+  }
+  for (const MenuStep& step : kMenuBar) {
+    switch (step.kind) {
+      case MenuStep::Kind::kTitle:
+        Tk().MenuTitle(LookUpText(step.key));
+        break;
+      case MenuStep::Kind::kSubMenu:
+        Tk().OpenSubMenu(LookUpText(step.key));
+        break;
+      case MenuStep::Kind::kEndSubMenu:
+        Tk().CloseSubMenu();
+        break;
+      case MenuStep::Kind::kSeparator:
+        Tk().MenuSeparator();
+        break;
+      case MenuStep::Kind::kRecent:
+        AddRecentMenuItems();
+        break;
+      case MenuStep::Kind::kItem: {
+        Command c = CommandOf(step.number);
+        if (step.key) c.captionKey = step.key;
+        Tk().MenuItem(step.number, MenuText(c));
+        break;
+      }
+    }
+  }
+}
+
+void BuildToolBar() {
+  if (!Tk().CreateToolBar(win::kMain)) return;
+  for (const auto& b : kToolBar) {
+    if (b.number < 0) {
+      Tk().ToolBarSeparator();
+    } else {
+      Tk().ToolBarButton(b.number, b.icon, b.tipKey ? LookUpText(b.tipKey) : "");
+    }
+  }
+}
+
+void BuildBlendPopup() {
+  if (!Tk().CreatePopupMenu(kBlendPopupMenu)) return;
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    Tk().MenuItem(kFirstBlendModeCommand + mode, MenuText(CommandOf(kFirstBlendModeCommand + mode)));
+    if (SeparatorAfterMode(mode)) Tk().MenuSeparator();
+  }
+}
+
+void BindCommandKeys() {
+  for (const Command& c : CommandTable()) {
+    for (const std::string& keys : c.keys) Tk().AddKeyboardShortcut(win::kMain, keys, c.number);
+  }
+}
+
+void RefreshCommandStates(bool force) {
+  // What the toolkit was told last: bit 0 enabled, bit 1 checked.
+  static std::map<MenuItemNumber, int> shown;
+  if (force) shown.clear();
+  // The entries that have either, found once (this runs after every event).
+  static const std::vector<const Command*> stateful = [] {
+    std::vector<const Command*> out;
+    for (const Command& c : CommandTable()) {
+      if (c.enabled || c.checked) out.push_back(&c);
+    }
+    return out;
+  }();
+  for (const Command* entry : stateful) {
+    const Command& c = *entry;
+    const bool enabled = !c.enabled || c.enabled();
+    const bool checked = c.checked && c.checked();
+    const int state = (enabled ? 1 : 0) | (checked ? 2 : 0);
+    const auto it = shown.find(c.number);
+    if (it != shown.end() && it->second == state) continue;
+    shown[c.number] = state;
+    if (c.enabled) Tk().DisableMenuItem(c.number, !enabled);
+    if (c.checked) Tk().SetMenuItemChecked(c.number, checked);
+  }
+}
+
+}  // namespace colvaro

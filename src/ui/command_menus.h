@@ -1,0 +1,18 @@
+// The main window's menus, toolbar, blend pop-up and keys, made from the
+// command table (ui/command_table.h), and the entries' enabled states and
+// check marks kept up to date.
+#pragma once
+
+namespace colvaro {
+
+void BuildMenuBar();
+void BuildToolBar();
+void BuildBlendPopup();
+// Binds every key of the table to its command in the main window.
+void BindCommandKeys();
+
+// Each entry with an enabled state or a check mark shows it as it is now;
+// the toolkit is told only of what changed, unless `force`.
+void RefreshCommandStates(bool force = false);
+
+}  // namespace colvaro
