@@ -373,6 +373,11 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Limits", "NoMemory", "lim_noMemory", "Not enough memory: this needs %1 MiB and %2 MiB are free."},
     {"Saving", "Saving", "msg_saving", "Saving"},
     {"Saving", "Saved", "msg_saved", "Saved"},
+    {"Tools", "Brush", "tool_brush", "Brush"},
+    {"Tools", "EraserCircle", "tool_eraserCircle", "Eraser Circle"},
+    {"Tools", "EraserBrush", "tool_eraserBrush", "Eraser Brush"},
+    {"Tools", "Pick", "tool_pick", "Colour pick"},
+    {"Tools", "Pan", "tool_pan", "Pan"},
 });
 
 }  // namespace

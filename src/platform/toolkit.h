@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas_overlay.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -273,6 +274,9 @@ class Toolkit {
   // per surface pixel; see platform/view_scale.h), with a line between the
   // surface's pixels when `grid`. The gadget's size is the caller's.
   virtual void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid);
+  // Lines drawn over the canvas in its own (logical) pixels, replacing the
+  // ones drawn before; no part of the surface.
+  virtual void SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay);
   virtual void OpenGadgetList(ControlNumber n, int tab = -1);
   virtual void CloseGadgetList();
 

@@ -17,6 +17,7 @@
 #include "ui/readouts.h"
 #include "ui/recent_menu.h"
 #include "ui/stroke_commands.h"
+#include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
@@ -399,8 +400,10 @@ void BuildStatusBar() {
   Tk().AddStatusBarField(110);
   Tk().AddStatusBarField(250);
   Tk().AddStatusBarField(-1);
+  Tk().AddStatusBarField(130);  // the tool in use
   Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
   ShowDocumentSize();
+  tools::ShowActiveToolAnew();
 }
 
 void BuildBlendPopup() {

@@ -431,7 +431,8 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                                    {11, ""},
                                                                    {12, ""},
                                                                    {-1, ""}}));
-  EXPECT_EQ(tk->statusWidths, (std::vector<int>{120, 110, 250, -1}));
+  EXPECT_EQ(tk->statusWidths, (std::vector<int>{120, 110, 250, -1, 130}));
+  EXPECT_EQ(tk->statusTexts[4], "Pinceau");  // the tool in use
   EXPECT_EQ(tk->statusTexts[1], "Zoom : 100%");
   EXPECT_EQ(tk->statusTexts[2], LookUpText("SizeDoc") + " : 2000 / 2000");
   EXPECT_EQ(tk->statusTexts[3], "");

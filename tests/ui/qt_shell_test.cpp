@@ -245,7 +245,9 @@ TEST_F(QtShellTest, AtTwoHundredFiftyAndFourHundredPercentAStrokeLandsUnderThePo
     EXPECT_FALSE(Painted(480, 300));
     // Nothing where a 100 % mapping would have put the stroke.
     EXPECT_FALSE(Painted((x0 + x1) / 2, y));
-    // The screen: blocks of the surface when magnified, box averages when reduced.
+    // The screen: blocks of the surface when magnified, box averages when reduced
+    // (without the brush's outline, which is drawn over them).
+    Tk().SetCanvasOverlay(ctl::kCanvas, {});
     const QImage shown = canvas->grab(QRect(x0, y - 20, x1 - x0, 40)).toImage();
     const PixelPlane source{reinterpret_cast<const std::uint32_t*>(QtTk()->CanvasMirror(ctl::kCanvas)->constBits()),
                             2000, 2000, QtTk()->CanvasMirror(ctl::kCanvas)->bytesPerLine() / 4};
@@ -545,14 +547,13 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
   ActivateAndWait(win::kMain);
-  CanvasStroke(100, 160, 120);  // the first stroke after a dialog paints nothing
-  CanvasStroke(100, 160, 120);
+  CanvasStroke(100, 160, 120);  // the first stroke after a dialog paints
   EXPECT_TRUE(Painted(160, 120));
   EXPECT_EQ(G().colorFG, kPaint);
   EXPECT_EQ(G().pickState, 0);
 }
 
-TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
+TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsAllOfIt) {
   QTimer clicker;
   clicker.setInterval(20);
   QObject::connect(&clicker, &QTimer::timeout, [&] {
@@ -571,9 +572,7 @@ TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
   EXPECT_EQ(G().dialogOpen, 0);
   ActivateAndWait(win::kMain);
   CanvasStroke(100, 160, 100);
-  EXPECT_TRUE(LayerUntouched());
-  CanvasStroke(100, 160, 100);
-  EXPECT_TRUE(Painted(160, 100));
+  for (int x : {100, 130, 160}) EXPECT_TRUE(Painted(x, 100)) << x;
 }
 
 TEST_F(QtShellTest, TheDialogCloseBoxEndsIt) {

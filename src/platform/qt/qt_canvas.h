@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/canvas_overlay.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "platform/view_scale.h"
@@ -26,6 +27,9 @@ class CanvasWidget : public QWidget {
   void SetZoom(ViewScale zoom, bool grid);
   ViewScale Zoom() const { return zoom_; }
   bool Grid() const { return grid_; }
+  // The lines drawn over the surface; the parts they leave and reach are repainted.
+  void SetOverlay(const CanvasOverlay& overlay);
+  const CanvasOverlay& Overlay() const { return overlay_; }
   const QImage& Mirror() const { return mirror_; }
   Image* Surface() const { return surface_; }
   // The region of the latest paint, for tests.
@@ -52,6 +56,7 @@ class CanvasWidget : public QWidget {
   void PaintScaled(QPainter& painter, const QRect& r);
   QImage* PaintedPixels(const QRect& painted, QPoint& at) const;
   void PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r);
+  void PaintOverlay(QPainter& painter) const;
 
   Image* surface_;
   QImage mirror_;
@@ -60,6 +65,8 @@ class CanvasWidget : public QWidget {
   bool grid_ = false;
   QRegion lastPainted_;
   bool lastInPlace_ = false;
+  CanvasOverlay overlay_;
+  QRect overlayBounds_;  // what the overlay drawn covers
 };
 
 }  // namespace colvaro::qt

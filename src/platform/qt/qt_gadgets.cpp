@@ -418,6 +418,10 @@ void Gadgets::SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid
   if (CanvasWidget* c = Canvas(n)) c->SetZoom(MakeViewScale(zoomNum, zoomDen), grid);
 }
 
+void Gadgets::SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay) {
+  if (CanvasWidget* c = Canvas(n)) c->SetOverlay(overlay);
+}
+
 void Gadgets::ResizeGadget(ControlNumber n, int x, int y, int w, int h) {
   if (const Gadget* g = s_.FindGadget(n)) g->widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
 }

@@ -37,6 +37,7 @@ class Gadgets {
   bool CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags);
   void CanvasChanged(ControlNumber n, const Rect& changed);
   void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid);
+  void SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay);
   void ResizeGadget(ControlNumber n, int x, int y, int w, int h);
   CanvasWidget* Canvas(ControlNumber n) const;
   const QImage* CanvasMirror(ControlNumber n) const;

@@ -113,6 +113,7 @@ class QtToolkit : public Toolkit {
   bool CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags) override;
   void CanvasChanged(ControlNumber n, const Rect& changed) override;
   void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) override;
+  void SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay) override;
   void ResizeGadget(ControlNumber n, int x, int y, int w, int h) override;
   void OpenGadgetList(ControlNumber n, int tab = -1) override;
   void CloseGadgetList() override;

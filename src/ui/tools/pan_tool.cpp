@@ -1,0 +1,26 @@
+#include "ui/tools/pan_tool.h"
+
+#include "ui/view_control.h"
+
+namespace colvaro::tools {
+
+ToolResult PanTool::Press(const ToolEvent& e) {
+  if (e.source == PointerSource::kWindow) BeginPan();
+  return {};
+}
+
+ToolResult PanTool::Move(const ToolEvent& e) {
+  if (e.source == PointerSource::kWindow) PanToPointer();
+  return {};
+}
+
+ToolResult PanTool::Release(const ToolEvent&) { return Cancel(); }
+
+ToolResult PanTool::Cancel() {
+  EndPan();
+  return {};
+}
+
+bool PanTool::Dragging() const { return Panning(); }
+
+}  // namespace colvaro::tools

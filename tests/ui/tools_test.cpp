@@ -1,0 +1,175 @@
+// The tools behind the dispatcher: which one is shown as in use, the brush's
+// outline over the canvas, Esc ending a drag, and the outline's geometry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/language.h"
+#include "document/canvas.h"
+#include "document/layers.h"
+#include "paint/brush.h"
+#include "platform/random.h"
+#include "ui/dispatch.h"
+#include "ui/shell_fixture.h"
+#include "ui/tools/brush_tool.h"
+#include "ui/tools/tool_controller.h"
+#include "ui/view_control.h"
+#include "ui/view_zoom.h"
+
+namespace colvaro::testing {
+namespace {
+
+class ToolsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    RandomSeed(7);
+    UseLanguage("eng");
+    ASSERT_TRUE(StartUpProgram());
+    GlobalState& g = G();
+    Image solid;
+    ASSERT_TRUE(MakeImage(solid, 50, 50, 32));
+    for (Color& c : solid.pixels) c = RGBA(255, 255, 255, 255);
+    ASSERT_TRUE(PutImage(img::kBrushSource, solid));
+    g.brushSize = 40;
+    g.fixedSize = 1;
+    g.randomRotation = 0;
+    g.brushRotation = 0;
+    g.brushScatter = 0;
+    g.mixEnabled = 0;
+    g.brushAlpha = 255;
+    g.tool = 1;
+    g.canvasGuard = 0;
+    PrepareBrush();
+  }
+
+  bool Checked(MenuItemNumber n) {
+    for (const FakeMenuItem& item : tk->menuItems) {
+      if (!item.separator && item.command == n) return item.checked;
+    }
+    return false;
+  }
+
+  struct Box {
+    double left, top, right, bottom;
+  };
+  static Box Bounds(const CanvasOverlay& o) {
+    Box b{1e9, 1e9, -1e9, -1e9};
+    for (const OverlayPath& path : o.paths) {
+      for (const OverlayPoint& p : path.points) {
+        b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+      }
+    }
+    return b;
+  }
+};
+
+TEST_F(ToolsTest, TheToolInUseIsNamedAndItsEntryChecked) {
+  struct Case {
+    MenuItemNumber command;
+    const char* name;
+  };
+  for (const Case c : {Case{16, "Eraser Circle"}, Case{17, "Eraser Brush"}, Case{9, "Brush"}}) {
+    SCOPED_TRACE(c.command);
+    Command(c.command);
+    EXPECT_EQ(tk->statusTexts[tools::kToolField], c.name);
+    for (MenuItemNumber entry : {9, 16, 17}) EXPECT_EQ(Checked(entry), entry == c.command) << entry;
+  }
+  // B and E on the canvas choose too.
+  Event e;
+  e.kind = EventKind::kGadget;
+  e.window = win::kMain;
+  e.source = ctl::kCanvas;
+  e.type = kEventCanvasKeyDown;
+  e.key = kVkE;
+  Send(e);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Eraser Brush");
+  EXPECT_TRUE(Checked(17));
+  EXPECT_FALSE(Checked(9));
+}
+
+// The outline of the dab follows the pointer at the zoom in force, for the
+// brush (its picture's shape: a square of the brush size) and the circle
+// eraser (its diameter);
+// it is never part of the canvas surface.
+TEST_F(ToolsTest, TheBrushOutlineFollowsThePointerAtTheZoom) {
+  G().eraserSize = 10;  // a radius: 21 pixels across
+  struct Case {
+    int zoomStep;
+    std::uint8_t tool;
+    double width, height;  // in document pixels
+  };
+  for (const Case c : {Case{kZoom100, 1, 40, 40}, Case{kZoom100 + 2, 1, 40, 40}, Case{kZoom100 - 3, 2, 40, 40},
+                       Case{kZoom100 + 2, 0, 21, 21}}) {
+    SCOPED_TRACE(::testing::Message() << c.zoomStep << " " << int(c.tool));
+    G().tool = c.tool;
+    ZoomAbout(c.zoomStep, {0, 0});
+    tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 0);
+    tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY, 0);
+    const std::vector<Color> surface = CanvasSurface().pixels;
+    MoveTo(WindowXOf(200), WindowYOf(160));  // canvas pixel (200, 160)
+    const double zoom = static_cast<double>(kZoomSteps[c.zoomStep].num) / kZoomSteps[c.zoomStep].den;
+    // The dab is centred on the document pixel under the pointer.
+    const double x = (std::floor(200 / zoom) + 0.5) * zoom, y = (std::floor(160 / zoom) + 0.5) * zoom;
+    ASSERT_FALSE(tk->canvasOverlay.Empty());
+    const Box b = Bounds(tk->canvasOverlay);
+    EXPECT_NEAR((b.left + b.right) / 2, x, 1e-6);
+    EXPECT_NEAR((b.top + b.bottom) / 2, y, 1e-6);
+    EXPECT_NEAR(b.right - b.left, c.width * zoom, 0.5 * zoom);
+    EXPECT_NEAR(b.bottom - b.top, c.height * zoom, 0.5 * zoom);
+    EXPECT_EQ(CanvasSurface().pixels, surface);
+  }
+}
+
+// Esc during a stroke ends it: the moves after it paint nothing, and what
+// was laid is one undo step.
+TEST_F(ToolsTest, EscEndsTheStrokeInProgress) {
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  Press(WindowXOf(100), WindowYOf(100));
+  MoveTo(WindowXOf(150), WindowYOf(100));
+  Key(EventKind::kKeyDown, kVkEscape);
+  EXPECT_FALSE(tools::ToolDragging());
+  MoveTo(WindowXOf(300), WindowYOf(100));
+  Release();
+  EXPECT_NE(Alpha(LayerPixel(150, 100)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(300, 100)), 0u);
+}
+
+TEST(BrushOutlineTest, TheEdgesOfTheShape) {
+  // A 4 x 4 brush whose left half is opaque, turned a quarter: the outline is
+  // the half's rectangle, across and then along.
+  Image brush;
+  ASSERT_TRUE(MakeImage(brush, 4, 4, 32));
+  for (Color& p : brush.pixels) p = 0;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 2; ++x) brush.pixels[static_cast<std::size_t>(y) * 4 + x] = RGBA(0, 0, 0, 255);
+  }
+  struct Case {
+    double degrees;
+    double left, top, right, bottom;
+  };
+  for (const Case c : {Case{0, -4, -4, 0, 4}, Case{90, -4, -4, 4, 0}}) {
+    SCOPED_TRACE(c.degrees);
+    const CanvasOverlay o = tools::BrushShapeOutline(brush, 8, c.degrees);
+    EXPECT_EQ(o.paths.size(), 12u);  // the cells' edges: 2 + 2 across, 4 + 4 along
+    double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+    for (const OverlayPath& p : o.paths) {
+      for (const OverlayPoint& q : p.points) {
+        l = std::min(l, q.x), t = std::min(t, q.y), r = std::max(r, q.x), b = std::max(b, q.y);
+      }
+    }
+    EXPECT_NEAR(l, c.left, 1e-9);
+    EXPECT_NEAR(t, c.top, 1e-9);
+    EXPECT_NEAR(r, c.right, 1e-9);
+    EXPECT_NEAR(b, c.bottom, 1e-9);
+  }
+  // Nothing opaque: a circle of the size.
+  for (Color& p : brush.pixels) p = 0;
+  const CanvasOverlay circle = tools::BrushShapeOutline(brush, 8, 0);
+  ASSERT_EQ(circle.paths.size(), 1u);
+  EXPECT_TRUE(circle.paths[0].closed);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
