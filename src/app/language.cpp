@@ -378,6 +378,7 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Tools", "EraserBrush", "tool_eraserBrush", "Eraser Brush"},
     {"Tools", "Pick", "tool_pick", "Colour pick"},
     {"Tools", "Pan", "tool_pan", "Pan"},
+    {"Tools", "SimpleLine", "tool_simpleLine", "Simple Line"},
 });
 
 }  // namespace

@@ -181,8 +181,33 @@ bool ConfirmQuit() {
   return quit;
 }
 
-void RunCommand(MenuItemNumber command) {
+namespace {
+
+// The toolbar's buttons do what their menu entries do.
+MenuItemNumber MenuEntryOfButton(MenuItemNumber command) {
+  switch (command) {
+    case 200:
+      return 20;  // New
+    case 201:
+      return 21;  // Open
+    case 202:
+      return 22;  // Save
+    case 203:
+      return 181;  // Delete layer
+    case 204:
+      return kCommandUndo;
+    case 205:
+      return kCommandRedo;
+    default:
+      return command;
+  }
+}
+
+}  // namespace
+
+void RunCommand(MenuItemNumber button) {
   GlobalState& g = G();
+  const MenuItemNumber command = MenuEntryOfButton(button);
   if (IsBlendModeCommand(command)) {
     if (SetActiveLayerBlendMode(command - kFirstBlendModeCommand)) ShowActiveLayerBlendMode();
     return;

@@ -426,7 +426,7 @@ void HandleEvent(const Event& e) {
       OnControl(e);
       break;
     case EventKind::kMenu:
-      if (!RunViewCommand(e.source)) RunCommand(e.source);
+      if (!tools::RunToolCommand(e.source) && !RunViewCommand(e.source)) RunCommand(e.source);
       break;
     case EventKind::kSizeWindow:
       if (e.window == win::kMain) FitMainWindowLayout();
@@ -444,6 +444,8 @@ void HandleEvent(const Event& e) {
   if ((g.dialogOpen != 0 || g.canvasGuard == guard::kInDialog) && tools::ToolDragging()) tools::CancelTool();
   RefreshUndoMenu();
   tools::ShowActiveTool();
+  // What the tool shows over the canvas follows presses, releases and Esc too.
+  if (e.kind != EventKind::kMouseMove) tools::ShowToolOverlay(P().view, WindowToolEvent(e, 0));
 }
 
 }  // namespace colvaro

@@ -228,14 +228,15 @@ void BuildMenus() {
 
 void BuildToolBar() {
   if (!Tk().CreateToolBar(win::kMain)) return;
-  Tk().ToolBarButton(0, ToolbarIcon::kNew, T("tip_new"));
-  Tk().ToolBarButton(1, ToolbarIcon::kOpen, T("tip_open"));
-  Tk().ToolBarButton(2, ToolbarIcon::kSave, T("tip_save"));
+  // Numbers of their own: the low ones are the Tools entries'.
+  Tk().ToolBarButton(200, ToolbarIcon::kNew, T("tip_new"));
+  Tk().ToolBarButton(201, ToolbarIcon::kOpen, T("tip_open"));
+  Tk().ToolBarButton(202, ToolbarIcon::kSave, T("tip_save"));
   Tk().ToolBarSeparator();
-  Tk().ToolBarButton(10, ToolbarIcon::kDelete, "");
+  Tk().ToolBarButton(203, ToolbarIcon::kDelete, "");
   Tk().ToolBarSeparator();
-  Tk().ToolBarButton(11, ToolbarIcon::kUndo, "");
-  Tk().ToolBarButton(12, ToolbarIcon::kRedo, "");
+  Tk().ToolBarButton(204, ToolbarIcon::kUndo, "");
+  Tk().ToolBarButton(205, ToolbarIcon::kRedo, "");
   Tk().ToolBarSeparator();
 }
 
@@ -403,7 +404,7 @@ void BuildStatusBar() {
   Tk().AddStatusBarField(130);  // the tool in use
   Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
   ShowDocumentSize();
-  tools::ShowActiveToolAnew();
+  tools::StartTools();
 }
 
 void BuildBlendPopup() {

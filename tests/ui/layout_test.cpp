@@ -422,14 +422,14 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
 }
 
 TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
-  EXPECT_EQ(tk->toolbar, (std::vector<std::pair<int, std::string>>{{0, "Nouveau"},
-                                                                   {1, "Ouvrir"},
-                                                                   {2, "Enregistrer"},
+  EXPECT_EQ(tk->toolbar, (std::vector<std::pair<int, std::string>>{{200, "Nouveau"},
+                                                                   {201, "Ouvrir"},
+                                                                   {202, "Enregistrer"},
                                                                    {-1, ""},
-                                                                   {10, ""},
+                                                                   {203, ""},
                                                                    {-1, ""},
-                                                                   {11, ""},
-                                                                   {12, ""},
+                                                                   {204, ""},
+                                                                   {205, ""},
                                                                    {-1, ""}}));
   EXPECT_EQ(tk->statusWidths, (std::vector<int>{120, 110, 250, -1, 130}));
   EXPECT_EQ(tk->statusTexts[4], "Pinceau");  // the tool in use

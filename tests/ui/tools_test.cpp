@@ -14,6 +14,7 @@
 #include "ui/shell_fixture.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/tool_controller.h"
+#include "ui/undo_commands.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
 
@@ -169,6 +170,72 @@ TEST(BrushOutlineTest, TheEdgesOfTheShape) {
   const CanvasOverlay circle = tools::BrushShapeOutline(brush, 8, 0);
   ASSERT_EQ(circle.paths.size(), 1u);
   EXPECT_TRUE(circle.paths[0].closed);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Simple Line lays the straight line between the press and the release as
+// one undo step, whatever the pointer did between; the line shows over the
+// canvas while dragging and never in its surface; Esc drops it.
+TEST_F(ToolsTest, SimpleLinePaintsTheStraightLineOfAVShapedDrag) {
+  G().brushSize = 10;
+  PrepareBrush();
+  Command(tools::kCommandSimpleLine);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Simple Line");
+  EXPECT_TRUE(Checked(tools::kCommandSimpleLine));
+  EXPECT_FALSE(Checked(9));
+  const std::vector<Color> surface = CanvasSurface().pixels;
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  Press(WindowXOf(100), WindowYOf(100));
+  MoveTo(WindowXOf(200), WindowYOf(300));  // the V's lower point
+  MoveTo(WindowXOf(300), WindowYOf(100));
+  EXPECT_EQ(tk->canvasOverlay.paths.size(), 1u);  // the line, not yet laid
+  EXPECT_EQ(CanvasSurface().pixels, surface);
+  Release();
+  EXPECT_TRUE(tk->canvasOverlay.Empty());
+  for (int x : {100, 150, 200, 250, 300}) EXPECT_NE(Alpha(LayerPixel(x, 100)), 0u) << x;
+  for (int y : {200, 250, 300}) EXPECT_EQ(Alpha(LayerPixel(200, y)), 0u) << y;
+  EXPECT_EQ(Alpha(LayerPixel(100, 120)), 0u);
+  Command(kCommandUndo);
+  for (int x : {100, 200, 300}) EXPECT_EQ(Alpha(LayerPixel(x, 100)), 0u) << x;
+  // Esc during the drag: nothing laid.
+  MoveTo(WindowXOf(100), WindowYOf(400));
+  Press(WindowXOf(100), WindowYOf(400));
+  MoveTo(WindowXOf(300), WindowYOf(400));
+  Key(EventKind::kKeyDown, kVkEscape);
+  EXPECT_TRUE(tk->canvasOverlay.Empty());
+  Release();
+  EXPECT_EQ(Alpha(LayerPixel(200, 400)), 0u);
+  // A press and release in place: one dab there.
+  MoveTo(WindowXOf(500), WindowYOf(500));
+  Press(WindowXOf(500), WindowYOf(500));
+  Release();
+  EXPECT_NE(Alpha(LayerPixel(500, 500)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(520, 500)), 0u);
+  // The brush's entry chooses the brush again.
+  Command(9);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush");
+  EXPECT_FALSE(Checked(tools::kCommandSimpleLine));
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The toolbar's Undo and Redo are Edit > Undo and Redo.
+TEST_F(ToolsTest, TheToolbarsUndoAndRedoTakeAStrokeAwayAndBack) {
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(100), 4);
+  ASSERT_NE(Alpha(LayerPixel(200, 100)), 0u);
+  Command(204);
+  EXPECT_EQ(Alpha(LayerPixel(200, 100)), 0u);
+  Command(205);
+  EXPECT_NE(Alpha(LayerPixel(200, 100)), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/language.h"
 #include "app/numbers.h"
 #include "app/state_values.h"
+#include "platform/toolkit.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
 

@@ -7,6 +7,7 @@
 #include "platform/toolkit.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/eraser_tool.h"
+#include "ui/tools/line_tool.h"
 #include "ui/tools/pan_tool.h"
 #include "ui/tools/pick_tool.h"
 
@@ -23,9 +24,15 @@ struct Tools {
   BrushTool brush;
   CircleEraserTool circleEraser;
   BrushEraserTool brushEraser;
+  SimpleLineTool simpleLine;
   PickTool pick;
   PanTool pan;
   Tool* dragging = nullptr;  // the tool that took the press
+  // A line or shape tool chosen while G().tool was `chosenOver`; choosing the
+  // brush or an eraser (B, E, their entries) leaves it.
+  Tool* chosen = nullptr;
+  int chosenOver = -1;
+  MenuItemNumber chosenEntry = 0;
   int shownTool = -1;
   CanvasOverlay shownOverlay;
 };
@@ -45,6 +52,8 @@ void Take(Tool& tool, const ToolEvent& e) {
 
 Tool& SelectedTool() {
   Tools& t = T();
+  if (t.chosen != nullptr && t.chosenOver != G().tool) t.chosen = nullptr;
+  if (t.chosen != nullptr) return *t.chosen;
   switch (static_cast<colvaro::Tool>(G().tool)) {
     case colvaro::Tool::kCircleEraser:
       return t.circleEraser;
@@ -52,6 +61,25 @@ Tool& SelectedTool() {
       return t.brushEraser;
     default:
       return t.brush;
+  }
+}
+
+bool RunToolCommand(MenuItemNumber command) {
+  Tools& t = T();
+  switch (command) {
+    case kCommandSimpleLine:
+      if (t.dragging != nullptr) CancelTool();
+      t.chosen = &t.simpleLine;
+      t.chosenOver = G().tool;
+      t.chosenEntry = command;
+      return true;
+    case kBrushEntry:
+    case kCircleEraserEntry:
+    case kBrushEraserEntry:
+      t.chosen = nullptr;
+      return false;
+    default:
+      return false;
   }
 }
 
@@ -100,20 +128,27 @@ void CancelTool() {
 
 bool ToolDragging() { return T().dragging != nullptr; }
 
-void ShowActiveToolAnew() {
-  T().shownTool = -1;
+void StartTools() {
+  Tools& t = T();
+  t.dragging = nullptr;
+  t.chosen = nullptr;
+  t.shownTool = -1;
+  t.shownOverlay = {};
   ShowActiveTool();
 }
 
 void ShowActiveTool() {
   Tools& t = T();
-  const int tool = G().tool;
+  const Tool& selected = SelectedTool();
+  // The brush and the erasers by G().tool, the others by their entry.
+  const int tool = t.chosen != nullptr ? 1000 + t.chosenEntry : G().tool;
   if (tool == t.shownTool) return;
   t.shownTool = tool;
-  Tk().StatusBarText(kToolField, LookUpText(SelectedTool().NameKey()));
+  Tk().StatusBarText(kToolField, LookUpText(selected.NameKey()));
   Tk().SetMenuItemChecked(kBrushEntry, tool == static_cast<int>(colvaro::Tool::kBrush));
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
+  Tk().SetMenuItemChecked(kCommandSimpleLine, tool == 1000 + kCommandSimpleLine);
 }
 
 CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {

@@ -4,13 +4,21 @@
 // chosen in the Tools menu; that tool then has the moves and the release.
 #pragma once
 
+#include "platform/toolkit.h"
 #include "ui/canvas_view.h"
 #include "ui/tools/tool.h"
 
 namespace colvaro::tools {
 
-// The tool chosen in the Tools menu (G().tool).
+// The tool chosen in the Tools menu: a line or shape tool when one is
+// chosen, else the brush or an eraser (G().tool).
 Tool& SelectedTool();
+
+// The Tools menu's command `command` chooses its tool (true), or, for the
+// brush and the erasers, leaves the line and shape tools (false: the command
+// still runs).
+bool RunToolCommand(MenuItemNumber command);
+constexpr MenuItemNumber kCommandSimpleLine = 1;
 
 void PressTool(const ToolEvent& e);
 void MoveTool(const ToolEvent& e);
@@ -24,8 +32,9 @@ bool ToolDragging();
 // The chosen tool's name in the status bar and its Tools entry checked,
 // when it changed since they were last shown.
 void ShowActiveTool();
-// The same shown whether or not it changed (a new status bar or menu).
-void ShowActiveToolAnew();
+// The tools as a new main window starts them: the brush or eraser of
+// G().tool chosen, no drag, and that shown.
+void StartTools();
 // The status bar field that names the tool.
 constexpr int kToolField = 4;
 
