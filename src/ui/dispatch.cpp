@@ -35,6 +35,8 @@ namespace {
 
 std::string U(unsigned v) { return std::to_string(v); }
 
+constexpr MenuItemNumber kCommandQuit = 23;
+
 void FocusCanvas() { Tk().SetActiveGadget(ctl::kCanvas); }
 
 // --- Prologue ---------------------------------------------------------------
@@ -426,7 +428,12 @@ void HandleEvent(const Event& e) {
       OnControl(e);
       break;
     case EventKind::kMenu:
-      if (!tools::RunToolCommand(e.source) && !RunViewCommand(e.source)) RunCommand(e.source);
+      // Esc (the Quit shortcut) during a drag cancels the drag.
+      if (e.source == kCommandQuit && tools::ToolDragging()) {
+        tools::CancelTool();
+      } else if (!tools::RunToolCommand(e.source) && !RunViewCommand(e.source)) {
+        RunCommand(e.source);
+      }
       break;
     case EventKind::kSizeWindow:
       if (e.window == win::kMain) FitMainWindowLayout();

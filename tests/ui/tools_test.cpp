@@ -206,7 +206,8 @@ TEST_F(ToolsTest, SimpleLinePaintsTheStraightLineOfAVShapedDrag) {
   MoveTo(WindowXOf(100), WindowYOf(400));
   Press(WindowXOf(100), WindowYOf(400));
   MoveTo(WindowXOf(300), WindowYOf(400));
-  Key(EventKind::kKeyDown, kVkEscape);
+  Command(23);  // Esc, the Quit shortcut, during the drag
+  EXPECT_EQ(G().quitRequested, 0);
   EXPECT_TRUE(tk->canvasOverlay.Empty());
   Release();
   EXPECT_EQ(Alpha(LayerPixel(200, 400)), 0u);
