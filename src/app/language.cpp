@@ -379,6 +379,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Tools", "Pick", "tool_pick", "Colour pick"},
     {"Tools", "Pan", "tool_pan", "Pan"},
     {"Tools", "SimpleLine", "tool_simpleLine", "Simple Line"},
+    {"Tools", "CircleOutlined", "tool_circleOutlined", "Circle outlined"},
+    {"Tools", "BoxOutlined", "tool_boxOutlined", "Box Outlined"},
 });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/dispatch.h"
 #include "ui/shell_fixture.h"
 #include "ui/tools/brush_tool.h"
+#include "ui/tools/line_tool.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
@@ -237,6 +238,65 @@ TEST_F(ToolsTest, TheToolbarsUndoAndRedoTakeAStrokeAwayAndBack) {
   EXPECT_EQ(Alpha(LayerPixel(200, 100)), 0u);
   Command(205);
   EXPECT_NE(Alpha(LayerPixel(200, 100)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The paths of the outlined shapes and the line, for a table of drags:
+// the dabs go along them, the rest of the box stays untouched.
+TEST(DabPathTest, ThePathsOfTheDrags) {
+  const tools::SimpleLineTool line;
+  const tools::BoxOutlinedTool box;
+  const tools::CircleOutlinedTool circle;
+  using P = std::vector<DabPoint>;
+  auto same = [](const P& a, const P& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(line.Path({1, 2}, {30, 40}), P{{1, 2}, {30, 40}}));
+  EXPECT_TRUE(same(line.Path({5, 5}, {5, 5}), P{{5, 5}}));  // a click: one dab
+  EXPECT_TRUE(same(box.Path({10, 20}, {50, 60}), P{{10, 20}, {50, 20}, {50, 60}, {10, 60}, {10, 20}}));
+  EXPECT_TRUE(same(box.Path({10, 20}, {50, 20}), P{{10, 20}, {50, 20}}));  // flat: a line
+  EXPECT_TRUE(same(circle.Path({10, 20}, {10, 20}), P{{10, 20}}));
+  // The ellipse in the box (0, 0) .. (200, 100): closed, every point on it.
+  const P e = circle.Path({0, 0}, {200, 100});
+  ASSERT_GE(e.size(), 17u);
+  EXPECT_EQ(e.front().x, e.back().x);
+  EXPECT_EQ(e.front().y, e.back().y);
+  for (const DabPoint& p : e) {
+    const double u = (p.x - 100.0) / 100.0, v = (p.y - 50.0) / 50.0;
+    EXPECT_NEAR(u * u + v * v, 1.0, 1e-5);
+  }
+  // Chords close enough to the curve: at most half a pixel off.
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    const double mx = (e[i].x + e[i - 1].x) / 2.0 - 100.0, my = (e[i].y + e[i - 1].y) / 2.0 - 50.0;
+    const double u = mx / 100.0, v = my / 50.0;
+    EXPECT_GT(std::sqrt(u * u + v * v) * 50.0, 50.0 - 0.5) << i;
+  }
+}
+
+// Box Outlined lays the box's sides and leaves its middle untouched, as one undo step.
+TEST_F(ToolsTest, BoxOutlinedLeavesTheMiddleUntouched) {
+  G().brushSize = 10;
+  PrepareBrush();
+  Command(tools::kCommandBoxOutlined);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Box Outlined");
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(200), 6);
+  for (auto [x, y] : {std::pair{100, 100}, {200, 100}, {300, 150}, {200, 200}, {100, 150}}) {
+    EXPECT_NE(Alpha(LayerPixel(x, y)), 0u) << x << "," << y;
+  }
+  EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(320, 150)), 0u);
+  Command(kCommandUndo);
+  EXPECT_EQ(Alpha(LayerPixel(200, 100)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(300, 150)), 0u);
 }
 
 }  // namespace

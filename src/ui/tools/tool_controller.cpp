@@ -25,6 +25,8 @@ struct Tools {
   CircleEraserTool circleEraser;
   BrushEraserTool brushEraser;
   SimpleLineTool simpleLine;
+  CircleOutlinedTool circleOutlined;
+  BoxOutlinedTool boxOutlined;
   PickTool pick;
   PanTool pan;
   Tool* dragging = nullptr;  // the tool that took the press
@@ -66,13 +68,21 @@ Tool& SelectedTool() {
 
 bool RunToolCommand(MenuItemNumber command) {
   Tools& t = T();
+  const struct {
+    MenuItemNumber command;
+    Tool* tool;
+  } entries[] = {{kCommandSimpleLine, &t.simpleLine},
+                 {kCommandCircleOutlined, &t.circleOutlined},
+                 {kCommandBoxOutlined, &t.boxOutlined}};
+  for (const auto& entry : entries) {
+    if (entry.command != command) continue;
+    if (t.dragging != nullptr) CancelTool();
+    t.chosen = entry.tool;
+    t.chosenOver = G().tool;
+    t.chosenEntry = command;
+    return true;
+  }
   switch (command) {
-    case kCommandSimpleLine:
-      if (t.dragging != nullptr) CancelTool();
-      t.chosen = &t.simpleLine;
-      t.chosenOver = G().tool;
-      t.chosenEntry = command;
-      return true;
     case kBrushEntry:
     case kCircleEraserEntry:
     case kBrushEraserEntry:
@@ -148,7 +158,9 @@ void ShowActiveTool() {
   Tk().SetMenuItemChecked(kBrushEntry, tool == static_cast<int>(colvaro::Tool::kBrush));
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
-  Tk().SetMenuItemChecked(kCommandSimpleLine, tool == 1000 + kCommandSimpleLine);
+  for (MenuItemNumber entry : {kCommandSimpleLine, kCommandCircleOutlined, kCommandBoxOutlined}) {
+    Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
+  }
 }
 
 CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {

@@ -19,6 +19,8 @@ Tool& SelectedTool();
 // still runs).
 bool RunToolCommand(MenuItemNumber command);
 constexpr MenuItemNumber kCommandSimpleLine = 1;
+constexpr MenuItemNumber kCommandCircleOutlined = 4;
+constexpr MenuItemNumber kCommandBoxOutlined = 11;
 
 void PressTool(const ToolEvent& e);
 void MoveTool(const ToolEvent& e);
