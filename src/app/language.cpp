@@ -381,6 +381,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Tools", "SimpleLine", "tool_simpleLine", "Simple Line"},
     {"Tools", "CircleOutlined", "tool_circleOutlined", "Circle outlined"},
     {"Tools", "BoxOutlined", "tool_boxOutlined", "Box Outlined"},
+    {"Tools", "Circle", "tool_circle", "Circle"},
+    {"Tools", "Box", "tool_box", "Box"},
+    {"Tools", "RoundedBox", "tool_roundedBox", "Rounded Box"},
 });
 
 }  // namespace

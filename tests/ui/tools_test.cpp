@@ -14,6 +14,7 @@
 #include "ui/shell_fixture.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/line_tool.h"
+#include "ui/tools/shape_tools.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
@@ -297,6 +298,75 @@ TEST_F(ToolsTest, BoxOutlinedLeavesTheMiddleUntouched) {
   Command(kCommandUndo);
   EXPECT_EQ(Alpha(LayerPixel(200, 100)), 0u);
   EXPECT_EQ(Alpha(LayerPixel(300, 150)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The filled shapes' coverage: whole inside, none outside the shape, each
+// pixel what its 16 samples say, symmetric as the shape is.
+TEST(FilledShapeTest, CoverageOfTheShapes) {
+  const tools::CircleTool circle;
+  const tools::BoxTool box;
+  const tools::RoundedBoxTool rounded;
+  G().brushSize = 8;                        // the rounded corners' radius 4
+  const tools::ShapeBox b{10, 20, 29, 35};  // 20 x 16 pixels
+  struct Case {
+    const tools::FilledShapeTool* tool;
+    int x, y;
+    unsigned alpha;
+  };
+  for (const Case c : {Case{&box, 0, 0, 255}, Case{&box, 19, 15, 255}, Case{&circle, 0, 0, 0},
+                       Case{&circle, 10, 8, 255}, Case{&circle, 0, 8, 255}, Case{&rounded, 0, 0, 0},
+                       Case{&rounded, 10, 0, 255}, Case{&rounded, 0, 8, 255}, Case{&rounded, 2, 2, 255}}) {
+    SCOPED_TRACE(::testing::Message() << c.tool->NameKey() << " " << c.x << "," << c.y);
+    const Image shape = c.tool->Render(b, RGB(1, 2, 3));
+    ASSERT_EQ(shape.width, 20);
+    ASSERT_EQ(shape.height, 16);
+    EXPECT_EQ(Alpha(shape.At(c.x, c.y)), c.alpha);
+    EXPECT_EQ(shape.At(c.x, c.y) & 0xFFFFFFu, RGB(1, 2, 3));
+    // Symmetric about both middles.
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        ASSERT_EQ(shape.At(x, y), shape.At(19 - x, y)) << x << "," << y;
+        ASSERT_EQ(shape.At(x, y), shape.At(x, 15 - y)) << x << "," << y;
+      }
+    }
+  }
+  // The ellipse's edge is antialiased: between none and whole along it.
+  const Image disc = circle.Render(b, 0);
+  int partial = 0;
+  for (Color c : disc.pixels) partial += Alpha(c) > 0 && Alpha(c) < 255;
+  EXPECT_GT(partial, 20);
+}
+
+// A filled box at the brush opacity on the active layer, one undo step; the
+// preview never reaches the layer or the canvas surface.
+TEST_F(ToolsTest, BoxFillsTheDragsBoxAtTheBrushOpacity) {
+  G().brushAlpha = 128;
+  G().colorFG = RGB(10, 20, 30);
+  Command(tools::kCommandBox);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Box");
+  const std::vector<Color> surface = CanvasSurface().pixels;
+  MoveTo(WindowXOf(300), WindowYOf(200));
+  Press(WindowXOf(300), WindowYOf(200));
+  MoveTo(WindowXOf(200), WindowYOf(150));
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  EXPECT_FALSE(tk->canvasOverlay.Empty());
+  EXPECT_EQ(CanvasSurface().pixels, surface);
+  EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
+  Release();
+  for (auto [x, y] : {std::pair{100, 100}, {300, 200}, {200, 150}}) {
+    EXPECT_EQ(LayerPixel(x, y), RGBA(10, 20, 30, 128)) << x << "," << y;
+  }
+  EXPECT_EQ(Alpha(LayerPixel(99, 150)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(301, 150)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(200, 201)), 0u);
+  Command(kCommandUndo);
+  EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
 }
 
 }  // namespace

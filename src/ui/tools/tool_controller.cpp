@@ -10,6 +10,7 @@
 #include "ui/tools/line_tool.h"
 #include "ui/tools/pan_tool.h"
 #include "ui/tools/pick_tool.h"
+#include "ui/tools/shape_tools.h"
 
 namespace colvaro::tools {
 
@@ -27,6 +28,9 @@ struct Tools {
   SimpleLineTool simpleLine;
   CircleOutlinedTool circleOutlined;
   BoxOutlinedTool boxOutlined;
+  CircleTool circle;
+  BoxTool box;
+  RoundedBoxTool roundedBox;
   PickTool pick;
   PanTool pan;
   Tool* dragging = nullptr;  // the tool that took the press
@@ -73,7 +77,10 @@ bool RunToolCommand(MenuItemNumber command) {
     Tool* tool;
   } entries[] = {{kCommandSimpleLine, &t.simpleLine},
                  {kCommandCircleOutlined, &t.circleOutlined},
-                 {kCommandBoxOutlined, &t.boxOutlined}};
+                 {kCommandBoxOutlined, &t.boxOutlined},
+                 {kCommandCircle, &t.circle},
+                 {kCommandBox, &t.box},
+                 {kCommandRoundedBox, &t.roundedBox}};
   for (const auto& entry : entries) {
     if (entry.command != command) continue;
     if (t.dragging != nullptr) CancelTool();
@@ -158,7 +165,8 @@ void ShowActiveTool() {
   Tk().SetMenuItemChecked(kBrushEntry, tool == static_cast<int>(colvaro::Tool::kBrush));
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
-  for (MenuItemNumber entry : {kCommandSimpleLine, kCommandCircleOutlined, kCommandBoxOutlined}) {
+  for (MenuItemNumber entry : {kCommandSimpleLine, kCommandCircleOutlined, kCommandBoxOutlined, kCommandCircle,
+                               kCommandBox, kCommandRoundedBox}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }

@@ -21,6 +21,9 @@ bool RunToolCommand(MenuItemNumber command);
 constexpr MenuItemNumber kCommandSimpleLine = 1;
 constexpr MenuItemNumber kCommandCircleOutlined = 4;
 constexpr MenuItemNumber kCommandBoxOutlined = 11;
+constexpr MenuItemNumber kCommandCircle = 3;
+constexpr MenuItemNumber kCommandBox = 5;
+constexpr MenuItemNumber kCommandRoundedBox = 10;
 
 void PressTool(const ToolEvent& e);
 void MoveTool(const ToolEvent& e);
