@@ -383,6 +383,17 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"View", "RefTitle", "view_refTitle", "Reference"},
     {"View", "RefOpen", "view_refOpen", "Open a Reference Picture"},
     {"View", "RefUnreadable", "view_refUnreadable", "This picture cannot be read: %1"},
+    {"Tools", "Brush", "tool_brush", "Brush"},
+    {"Tools", "EraserCircle", "tool_eraserCircle", "Eraser Circle"},
+    {"Tools", "EraserBrush", "tool_eraserBrush", "Eraser Brush"},
+    {"Tools", "Pick", "tool_pick", "Colour pick"},
+    {"Tools", "Pan", "tool_pan", "Pan"},
+    {"Tools", "SimpleLine", "tool_simpleLine", "Simple Line"},
+    {"Tools", "CircleOutlined", "tool_circleOutlined", "Circle outlined"},
+    {"Tools", "BoxOutlined", "tool_boxOutlined", "Box Outlined"},
+    {"Tools", "Circle", "tool_circle", "Circle"},
+    {"Tools", "Box", "tool_box", "Box"},
+    {"Tools", "RoundedBox", "tool_roundedBox", "Rounded Box"},
 });
 
 }  // namespace

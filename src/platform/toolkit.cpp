@@ -91,6 +91,7 @@ int Toolkit::GadgetInnerWindowY(ControlNumber) { return 0; }
 double Toolkit::GadgetPixelRatio(ControlNumber) { return 1.0; }
 void Toolkit::SetCanvasZoom(ControlNumber, int, int, bool) {}
 void Toolkit::SetCanvasTurn(ControlNumber, const Affine&, bool) {}
+void Toolkit::SetCanvasOverlay(ControlNumber, const CanvasOverlay&) {}
 void Toolkit::ResizeGadget(ControlNumber, int, int, int, int) {}
 int Toolkit::WindowScreenX(WindowNumber) { return 0; }
 int Toolkit::WindowScreenY(WindowNumber) { return 0; }

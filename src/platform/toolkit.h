@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas_overlay.h"
 #include "platform/image.h"
 #include "platform/view_turn.h"
 
@@ -283,6 +284,9 @@ class Toolkit {
   // from 8 device pixels per surface pixel, with the grid then); unturned, the
   // zoom alone as before. Beyond the surface it shows the surround grey.
   virtual void SetCanvasTurn(ControlNumber n, const Affine& canvasToSurface, bool turned);
+  // Lines drawn over the canvas in its own (logical) pixels, replacing the
+  // ones drawn before; no part of the surface.
+  virtual void SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay);
   virtual void OpenGadgetList(ControlNumber n, int tab = -1);
   virtual void CloseGadgetList();
 

@@ -71,9 +71,15 @@ constexpr struct {
   ToolbarIcon icon;
   const char* tipKey;  // nullptr: no tip
 } kToolBar[] = {
-    {0, ToolbarIcon::kNew, "tip_new"}, {1, ToolbarIcon::kOpen, "tip_open"}, {2, ToolbarIcon::kSave, "tip_save"},
-    {-1, ToolbarIcon::kNew, nullptr},  {10, ToolbarIcon::kDelete, nullptr}, {-1, ToolbarIcon::kNew, nullptr},
-    {11, ToolbarIcon::kUndo, nullptr}, {12, ToolbarIcon::kRedo, nullptr},   {-1, ToolbarIcon::kNew, nullptr},
+    {kButtonNew, ToolbarIcon::kNew, "tip_new"},
+    {kButtonOpen, ToolbarIcon::kOpen, "tip_open"},
+    {kButtonSave, ToolbarIcon::kSave, "tip_save"},
+    {-1, ToolbarIcon::kNew, nullptr},
+    {kButtonDeleteLayer, ToolbarIcon::kDelete, nullptr},
+    {-1, ToolbarIcon::kNew, nullptr},
+    {kButtonUndo, ToolbarIcon::kUndo, nullptr},
+    {kButtonRedo, ToolbarIcon::kRedo, nullptr},
+    {-1, ToolbarIcon::kNew, nullptr},
 };
 
 // The blend pop-up's separators follow the modes of these places.

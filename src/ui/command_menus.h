@@ -3,7 +3,17 @@
 // check marks kept up to date.
 #pragma once
 
+#include "platform/toolkit.h"
+
 namespace colvaro {
+
+// The toolbar's buttons.
+constexpr MenuItemNumber kButtonNew = 210;
+constexpr MenuItemNumber kButtonOpen = 211;
+constexpr MenuItemNumber kButtonSave = 212;
+constexpr MenuItemNumber kButtonDeleteLayer = 213;
+constexpr MenuItemNumber kButtonUndo = 214;
+constexpr MenuItemNumber kButtonRedo = 215;
 
 void BuildMenuBar();
 void BuildToolBar();

@@ -32,6 +32,7 @@
 #include "ui/canvas_view.h"
 #include "ui/clipboard_commands.h"
 #include "ui/colour_swatches.h"
+#include "ui/command_menus.h"
 #include "ui/command_table.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
@@ -45,6 +46,7 @@
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 
@@ -197,7 +199,13 @@ namespace {
 
 // --- The entries' work ----------------------------------------------------------
 
-void SetTool(Tool tool) { G().tool = tool; }
+// The brush and the erasers (entry n) leave any line or shape tool for the painting one.
+void SetTool(MenuItemNumber n, Tool tool) {
+  tools::RunToolCommand(n);
+  G().tool = tool;
+}
+
+void ChooseTool(MenuItemNumber n) { tools::RunToolCommand(n); }
 
 void Toggle(std::int8_t& flag) { flag = static_cast<std::int8_t>(1 - flag); }
 
@@ -223,23 +231,11 @@ void AddNotMadeYet(Entries& t) {
     const char* key;
     const char* shortcut;  // shown after a tab and bound
   } entries[] = {
-      {0, nullptr, nullptr},  // the toolbar's first button
-      {1, "SimpleLine", nullptr},
-      {2, "ThickLine", nullptr},
-      {3, "Sh_circle", nullptr},
-      {4, "Sh_circle_outline", nullptr},
-      {5, "Sh_box", nullptr},
-      {10, "Sh_boxround", nullptr},
-      {11, "Sh_boxoutline", nullptr},
-      {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
-      {13, "BrushLine", nullptr},
-      {14, "SpeedLine", nullptr},
-      {15, "RadialLine", nullptr},
-      {28, "Imp_preset", "Ctrl+Shift+P"},
-      {29, "Imp_swatch", "Ctrl+Shift+N"},
-      {71, "Mark", "Alt+R"},
-      {72, "Measure", "Ctrl+R"},
-      {80, "RGB", nullptr},
+      {2, "ThickLine", nullptr},          {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
+      {13, "BrushLine", nullptr},         {14, "SpeedLine", nullptr},
+      {15, "RadialLine", nullptr},        {28, "Imp_preset", "Ctrl+Shift+P"},
+      {29, "Imp_swatch", "Ctrl+Shift+N"}, {71, "Mark", "Alt+R"},
+      {72, "Measure", "Ctrl+R"},          {80, "RGB", nullptr},
   };
   for (const auto& e : entries) {
     Command c{.number = e.n, .captionKey = e.key, .hint = e.shortcut, .run = NotMadeYet};
@@ -376,11 +372,22 @@ void AddPictureAndLayerEntries(Entries& t) {
 }
 
 void AddToolAndBrushEntries(Entries& t) {
-  t.push_back({.number = 9, .captionKey = "BrushCustom", .run = [](MenuItemNumber) { SetTool(Tool::kBrush); }});
+  // The line and shape tools: each takes the drags until another tool is chosen.
+  const struct {
+    MenuItemNumber n;
+    const char* key;
+  } shapes[] = {{tools::kCommandSimpleLine, "SimpleLine"},
+                {tools::kCommandCircle, "Sh_circle"},
+                {tools::kCommandCircleOutlined, "Sh_circle_outline"},
+                {tools::kCommandBox, "Sh_box"},
+                {tools::kCommandRoundedBox, "Sh_boxround"},
+                {tools::kCommandBoxOutlined, "Sh_boxoutline"}};
+  for (const auto& shape : shapes) t.push_back({.number = shape.n, .captionKey = shape.key, .run = ChooseTool});
+  t.push_back({.number = 9, .captionKey = "BrushCustom", .run = [](MenuItemNumber n) { SetTool(n, Tool::kBrush); }});
   t.push_back(
-      {.number = 16, .captionKey = "T_eraserCircle", .run = [](MenuItemNumber) { SetTool(Tool::kCircleEraser); }});
+      {.number = 16, .captionKey = "T_eraserCircle", .run = [](MenuItemNumber n) { SetTool(n, Tool::kCircleEraser); }});
   t.push_back(
-      {.number = 17, .captionKey = "T_eraserBrush", .run = [](MenuItemNumber) { SetTool(Tool::kBrushEraser); }});
+      {.number = 17, .captionKey = "T_eraserBrush", .run = [](MenuItemNumber n) { SetTool(n, Tool::kBrushEraser); }});
   t.push_back({.number = 100,
                .captionKey = "P_r_size",
                .hint = "D",
@@ -438,6 +445,17 @@ void AddToolAndBrushEntries(Entries& t) {
   t.push_back({.number = kCommandSmoothing, .captionKey = "P_smooth", .run = StrokeCommand});
 }
 
+// The toolbar's buttons: numbers of their own (the low ones are the Tools
+// entries'), each doing what its menu entry does.
+void AddToolBarEntries(Entries& t) {
+  t.push_back({.number = kButtonNew, .run = [](MenuItemNumber) { RunCommand(20); }});
+  t.push_back({.number = kButtonOpen, .run = [](MenuItemNumber) { RunCommand(21); }});
+  t.push_back({.number = kButtonSave, .run = [](MenuItemNumber) { RunCommand(22); }});
+  t.push_back({.number = kButtonDeleteLayer, .run = [](MenuItemNumber) { RunCommand(181); }});
+  t.push_back({.number = kButtonUndo, .run = [](MenuItemNumber) { RunCommand(kCommandUndo); }, .enabled = CanUndo});
+  t.push_back({.number = kButtonRedo, .run = [](MenuItemNumber) { RunCommand(kCommandRedo); }, .enabled = CanRedo});
+}
+
 void AddProgramEntries(Entries& t) {
   t.push_back({.number = 146, .captionKey = "Pref", .run = [](MenuItemNumber) { ShowPreferencesDialog(); }});
   t.push_back({.number = 160, .captionKey = "About", .run = [](MenuItemNumber) { ShowAboutBox(); }});
@@ -457,6 +475,7 @@ const std::vector<Command>& CommandTable() {
     AddViewEntries(t);
     AddPictureAndLayerEntries(t);
     AddToolAndBrushEntries(t);
+    AddToolBarEntries(t);
     AddProgramEntries(t);
     return t;
   }();

@@ -26,6 +26,8 @@
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/pick_tool.h"
+#include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 
@@ -35,12 +37,9 @@ namespace {
 
 std::string U(unsigned v) { return std::to_string(v); }
 
-void FocusCanvas() { Tk().SetActiveGadget(ctl::kCanvas); }
+constexpr MenuItemNumber kCommandQuit = 23;
 
-bool ActiveLayerPaintable() {
-  const GlobalState& g = G();
-  return g.activeLayerVisible == 1 && g.activeLayerLocked == 0;
-}
+void FocusCanvas() { Tk().SetActiveGadget(ctl::kCanvas); }
 
 // --- Prologue ---------------------------------------------------------------
 
@@ -108,25 +107,6 @@ bool PointerOverCanvasArea() {
   return g.mouseX >= 0 && g.mouseY >= 0 && g.mouseX < innerW && g.mouseY < innerH;
 }
 
-// --- Colour pick --------------------------------------------------------------
-
-// The surface is as the screen shows it: only a stroke's moves leave changes
-// for later, and no stroke runs while the pick does.
-void Pick() {
-  GlobalState& g = G();
-  const Image& surface = CanvasSurface();
-  Color c = 0;
-  if (g.canvasMouseX >= 0 && g.canvasMouseY >= 0 && g.canvasMouseX < surface.width && g.canvasMouseY < surface.height) {
-    c = surface.At(g.canvasMouseX, g.canvasMouseY) & 0xFFFFFFu;
-  }
-  g.pickedColor = c;
-  g.pickedRed = static_cast<std::uint8_t>(Red(c));
-  g.pickedGreen = static_cast<std::uint8_t>(Green(c));
-  g.pickedBlue = static_cast<std::uint8_t>(Blue(c));
-}
-
-void TakePickedColor() { SetPaintColor(G().pickedColor); }
-
 // --- Raw messages ---------------------------------------------------------------
 
 // The window asked to close is the one the request names; the active window
@@ -155,48 +135,53 @@ void FollowControlKey() {
   if (control == 0) g.pickState = pick::kOff;
 }
 
-void OnLeftPress(const Event& e) {
-  GlobalState& g = G();
-  FollowControlKey();
-  if (P().spaceHeld && g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
-    if (P().shiftHeld) {
-      BeginTurn();
-    } else {
-      BeginPan();
-    }
-    return;
-  }
-  if (g.pickState == pick::kArmed) {
-    g.pickState = pick::kPicking;
-  } else if (g.pickState == pick::kOff && e.window == win::kMain && PointerOverCanvasArea()) {
-    if (ActiveLayerPaintable()) {
-      g.painting = true;
-      BeginStrokeStep();  // before the stroke, which takes its pixel observer
-      // The press itself paints when it lands on the document (with spacing).
-      if (g.mouseInDocument == 1 && g.dialogOpen == 0) {
-        BeginStroke(P().document, P().pressure);
-      } else {
-        BeginStroke();
-      }
-    } else {
-      Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
-      g.canvasGuard = guard::kAfterControl;
-    }
-  }
-  if (g.canvasGuard == guard::kAfterControl) g.canvasGuard = guard::kOpen;
-}
-
-void StopPainting() {
-  G().painting = false;
-  EndStroke();
-  EndStrokeStep();
-}
-
-// While painting, the brush dabs on the document point under the pointer.
-void OnMouseMove() {
+// The tool event of the window's pointer now.
+tools::ToolEvent WindowToolEvent(const Event& e, unsigned buttons) {
   const GlobalState& g = G();
-  if (g.mouseInDocument != 1 || g.dialogOpen != 0 || g.canvasGuard != guard::kOpen || !g.painting) return;
-  StrokeTo(P().document, P().pressure);
+  tools::ToolEvent t;
+  t.point = P().document;
+  t.pressure = P().pressure;
+  t.buttons = buttons;
+  if (Tk().EventControlKey() == 1) t.modifiers |= tools::modifier::kControl;
+  if (P().spaceHeld) t.modifiers |= tools::modifier::kSpace;
+  if (P().shiftHeld) t.modifiers |= tools::modifier::kShift;
+  t.overCanvas = e.window == win::kMain && PointerOverCanvasArea();
+  t.inDocument = g.mouseInDocument == 1 && g.dialogOpen == 0 && g.canvasGuard == guard::kOpen;
+  return t;
+}
+
+// The canvas control's report: the document point of its pixel.
+tools::ToolEvent CanvasToolEvent(const Event& e) {
+  const GlobalState& g = G();
+  tools::ToolEvent t;
+  t.source = tools::PointerSource::kCanvas;
+  const ViewPoint d = P().view.CanvasToDocument({static_cast<double>(e.canvasX), static_cast<double>(e.canvasY)});
+  t.point = {static_cast<float>(d.x), static_cast<float>(d.y)};
+  t.overCanvas = true;
+  t.inDocument = g.mouseInDocument == 1 && g.dialogOpen == 0 && g.canvasGuard == guard::kOpen;
+  return t;
+}
+
+bool InsideDocument(int x, int y) {
+  const GlobalState& g = G();
+  return x >= 1 && x <= g.docWidth && y >= 1 && y <= g.docHeight;
+}
+
+// A press opens the canvas after a control or a closed dialog: the guard is
+// for a toolkit that would hand the click that closed a dialog on to the
+// canvas, and the press here is the painter's own.
+void OpenCanvasAtPress() {
+  GlobalState& g = G();
+  if (g.canvasGuard != guard::kAfterControl && g.canvasGuard != guard::kAfterDialog) return;
+  g.canvasGuard = guard::kOpen;
+  const int x = DocumentPixel(P().document.x), y = DocumentPixel(P().document.y);
+  g.mouseInDocument = InsideDocument(x, y) ? 1 : 0;
+}
+
+void OnLeftPress(const Event& e) {
+  FollowControlKey();
+  OpenCanvasAtPress();
+  tools::PressTool(WindowToolEvent(e, tools::button::kLeft));
 }
 
 // --- The canvas control -----------------------------------------------------------
@@ -216,24 +201,20 @@ void OnCanvasEvent(const Event& e) {
   switch (e.type) {
     case kEventCanvasMouseMove:
       TakeCanvasPointer(e);
-      if (g.canvasMouseX >= 1 && g.canvasMouseX <= g.docWidth && g.canvasMouseY >= 1 && g.canvasMouseY <= g.docHeight) {
+      if (InsideDocument(g.canvasMouseX, g.canvasMouseY)) {
         if (g.canvasGuard == guard::kOpen) g.mouseInDocument = 1;
       } else {
         g.mouseInDocument = 0;
       }
-      if (g.pickState == pick::kPicking) {
-        Pick();
-        TakePickedColor();
-        UpdateReadouts();
-      }
+      tools::MoveTool(CanvasToolEvent(e));
       break;
     case kEventCanvasKeyDown:
       if (e.key == kVkB) g.tool = Tool::kBrush;
       if (e.key == kVkE) g.tool = Tool::kBrushEraser;
       break;
     case kEventCanvasLeftButtonDown:
-      Pick();
-      if (g.pickState == pick::kPicking) TakePickedColor();
+      tools::PickUnderPointer();  // the picked readout, whatever the tool
+      tools::PressTool(CanvasToolEvent(e));
       UpdateReadouts();
       break;
     default:
@@ -425,58 +406,61 @@ void HandleEvent(const Event& e) {
       if (e.key == kVkControl && g.pickState == pick::kOff) g.pickState = pick::kArmed;
       if (e.key == kVkSpace) P().spaceHeld = true;
       if (e.key == kVkShift) P().shiftHeld = true;
+      if (e.key == kVkEscape) tools::CancelTool();
       break;
     case EventKind::kKeyUp:
       if (e.key == kVkControl) g.pickState = pick::kOff;
       if (e.key == kVkSpace) P().spaceHeld = false;
       if (e.key == kVkShift) P().shiftHeld = false;
       break;
-    case EventKind::kMouseMove:
-      if (Panning()) {
-        PanToPointer();
-      } else {
-        OnMouseMove();
-      }
+    case EventKind::kMouseMove: {
+      const tools::ToolEvent t = WindowToolEvent(e, 0);
+      tools::MoveTool(t);
+      tools::ShowToolOverlay(P().view, t);
       break;
+    }
     case EventKind::kLeftButtonDown:
       EndStepMerging();  // a new drag
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
-      EndPan();
-      StopPainting();
+      tools::ReleaseTool(WindowToolEvent(e, tools::button::kLeft));
       EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;
       if (g.pickState == pick::kPicking) g.pickState = pick::kArmed;
       break;
     case EventKind::kRightButtonUp:
-      if (g.mouseInDocument == 1) StopPainting();
+      if (g.mouseInDocument == 1) tools::ReleaseTool(WindowToolEvent(e, tools::button::kRight));
       break;
     case EventKind::kGadget:
       OnControl(e);
       break;
     case EventKind::kMenu:
-      RunCommand(e.source);
+      // Esc (the Quit shortcut) during a drag cancels the drag.
+      if (e.source == kCommandQuit && tools::ToolDragging()) {
+        tools::CancelTool();
+      } else {
+        RunCommand(e.source);
+      }
       break;
     case EventKind::kSizeWindow:
       if (e.window == win::kMain) FitMainWindowLayout();
       break;
     case EventKind::kMiddleButtonDown:
-      if (e.window == win::kMain && PointerOverCanvasArea()) {
-        if (P().shiftHeld) {
-          BeginTurn();
-        } else {
-          BeginPan();
-        }
-      }
+      tools::PressTool(WindowToolEvent(e, tools::button::kMiddle));
       break;
     case EventKind::kMiddleButtonUp:
-      EndPan();
+      tools::ReleaseTool(WindowToolEvent(e, tools::button::kMiddle));
       break;
     default:
       break;
   }
+  // A dialog opened during a drag ends the drag.
+  if ((g.dialogOpen != 0 || g.canvasGuard == guard::kInDialog) && tools::ToolDragging()) tools::CancelTool();
   RefreshCommandStates();
+  tools::ShowActiveTool();
+  // What the tool shows over the canvas follows presses, releases and Esc too.
+  if (e.kind != EventKind::kMouseMove) tools::ShowToolOverlay(P().view, WindowToolEvent(e, 0));
 }
 
 }  // namespace colvaro

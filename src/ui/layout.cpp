@@ -13,6 +13,7 @@
 #include "ui/command_menus.h"
 #include "ui/layout_fit.h"
 #include "ui/readouts.h"
+#include "ui/tools/tool_controller.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
 
@@ -188,8 +189,10 @@ void BuildStatusBar() {
   Tk().AddStatusBarField(110);
   Tk().AddStatusBarField(250);
   Tk().AddStatusBarField(-1);
+  Tk().AddStatusBarField(130);  // the tool in use
   Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
   ShowDocumentSize();
+  tools::StartTools();
 }
 
 }  // namespace

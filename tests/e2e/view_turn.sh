@@ -15,6 +15,7 @@ set_option brush tool 1
 start_untitled
 find_canvas_on_rows 500 550 600 >/dev/null || fail "canvas not found on the screen"
 for _ in 1 2 3 4 5 6; do key ctrl+bracketright; done
+xdotool mousemove --sync 5 5 # off the canvas: the brush outline goes with the pointer
 sleep 0.5
 # Turned, the document is 200 wide on the screen.
 origin=$(find_canvas_on_rows 500 550 600) || fail "the turned canvas not found on the screen"

@@ -61,6 +61,7 @@ class FakeToolkit : public Toolkit {
   // When set, every Yes/No box gets this answer without taking one of `answers`.
   std::optional<bool> yesNoAnswer;
   std::vector<Rect> canvasRepaints;
+  CanvasOverlay canvasOverlay;  // the lines the canvas shows over its surface
   std::vector<std::pair<int, std::pair<int, int>>> popupsShown;
   std::string helpShown;  // the page ShowHelpWindow was given last
   bool helpWindowWorks = true;
@@ -145,6 +146,7 @@ class FakeToolkit : public Toolkit {
   void SetGadgetImage(ControlNumber n, const Image* image) override;
   bool CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image* surface, unsigned flags) override;
   void CanvasChanged(ControlNumber, const Rect& changed) override { canvasRepaints.push_back(changed); }
+  void SetCanvasOverlay(ControlNumber, const CanvasOverlay& overlay) override { canvasOverlay = overlay; }
   void OpenGadgetList(ControlNumber n, int tab) override;
   void CloseGadgetList() override;
 

@@ -968,7 +968,9 @@ TEST_F(DispatchTest, CloseRequestOfASecondaryWindow) {
 
 // --- The guard after a dialog ----------------------------------------------------
 
-TEST_F(DispatchTest, TheFirstStrokeAfterADialogPaintsNothingTheNextOnePaints) {
+// The press after a dialog is the painter's own: it paints its whole stroke,
+// from the press point on.
+TEST_F(DispatchTest, TheFirstStrokeAfterADialogPaintsAllOfIt) {
   tk->beforeWait = [](GuardedToolkit& t) {
     if (t.IsWindow(win::kNewDocument) && t.events.empty()) {
       Event ok;
@@ -983,9 +985,8 @@ TEST_F(DispatchTest, TheFirstStrokeAfterADialogPaintsNothingTheNextOnePaints) {
   EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
   EXPECT_EQ(G().dialogOpen, 0);
   Stroke(100, 300, 200);
-  EXPECT_TRUE(LayerUntouched());
-  Stroke(100, 300, 200);
-  EXPECT_TRUE(Painted(300, 200));
+  for (int x : {100, 150, 200, 250, 300}) EXPECT_TRUE(Painted(x, 200)) << x;
+  EXPECT_FALSE(Painted(330, 200));
 }
 
 TEST_F(DispatchTest, AfterAControlTheVeryNextPressPaints) {

@@ -8,6 +8,7 @@
 
 #include "app/language.h"
 #include "document/canvas.h"
+#include "ui/command_menus.h"
 #include "ui/menu_keys.h"
 #include "ui/shell_fixture.h"
 
@@ -433,16 +434,17 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
 }
 
 TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
-  EXPECT_EQ(tk->toolbar, (std::vector<std::pair<int, std::string>>{{0, "Nouveau"},
-                                                                   {1, "Ouvrir"},
-                                                                   {2, "Enregistrer"},
+  EXPECT_EQ(tk->toolbar, (std::vector<std::pair<int, std::string>>{{kButtonNew, "Nouveau"},
+                                                                   {kButtonOpen, "Ouvrir"},
+                                                                   {kButtonSave, "Enregistrer"},
                                                                    {-1, ""},
-                                                                   {10, ""},
+                                                                   {kButtonDeleteLayer, ""},
                                                                    {-1, ""},
-                                                                   {11, ""},
-                                                                   {12, ""},
+                                                                   {kButtonUndo, ""},
+                                                                   {kButtonRedo, ""},
                                                                    {-1, ""}}));
-  EXPECT_EQ(tk->statusWidths, (std::vector<int>{120, 110, 250, -1}));
+  EXPECT_EQ(tk->statusWidths, (std::vector<int>{120, 110, 250, -1, 130}));
+  EXPECT_EQ(tk->statusTexts[4], "Pinceau");  // the tool in use
   EXPECT_EQ(tk->statusTexts[1], "Zoom : 100%");
   EXPECT_EQ(tk->statusTexts[2], LookUpText("SizeDoc") + " : 2000 / 2000");
   EXPECT_EQ(tk->statusTexts[3], "");

@@ -249,7 +249,9 @@ TEST_F(QtShellTest, AtTwoHundredFiftyAndFourHundredPercentAStrokeLandsUnderThePo
     EXPECT_FALSE(Painted(480, 300));
     // Nothing where a 100 % mapping would have put the stroke.
     EXPECT_FALSE(Painted((x0 + x1) / 2, y));
-    // The screen: blocks of the surface when magnified, box averages when reduced.
+    // The screen: blocks of the surface when magnified, box averages when reduced
+    // (without the brush's outline, which is drawn over them).
+    Tk().SetCanvasOverlay(ctl::kCanvas, {});
     const QImage shown = canvas->grab(QRect(x0, y - 20, x1 - x0, 40)).toImage();
     const PixelPlane source{reinterpret_cast<const std::uint32_t*>(QtTk()->CanvasMirror(ctl::kCanvas)->constBits()),
                             2000, 2000, QtTk()->CanvasMirror(ctl::kCanvas)->bytesPerLine() / 4};
@@ -570,14 +572,13 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   Dispatch();
   EXPECT_FALSE(Tk().IsWindow(win::kNewDocument));
   ActivateAndWait(win::kMain);
-  CanvasStroke(100, 160, 120);  // the first stroke after a dialog paints nothing
-  CanvasStroke(100, 160, 120);
+  CanvasStroke(100, 160, 120);  // the first stroke after a dialog paints
   EXPECT_TRUE(Painted(160, 120));
   EXPECT_EQ(G().colorFG, kPaint);
   EXPECT_EQ(G().pickState, pick::kOff);
 }
 
-TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
+TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsAllOfIt) {
   QTimer clicker;
   clicker.setInterval(20);
   QObject::connect(&clicker, &QTimer::timeout, [&] {
@@ -596,9 +597,7 @@ TEST_F(QtShellTest, TheFirstStrokeAfterADialogPaintsNothing) {
   EXPECT_EQ(G().dialogOpen, 0);
   ActivateAndWait(win::kMain);
   CanvasStroke(100, 160, 100);
-  EXPECT_TRUE(LayerUntouched());
-  CanvasStroke(100, 160, 100);
-  EXPECT_TRUE(Painted(160, 100));
+  for (int x : {100, 130, 160}) EXPECT_TRUE(Painted(x, 100)) << x;
 }
 
 TEST_F(QtShellTest, TheDialogCloseBoxEndsIt) {
@@ -943,6 +942,7 @@ TEST_F(QtShellTest, AStrokeAtThirtyDegreesAndMirroredLandsUnderThePointer) {
     ScrollTo(G().canvasMargin / 2 + x0 - 200, G().canvasMargin / 2 + y - 200);
     ASSERT_TRUE(OnScreen(x0, y) && OnScreen(x1, y));
     CanvasStroke(x0, x1, y, 6);
+    Tk().SetCanvasOverlay(ctl::kCanvas, {});  // the brush outline is no part of the picture
     QWidget* canvas = GadgetWidget(ctl::kCanvas);
     const QImage shown = canvas->grab(QRect(x0 - 40, y - 40, 140, 80)).toImage();
     const QRgb paint =

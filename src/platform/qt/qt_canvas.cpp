@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/qt_convert.h"
@@ -217,6 +219,58 @@ void CanvasWidget::DrawFocusFrame(QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(kFocusInset, kFocusInset, width() - 2 * kFocusInset - 1, height() - 2 * kFocusInset - 1);
   }
+  PaintOverlay(painter);
+}
+
+namespace {
+
+QRect OverlayBounds(const CanvasOverlay& overlay) {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (const OverlayPath& path : overlay.paths) {
+    for (const OverlayPoint& p : path.points) {
+      left = any ? std::min(left, p.x) : p.x;
+      top = any ? std::min(top, p.y) : p.y;
+      right = any ? std::max(right, p.x) : p.x;
+      bottom = any ? std::max(bottom, p.y) : p.y;
+      any = true;
+    }
+  }
+  if (!any) return {};
+  // The lines' width and their antialiasing reach past the points.
+  const int l = static_cast<int>(std::floor(left)) - 3, t = static_cast<int>(std::floor(top)) - 3;
+  return QRect(l, t, static_cast<int>(std::ceil(right)) + 4 - l, static_cast<int>(std::ceil(bottom)) + 4 - t);
+}
+
+}  // namespace
+
+void CanvasWidget::SetOverlay(const CanvasOverlay& overlay) {
+  if (overlay == overlay_) return;
+  const QRect before = overlayBounds_;
+  overlay_ = overlay;
+  overlayBounds_ = OverlayBounds(overlay_);
+  const QRegion both = QRegion(before.intersected(rect())).united(overlayBounds_.intersected(rect()));
+  if (!both.isEmpty()) update(both);
+}
+
+// A light line under a dark one: seen on any picture.
+void CanvasWidget::PaintOverlay(QPainter& painter) const {
+  if (overlay_.Empty()) return;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  for (const QColor& colour : {QColor(255, 255, 255, 200), QColor(0, 0, 0, 230)}) {
+    painter.setPen(QPen(colour, colour.red() == 255 ? 3.0 : 1.0));
+    for (const OverlayPath& path : overlay_.paths) {
+      QPolygonF line;
+      for (const OverlayPoint& p : path.points) line << QPointF(p.x, p.y);
+      if (path.closed) {
+        painter.drawPolygon(line);
+      } else {
+        painter.drawPolyline(line);
+      }
+    }
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void CanvasWidget::Report(int type, const QMouseEvent* event) {
@@ -253,6 +307,11 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
 void CanvasWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   UpdateFocusFrame();
+}
+
+void CanvasWidget::leaveEvent(QEvent* event) {
+  SetOverlay({});
+  QWidget::leaveEvent(event);
 }
 
 void CanvasWidget::focusOutEvent(QFocusEvent* event) {

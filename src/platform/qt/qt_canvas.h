@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/canvas_overlay.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "platform/view_scale.h"
@@ -30,6 +31,9 @@ class CanvasWidget : public QWidget {
   bool Turned() const { return turned_; }
   ViewScale Zoom() const { return zoom_; }
   bool Grid() const { return grid_; }
+  // The lines drawn over the surface; the parts they leave and reach are repainted.
+  void SetOverlay(const CanvasOverlay& overlay);
+  const CanvasOverlay& Overlay() const { return overlay_; }
   const QImage& Mirror() const { return mirror_; }
   Image* Surface() const { return surface_; }
   // The region of the latest paint, for tests.
@@ -48,6 +52,8 @@ class CanvasWidget : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // The overlay (the brush's outline) follows the pointer: it goes when the pointer leaves.
+  void leaveEvent(QEvent* event) override;
 
  private:
   void Report(int type, const QMouseEvent* event);
@@ -61,6 +67,7 @@ class CanvasWidget : public QWidget {
   void DrawFocusFrame(QPainter& painter);
   void RenderTurnedPart(QImage& pixels, QPoint at, const QRect& deviceRect) const;
   PixelPlane MirrorPlane() const;
+  void PaintOverlay(QPainter& painter) const;
 
   Image* surface_;
   QImage mirror_;
@@ -72,6 +79,8 @@ class CanvasWidget : public QWidget {
   Affine toCanvas_;   // its inverse
   QRegion lastPainted_;
   bool lastInPlace_ = false;
+  CanvasOverlay overlay_;
+  QRect overlayBounds_;  // what the overlay drawn covers
 };
 
 }  // namespace colvaro::qt

@@ -422,6 +422,10 @@ void Gadgets::SetCanvasTurn(ControlNumber n, const Affine& canvasToSurface, bool
   if (CanvasWidget* c = Canvas(n)) c->SetTurn(canvasToSurface, turned);
 }
 
+void Gadgets::SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay) {
+  if (CanvasWidget* c = Canvas(n)) c->SetOverlay(overlay);
+}
+
 void Gadgets::ResizeGadget(ControlNumber n, int x, int y, int w, int h) {
   if (const Gadget* g = s_.FindGadget(n)) g->widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
 }

@@ -38,6 +38,7 @@ class Gadgets {
   void CanvasChanged(ControlNumber n, const Rect& changed);
   void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid);
   void SetCanvasTurn(ControlNumber n, const Affine& canvasToSurface, bool turned);
+  void SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay);
   void ResizeGadget(ControlNumber n, int x, int y, int w, int h);
   CanvasWidget* Canvas(ControlNumber n) const;
   const QImage* CanvasMirror(ControlNumber n) const;

@@ -238,6 +238,10 @@ bool QtToolkit::CanvasGadget(ControlNumber n, int x, int y, int w, int h, Image*
 
 void QtToolkit::CanvasChanged(ControlNumber n, const Rect& changed) { gadgets_.CanvasChanged(n, changed); }
 
+void QtToolkit::SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay) {
+  gadgets_.SetCanvasOverlay(n, overlay);
+}
+
 void QtToolkit::SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) {
   gadgets_.SetCanvasZoom(n, zoomNum, zoomDen, grid);
 }

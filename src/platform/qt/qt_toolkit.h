@@ -114,6 +114,7 @@ class QtToolkit : public Toolkit {
   void CanvasChanged(ControlNumber n, const Rect& changed) override;
   void SetCanvasZoom(ControlNumber n, int zoomNum, int zoomDen, bool grid) override;
   void SetCanvasTurn(ControlNumber n, const Affine& canvasToSurface, bool turned) override;
+  void SetCanvasOverlay(ControlNumber n, const CanvasOverlay& overlay) override;
   void ResizeGadget(ControlNumber n, int x, int y, int w, int h) override;
   void OpenGadgetList(ControlNumber n, int tab = -1) override;
   void CloseGadgetList() override;

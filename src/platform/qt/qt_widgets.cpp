@@ -78,9 +78,12 @@ void StatusBarWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void StatusBarWidget::Arrange() {
+  // The field of width -1 takes what the fixed fields leave, wherever it is.
+  int fixed = 0;
+  for (const FieldData& f : fields_) fixed += std::max(f.width, 0);
   int x = 0;
   for (const FieldData& f : fields_) {
-    const int w = f.width < 0 ? std::max(0, width() - x) : f.width;
+    const int w = f.width < 0 ? std::max(0, width() - fixed) : f.width;
     f.label->setGeometry(x, 0, w, height());
     x += w;
   }

@@ -1,0 +1,97 @@
+#include "ui/tools/line_tool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/state_values.h"
+#include "platform/toolkit.h"
+#include "ui/stroke_history.h"
+#include "ui/stroke_input.h"
+
+namespace colvaro::tools {
+
+namespace {
+
+// A dab placed at a point lies centred on its pixel.
+DabPoint PixelCentre(DabPoint p) { return {std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f}; }
+
+}  // namespace
+
+ToolResult DabPathTool::Press(const ToolEvent& e) {
+  GlobalState& g = G();
+  if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
+  if (g.activeLayerVisible != 1 || g.activeLayerLocked != 0) {
+    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
+    g.canvasGuard = guard::kAfterControl;
+    return {};
+  }
+  dragging_ = true;
+  from_ = to_ = PixelCentre(e.point);
+  return {};
+}
+
+ToolResult DabPathTool::Move(const ToolEvent& e) {
+  if (dragging_ && e.source == PointerSource::kWindow) to_ = PixelCentre(e.point);
+  return {};
+}
+
+ToolResult DabPathTool::Release(const ToolEvent& e) {
+  if (!dragging_) return {};
+  if (e.source == PointerSource::kWindow) to_ = PixelCentre(e.point);
+  dragging_ = false;
+  const std::vector<DabPoint> path = Path(from_, to_);
+  if (path.empty()) return {};
+  GlobalState& g = G();
+  g.painting = 1;
+  BeginStrokeStep();
+  BeginStroke(path.front(), 1.0f);
+  // The stroke places the dabs between the path's points.
+  for (std::size_t i = 1; i < path.size(); ++i) StrokeTo(path[i], 1.0f);
+  const StrokeRecord record = EndStroke();
+  EndStrokeStep();
+  g.painting = 0;
+  ToolResult out;
+  if (!record.changed.Empty()) out.changed.push_back(record.changed);
+  return out;
+}
+
+ToolResult DabPathTool::Cancel() {
+  dragging_ = false;
+  return {};
+}
+
+void DabPathTool::Overlay(const ToolEvent&, CanvasOverlay& out) const {
+  if (!dragging_) return;
+  OverlayPath line;
+  for (const DabPoint& p : Path(from_, to_)) line.points.push_back({p.x, p.y});
+  out.paths.push_back(std::move(line));
+}
+
+std::vector<DabPoint> SimpleLineTool::Path(DabPoint from, DabPoint to) const {
+  if (from.x == to.x && from.y == to.y) return {from};
+  return {from, to};
+}
+
+std::vector<DabPoint> BoxOutlinedTool::Path(DabPoint from, DabPoint to) const {
+  if (from.x == to.x || from.y == to.y) return SimpleLineTool().Path(from, to);
+  return {from, {to.x, from.y}, to, {from.x, to.y}, from};
+}
+
+std::vector<DabPoint> CircleOutlinedTool::Path(DabPoint from, DabPoint to) const {
+  const double cx = (from.x + to.x) / 2.0, cy = (from.y + to.y) / 2.0;
+  const double rx = std::fabs(to.x - from.x) / 2.0, ry = std::fabs(to.y - from.y) / 2.0;
+  if (rx == 0.0 || ry == 0.0) return SimpleLineTool().Path(from, to);
+  // Close enough that the chords lie within a fraction of a pixel of the ellipse.
+  const int steps = std::clamp(static_cast<int>(std::ceil(2.0 * std::numbers::pi * std::max(rx, ry) / 4.0)), 16, 4096);
+  std::vector<DabPoint> path;
+  for (int i = 0; i <= steps; ++i) {
+    const double a = 2.0 * std::numbers::pi * (i % steps) / steps;
+    path.push_back({static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a))});
+  }
+  return path;
+}
+
+}  // namespace colvaro::tools

@@ -1,0 +1,196 @@
+#include "ui/tools/tool_controller.h"
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/numbers.h"
+#include "app/state_values.h"
+#include "platform/toolkit.h"
+#include "ui/tools/brush_tool.h"
+#include "ui/tools/eraser_tool.h"
+#include "ui/tools/line_tool.h"
+#include "ui/tools/pan_tool.h"
+#include "ui/tools/pick_tool.h"
+#include "ui/tools/shape_tools.h"
+
+namespace colvaro::tools {
+
+namespace {
+
+// The Tools entries that choose the brush and the erasers.
+constexpr MenuItemNumber kBrushEntry = 9;
+constexpr MenuItemNumber kCircleEraserEntry = 16;
+constexpr MenuItemNumber kBrushEraserEntry = 17;
+
+struct Tools {
+  BrushTool brush;
+  CircleEraserTool circleEraser;
+  BrushEraserTool brushEraser;
+  SimpleLineTool simpleLine;
+  CircleOutlinedTool circleOutlined;
+  BoxOutlinedTool boxOutlined;
+  CircleTool circle;
+  BoxTool box;
+  RoundedBoxTool roundedBox;
+  PickTool pick;
+  PanTool pan;
+  Tool* dragging = nullptr;  // the tool that took the press
+  // A line or shape tool chosen while G().tool was `chosenOver`; choosing the
+  // brush or an eraser (B, E, their entries) leaves it.
+  Tool* chosen = nullptr;
+  int chosenOver = -1;
+  MenuItemNumber chosenEntry = 0;
+  int shownTool = -1;
+  CanvasOverlay shownOverlay;
+};
+
+Tools& T() {
+  static Tools tools;
+  return tools;
+}
+
+void Take(Tool& tool, const ToolEvent& e) {
+  T().dragging = &tool;
+  tool.Press(e);
+  if (!tool.Dragging() && T().dragging == &tool) T().dragging = nullptr;  // refused
+}
+
+}  // namespace
+
+Tool& SelectedTool() {
+  Tools& t = T();
+  if (t.chosen != nullptr && t.chosenOver != static_cast<int>(G().tool)) t.chosen = nullptr;
+  if (t.chosen != nullptr) return *t.chosen;
+  switch (static_cast<colvaro::Tool>(G().tool)) {
+    case colvaro::Tool::kCircleEraser:
+      return t.circleEraser;
+    case colvaro::Tool::kBrushEraser:
+      return t.brushEraser;
+    default:
+      return t.brush;
+  }
+}
+
+bool RunToolCommand(MenuItemNumber command) {
+  Tools& t = T();
+  const struct {
+    MenuItemNumber command;
+    Tool* tool;
+  } entries[] = {{kCommandSimpleLine, &t.simpleLine},
+                 {kCommandCircleOutlined, &t.circleOutlined},
+                 {kCommandBoxOutlined, &t.boxOutlined},
+                 {kCommandCircle, &t.circle},
+                 {kCommandBox, &t.box},
+                 {kCommandRoundedBox, &t.roundedBox}};
+  for (const auto& entry : entries) {
+    if (entry.command != command) continue;
+    if (t.dragging != nullptr) CancelTool();
+    t.chosen = entry.tool;
+    t.chosenOver = static_cast<int>(G().tool);
+    t.chosenEntry = command;
+    return true;
+  }
+  switch (command) {
+    case kBrushEntry:
+    case kCircleEraserEntry:
+    case kBrushEraserEntry:
+      t.chosen = nullptr;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void PressTool(const ToolEvent& e) {
+  Tools& t = T();
+  if (e.source == PointerSource::kCanvas) {
+    if (t.dragging != nullptr) t.dragging->Press(e);
+    return;
+  }
+  const GlobalState& g = G();
+  if ((e.buttons & button::kMiddle) != 0) {
+    if (e.overCanvas) Take(t.pan, e);
+    return;
+  }
+  if ((e.modifiers & modifier::kSpace) != 0 && g.pickState == pick::kOff && e.overCanvas) {
+    Take(t.pan, e);
+  } else if (g.pickState == pick::kArmed) {
+    Take(t.pick, e);
+  } else if (g.pickState == pick::kOff) {
+    Take(SelectedTool(), e);
+  }
+}
+
+void MoveTool(const ToolEvent& e) {
+  if (Tool* tool = T().dragging) tool->Move(e);
+}
+
+void ReleaseTool(const ToolEvent& e) {
+  Tools& t = T();
+  Tool* tool = t.dragging;
+  if (tool == nullptr) return;
+  const bool left = (e.buttons & button::kLeft) != 0;
+  const bool middle = (e.buttons & button::kMiddle) != 0 && tool == &t.pan;
+  const bool right = (e.buttons & button::kRight) != 0 && tool != &t.pan && tool != &t.pick;
+  if (!left && !middle && !right) return;
+  t.dragging = nullptr;
+  tool->Release(e);
+}
+
+void CancelTool() {
+  Tools& t = T();
+  Tool* tool = t.dragging;
+  t.dragging = nullptr;
+  if (tool != nullptr) tool->Cancel();
+}
+
+bool ToolDragging() { return T().dragging != nullptr; }
+
+void StartTools() {
+  Tools& t = T();
+  t.dragging = nullptr;
+  t.chosen = nullptr;
+  t.shownTool = -1;
+  t.shownOverlay = {};
+  ShowActiveTool();
+}
+
+void ShowActiveTool() {
+  Tools& t = T();
+  const Tool& selected = SelectedTool();
+  // The brush and the erasers by G().tool, the others by their entry.
+  const int tool = t.chosen != nullptr ? 1000 + t.chosenEntry : static_cast<int>(G().tool);
+  if (tool == t.shownTool) return;
+  t.shownTool = tool;
+  Tk().StatusBarText(kToolField, LookUpText(selected.NameKey()));
+  Tk().SetMenuItemChecked(kBrushEntry, tool == static_cast<int>(colvaro::Tool::kBrush));
+  Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
+  Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
+  for (MenuItemNumber entry : {kCommandSimpleLine, kCommandCircleOutlined, kCommandBoxOutlined, kCommandCircle,
+                               kCommandBox, kCommandRoundedBox}) {
+    Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
+  }
+}
+
+CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
+  CanvasOverlay overlay;
+  Tools& t = T();
+  // While the pick or the pan has the pointer, no outline.
+  if (t.dragging == nullptr || t.dragging == &SelectedTool()) SelectedTool().Overlay(e, overlay);
+  for (OverlayPath& path : overlay.paths) {
+    for (OverlayPoint& p : path.points) {
+      const ViewPoint c = view.DocumentToCanvas({p.x, p.y});
+      p = {c.x, c.y};
+    }
+  }
+  return overlay;
+}
+
+void ShowToolOverlay(const CanvasView& view, const ToolEvent& e) {
+  Tools& t = T();
+  CanvasOverlay overlay = ToolOverlayOnCanvas(view, e);
+  if (overlay == t.shownOverlay) return;
+  t.shownOverlay = std::move(overlay);
+  Tk().SetCanvasOverlay(ctl::kCanvas, t.shownOverlay);
+}
+
+}  // namespace colvaro::tools

@@ -1,0 +1,52 @@
+// Which tool takes the pointer, and showing it: the dispatcher hands every
+// pointer event here as a ToolEvent. A press goes to the pan (the middle
+// button, or Space with the left), the colour pick (Ctrl held) or the tool
+// chosen in the Tools menu; that tool then has the moves and the release.
+#pragma once
+
+#include "platform/toolkit.h"
+#include "ui/canvas_view.h"
+#include "ui/tools/tool.h"
+
+namespace colvaro::tools {
+
+// The tool chosen in the Tools menu: a line or shape tool when one is
+// chosen, else the brush or an eraser (G().tool).
+Tool& SelectedTool();
+
+// The Tools menu's command `command` chooses its tool (true), or, for the
+// brush and the erasers, leaves the line and shape tools (false: the command
+// still runs).
+bool RunToolCommand(MenuItemNumber command);
+constexpr MenuItemNumber kCommandSimpleLine = 1;
+constexpr MenuItemNumber kCommandCircleOutlined = 4;
+constexpr MenuItemNumber kCommandBoxOutlined = 11;
+constexpr MenuItemNumber kCommandCircle = 3;
+constexpr MenuItemNumber kCommandBox = 5;
+constexpr MenuItemNumber kCommandRoundedBox = 10;
+
+void PressTool(const ToolEvent& e);
+void MoveTool(const ToolEvent& e);
+// The release of `buttons`: the left ends any drag, the middle a pan, the
+// right the chosen tool's.
+void ReleaseTool(const ToolEvent& e);
+// Ends the drag in progress without its result (Esc, a dialog); nothing when none runs.
+void CancelTool();
+bool ToolDragging();
+
+// The chosen tool's name in the status bar and its Tools entry checked,
+// when it changed since they were last shown.
+void ShowActiveTool();
+// The tools as a new main window starts them: the brush or eraser of
+// G().tool chosen, no drag, and that shown.
+void StartTools();
+// The status bar field that names the tool.
+constexpr int kToolField = 4;
+
+// The chosen tool's overlay with the pointer at `e` (the brush's outline),
+// in the canvas control's pixels of `view`; shown when it changed.
+void ShowToolOverlay(const CanvasView& view, const ToolEvent& e);
+// What ShowToolOverlay would show, in the canvas control's pixels.
+CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e);
+
+}  // namespace colvaro::tools

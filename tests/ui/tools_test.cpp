@@ -1,0 +1,375 @@
+// The tools behind the dispatcher: which one is shown as in use, the brush's
+// outline over the canvas, Esc ending a drag, and the outline's geometry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/language.h"
+#include "document/canvas.h"
+#include "document/layers.h"
+#include "paint/brush.h"
+#include "platform/random.h"
+#include "ui/command_menus.h"
+#include "ui/dispatch.h"
+#include "ui/shell_fixture.h"
+#include "ui/stroke_input.h"
+#include "ui/tools/brush_tool.h"
+#include "ui/tools/line_tool.h"
+#include "ui/tools/shape_tools.h"
+#include "ui/tools/tool_controller.h"
+#include "ui/undo_commands.h"
+#include "ui/view_control.h"
+#include "ui/view_zoom.h"
+
+namespace colvaro::testing {
+namespace {
+
+class ToolsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    RandomSeed(7);
+    UseLanguage("eng");
+    ASSERT_TRUE(StartUpProgram());
+    GlobalState& g = G();
+    Image solid;
+    ASSERT_TRUE(MakeImage(solid, 50, 50, 32));
+    for (Color& c : solid.pixels) c = RGBA(255, 255, 255, 255);
+    ASSERT_TRUE(PutImage(img::kBrushSource, solid));
+    g.brushSize = 40;
+    g.fixedSize = 1;
+    g.randomRotation = 0;
+    g.brushRotation = 0;
+    g.brushScatter = 0;
+    g.mixEnabled = 0;
+    g.brushAlpha = 255;
+    g.tool = Tool::kBrush;
+    g.canvasGuard = guard::kOpen;
+    PrepareSessionBrush();
+  }
+
+  bool Checked(MenuItemNumber n) {
+    for (const FakeMenuItem& item : tk->menuItems) {
+      if (!item.separator && item.command == n) return item.checked;
+    }
+    return false;
+  }
+
+  struct Box {
+    double left, top, right, bottom;
+  };
+  static Box Bounds(const CanvasOverlay& o) {
+    Box b{1e9, 1e9, -1e9, -1e9};
+    for (const OverlayPath& path : o.paths) {
+      for (const OverlayPoint& p : path.points) {
+        b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+      }
+    }
+    return b;
+  }
+};
+
+TEST_F(ToolsTest, TheToolInUseIsNamedAndItsEntryChecked) {
+  struct Case {
+    MenuItemNumber command;
+    const char* name;
+  };
+  for (const Case c : {Case{16, "Eraser Circle"}, Case{17, "Eraser Brush"}, Case{9, "Brush"}}) {
+    SCOPED_TRACE(c.command);
+    Command(c.command);
+    EXPECT_EQ(tk->statusTexts[tools::kToolField], c.name);
+    for (MenuItemNumber entry : {9, 16, 17}) EXPECT_EQ(Checked(entry), entry == c.command) << entry;
+  }
+  // B and E on the canvas choose too.
+  Event e;
+  e.kind = EventKind::kGadget;
+  e.window = win::kMain;
+  e.source = ctl::kCanvas;
+  e.type = kEventCanvasKeyDown;
+  e.key = kVkE;
+  Send(e);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Eraser Brush");
+  EXPECT_TRUE(Checked(17));
+  EXPECT_FALSE(Checked(9));
+}
+
+// The outline of the dab follows the pointer at the zoom in force, for the
+// brush (its picture's shape: a square of the brush size) and the circle
+// eraser (its diameter);
+// it is never part of the canvas surface.
+TEST_F(ToolsTest, TheBrushOutlineFollowsThePointerAtTheZoom) {
+  G().eraserSize = 10;  // a radius: 21 pixels across
+  struct Case {
+    int zoomStep;
+    std::uint8_t tool;
+    double width, height;  // in document pixels
+  };
+  for (const Case c : {Case{kZoom100, 1, 40, 40}, Case{kZoom100 + 2, 1, 40, 40}, Case{kZoom100 - 3, 2, 40, 40},
+                       Case{kZoom100 + 2, 0, 21, 21}}) {
+    SCOPED_TRACE(::testing::Message() << c.zoomStep << " " << int(c.tool));
+    G().tool = static_cast<Tool>(c.tool);
+    ZoomAbout(c.zoomStep, {0, 0});
+    tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX, 0);
+    tk->SetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY, 0);
+    const std::vector<Color> surface = CanvasSurface().pixels;
+    MoveTo(WindowXOf(200), WindowYOf(160));  // canvas pixel (200, 160)
+    const double zoom = static_cast<double>(kZoomSteps[c.zoomStep].num) / kZoomSteps[c.zoomStep].den;
+    // The dab is centred on the document pixel under the pointer.
+    const double x = (std::floor(200 / zoom) + 0.5) * zoom, y = (std::floor(160 / zoom) + 0.5) * zoom;
+    ASSERT_FALSE(tk->canvasOverlay.Empty());
+    const Box b = Bounds(tk->canvasOverlay);
+    EXPECT_NEAR((b.left + b.right) / 2, x, 1e-6);
+    EXPECT_NEAR((b.top + b.bottom) / 2, y, 1e-6);
+    EXPECT_NEAR(b.right - b.left, c.width * zoom, 0.5 * zoom);
+    EXPECT_NEAR(b.bottom - b.top, c.height * zoom, 0.5 * zoom);
+    EXPECT_EQ(CanvasSurface().pixels, surface);
+  }
+}
+
+// Esc during a stroke ends it: the moves after it paint nothing, and what
+// was laid is one undo step.
+TEST_F(ToolsTest, EscEndsTheStrokeInProgress) {
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  Press(WindowXOf(100), WindowYOf(100));
+  MoveTo(WindowXOf(150), WindowYOf(100));
+  Key(EventKind::kKeyDown, kVkEscape);
+  EXPECT_FALSE(tools::ToolDragging());
+  MoveTo(WindowXOf(300), WindowYOf(100));
+  Release();
+  EXPECT_NE(Alpha(LayerPixel(150, 100)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(300, 100)), 0u);
+}
+
+TEST(BrushOutlineTest, TheEdgesOfTheShape) {
+  // A 4 x 4 brush whose left half is opaque, turned a quarter: the outline is
+  // the half's rectangle, across and then along.
+  Image brush;
+  ASSERT_TRUE(MakeImage(brush, 4, 4, 32));
+  for (Color& p : brush.pixels) p = 0;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 2; ++x) brush.pixels[static_cast<std::size_t>(y) * 4 + x] = RGBA(0, 0, 0, 255);
+  }
+  struct Case {
+    double degrees;
+    double left, top, right, bottom;
+  };
+  for (const Case c : {Case{0, -4, -4, 0, 4}, Case{90, -4, -4, 4, 0}}) {
+    SCOPED_TRACE(c.degrees);
+    const CanvasOverlay o = tools::BrushShapeOutline(brush, 8, c.degrees);
+    EXPECT_EQ(o.paths.size(), 12u);  // the cells' edges: 2 + 2 across, 4 + 4 along
+    double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+    for (const OverlayPath& p : o.paths) {
+      for (const OverlayPoint& q : p.points) {
+        l = std::min(l, q.x), t = std::min(t, q.y), r = std::max(r, q.x), b = std::max(b, q.y);
+      }
+    }
+    EXPECT_NEAR(l, c.left, 1e-9);
+    EXPECT_NEAR(t, c.top, 1e-9);
+    EXPECT_NEAR(r, c.right, 1e-9);
+    EXPECT_NEAR(b, c.bottom, 1e-9);
+  }
+  // Nothing opaque: a circle of the size.
+  for (Color& p : brush.pixels) p = 0;
+  const CanvasOverlay circle = tools::BrushShapeOutline(brush, 8, 0);
+  ASSERT_EQ(circle.paths.size(), 1u);
+  EXPECT_TRUE(circle.paths[0].closed);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Simple Line lays the straight line between the press and the release as
+// one undo step, whatever the pointer did between; the line shows over the
+// canvas while dragging and never in its surface; Esc drops it.
+TEST_F(ToolsTest, SimpleLinePaintsTheStraightLineOfAVShapedDrag) {
+  G().brushSize = 10;
+  PrepareSessionBrush();
+  Command(tools::kCommandSimpleLine);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Simple Line");
+  EXPECT_TRUE(Checked(tools::kCommandSimpleLine));
+  EXPECT_FALSE(Checked(9));
+  const std::vector<Color> surface = CanvasSurface().pixels;
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  Press(WindowXOf(100), WindowYOf(100));
+  MoveTo(WindowXOf(200), WindowYOf(300));  // the V's lower point
+  MoveTo(WindowXOf(300), WindowYOf(100));
+  EXPECT_EQ(tk->canvasOverlay.paths.size(), 1u);  // the line, not yet laid
+  EXPECT_EQ(CanvasSurface().pixels, surface);
+  Release();
+  EXPECT_TRUE(tk->canvasOverlay.Empty());
+  for (int x : {100, 150, 200, 250, 300}) EXPECT_NE(Alpha(LayerPixel(x, 100)), 0u) << x;
+  for (int y : {200, 250, 300}) EXPECT_EQ(Alpha(LayerPixel(200, y)), 0u) << y;
+  EXPECT_EQ(Alpha(LayerPixel(100, 120)), 0u);
+  Command(kCommandUndo);
+  for (int x : {100, 200, 300}) EXPECT_EQ(Alpha(LayerPixel(x, 100)), 0u) << x;
+  // Esc during the drag: nothing laid.
+  MoveTo(WindowXOf(100), WindowYOf(400));
+  Press(WindowXOf(100), WindowYOf(400));
+  MoveTo(WindowXOf(300), WindowYOf(400));
+  Command(23);  // Esc, the Quit shortcut, during the drag
+  EXPECT_EQ(G().quitRequested, 0);
+  EXPECT_TRUE(tk->canvasOverlay.Empty());
+  Release();
+  EXPECT_EQ(Alpha(LayerPixel(200, 400)), 0u);
+  // A press and release in place: one dab there.
+  MoveTo(WindowXOf(500), WindowYOf(500));
+  Press(WindowXOf(500), WindowYOf(500));
+  Release();
+  EXPECT_NE(Alpha(LayerPixel(500, 500)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(520, 500)), 0u);
+  // The brush's entry chooses the brush again.
+  Command(9);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush");
+  EXPECT_FALSE(Checked(tools::kCommandSimpleLine));
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The toolbar's Undo and Redo are Edit > Undo and Redo.
+TEST_F(ToolsTest, TheToolbarsUndoAndRedoTakeAStrokeAwayAndBack) {
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(100), 4);
+  ASSERT_NE(Alpha(LayerPixel(200, 100)), 0u);
+  Command(kButtonUndo);
+  EXPECT_EQ(Alpha(LayerPixel(200, 100)), 0u);
+  Command(kButtonRedo);
+  EXPECT_NE(Alpha(LayerPixel(200, 100)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The paths of the outlined shapes and the line, for a table of drags:
+// the dabs go along them, the rest of the box stays untouched.
+TEST(DabPathTest, ThePathsOfTheDrags) {
+  const tools::SimpleLineTool line;
+  const tools::BoxOutlinedTool box;
+  const tools::CircleOutlinedTool circle;
+  using P = std::vector<DabPoint>;
+  auto same = [](const P& a, const P& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(line.Path({1, 2}, {30, 40}), P{{1, 2}, {30, 40}}));
+  EXPECT_TRUE(same(line.Path({5, 5}, {5, 5}), P{{5, 5}}));  // a click: one dab
+  EXPECT_TRUE(same(box.Path({10, 20}, {50, 60}), P{{10, 20}, {50, 20}, {50, 60}, {10, 60}, {10, 20}}));
+  EXPECT_TRUE(same(box.Path({10, 20}, {50, 20}), P{{10, 20}, {50, 20}}));  // flat: a line
+  EXPECT_TRUE(same(circle.Path({10, 20}, {10, 20}), P{{10, 20}}));
+  // The ellipse in the box (0, 0) .. (200, 100): closed, every point on it.
+  const P e = circle.Path({0, 0}, {200, 100});
+  ASSERT_GE(e.size(), 17u);
+  EXPECT_EQ(e.front().x, e.back().x);
+  EXPECT_EQ(e.front().y, e.back().y);
+  for (const DabPoint& p : e) {
+    const double u = (p.x - 100.0) / 100.0, v = (p.y - 50.0) / 50.0;
+    EXPECT_NEAR(u * u + v * v, 1.0, 1e-5);
+  }
+  // Chords close enough to the curve: at most half a pixel off.
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    const double mx = (e[i].x + e[i - 1].x) / 2.0 - 100.0, my = (e[i].y + e[i - 1].y) / 2.0 - 50.0;
+    const double u = mx / 100.0, v = my / 50.0;
+    EXPECT_GT(std::sqrt(u * u + v * v) * 50.0, 50.0 - 0.5) << i;
+  }
+}
+
+// Box Outlined lays the box's sides and leaves its middle untouched, as one undo step.
+TEST_F(ToolsTest, BoxOutlinedLeavesTheMiddleUntouched) {
+  G().brushSize = 10;
+  PrepareSessionBrush();
+  Command(tools::kCommandBoxOutlined);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Box Outlined");
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(200), 6);
+  for (auto [x, y] : {std::pair{100, 100}, {200, 100}, {300, 150}, {200, 200}, {100, 150}}) {
+    EXPECT_NE(Alpha(LayerPixel(x, y)), 0u) << x << "," << y;
+  }
+  EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(320, 150)), 0u);
+  Command(kCommandUndo);
+  EXPECT_EQ(Alpha(LayerPixel(200, 100)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(300, 150)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The filled shapes' coverage: whole inside, none outside the shape, each
+// pixel what its 16 samples say, symmetric as the shape is.
+TEST(FilledShapeTest, CoverageOfTheShapes) {
+  const tools::CircleTool circle;
+  const tools::BoxTool box;
+  const tools::RoundedBoxTool rounded;
+  G().brushSize = 8;                        // the rounded corners' radius 4
+  const tools::ShapeBox b{10, 20, 29, 35};  // 20 x 16 pixels
+  struct Case {
+    const tools::FilledShapeTool* tool;
+    int x, y;
+    unsigned alpha;
+  };
+  for (const Case c : {Case{&box, 0, 0, 255}, Case{&box, 19, 15, 255}, Case{&circle, 0, 0, 0},
+                       Case{&circle, 10, 8, 255}, Case{&circle, 0, 8, 255}, Case{&rounded, 0, 0, 0},
+                       Case{&rounded, 10, 0, 255}, Case{&rounded, 0, 8, 255}, Case{&rounded, 2, 2, 255}}) {
+    SCOPED_TRACE(::testing::Message() << c.tool->NameKey() << " " << c.x << "," << c.y);
+    const Image shape = c.tool->Render(b, RGB(1, 2, 3));
+    ASSERT_EQ(shape.width, 20);
+    ASSERT_EQ(shape.height, 16);
+    EXPECT_EQ(Alpha(shape.At(c.x, c.y)), c.alpha);
+    EXPECT_EQ(shape.At(c.x, c.y) & 0xFFFFFFu, RGB(1, 2, 3));
+    // Symmetric about both middles.
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        ASSERT_EQ(shape.At(x, y), shape.At(19 - x, y)) << x << "," << y;
+        ASSERT_EQ(shape.At(x, y), shape.At(x, 15 - y)) << x << "," << y;
+      }
+    }
+  }
+  // The ellipse's edge is antialiased: between none and whole along it.
+  const Image disc = circle.Render(b, 0);
+  int partial = 0;
+  for (Color c : disc.pixels) partial += Alpha(c) > 0 && Alpha(c) < 255;
+  EXPECT_GT(partial, 20);
+}
+
+// A filled box at the brush opacity on the active layer, one undo step; the
+// preview never reaches the layer or the canvas surface.
+TEST_F(ToolsTest, BoxFillsTheDragsBoxAtTheBrushOpacity) {
+  G().brushAlpha = 128;
+  G().colorFG = RGB(10, 20, 30);
+  Command(tools::kCommandBox);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Box");
+  const std::vector<Color> surface = CanvasSurface().pixels;
+  MoveTo(WindowXOf(300), WindowYOf(200));
+  Press(WindowXOf(300), WindowYOf(200));
+  MoveTo(WindowXOf(200), WindowYOf(150));
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  EXPECT_FALSE(tk->canvasOverlay.Empty());
+  EXPECT_EQ(CanvasSurface().pixels, surface);
+  EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
+  Release();
+  for (auto [x, y] : {std::pair{100, 100}, {300, 200}, {200, 150}}) {
+    EXPECT_EQ(LayerPixel(x, y), RGBA(10, 20, 30, 128)) << x << "," << y;
+  }
+  EXPECT_EQ(Alpha(LayerPixel(99, 150)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(301, 150)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(200, 201)), 0u);
+  Command(kCommandUndo);
+  EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
