@@ -64,6 +64,11 @@ class FakeToolkit : public Toolkit {
   std::vector<std::pair<int, std::pair<int, int>>> popupsShown;
   std::string helpShown;  // the page ShowHelpWindow was given last
   bool helpWindowWorks = true;
+  // The reference window: shown with a copy of its picture, at `referencePlace`.
+  bool referenceShown = false;
+  std::optional<Image> referencePicture;
+  Rect referencePlace;
+  std::string referenceTitle;
 
   // --- What the program sees ----------------------------------------------
   std::deque<Event> events;  // WaitEvent/PollEvent take from here (kNone when empty)
@@ -170,6 +175,21 @@ class FakeToolkit : public Toolkit {
   Event WaitEvent() override { return PollEvent(); }
   Event PollEvent() override;
   bool EventPending() override { return !events.empty(); }
+  bool ShowReferenceWindow(const Image& picture, const Rect& place, const std::string& title) override {
+    referenceShown = true;
+    referencePicture = picture;
+    referencePlace = place.Empty() ? Rect{desktopWidth - 400, 100, 400, 300} : place;
+    referenceTitle = title;
+    return true;
+  }
+  void CloseReferenceWindow() override {
+    referenceShown = false;
+    referencePicture.reset();
+  }
+  bool ReferenceWindowPlace(Rect& place) override {
+    if (referenceShown) place = referencePlace;
+    return referenceShown;
+  }
   bool ShowHelpWindow(const std::string& path) override {
     helpShown = path;
     return helpWindowWorks;
