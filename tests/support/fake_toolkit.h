@@ -154,6 +154,14 @@ class FakeToolkit : public Toolkit {
   void CloseGadgetList() override;
 
   bool IsGadget(ControlNumber n) override { return gadgets.count(n) != 0; }
+  void ResizeGadget(ControlNumber n, int x, int y, int w, int h) override {
+    if (auto it = gadgets.find(n); it != gadgets.end()) {
+      it->second.x = x;
+      it->second.y = y;
+      it->second.w = w;
+      it->second.h = h;
+    }
+  }
   void FreeGadget(ControlNumber n) override { gadgets.erase(n); }
   int GetGadgetState(ControlNumber n) override;
   void SetGadgetState(ControlNumber n, int state) override;
