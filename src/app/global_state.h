@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/state_values.h"
+#include "document/reference_picture.h"
 #include "paint/brush_engine.h"
 #include "paint/stroke_settings.h"
 #include "platform/image.h"
@@ -99,6 +100,7 @@ struct GlobalState {
   // The attributes of the opened OpenRaster file's <image> and outer <stack>
   // that the program has no use for, written back as they came.
   std::vector<std::pair<std::string, std::string>> otherImageAttributes;
+  ReferencePicture reference;  // the document's reference picture, saved in its .ora
   std::vector<std::pair<std::string, std::string>> otherStackAttributes;
 
   LanguageTable languageTable;

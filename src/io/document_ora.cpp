@@ -11,6 +11,7 @@
 #include "document/document_observer.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "io/ora_reference.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
 
@@ -56,6 +57,7 @@ OraWriteInput CurrentDocumentForOra() {
   }
   input.imageAttributes = g.otherImageAttributes;
   input.stackAttributes = g.otherStackAttributes;
+  input.extraEntries = OraReferenceEntries(g.reference);
   RefreshCanvas();  // the canvas shows every change before it is written
   input.merged = &CanvasSurface();
   return input;
@@ -77,6 +79,7 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
   }
   input.imageAttributes = g.otherImageAttributes;
   input.stackAttributes = g.otherStackAttributes;
+  input.extraEntries = OraReferenceEntries(g.reference);
   input.loadLayer = [snapshot](std::size_t i, Image& out) { return snapshot->CopyLayer(i, out); };
   input.doneWithLayer = [snapshot](std::size_t i) { snapshot->Release(i); };
   input.loadMerged = [snapshot](Image& out) { return snapshot->ComposeCanvas(out); };
@@ -138,6 +141,7 @@ void ReplaceDocument(OraDocument&& doc) {
   }
   g.otherImageAttributes = std::move(doc.imageAttributes);
   g.otherStackAttributes = std::move(doc.stackAttributes);
+  g.reference = std::move(doc.reference);
   g.layerCount = static_cast<std::uint8_t>(count);
   g.newLayerNumber = static_cast<std::uint8_t>(count % 256);
   const int active = doc.selected >= 0 && doc.selected < count ? doc.selected + 1 : count;

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document/document_limits.h"
+#include "document/reference_picture.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -54,6 +56,8 @@ struct OraWriteInput {
   const Image* merged = nullptr;      // what the canvas shows, width x height
   OraAttributes imageAttributes;      // more attributes of <image> and of the <stack>
   OraAttributes stackAttributes;
+  // More entries of the program's own (name, bytes), written stored after the pictures.
+  std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> extraEntries = {};
   // Pixels made when they are needed instead, for a layer whose `pixels` and a
   // `merged` left null (a snapshot of the document read on the writer's
   // thread); `doneWithLayer` tells that a layer's pixels are not read again.
@@ -77,6 +81,7 @@ struct OraDocument {
   int otherBlendLayers = 0;       // layers whose composite-op the program has no mode for (opened as normal)
   OraAttributes imageAttributes;  // the attributes of <image> and of the outer <stack> the program does not read
   OraAttributes stackAttributes;
+  ReferencePicture reference;  // the reference picture the archive holds (none when it holds none or a broken one)
 };
 
 }  // namespace colvaro

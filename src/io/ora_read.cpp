@@ -9,6 +9,7 @@
 #include "app/language.h"
 #include "document/blend_modes.h"
 #include "io/limit_messages.h"
+#include "io/ora_reference.h"
 #include "io/ora_stack.h"
 #include "io/zip_archive.h"
 #include "platform/codecs/png_codec.h"
@@ -202,6 +203,7 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
   }
   doc.imageAttributes = std::move(stack.imageAttributes);
   doc.stackAttributes = std::move(stack.stackAttributes);
+  doc.reference = ReadOraReference(zip);
   out = std::move(doc);
   return true;
 }

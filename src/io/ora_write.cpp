@@ -104,7 +104,11 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
   // The PNGs are deflated already.
   for (std::size_t i = 0; ok && i < layers; ++i) ok = zip.Add(sources[i], pngs[i], true);
   ok = ok && zip.Add("Thumbnails/thumbnail.png", pngs[layers + 1], true) &&
-       zip.Add("mergedimage.png", pngs[layers], true) && zip.Finish(out);
+       zip.Add("mergedimage.png", pngs[layers], true);
+  for (const auto& [name, bytes] : input.extraEntries) {
+    if (ok && bytes) ok = zip.Add(name, *bytes, true);
+  }
+  ok = ok && zip.Finish(out);
   if (!ok) error = zip.Error();
   return ok;
 }

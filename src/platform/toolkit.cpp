@@ -103,6 +103,9 @@ Event Toolkit::WaitEventFor(int milliseconds) {
   return e;
 }
 bool Toolkit::ShowHelpWindow(const std::string&) { return false; }
+bool Toolkit::ShowReferenceWindow(const Image&, const Rect&, const std::string&) { return true; }
+void Toolkit::CloseReferenceWindow() {}
+bool Toolkit::ReferenceWindowPlace(Rect&) { return false; }
 bool Toolkit::SetClipboardImage(const Image&) { return false; }
 ClipboardPicture Toolkit::ClipboardImage(Image&) { return ClipboardPicture::kNone; }
 bool Toolkit::EventPending() { return false; }

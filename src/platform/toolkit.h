@@ -48,6 +48,14 @@ enum class EventKind : int {
   kKeyDown,  // key = Windows virtual-key code (17 Ctrl, 65..90 letters, ...)
   kKeyUp,
   kSizeWindow,  // `window` took another size (the program lays it out anew)
+  kReference,   // of the reference picture window: type = ReferenceEventType
+};
+
+// What the reference picture window tells.
+enum ReferenceEventType : int {
+  kReferencePick = 0,  // a Ctrl + left click: canvasX, canvasY = the picture pixel (-1 beside the picture)
+  kReferenceMoved,     // it moved or took another size (ReferenceWindowPlace says where)
+  kReferenceClosed,    // the painter closed it
 };
 
 enum GadgetEventType : int {
@@ -341,6 +349,17 @@ class Toolkit {
   // window of its own beside the program's, or brings it to the front; false
   // when the page cannot be shown.
   virtual bool ShowHelpWindow(const std::string& path);
+
+  // The reference picture window: a window of its own beside the program's,
+  // always on top, showing a copy of `picture` (32-bit) whole at first,
+  // zoomed about the pointer by the wheel and moved by a drag; `place` is its
+  // frame on the screen (empty: beside the main window; kept on the screen).
+  // A second call shows the new picture in the same window. Its events come
+  // as kReference. False when it cannot be shown.
+  virtual bool ShowReferenceWindow(const Image& picture, const Rect& place, const std::string& title);
+  virtual void CloseReferenceWindow();  // no event
+  // The window's frame on the screen; false when it is not shown.
+  virtual bool ReferenceWindowPlace(Rect& place);
 
   // The system clipboard's picture. SetClipboardImage puts a copy of `image`
   // there (a 32-bit image with its alpha); false when it cannot.

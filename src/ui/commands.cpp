@@ -43,6 +43,7 @@
 #include "ui/picture_commands.h"
 #include "ui/preferences.h"
 #include "ui/recent_menu.h"
+#include "ui/reference_window.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_input.h"
@@ -343,7 +344,7 @@ void AddViewEntries(Entries& t) {
                .keys = {"Ctrl+0"},
                .run = ViewCommand});
   t.push_back({.number = view_cmd::kViewFitWidth, .captionKey = "view_fitWidth", .run = ViewCommand});
-  t.push_back({.number = view_cmd::kViewReference, .captionKey = "view_reference", .run = NotMadeYet});
+  t.push_back({.number = view_cmd::kViewReference, .captionKey = "view_reference", .run = OpenReferencePicture});
 }
 
 void AddPictureAndLayerEntries(Entries& t) {

@@ -23,6 +23,7 @@
 #include "ui/layer_panel_view.h"
 #include "ui/layout_fit.h"
 #include "ui/readouts.h"
+#include "ui/reference_window.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
@@ -442,6 +443,9 @@ void HandleEvent(const Event& e) {
       } else {
         RunCommand(e.source);
       }
+      break;
+    case EventKind::kReference:
+      OnReferenceEvent(e);
       break;
     case EventKind::kSizeWindow:
       if (e.window == win::kMain) FitMainWindowLayout();

@@ -3,6 +3,7 @@
 #include "document/document_observer.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layout.h"
+#include "ui/reference_window.h"
 
 namespace colvaro {
 
@@ -10,7 +11,10 @@ namespace {
 
 struct WindowDocumentView final : DocumentObserver {
   void LayersChanged() override { RefreshLayerPanel(); }
-  void DocumentReplaced() override { FitCanvasToDocument(); }
+  void DocumentReplaced() override {
+    FitCanvasToDocument();
+    ShowDocumentReference();
+  }
 };
 
 WindowDocumentView& View() {

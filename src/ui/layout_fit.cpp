@@ -5,6 +5,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "platform/toolkit.h"
+#include "ui/layer_panel_view.h"
 #include "ui/layout.h"
 #include "ui/view_control.h"
 
@@ -17,6 +18,8 @@ constexpr int kBelow = 72;        // the toolbar and the status bar
 constexpr int kInfoHeight = 120;  // the right panel's three panels, top down
 constexpr int kBrushHeight = 180;
 constexpr int kLayersAtLeast = 200;
+// The layer panel's controls around its list, and three of its rows.
+constexpr int kLayerPanelAtLeast = 180 + 3 * kLayerRowHeight;
 
 int Attr(ControlNumber n, Attribute a) { return Tk().GetGadgetAttribute(n, a); }
 
@@ -48,9 +51,12 @@ void FitRightPanel(int width, int height) {
   int layers = std::min(H - 330, height - info - brush);  // ending where the panel does
   const int natural = kInfoHeight + kBrushHeight + kLayersAtLeast;
   if (height < natural) {
-    info = height * kInfoHeight / natural;
-    brush = height * kBrushHeight / natural;
-    layers = height - info - brush;
+    // The layer panel first keeps rows to click (a window on a screen shown
+    // at twice the scale is this small), then the two above share the rest.
+    layers = std::min(height, std::max(height * kLayersAtLeast / natural, kLayerPanelAtLeast));
+    const int rest = height - layers;
+    info = rest * kInfoHeight / (kInfoHeight + kBrushHeight);
+    brush = rest - info;
     list = layers - 180;
     buttons = layers - 95;
   }

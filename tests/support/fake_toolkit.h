@@ -65,6 +65,11 @@ class FakeToolkit : public Toolkit {
   std::vector<std::pair<int, std::pair<int, int>>> popupsShown;
   std::string helpShown;  // the page ShowHelpWindow was given last
   bool helpWindowWorks = true;
+  // The reference window: shown with a copy of its picture, at `referencePlace`.
+  bool referenceShown = false;
+  std::optional<Image> referencePicture;
+  Rect referencePlace;
+  std::string referenceTitle;
 
   // --- What the program sees ----------------------------------------------
   std::deque<Event> events;  // WaitEvent/PollEvent take from here (kNone when empty)
@@ -151,6 +156,14 @@ class FakeToolkit : public Toolkit {
   void CloseGadgetList() override;
 
   bool IsGadget(ControlNumber n) override { return gadgets.count(n) != 0; }
+  void ResizeGadget(ControlNumber n, int x, int y, int w, int h) override {
+    if (auto it = gadgets.find(n); it != gadgets.end()) {
+      it->second.x = x;
+      it->second.y = y;
+      it->second.w = w;
+      it->second.h = h;
+    }
+  }
   void FreeGadget(ControlNumber n) override { gadgets.erase(n); }
   int GetGadgetState(ControlNumber n) override;
   void SetGadgetState(ControlNumber n, int state) override;
@@ -172,6 +185,21 @@ class FakeToolkit : public Toolkit {
   Event WaitEvent() override { return PollEvent(); }
   Event PollEvent() override;
   bool EventPending() override { return !events.empty(); }
+  bool ShowReferenceWindow(const Image& picture, const Rect& place, const std::string& title) override {
+    referenceShown = true;
+    referencePicture = picture;
+    referencePlace = place.Empty() ? Rect{desktopWidth - 400, 100, 400, 300} : place;
+    referenceTitle = title;
+    return true;
+  }
+  void CloseReferenceWindow() override {
+    referenceShown = false;
+    referencePicture.reset();
+  }
+  bool ReferenceWindowPlace(Rect& place) override {
+    if (referenceShown) place = referencePlace;
+    return referenceShown;
+  }
   bool ShowHelpWindow(const std::string& path) override {
     helpShown = path;
     return helpWindowWorks;

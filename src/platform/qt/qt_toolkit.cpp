@@ -55,6 +55,7 @@ QtToolkit::~QtToolkit() {
     for (auto& [n, m] : state_.popups) static_cast<void>(m.release());
     static_cast<void>(inputFilter_.release());
     help_.Abandon();
+    reference_.Abandon();
     return;
   }
   if (inputFilter_) app->removeEventFilter(inputFilter_.get());
@@ -86,6 +87,15 @@ int QtToolkit::DesktopHeight() {
 }
 
 bool QtToolkit::ShowHelpWindow(const std::string& path) { return !path.empty() && help_.Show(ToQ(path)); }
+
+bool QtToolkit::ShowReferenceWindow(const Image& picture, const Rect& place, const std::string& title) {
+  return reference_.Show(picture, place, ToQ(title), state_.WindowWidget(state_.MainWindowNumber()),
+                         [this](const Event& e) { events_.Push(e); });
+}
+
+void QtToolkit::CloseReferenceWindow() { reference_.Close(); }
+
+bool QtToolkit::ReferenceWindowPlace(Rect& place) { return reference_.Place(place); }
 
 bool QtToolkit::OpenWindow(WindowNumber n, int x, int y, int w, int h, const std::string& title, unsigned flags,
                            WindowNumber parent) {

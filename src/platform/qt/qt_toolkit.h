@@ -17,6 +17,7 @@
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_modal.h"
+#include "platform/qt/qt_reference.h"
 #include "platform/qt/qt_toolkit_state.h"
 #include "platform/qt/qt_windows.h"
 #include "platform/toolkit.h"
@@ -149,6 +150,9 @@ class QtToolkit : public Toolkit {
   void WakeUp() override;
 
   bool ShowHelpWindow(const std::string& path) override;
+  bool ShowReferenceWindow(const Image& picture, const Rect& place, const std::string& title) override;
+  void CloseReferenceWindow() override;
+  bool ReferenceWindowPlace(Rect& place) override;
   bool SetClipboardImage(const Image& image) override;
   ClipboardPicture ClipboardImage(Image& out) override;
 
@@ -163,7 +167,8 @@ class QtToolkit : public Toolkit {
   QAction* ToolBarAction(MenuItemNumber n) const;
   const QImage* CanvasMirror(ControlNumber n) const;
   CanvasWidget* Canvas(ControlNumber n) const;
-  QTextBrowser* HelpBrowser() const { return help_.Browser(); }  // nullptr until the help was shown
+  QTextBrowser* HelpBrowser() const { return help_.Browser(); }       // nullptr until the help was shown
+  ReferenceWidget* Reference() const { return reference_.Widget(); }  // nullptr until it was shown
   std::size_t QueuedEvents() const { return state_.queue.size(); }
   // Window of a Qt window handle, -1 when it is none of the program's.
   WindowNumber WindowOfHandle(const QWindow* handle) const;
@@ -185,6 +190,7 @@ class QtToolkit : public Toolkit {
   GadgetAccess access_{state_};
   Modal modal_{state_, windows_};
   HelpWindow help_;
+  ReferenceWindow reference_;
   std::unique_ptr<QObject> inputFilter_;
 };
 
