@@ -21,6 +21,7 @@
 #include "paint/dab_spacing.h"
 #include "paint/eraser.h"
 #include "paint/rotate.h"
+#include "paint/rotate_reference.h"
 #include "paint/stamp.h"
 #include "platform/blend_alpha.h"
 #include "platform/blend_alpha_reference.h"
@@ -186,11 +187,11 @@ BENCHMARK(BM_StepPrepareStraightforward)->Unit(benchmark::kMicrosecond);
 
 void BM_StepResize(benchmark::State& state) {
   SetUpDocument(1);
-  for (auto _ : state) ResizeBrush(CurrentStrokeSettings());
+  for (auto _ : state) ResizeBrush(G().brush, CurrentStrokeSettings());
 }
 void BM_StepResizeStraightforward(benchmark::State& state) {
   SetUpDocument(1);
-  for (auto _ : state) ResizeBrushReference(CurrentStrokeSettings());
+  for (auto _ : state) ResizeBrushReference(G().brush, CurrentStrokeSettings());
 }
 BENCHMARK(BM_StepResize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepResizeStraightforward)->Unit(benchmark::kMicrosecond);
@@ -199,12 +200,12 @@ BENCHMARK(BM_StepResizeStraightforward)->Unit(benchmark::kMicrosecond);
 // active layer of a painted document.
 void BM_StepRotateAndStamp(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush(CurrentStrokeSettings());
+  ResizeBrush(G().brush, CurrentStrokeSettings());
   Image& layer = *GetImage(501);
   Rotator rotator;
   int i = 0;
   for (auto _ : state) {
-    rotator.Prepare(*GetImage(img::kDab), static_cast<float>(i % 361));
+    rotator.Prepare(G().brush.dab, static_cast<float>(i % 361));
     const int x = 200 + (i * 4) % 1500;
     ++i;
     benchmark::DoNotOptimize(StampRotated(layer, rotator, x, 800, 255));
@@ -215,15 +216,15 @@ BENCHMARK(BM_StepRotateAndStamp)->Unit(benchmark::kMicrosecond);
 // The parts of the fused step: the source planes, the turned alphas alone.
 void BM_StepRotatePrepare(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush(CurrentStrokeSettings());
+  ResizeBrush(G().brush, CurrentStrokeSettings());
   Rotator rotator;
-  for (auto _ : state) benchmark::DoNotOptimize(rotator.Prepare(*GetImage(img::kDab), 37.0f));
+  for (auto _ : state) benchmark::DoNotOptimize(rotator.Prepare(G().brush.dab, 37.0f));
 }
 void BM_StepRotateAlphaRows(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush(CurrentStrokeSettings());
+  ResizeBrush(G().brush, CurrentStrokeSettings());
   Rotator rotator;
-  rotator.Prepare(*GetImage(img::kDab), 37.0f);
+  rotator.Prepare(G().brush.dab, 37.0f);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(rotator.Side()));
   UseVectorRotation(state.range(0) != 0);
   for (auto _ : state) {
@@ -239,9 +240,9 @@ BENCHMARK(BM_StepRotatePrepare)->Unit(benchmark::kMicrosecond);
 // The turned alphas at one angle (the access pattern of the source planes).
 void BM_StepRotateAlphaRowsAt(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush(CurrentStrokeSettings());
+  ResizeBrush(G().brush, CurrentStrokeSettings());
   Rotator rotator;
-  rotator.Prepare(*GetImage(img::kDab), static_cast<float>(state.range(0)));
+  rotator.Prepare(G().brush.dab, static_cast<float>(state.range(0)));
   std::vector<std::uint8_t> row(static_cast<std::size_t>(rotator.Side()));
   std::int64_t samples = 0;
   for (auto _ : state) {
@@ -259,18 +260,19 @@ BENCHMARK(BM_StepRotateAlphaRows)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)
 
 void BM_StepRotateStraightforward(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush(CurrentStrokeSettings());
+  ResizeBrush(G().brush, CurrentStrokeSettings());
   int i = 0;
   for (auto _ : state) {
-    const ImageNumber n = RotateBrushReference(img::kDab, static_cast<float>(i++ % 361));
-    FreeImage(n);
+    Image turned;
+    RotateImageReference(G().brush.dab, static_cast<float>(i++ % 361), turned);
+    benchmark::DoNotOptimize(turned.pixels.data());
   }
 }
 void BM_StepStampStraightforward(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush(CurrentStrokeSettings());
+  ResizeBrush(G().brush, CurrentStrokeSettings());
   Image turned;
-  RotateImage(*GetImage(img::kDab), 37.0f, turned);
+  RotateImage(G().brush.dab, 37.0f, turned);
   Image& layer = *GetImage(501);
   int i = 0;
   for (auto _ : state) {
@@ -281,9 +283,9 @@ void BM_StepStampStraightforward(benchmark::State& state) {
 // The stamp alone with the raster's fast kernel, the turned dab made beforehand.
 void BM_StepStampFast(benchmark::State& state) {
   SetUpDocument(1);
-  ResizeBrush(CurrentStrokeSettings());
+  ResizeBrush(G().brush, CurrentStrokeSettings());
   Image turned;
-  RotateImage(*GetImage(img::kDab), 37.0f, turned);
+  RotateImage(G().brush.dab, 37.0f, turned);
   Image& layer = *GetImage(501);
   int i = 0;
   for (auto _ : state) {

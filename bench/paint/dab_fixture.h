@@ -43,8 +43,10 @@ inline void SetUpPainting() {
   g.mouseInDocument = 1;
   g.tool = Tool::kBrush;
   PutImage(img::kBrushSource, StartBrush());
-  CopyImage(img::kBrushSource, img::kPreparedBrush);
-  CreateImage(img::kDab, 32, 32, 32);
+  // The session's engine as start-up leaves it.
+  SetBrushSource(G().brush, GetImage(img::kBrushSource));
+  G().brush.prepared = G().brush.source;
+  MakeImage(G().brush.dab, 32, 32, 32);
   ResetCanvasSurface(g.docWidth, g.docHeight);
   MarkCanvasAll();
   RedrawCanvas();

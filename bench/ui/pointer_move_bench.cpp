@@ -78,8 +78,9 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit, int br
   ResetGlobalState();
   RandomSeed(1);
   MakeBrush();
-  CreateImage(img::kDab, 32, 32, 32);
-  CopyImage(img::kBrushSource, img::kPreparedBrush);
+  SetBrushSource(G().brush, GetImage(img::kBrushSource));  // as start-up leaves the session's engine
+  G().brush.prepared = G().brush.source;
+  MakeImage(G().brush.dab, 32, 32, 32);
   CreateImage(img::kBrushPreview, 50, 50, 32);
   CreateImage(img::kBackSwatch, 30, 30, 24);
   CreateImage(img::kFrontSwatch, 30, 30, 24);

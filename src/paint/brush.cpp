@@ -99,18 +99,12 @@ bool RebuildShape(PreparedShape& shape, const Image& source, int w, int h) {
   return true;
 }
 
-// Image n made w x h, 32-bit, reusing its pixel buffer; its content is left to the caller.
-Image* Reshape(ImageNumber n, int w, int h) {
-  Image* image = GetImage(n);
-  if (image == nullptr) {
-    if (!CreateImage(n, w, h, 32)) return nullptr;
-    return GetImage(n);
-  }
-  image->width = w;
-  image->height = h;
-  image->depth = 32;
-  image->pixels.resize(static_cast<std::size_t>(w) * h);
-  return image;
+// `image` made w x h, 32-bit, reusing its pixel buffer; its content is left to the caller.
+void Reshape(Image& image, int w, int h) {
+  image.width = w;
+  image.height = h;
+  image.depth = 32;
+  image.pixels.resize(static_cast<std::size_t>(w) * h);
 }
 
 ImageNumber StoreRotated(Image&& rotated) {
@@ -149,57 +143,56 @@ void BrushAlphaFromLuminance(Image& image) {
 
 // --- PrepareBrush ---------------------------------------------------------------
 
+void SetBrushSource(BrushEngine& engine, const Image* picture) {
+  if (picture == nullptr) {
+    engine.source = Image();
+  } else {
+    engine.source = *picture;
+  }
+}
+
 void PrepareBrush(BrushEngine& engine, const StrokeSettings& s) {
-  const Image* source = GetImage(img::kBrushSource);
+  const Image& source = engine.source;
   const int w = BrushSide(s.brushSize, s.brushWidthPercent);
   const int h = BrushSide(s.brushSize, s.brushHeightPercent);
-  if (source == nullptr || !SideAllowed(w, h) || source->width < 1 || source->height < 1) {
+  if (!HasPicture(source) || !SideAllowed(w, h)) {
     PrepareBrushReference(engine, s);
     return;
   }
   PreparedShape& shape = engine.shape;
-  if (!SameSource(shape, *source) || shape.width != w || shape.height != h) {
-    if (!RebuildShape(shape, *source, w, h)) {
+  if (!SameSource(shape, source) || shape.width != w || shape.height != h) {
+    if (!RebuildShape(shape, source, w, h)) {
       PrepareBrushReference(engine, s);
       return;
     }
   }
-  Image* prepared = Reshape(img::kPreparedBrush, w, h);
-  if (prepared == nullptr) return;
-  RecolourFromBytes(prepared->pixels.data(), shape.alpha.data(), shape.alpha.size(), engine.mixedColor, s.brushAlpha);
+  Reshape(engine.prepared, w, h);
+  RecolourFromBytes(engine.prepared.pixels.data(), shape.alpha.data(), shape.alpha.size(), engine.mixedColor,
+                    s.brushAlpha);
 }
 
 // --- ResizeBrush ------------------------------------------------------------------
 
-void ResizeBrush(const StrokeSettings& s) { ResizeBrushTo(s, DrawStampSize(s)); }
+void ResizeBrush(BrushEngine& engine, const StrokeSettings& s) { ResizeBrushTo(engine, s, DrawStampSize(s)); }
 
-void ResizeBrushTo(const StrokeSettings& s, int d) {
-  const Image* prepared = GetImage(img::kPreparedBrush);
-  if (prepared == nullptr) {
-    FreeImage(img::kDab);
+void ResizeBrushTo(BrushEngine& engine, const StrokeSettings& s, int d) {
+  const Image& prepared = engine.prepared;
+  Image& dab = engine.dab;
+  if (!HasPicture(prepared)) {
+    dab = Image();
     return;
   }
   const int w = BrushSide(d, s.brushWidthPercent), h = BrushSide(d, s.brushHeightPercent);
-  if (w == prepared->width && h == prepared->height) {
+  if (w == prepared.width && h == prepared.height) {
     // Resizing to the present size changes nothing: the dab is a copy.
-    Image* dab = GetImage(img::kDab);
-    if (dab == nullptr) {
-      CopyImage(img::kPreparedBrush, img::kDab);
-      return;
-    }
-    dab->width = prepared->width;
-    dab->height = prepared->height;
-    dab->depth = prepared->depth;
-    dab->pixels.assign(prepared->pixels.begin(), prepared->pixels.end());
+    dab.width = prepared.width;
+    dab.height = prepared.height;
+    dab.depth = prepared.depth;
+    dab.pixels.assign(prepared.pixels.begin(), prepared.pixels.end());
     return;
   }
-  // Another size: the scaled brush, into the dab image's own buffer.
-  Image* dab = GetImage(img::kDab);
-  if (dab == nullptr) {
-    if (!CreateImage(img::kDab, 1, 1, 32)) return;
-    dab = GetImage(img::kDab);
-  }
-  if (!ScaleDab(*prepared, w, h, *dab)) FreeImage(img::kDab);
+  // Another size: the scaled brush, into the dab's own buffer.
+  if (!ScaleDab(prepared, w, h, dab)) dab = Image();
 }
 
 // --- RotateBrush ---------------------------------------------------------------------
@@ -213,9 +206,11 @@ ImageNumber RotateBrush(ImageNumber image, float angle) {
 
 // --- DrawBrushPreview ------------------------------------------------------------------
 
-const Image* DrawBrushPreview(int side) {
-  CopyImage(img::kBrushSource, img::kBrushPreview);
-  CopyImage(img::kBrushSource, img::kPreviewScratch);
+const Image* DrawBrushPreview(const Image& source, int side) {
+  if (HasPicture(source)) {  // without a picture the last preview stays
+    PutImage(img::kBrushPreview, source);
+    PutImage(img::kPreviewScratch, source);
+  }
   if (IsImage(img::kBrushPreview)) ResizeImage(img::kBrushPreview, side, side);
   if (IsImage(img::kPreviewScratch)) ResizeImage(img::kPreviewScratch, side, side);
   Image* preview = GetImage(img::kBrushPreview);

@@ -1,7 +1,9 @@
 // The painting engine's own state, kept from one dab (and one stroke) to the
 // next: the colour the mix has reached, the viscosity countdown, the colour
-// last sampled, and the caches the dabs reuse (the prepared brush's shape, the
-// turned stamps). The session holds one; a stroke paints with it.
+// last sampled, its pictures (the brush picture it prepares from, the
+// prepared brush, the dab) and the caches the dabs reuse (the prepared
+// brush's shape, the turned stamps). The session holds one; a stroke paints
+// with it. Two engines share nothing.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +34,25 @@ struct BrushEngine {
   std::uint8_t sampledGreen = 0;
   std::uint8_t sampledBlue = 0;
 
+  // The pictures, each an empty image when there is none:
+  //   source   -> the brush picture as handed over (SetBrushSource);
+  //   prepared -> sized, in the mix colour, faded by the brush opacity;
+  //   dab      -> the prepared brush at the size of one stamp.
+  Image source;
+  Image prepared;
+  Image dab;
+
   PreparedShape shape;
   Rotator dabRotator;     // the brush's turned stamp
   Rotator eraserRotator;  // the brush-shaped eraser's
 };
+
+// The engine prepares its brush from a copy of `picture` from now on (nullptr:
+// from none, and the last prepared brush stays).
+void SetBrushSource(BrushEngine& engine, const Image* picture);
+
+// Whether `image` holds a picture (the engine's pictures are empty when not).
+inline bool HasPicture(const Image& image) { return image.width > 0 && image.height > 0; }
 
 // One step of the viscosity countdown before a dab: with a viscosity of v,
 // the mix samples one dab in v + 1.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "paint/brush.h"
-#include "paint/brush_images.h"
 #include "paint/rotate.h"
 #include "paint/rotate_reference.h"
+#include "platform/resize.h"
 
 namespace colvaro {
 
@@ -29,27 +29,36 @@ void Recolour(Color* pixels, const Color* shape, std::size_t n, Color colour, st
 
 }  // namespace
 
-void PrepareBrushReference(const BrushEngine& engine, const StrokeSettings& s) {
-  CopyImage(img::kBrushSource, img::kPreparedBrush);  // without a source the last prepared brush stays
-  if (!IsImage(img::kPreparedBrush)) return;
+void PrepareBrushReference(BrushEngine& engine, const StrokeSettings& s) {
+  Image& prepared = engine.prepared;
+  if (HasPicture(engine.source)) prepared = engine.source;  // without a source the last prepared brush stays
+  if (!HasPicture(prepared)) return;
   const int w = BrushSide(s.brushSize, s.brushWidthPercent);
   const int h = BrushSide(s.brushSize, s.brushHeightPercent);
-  if (!ResizeImage(img::kPreparedBrush, w, h)) return;
-  Image& prepared = *GetImage(img::kPreparedBrush);
+  Image resized;
+  if (!ResizeImageData(prepared, resized, w, h)) {
+    prepared = Image();
+    return;
+  }
+  prepared = std::move(resized);
   const std::vector<Color> shape = prepared.pixels;
   Recolour(prepared.pixels.data(), shape.data(), shape.size(), engine.mixedColor, s.brushAlpha);
   prepared.depth = 32;  // it now carries an alpha of its own
 }
 
-void ResizeBrushReference(const StrokeSettings& s) { ResizeBrushReferenceTo(s, DrawStampSize(s)); }
+void ResizeBrushReference(BrushEngine& engine, const StrokeSettings& s) {
+  ResizeBrushReferenceTo(engine, s, DrawStampSize(s));
+}
 
-void ResizeBrushReferenceTo(const StrokeSettings& s, int d) {
-  // No dab without a prepared brush (an old dab image must not be stamped).
-  if (!CopyImage(img::kPreparedBrush, img::kDab)) {
-    FreeImage(img::kDab);
+void ResizeBrushReferenceTo(BrushEngine& engine, const StrokeSettings& s, int d) {
+  // No dab without a prepared brush (an old dab must not be stamped).
+  Image resized;
+  if (!HasPicture(engine.prepared) || !ResizeImageData(engine.prepared, resized, BrushSide(d, s.brushWidthPercent),
+                                                       BrushSide(d, s.brushHeightPercent))) {
+    engine.dab = Image();
     return;
   }
-  ResizeImage(img::kDab, BrushSide(d, s.brushWidthPercent), BrushSide(d, s.brushHeightPercent));
+  engine.dab = std::move(resized);
 }
 
 ImageNumber RotateBrushReference(ImageNumber image, float angle) {

@@ -8,9 +8,9 @@
 
 namespace colvaro {
 
-void PrepareBrushReference(const BrushEngine& engine, const StrokeSettings& settings);
-void ResizeBrushReference(const StrokeSettings& settings);
-void ResizeBrushReferenceTo(const StrokeSettings& settings, int d);
+void PrepareBrushReference(BrushEngine& engine, const StrokeSettings& settings);
+void ResizeBrushReference(BrushEngine& engine, const StrokeSettings& settings);
+void ResizeBrushReferenceTo(BrushEngine& engine, const StrokeSettings& settings, int d);
 ImageNumber RotateBrushReference(ImageNumber image, float angle);
 
 }  // namespace colvaro

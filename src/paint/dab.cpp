@@ -2,7 +2,6 @@
 #include "paint/dab.h"
 
 #include "paint/brush.h"
-#include "paint/brush_images.h"
 #include "paint/dab_ahead.h"
 #include "paint/dab_look.h"
 #include "paint/dab_mix.h"
@@ -16,12 +15,12 @@ namespace colvaro {
 
 DabChange PaintDab(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
   const int d = DrawDabSize(s, spec);
-  ResizeBrushTo(s, d);
+  ResizeBrushTo(engine, s, d);
   float angle = 0.0f;
   const bool turned = ChooseStampAngle(s, angle);
   const DabLook look = DrawDabLook(s, spec, d, engine.mixedColor);
   PrepareComingDabs(s, spec.pressure);  // while this one is stamped
-  Image* dab = GetImage(img::kDab);
+  Image* dab = HasPicture(engine.dab) ? &engine.dab : nullptr;
   if (look.recolour && dab != nullptr) PaintImageColour(*dab, look.colour);
   MixingStep(engine, surface, s, look.at);
   DabChange out;

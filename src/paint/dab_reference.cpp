@@ -1,12 +1,12 @@
 #include "paint/dab_reference.h"
 
 #include "paint/brush.h"
-#include "paint/brush_images.h"
 #include "paint/brush_reference.h"
 #include "paint/dab_look.h"
 #include "paint/dab_mix.h"
 #include "paint/eraser.h"
 #include "paint/eraser_reference.h"
+#include "paint/rotate_reference.h"
 #include "paint/stroke_steps.h"
 #include "platform/blend_alpha.h"
 #include "platform/blend_alpha_reference.h"
@@ -15,24 +15,23 @@ namespace colvaro {
 
 namespace {
 
-// The dab image, turned for this stamp when it is turned (a numbered copy the caller frees).
-struct ReferenceStamp {
-  ImageNumber number = img::kDab;
-  bool turned = false;
-  explicit ReferenceStamp(const StrokeSettings& s) {
-    float angle = 0.0f;
-    turned = ChooseStampAngle(s, angle);
-    if (turned) number = RotateBrushReference(img::kDab, angle);
+// The engine's dab, turned for this stamp when it is turned; none when the
+// engine has no dab or the turn fails.
+class ReferenceStamp {
+ public:
+  ReferenceStamp(const Image& dab, bool turned, float angle) {
+    if (!HasPicture(dab)) return;
+    if (!turned) {
+      image_ = &dab;
+    } else if (RotateImageReference(dab, angle, rotated_)) {
+      image_ = &rotated_;
+    }
   }
-  ReferenceStamp(bool turn, float angle) : turned(turn) {
-    if (turned) number = RotateBrushReference(img::kDab, angle);
-  }
-  ~ReferenceStamp() {
-    if (turned && number != 0) FreeImage(number);
-  }
-  ReferenceStamp(const ReferenceStamp&) = delete;
-  ReferenceStamp& operator=(const ReferenceStamp&) = delete;
-  const Image* Get() const { return number != 0 ? GetImage(number) : nullptr; }
+  const Image* Get() const { return image_; }
+
+ private:
+  Image rotated_;
+  const Image* image_ = nullptr;
 };
 
 Rect Centred(const Image& stamp, const DabPoint& at) {
@@ -44,16 +43,16 @@ Rect Centred(const Image& stamp, const DabPoint& at) {
 DabChange PaintDabReference(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s,
                             const DabSpec& spec) {
   const int d = DrawDabSize(s, spec);
-  ResizeBrushReferenceTo(s, d);
+  ResizeBrushReferenceTo(engine, s, d);
   DabChange out;
   {
     float angle = 0.0f;
     const bool turned = ChooseStampAngle(s, angle);
     const DabLook look = DrawDabLook(s, spec, d, engine.mixedColor);
-    if (Image* dab = GetImage(img::kDab); dab != nullptr && look.recolour) {
-      for (Color& c : dab->pixels) c = (c & 0xFF000000u) | (look.colour & 0xFFFFFFu);
+    if (HasPicture(engine.dab) && look.recolour) {
+      for (Color& c : engine.dab.pixels) c = (c & 0xFF000000u) | (look.colour & 0xFFFFFFu);
     }
-    const ReferenceStamp stamp(turned, angle);
+    const ReferenceStamp stamp(engine.dab, turned, angle);
     MixingStep(engine, surface, s, look.at);
     const Image* image = stamp.Get();
     Image* layer = SurfacePixels(surface);
@@ -68,10 +67,13 @@ DabChange PaintDabReference(BrushEngine& engine, const PaintSurface& surface, co
   return out;
 }
 
-DabChange EraseDabReference(BrushEngine&, const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrushReference(s);
+DabChange EraseDabReference(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s,
+                            const DabSpec& spec) {
+  ResizeBrushReference(engine, s);
   DabChange out;
-  const ReferenceStamp stamp(s);
+  float angle = 0.0f;
+  const bool turned = ChooseStampAngle(s, angle);
+  const ReferenceStamp stamp(engine.dab, turned, angle);
   Image* layer = SurfacePixels(surface);
   const int x = DabPixelX(spec.at), y = DabPixelY(spec.at);
   if (layer != nullptr && s.tool == Tool::kBrushEraser) {

@@ -2,7 +2,6 @@
 #include "paint/eraser.h"
 
 #include "paint/brush.h"
-#include "paint/brush_images.h"
 #include "paint/dab_ahead.h"
 #include "paint/eraser_filters.h"
 #include "paint/eraser_reference.h"
@@ -17,7 +16,7 @@ Rect CircleBounds(const Image& layer, int cx, int cy, int r) {
 }
 
 DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& s, const DabSpec& spec) {
-  ResizeBrush(s);
+  ResizeBrush(engine, s);
   float angle = 0.0f;
   const bool turned = ChooseStampAngle(s, angle);
   PrepareComingDabs(s, spec.pressure);  // while this one is stamped
@@ -25,7 +24,7 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
   Image* layer = SurfacePixels(surface);
   DabChange out;
   if (layer != nullptr && s.tool == Tool::kBrushEraser) {
-    if (const Image* dab = GetImage(img::kDab); dab == nullptr) {
+    if (const Image* dab = HasPicture(engine.dab) ? &engine.dab : nullptr; dab == nullptr) {
       // no dab, no stamp
     } else if (!turned) {
       const int left = px - dab->width / 2, top = py - dab->height / 2;

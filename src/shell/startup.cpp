@@ -90,8 +90,14 @@ void LoadFirstBrush() {
 }
 
 void CreateWorkingBrushImages() {
-  if (CreateImage(img::kDab, 32, 32, 32)) {
-    if (!CopyImage(img::kBrushSource, img::kPreparedBrush)) ShowError(LookUpText("box_brushCopy"));
+  BrushEngine& engine = G().brush;
+  if (MakeImage(engine.dab, 32, 32, 32)) {
+    if (const Image* source = GetImage(img::kBrushSource); source == nullptr) {
+      ShowError(LookUpText("box_brushCopy"));
+    } else {
+      SetBrushSource(engine, source);
+      engine.prepared = *source;
+    }
   } else {
     ShowError(LookUpText("box_brushCopyCreate"));
   }

@@ -8,7 +8,8 @@
 namespace colvaro {
 
 void UpdateBrushPreview() {
-  if (const Image* preview = DrawBrushPreview(G().previewSize)) Tk().SetGadgetImage(ctl::kBrushPreview, preview);
+  if (const Image* preview = DrawBrushPreview(G().brush.source, G().previewSize))
+    Tk().SetGadgetImage(ctl::kBrushPreview, preview);
 }
 
 }  // namespace colvaro

@@ -107,7 +107,10 @@ StrokeSettings CurrentStrokeSettings() {
   return s;
 }
 
-void PrepareSessionBrush() { PrepareBrush(G().brush, CurrentStrokeSettings()); }
+void PrepareSessionBrush() {
+  SetBrushSource(G().brush, GetImage(img::kBrushSource));  // the brush library's picture
+  PrepareBrush(G().brush, CurrentStrokeSettings());
+}
 
 void UsePaintColor(Color color) {
   GlobalState& g = G();

@@ -10,7 +10,8 @@ namespace colvaro {
 
 // The painter's settings now, as a stroke takes them.
 StrokeSettings CurrentStrokeSettings();
-// The session's brush prepared anew with the settings now (brush.h).
+// The session's brush prepared anew from the loaded brush picture with the
+// settings now (brush.h).
 void PrepareSessionBrush();
 // The paint colour chosen (colour chooser, Ctrl pick, roughboard, the saved
 // colour at start-up): colorFG, and the brush colour of the next stamps

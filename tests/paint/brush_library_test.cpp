@@ -106,8 +106,8 @@ TEST_F(BrushLibraryTest, SelectingLoadsPreparesAndShowsTheBrush) {
   UpdateBrushPreview();  // as the Next Brush command does after the change
   EXPECT_EQ(g.brushIndex, 2);
   EXPECT_EQ(ImageWidth(img::kBrushSource), 12);  // the file's own size
-  EXPECT_EQ(ImageWidth(img::kPreparedBrush), 40);
-  const Color centre = GetImage(img::kPreparedBrush)->At(20, 20);
+  EXPECT_EQ(G().brush.prepared.width, 40);
+  const Color centre = G().brush.prepared.At(20, 20);
   EXPECT_EQ(centre & 0xFFFFFFu, RGB(9, 8, 7));
   EXPECT_GT(Alpha(centre), 200u);
   ASSERT_TRUE(tk->Find(ctl::kBrushPreview)->image.has_value());
@@ -138,15 +138,15 @@ TEST_F(BrushLibraryTest, AMissingFileLeavesNoSourceAndNoMessage) {
   EXPECT_EQ(g.brushIndex, 3);
   EXPECT_FALSE(IsImage(img::kBrushSource));
   EXPECT_TRUE(tk->requests.empty());
-  EXPECT_FALSE(IsImage(img::kPreparedBrush));  // there was none to keep
+  EXPECT_FALSE(HasPicture(G().brush.prepared));  // there was none to keep
   // A prepared brush from before stays (resized and recoloured).
   g.brushIndex = 2;
   SelectPreviousBrush();
-  ASSERT_TRUE(IsImage(img::kPreparedBrush));
+  ASSERT_TRUE(HasPicture(G().brush.prepared));
   g.brushIndex = 1;
   SelectPreviousBrush();
   EXPECT_FALSE(IsImage(img::kBrushSource));
-  EXPECT_EQ(ImageWidth(img::kPreparedBrush), 30);
+  EXPECT_EQ(G().brush.prepared.width, 30);
 }
 
 // A PNG without alpha, written with libpng's simplified interface.

@@ -31,17 +31,17 @@ class BrushTest : public PaintTest {
   // The prepared brush built both ways from the same state must agree.
   void ExpectPrepareMatchesReference(const char* what) {
     PrepareSessionBrush();
-    const Image* fast = GetImage(img::kPreparedBrush);
+    const Image* fast = PreparedBrush();
     std::optional<Image> fastCopy;
     if (fast) fastCopy = *fast;
     // Run the reference from the state before: restore image 7 first.
     if (before_) {
-      PutImage(img::kPreparedBrush, *before_);
+      G().brush.prepared = *before_;
     } else {
-      FreeImage(img::kPreparedBrush);
+      G().brush.prepared = Image();
     }
     PrepareBrushReference(G().brush, CurrentStrokeSettings());
-    const Image* reference = GetImage(img::kPreparedBrush);
+    const Image* reference = PreparedBrush();
     ASSERT_EQ(fastCopy.has_value(), reference != nullptr) << what;
     if (reference) {
       EXPECT_EQ(fastCopy->width, reference->width) << what;
@@ -52,7 +52,7 @@ class BrushTest : public PaintTest {
     Remember();
   }
   void Remember() {
-    const Image* now = GetImage(img::kPreparedBrush);
+    const Image* now = PreparedBrush();
     before_ = now ? std::optional<Image>(*now) : std::nullopt;
   }
   std::optional<Image> before_;
@@ -68,7 +68,7 @@ TEST_F(BrushTest, PrepareBrushSizesColoursAndFades) {
   g.brushSize = 50;  // the source's own size: no scaling
   g.brushAlpha = 255;
   PrepareSessionBrush();
-  const Image* prepared = GetImage(img::kPreparedBrush);
+  const Image* prepared = PreparedBrush();
   ASSERT_NE(prepared, nullptr);
   ASSERT_EQ(prepared->width, 50);
   for (std::size_t i = 0; i < source.pixels.size(); ++i) {
@@ -83,14 +83,14 @@ TEST_F(BrushTest, PrepareBrushSizesColoursAndFades) {
   g.brushWidthPercent = 50;
   g.brushHeightPercent = 100;
   PrepareSessionBrush();
-  EXPECT_EQ(ImageWidth(img::kPreparedBrush), 151);
-  EXPECT_EQ(ImageHeight(img::kPreparedBrush), 301);
+  EXPECT_EQ(G().brush.prepared.width, 151);
+  EXPECT_EQ(G().brush.prepared.height, 301);
 }
 
 TEST_F(BrushTest, PrepareBrushEqualsTheReferenceThroughChanges) {
   std::mt19937 rng(5);
   ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
-  ASSERT_TRUE(CopyImage(img::kBrushSource, img::kPreparedBrush));  // as start-up leaves it
+  UseBrushAsStartUpLeavesIt();  // as start-up leaves it
   Remember();
   GlobalState& g = G();
   g.brush.mixedColor = RGB(10, 200, 30);
@@ -121,32 +121,32 @@ TEST_F(BrushTest, PrepareBrushEqualsTheReferenceThroughChanges) {
   ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
   g.brushSize = 0;  // a side of 0: the prepared brush is gone
   ExpectPrepareMatchesReference("size 0");
-  EXPECT_FALSE(IsImage(img::kPreparedBrush));
+  EXPECT_FALSE(HasPicture(G().brush.prepared));
   g.brushSize = 40;
   g.brushWidthPercent = 1;  // 0.4 -> 0
   ExpectPrepareMatchesReference("40 at 1 %");
-  EXPECT_FALSE(IsImage(img::kPreparedBrush));
+  EXPECT_FALSE(HasPicture(G().brush.prepared));
   g.brushWidthPercent = 100;
   ExpectPrepareMatchesReference("back to a real size");
-  EXPECT_EQ(ImageWidth(img::kPreparedBrush), 40);
+  EXPECT_EQ(G().brush.prepared.width, 40);
 }
 
 TEST_F(BrushTest, FixedSizeDabIsAnExactCopyOfThePreparedBrush) {
   ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
   G().brushSize = 301;
   PrepareSessionBrush();
-  ResizeBrush(CurrentStrokeSettings());
-  ASSERT_TRUE(IsImage(img::kDab));
-  EXPECT_EQ(GetImage(img::kDab)->width, 301);
-  EXPECT_EQ(GetImage(img::kDab)->pixels, GetImage(img::kPreparedBrush)->pixels);
+  ResizeBrush(G().brush, CurrentStrokeSettings());
+  ASSERT_TRUE(HasPicture(G().brush.dab));
+  EXPECT_EQ(G().brush.dab.width, 301);
+  EXPECT_EQ(G().brush.dab.pixels, G().brush.prepared.pixels);
 }
 
 // The sizes of many dabs at random size.
 std::set<int> StampSizes(int draws) {
   std::set<int> sizes;
   for (int i = 0; i < draws; ++i) {
-    ResizeBrush(CurrentStrokeSettings());
-    sizes.insert(ImageWidth(img::kDab));
+    ResizeBrush(G().brush, CurrentStrokeSettings());
+    sizes.insert(G().brush.dab.width);
   }
   return sizes;
 }
@@ -175,15 +175,15 @@ TEST_F(BrushTest, ResizeBrushDrawsOnceAndEqualsTheReference) {
     g.fixedSize = static_cast<std::int8_t>(fixed);
     for (int i = 0; i < 5; ++i) {
       RandomSeed(100 + i);
-      ResizeBrush(CurrentStrokeSettings());
-      const Image fast = *GetImage(img::kDab);
+      ResizeBrush(G().brush, CurrentStrokeSettings());
+      const Image fast = G().brush.dab;
       const int nextFast = Random(1000000);
       RandomSeed(100 + i);
-      ResizeBrushReference(CurrentStrokeSettings());
+      ResizeBrushReference(G().brush, CurrentStrokeSettings());
       const int nextReference = Random(1000000);
       EXPECT_EQ(nextFast, nextReference);  // the same draws, also with a fixed size
-      EXPECT_EQ(fast.width, ImageWidth(img::kDab));
-      EXPECT_EQ(fast.pixels, GetImage(img::kDab)->pixels);
+      EXPECT_EQ(fast.width, G().brush.dab.width);
+      EXPECT_EQ(fast.pixels, G().brush.dab.pixels);
     }
   }
 }
@@ -192,19 +192,19 @@ TEST_F(BrushTest, NoDabWithoutAPreparedBrush) {
   ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
   GlobalState& g = G();
   PrepareSessionBrush();
-  ResizeBrush(CurrentStrokeSettings());
-  ASSERT_TRUE(IsImage(img::kDab));
+  ResizeBrush(G().brush, CurrentStrokeSettings());
+  ASSERT_TRUE(HasPicture(G().brush.dab));
   g.brushSize = 0;
   PrepareSessionBrush();
-  ResizeBrush(CurrentStrokeSettings());
-  EXPECT_FALSE(IsImage(img::kPreparedBrush));
-  EXPECT_FALSE(IsImage(img::kDab));
-  ResizeBrushReference(CurrentStrokeSettings());
-  EXPECT_FALSE(IsImage(img::kDab));
+  ResizeBrush(G().brush, CurrentStrokeSettings());
+  EXPECT_FALSE(HasPicture(G().brush.prepared));
+  EXPECT_FALSE(HasPicture(G().brush.dab));
+  ResizeBrushReference(G().brush, CurrentStrokeSettings());
+  EXPECT_FALSE(HasPicture(G().brush.dab));
   g.brushSize = 20;
   PrepareSessionBrush();
-  ResizeBrush(CurrentStrokeSettings());
-  EXPECT_EQ(ImageWidth(img::kDab), 20);
+  ResizeBrush(G().brush, CurrentStrokeSettings());
+  EXPECT_EQ(G().brush.dab.width, 20);
 }
 
 TEST_F(BrushTest, PreviewIsTheSourceOverGreyAndIsShown) {
@@ -213,6 +213,7 @@ TEST_F(BrushTest, PreviewIsTheSourceOverGreyAndIsShown) {
     for (int x = 0; x < 80; ++x) source.Row(y)[x] = RGBA(255, 0, 0, 255);
   }
   ASSERT_TRUE(PutImage(img::kBrushSource, source));
+  PrepareSessionBrush();  // the loaded picture handed to the session's engine, as after a load
   UpdateBrushPreview();
   const Image* preview = GetImage(img::kBrushPreview);
   ASSERT_NE(preview, nullptr);
@@ -223,6 +224,7 @@ TEST_F(BrushTest, PreviewIsTheSourceOverGreyAndIsShown) {
   EXPECT_EQ(tk->Find(13)->image->pixels, preview->pixels);
   // Without a source the preview keeps showing the last brush.
   FreeImage(img::kBrushSource);
+  PrepareSessionBrush();
   UpdateBrushPreview();
   EXPECT_EQ(GetImage(img::kBrushPreview)->At(25, 5), RGBA(255, 0, 0, 255));
 }

@@ -139,7 +139,7 @@ TEST_F(DabAheadTest, ForeseenSizesAreTheDabsOwnAndDrawNothing) {
         } else {
           EraseDab(G().brush, Target(), CurrentStrokeSettings(), spec);
         }
-        const Image* dab = GetImage(img::kDab);
+        const Image* dab = DabPicture();
         ASSERT_NE(dab, nullptr);
         painted.emplace_back(dab->width, dab->height);
       }
@@ -157,7 +157,7 @@ TEST_F(DabAheadTest, KeptSizesGoLeastRecentlyUsedFirst) {
   Set(kCases[1]);
   PrepareDabSizesAhead(false);
   ForgetDabShapes();
-  const Image prepared = *GetImage(img::kPreparedBrush);
+  const Image prepared = G().brush.prepared;
   const int side = prepared.width;
   Image out;
   // Room for three 30 x 30 alphas.

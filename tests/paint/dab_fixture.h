@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "app/numbers.h"
@@ -34,8 +35,7 @@ class DabTest : public PaintTest {
     g.mixFactor = 15 / 100.0f;
     g.colorFG = RGB(200, 30, 60);
     ASSERT_TRUE(PutImage(img::kBrushSource, DiscImage(50, 50)));
-    ASSERT_TRUE(CopyImage(img::kBrushSource, img::kPreparedBrush));
-    ASSERT_TRUE(CreateImage(img::kDab, 32, 32, 32));
+    UseBrushAsStartUpLeavesIt();
     SetLayers(1, 0);
   }
   void TearDown() override {
@@ -73,7 +73,7 @@ class DabTest : public PaintTest {
   Snapshot Take() {
     Snapshot s;
     s.state = G();
-    for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) {
+    for (ImageNumber n : {1, 2, 23, 501, 502, 503, 504, 505}) {
       if (const Image* image = GetImage(n)) s.images[n] = *image;
     }
     s.canvas = CanvasSurface();
@@ -81,7 +81,7 @@ class DabTest : public PaintTest {
   }
   void Restore(const Snapshot& s) {
     G() = s.state;
-    for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) FreeImage(n);
+    for (ImageNumber n : {1, 2, 23, 501, 502, 503, 504, 505}) FreeImage(n);
     for (const auto& [n, image] : s.images) PutImage(n, image);
     MarkCanvasAll();
     RedrawCanvas();
@@ -115,6 +115,12 @@ class DabTest : public PaintTest {
     Image composed;
     ComposeReference(composed);
     EXPECT_TRUE(composed.pixels == b.canvas.pixels) << what << " composite";
+    for (const auto& [mine, theirs, name] : {std::tuple{&a.state.brush.prepared, &b.state.brush.prepared, "prepared"},
+                                             std::tuple{&a.state.brush.dab, &b.state.brush.dab, "dab"}}) {
+      EXPECT_EQ(mine->width, theirs->width) << what << " " << name;
+      EXPECT_EQ(mine->height, theirs->height) << what << " " << name;
+      EXPECT_TRUE(mine->pixels == theirs->pixels) << what << " " << name;
+    }
     EXPECT_EQ(a.state.brush.mixedColor, b.state.brush.mixedColor) << what;
     EXPECT_EQ(a.state.brush.sampledColor, b.state.brush.sampledColor) << what;
     EXPECT_EQ(a.state.brush.sampledRed, b.state.brush.sampledRed) << what;

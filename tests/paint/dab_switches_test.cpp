@@ -182,9 +182,8 @@ TEST_F(DabSwitchesTest, PressureScalesTheSizeAndTheAlpha) {
     BeginStroke();
     StrokeTo(At(60 + G().canvasMargin / 2, 45 + G().canvasMargin / 2), c.pressure);
     EndStroke();
-    EXPECT_EQ(GetImage(img::kDab)->width, c.side) << c.pressure;
-    EXPECT_EQ(Alpha(GetImage(501)->At(60, 45)),
-              c.centreAlpha * Alpha(GetImage(img::kDab)->At(c.side / 2, c.side / 2)) / 255)
+    EXPECT_EQ(G().brush.dab.width, c.side) << c.pressure;
+    EXPECT_EQ(Alpha(GetImage(501)->At(60, 45)), c.centreAlpha * Alpha(G().brush.dab.At(c.side / 2, c.side / 2)) / 255)
         << c.pressure;
   }
 }

@@ -158,7 +158,7 @@ TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
   EXPECT_EQ(g.brush.sampledGreen, 0);
   EXPECT_EQ(g.brush.mixedColor, RGB(128, 0, 0));
   // The next prepared brush carries the mixed colour.
-  EXPECT_EQ(GetImage(img::kPreparedBrush)->pixels[25 * 31 + 15] & 0xFFFFFFu, RGB(128, 0, 0));
+  EXPECT_EQ(G().brush.prepared.pixels[25 * 31 + 15] & 0xFFFFFFu, RGB(128, 0, 0));
   // The countdown above 0 or the pointer outside the canvas: no sample.
   g.brush.mixedColor = RGB(1, 2, 3);
   g.brush.viscosityCounter = 5;
@@ -240,13 +240,13 @@ TEST_F(DabTest, NothingActsOnAMissingImage) {
   g.activeLayerImage = 509;  // no such layer image
   Dab(50, 50);
   EXPECT_FALSE(g.documentModified);
-  EXPECT_TRUE(IsImage(img::kPreparedBrush));  // the rest of the call ran
+  EXPECT_TRUE(HasPicture(G().brush.prepared));  // the rest of the call ran
   g.activeLayerImage = 501;
   g.brushSize = 0;  // the prepared brush and the dab disappear
   PrepareSessionBrush();
   Dab(50, 50);
   Dab(50, 50);
-  EXPECT_FALSE(IsImage(img::kDab));
+  EXPECT_FALSE(HasPicture(G().brush.dab));
   EXPECT_FALSE(g.documentModified);
   g.brushSize = 20;
   PrepareSessionBrush();

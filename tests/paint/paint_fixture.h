@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/global_state.h"
+#include "paint/brush_engine.h"
 #include "platform/image.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
@@ -37,6 +38,19 @@ class PaintTest : public ::testing::Test {
   }
   FakeToolkit* tk = nullptr;
 };
+
+// The session's engine's prepared brush and dab, or nullptr when it has none.
+inline Image* PreparedBrush() { return HasPicture(G().brush.prepared) ? &G().brush.prepared : nullptr; }
+inline Image* DabPicture() { return HasPicture(G().brush.dab) ? &G().brush.dab : nullptr; }
+
+// The session's engine as start-up leaves it: the loaded brush picture (image
+// 1) handed over and taken as the prepared brush as it stands, a dab of 32 x 32.
+inline void UseBrushAsStartUpLeavesIt() {
+  BrushEngine& engine = G().brush;
+  SetBrushSource(engine, GetImage(1));
+  engine.prepared = engine.source;
+  MakeImage(engine.dab, 32, 32, 32);
+}
 
 // A w x h 32-bit image of one colour whose alpha is a soft disc.
 inline Image DiscImage(int w, int h, Color colour = RGB(10, 20, 30)) {

@@ -68,8 +68,8 @@ TEST_F(StartupTest, ShippedDataStartsWithoutAMessage) {
   // The brush is scaled to the preview side, the working copies exist.
   EXPECT_EQ(ImageWidth(img::kBrushSource), 50);
   EXPECT_EQ(ImageHeight(img::kBrushSource), 50);
-  EXPECT_TRUE(IsImage(img::kPreparedBrush));
-  EXPECT_TRUE(IsImage(img::kDab));
+  EXPECT_TRUE(HasPicture(G().brush.prepared));
+  EXPECT_TRUE(HasPicture(G().brush.dab));
   EXPECT_EQ(ImageWidth(img::kBrushPreview), 50);
   EXPECT_EQ(ImageDepth(img::kBrushPreview), 32);
   for (ImageNumber n : {img::kBackSwatch, img::kFrontSwatch}) {
@@ -237,7 +237,7 @@ TEST_F(StartupTest, MissingBrushGivesTwoMessagesInOrder) {
   EXPECT_EQ(brushMessages[0], "Impossible d'ouvrir l'image (brush)");
   EXPECT_EQ(brushMessages[1], "Impossible de copier l'image (brush_copy)");
   EXPECT_FALSE(IsImage(img::kBrushSource));
-  EXPECT_FALSE(IsImage(img::kPreparedBrush));
+  EXPECT_FALSE(HasPicture(G().brush.prepared));
   EXPECT_EQ(G().activeLayerImage, 501);  // start-up went on to the first layer
 }
 

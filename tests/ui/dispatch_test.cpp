@@ -402,7 +402,7 @@ TEST_F(PaintColourAtStartTest, TheSavedColourPaintsTheFirstStroke) {
   }
   ASSERT_TRUE(StartUp());
   EXPECT_EQ(G().brush.mixedColor, RGB(30, 120, 240));
-  const Image* prepared = GetImage(img::kPreparedBrush);
+  const Image* prepared = HasPicture(G().brush.prepared) ? &G().brush.prepared : nullptr;
   ASSERT_NE(prepared, nullptr);
   int coloured = 0;
   for (Color c : prepared->pixels) {
