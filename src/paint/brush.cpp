@@ -152,6 +152,7 @@ void SetBrushSource(BrushEngine& engine, const Image* picture) {
 }
 
 void PrepareBrush(BrushEngine& engine, const StrokeSettings& s) {
+  ++engine.preparedCount;
   const Image& source = engine.source;
   const int w = BrushSide(s.brushSize, s.brushWidthPercent);
   const int h = BrushSide(s.brushSize, s.brushHeightPercent);

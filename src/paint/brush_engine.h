@@ -41,6 +41,9 @@ struct BrushEngine {
   Image source;
   Image prepared;
   Image dab;
+  // Counts the times the prepared brush was made: whatever is drawn from it
+  // (the outline on the canvas) knows when to be made again.
+  std::uint64_t preparedCount = 0;
 
   PreparedShape shape;
   Rotator dabRotator;     // the brush's turned stamp

@@ -127,6 +127,26 @@ TEST_F(ToolsTest, TheBrushOutlineFollowsThePointerAtTheZoom) {
   }
 }
 
+// Another brush picture of the same size gives another outline: the outline
+// is made again whenever the brush is prepared anew.
+TEST_F(ToolsTest, TheBrushOutlineFollowsABrushOfTheSameSize) {
+  MoveTo(WindowXOf(200), WindowYOf(160));
+  const Box square = Bounds(tk->canvasOverlay);
+  // A thin bar across the middle of the same 50 x 50 picture.
+  Image bar;
+  ASSERT_TRUE(MakeImage(bar, 50, 50, 32));
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 50; ++x) bar.Row(y)[x] = y >= 20 && y < 30 ? RGBA(255, 255, 255, 255) : RGBA(0, 0, 0, 0);
+  }
+  ASSERT_TRUE(PutImage(img::kBrushSource, bar));
+  PrepareSessionBrush();
+  MoveTo(WindowXOf(201), WindowYOf(160));
+  MoveTo(WindowXOf(200), WindowYOf(160));
+  const Box thin = Bounds(tk->canvasOverlay);
+  EXPECT_NEAR(thin.right - thin.left, square.right - square.left, 1.0);
+  EXPECT_LT(thin.bottom - thin.top, (square.bottom - square.top) / 2);
+}
+
 // Esc during a stroke ends it: the moves after it paint nothing, and what
 // was laid is one undo step.
 TEST_F(ToolsTest, EscEndsTheStrokeInProgress) {

@@ -79,7 +79,7 @@ namespace {
 
 // The outline is made again only when what it shows changed.
 struct OutlineKey {
-  const void* pixels = nullptr;
+  std::uint64_t prepared = 0;  // which prepared brush
   int width = 0, height = 0;
   double side = 0.0, degrees = 0.0;
   bool circle = false;
@@ -103,13 +103,13 @@ const CanvasOverlay& CachedOutline(const OutlineKey& key, const Image* brush) {
 
 const CanvasOverlay& BrushTool::DabOutline() const {
   const GlobalState& g = G();
-  const Image* brush = GetImage(img::kPreparedBrush);
+  const Image* brush = &g.brush.prepared;
   OutlineKey key;
   key.side = g.brushSize;
   // A turn drawn at random for each dab has no one outline: a circle shows its reach.
   key.circle = g.randomRotation != 0 || brush == nullptr || brush->width <= 0 || brush->height <= 0;
   if (!key.circle) {
-    key.pixels = brush->pixels.data();
+    key.prepared = g.brush.preparedCount;
     key.width = brush->width;
     key.height = brush->height;
     key.degrees = g.brushRotation;
