@@ -45,20 +45,22 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 std::string PresetName(std::string_view name) {
-  while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
-  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
   std::string out;
   for (const char c : name) {
     // Control characters would break the line the name is written on.
-    if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
   }
+  const auto blank = [&out] { return !out.empty() && IsBlank(out.back()); };
+  while (blank()) out.pop_back();
+  const std::size_t lead = out.find_first_not_of(" \t");
+  out.erase(0, lead == std::string::npos ? out.size() : lead);
   if (out.size() > kMaxPresetName) {
     std::size_t end = kMaxPresetName;
     // Back to the start of the UTF-8 sequence that would be cut.
     while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
     out.resize(end);
   }
-  while (!out.empty() && IsBlank(out.back())) out.pop_back();
+  while (blank()) out.pop_back();
   return out;
 }
 

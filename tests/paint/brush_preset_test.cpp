@@ -49,6 +49,11 @@ TEST(BrushPresetText, ReadsBackWhatItWrites) {
   const std::vector<BrushPreset> presets = {Unusual("Fusain épais"), Named("Plain"), Unusual("3")};
   EXPECT_EQ(ParsePresets(PresetsText(presets)), presets);
   EXPECT_TRUE(ParsePresets(PresetsText({})).empty());
+  // A name whose control character hides a leading blank reads back as it was read.
+  const std::vector<BrushPreset> read = ParsePresets("[presets]\ncount=1\n[preset1]\nname=\x01 Ink\n");
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].name, "Ink");
+  EXPECT_EQ(ParsePresets(PresetsText(read)), read);
 }
 
 TEST(BrushPresetText, ReadsTheDocumentedForm) {
