@@ -4,6 +4,7 @@
 #include "app/numbers.h"
 #include "paint/mix.h"
 #include "platform/toolkit.h"
+#include "ui/swatch_panel.h"
 
 namespace colvaro {
 
@@ -26,6 +27,7 @@ void UpdateColorPreviews() {
 void SetPaintColor(Color color) {
   UsePaintColor(color);
   UpdateColorPreviews();
+  NoteColourUsed(color);  // the recent colours' front
 }
 
 }  // namespace colvaro

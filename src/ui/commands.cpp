@@ -25,12 +25,14 @@
 #include "platform/text.h"
 #include "ui/adjust_dialogs.h"
 #include "ui/brush_preview.h"
+#include "ui/brush_tab.h"
 #include "ui/clipboard_commands.h"
 #include "ui/colour_swatches.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
+#include "ui/panels.h"
 #include "ui/recent_menu.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
@@ -259,10 +261,12 @@ void RunCommand(MenuItemNumber command) {
     case 108:
       SelectNextBrush();
       UpdateBrushPreview();
+      MarkSelectedBrush();
       break;  // "Next Brush", key C
     case 109:
       SelectPreviousBrush();
       UpdateBrushPreview();
+      MarkSelectedBrush();
       break;  // "Previous Brush", key X
     case 111:
       PromptMixRate();
@@ -330,6 +334,7 @@ void RunCommand(MenuItemNumber command) {
       MoveLayer(-1);
       break;
     default:
+      if (RunPanelCommand(command)) break;
       if (const int recent = RecentIndex(command); recent >= 0) {
         OpenRecentDocument(recent);
         RefreshRecentMenu();

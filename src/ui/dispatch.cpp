@@ -20,6 +20,7 @@
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layout_fit.h"
+#include "ui/panels.h"
 #include "ui/readouts.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
@@ -374,6 +375,7 @@ void OnControl(const Event& e) {
         Tk().MessageRequester(LookUpText("box_info"), LookUpText("msg_notImplemented"), MessageIcon::kNone);
       break;
     default:
+      if (OnPanelControl(e)) break;
       if (OnRandomBox(n)) break;
       if (IsLayerRow(n)) {
         if (e.type == kEventLeftClick) OnLayerRowLeftClick(n, PointerInEyeColumn(n));
@@ -415,6 +417,7 @@ void HandleEvent(const Event& e) {
     case EventKind::kKeyDown:
       if (e.key == kVkControl && g.pickState == pick::kOff) g.pickState = pick::kArmed;
       if (e.key == kVkSpace) P().spaceHeld = true;
+      OnPanelKey(e);
       break;
     case EventKind::kKeyUp:
       if (e.key == kVkControl) g.pickState = pick::kOff;
@@ -425,6 +428,7 @@ void HandleEvent(const Event& e) {
         PanToPointer();
       } else {
         OnMouseMove();
+        OnPanelPointerMove();
       }
       break;
     case EventKind::kLeftButtonDown:

@@ -14,6 +14,8 @@
 #include "ui/canvas_view.h"
 #include "ui/layout_fit.h"
 #include "ui/menu_hints.h"
+#include "ui/panel_numbers.h"
+#include "ui/panels.h"
 #include "ui/readouts.h"
 #include "ui/recent_menu.h"
 #include "ui/stroke_commands.h"
@@ -62,6 +64,7 @@ void BuildFileMenu() {
   Item(25, "Exp_img_jpg", "\tCtrl+Shift+s");
   Item(26, "Exp_img_png", "\tCtrl+Alt+S");
   Item(32, "Exp_lay_png");
+  Item(kCommandExportSwatch, "pan_exportSwatch");
   Tk().CloseSubMenu();
   Item(22, "Save", "\tCtrl+S");
   Item(30, "SaveAs", "\tCtrl+shift+alt+S");
@@ -286,6 +289,7 @@ void BuildLeftPanel(int W, int H) {
   Tk().ImageGadget(ctl::kBrushPreview, 10, H - 150, 50, 50, GetImage(img::kBrushPreview), kBorderSunken);
   Tk().ImageGadget(ctl::kBackSwatch, 100, H - 130, 30, 30, GetImage(img::kBackSwatch), kBorderSunken);
   Tk().ImageGadget(ctl::kFrontSwatch, 80, H - 150, 30, 30, GetImage(img::kFrontSwatch), kBorderSunken);
+  Tk().ImageGadget(ctl::kColourHistory, 2, H - 96, 128, 8, GetImage(img::kColourHistory), 0);
   Tk().CloseGadgetList();
 }
 
@@ -333,7 +337,7 @@ void BuildInfoPanel() {
   Tk().TextGadget(ctl::kPickedLabel, 5, 50, 160, 15, PickedColorText(), 0);
   Tk().AddPanelTab(ctl::kInfoPanel, T("Options"));
   Tk().AddPanelTab(ctl::kInfoPanel, T("Swatch"));
-  Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 130, 150, 10, kBorderFlat);
+  Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 160, 160, 10, kBorderFlat);
   Tk().ImageGadget(ctl::kSwatchGrid, 0, 0, 160, 160, GetImage(img::kGrid), 0);
   Tk().CloseGadgetList();
   Tk().CloseGadgetList();
@@ -490,6 +494,7 @@ void BuildMainWindow() {
   Splitter(ctl::kRightSplitter, 0, 30, W, H - 72, ctl::kLeftSplitter, ctl::kRightContainer, W - g.rightPanelWidth, 600,
            50);
   BuildStatusBar();
+  BuildPanelContents();
   FitMainWindowLayout();
   BuildBlendPopup();
   AddMainShortcuts();

@@ -845,7 +845,7 @@ TEST_F(DispatchTest, ToolAndToggleCommands) {
   EXPECT_EQ(G().randomRotation, 1 - rotation);
   // Commands that do nothing.
   G().canvasGuard = 0;
-  for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 28, 29, 31, 40, 41, 50, 60, 72, 80, 163}) {
+  for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 31, 40, 41, 50, 60, 72, 80, 163}) {
     Command(n);
   }
   EXPECT_EQ(G().canvasGuard, 0);

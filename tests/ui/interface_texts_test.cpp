@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/brush_presets.h"
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
@@ -202,6 +203,9 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
     // The walk's own file names, and the names of stack.xml's elements.
     known.insert(known.end(), fileNames.begin(), fileNames.end());
     known.emplace_back("a.png");
+    // The painter's own names: the presets', the brush files'.
+    for (const BrushPreset& p : Presets()) known.push_back(p.name);
+    known.emplace_back("brush");
     known.push_back(G().versionText);
     std::sort(known.begin(), known.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });

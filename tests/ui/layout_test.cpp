@@ -178,8 +178,9 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->Find(0)->flags, unsigned{kCanvasKeyboard | kCanvasClipMouse});
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerWidth), 146);
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerHeight), 632);
-  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerWidth), 130);
-  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerHeight), 150);
+  // The swatch area holds the whole palette grid.
+  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerWidth), 160);
+  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerHeight), 160);
   EXPECT_EQ(tk->GetGadgetAttribute(91, Attribute::kInnerHeight), 600);
 
   // Splitters.
@@ -196,7 +197,7 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->Find(20)->flags & kSplitterFirstFixed, unsigned{kSplitterFirstFixed});
 
   // The images shown.
-  EXPECT_EQ(tk->Find(105)->image->width, 200);
+  EXPECT_EQ(tk->Find(105)->image->width, 160);  // the palette grid, 10 cells of 16
   EXPECT_EQ(tk->Find(94)->image->width, ImageWidth(img::kRoughboard));
   EXPECT_EQ(tk->Find(80)->image->width, ImageWidth(img::kButtonNewLayer));
   EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
@@ -301,7 +302,8 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                             {29, Text("Imp_swatch", "\tCtrl+Shift+N")}});
   check(file + "/" + LookUpText("Export"), {{25, Text("Exp_img_jpg", "\tCtrl+Shift+s")},
                                             {26, Text("Exp_img_png", "\tCtrl+Alt+S")},
-                                            {32, Text("Exp_lay_png")}});
+                                            {32, Text("Exp_lay_png")},
+                                            {230, Text("pan_exportSwatch")}});
   check(LookUpText("Edit"), {{40, Text("Undo", "\tCtrl+Z")},
                              {41, Text("Redo", "\tCtrl+Y")},
                              {-1, ""},
