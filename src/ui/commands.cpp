@@ -36,6 +36,7 @@
 #include "ui/recent_menu.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
+#include "ui/stroke_controls_view.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro {
@@ -183,7 +184,40 @@ bool ConfirmQuit() {
   return quit;
 }
 
+namespace {
+
+// The commands that change a setting the tool panel or the Parameters menu shows.
+bool ChangesStrokeSettings(MenuItemNumber command) {
+  switch (command) {
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+    case 105:
+    case 107:
+    case 111:
+    case 114:
+    case 115:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DoCommand(MenuItemNumber command);
+
+}  // namespace
+
 void RunCommand(MenuItemNumber command) {
+  DoCommand(command);
+  // Typed values, toggles and steps: the sliders, their labels, the boxes and
+  // the menu's check marks show what is now in force.
+  if (ChangesStrokeSettings(command)) ShowStrokeSettings();
+}
+
+namespace {
+
+void DoCommand(MenuItemNumber command) {
   GlobalState& g = G();
   if (IsBlendModeCommand(command)) {
     if (SetActiveLayerBlendMode(command - kFirstBlendModeCommand)) ShowActiveLayerBlendMode();
@@ -344,5 +378,7 @@ void RunCommand(MenuItemNumber command) {
       break;
   }
 }
+
+}  // namespace
 
 }  // namespace colvaro

@@ -332,9 +332,11 @@ void OnControl(const Event& e) {
       break;
     case ctl::kRandomSizeBox:
       g.fixedSize = static_cast<std::int8_t>(1 - Tk().GetGadgetState(ctl::kRandomSizeBox));
+      Tk().SetMenuItemChecked(100, g.fixedSize == 0);  // the menu's check mark follows the box
       break;
     case ctl::kRandomRotationBox:
       g.randomRotation = static_cast<std::int8_t>(Tk().GetGadgetState(ctl::kRandomRotationBox));
+      Tk().SetMenuItemChecked(101, g.randomRotation != 0);
       break;
     case ctl::kMixBox:
       // The box shows the setting (it starts in its state), so its state is the setting.

@@ -804,8 +804,8 @@ TEST_F(DispatchTest, NumericPromptsTable) {
   tk->answers.push_back(Cancel());
   Command(113);
   EXPECT_EQ(tk->requests.back().defaultText, "-4");
-  // The prompts leave the sliders and their labels alone.
-  EXPECT_EQ(tk->GetGadgetText(ctl::kSizeLabel), "Size(300)");
+  // Cancelled prompts leave the values as they were, and the labels show them.
+  EXPECT_EQ(tk->GetGadgetText(ctl::kSizeLabel), "Size(" + std::to_string(G().brushSize) + ")");
 }
 
 TEST_F(DispatchTest, SizeStepsTable) {
