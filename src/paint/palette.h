@@ -29,7 +29,7 @@ struct Swatch {
 inline constexpr int kPaletteColumns = 10;
 inline constexpr int kPaletteRows = 10;
 inline constexpr std::size_t kPaletteCells = kPaletteColumns * kPaletteRows;
-inline constexpr int kSwatchCell = 16;
+inline constexpr int kSwatchCell = 14;
 inline constexpr std::size_t kMaxSwatchName = 64;
 
 // Cells in grid order (row by row); an empty cell holds nothing.

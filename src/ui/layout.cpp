@@ -337,8 +337,8 @@ void BuildInfoPanel() {
   Tk().TextGadget(ctl::kPickedLabel, 5, 50, 160, 15, PickedColorText(), 0);
   Tk().AddPanelTab(ctl::kInfoPanel, T("Options"));
   Tk().AddPanelTab(ctl::kInfoPanel, T("Swatch"));
-  Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 160, 160, 10, kBorderFlat);
-  Tk().ImageGadget(ctl::kSwatchGrid, 0, 0, 160, 160, GetImage(img::kGrid), 0);
+  Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 140, 140, 10, kBorderFlat);
+  Tk().ImageGadget(ctl::kSwatchGrid, 0, 0, 140, 140, GetImage(img::kGrid), 0);
   Tk().CloseGadgetList();
   Tk().CloseGadgetList();
 }

@@ -179,8 +179,8 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerWidth), 146);
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerHeight), 632);
   // The swatch area holds the whole palette grid.
-  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerWidth), 160);
-  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerHeight), 160);
+  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerWidth), 140);
+  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerHeight), 140);
   EXPECT_EQ(tk->GetGadgetAttribute(91, Attribute::kInnerHeight), 600);
 
   // Splitters.
@@ -197,7 +197,7 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->Find(20)->flags & kSplitterFirstFixed, unsigned{kSplitterFirstFixed});
 
   // The images shown.
-  EXPECT_EQ(tk->Find(105)->image->width, 160);  // the palette grid, 10 cells of 16
+  EXPECT_EQ(tk->Find(105)->image->width, 140);  // the palette grid, 10 cells of 14
   EXPECT_EQ(tk->Find(94)->image->width, ImageWidth(img::kRoughboard));
   EXPECT_EQ(tk->Find(80)->image->width, ImageWidth(img::kButtonNewLayer));
   EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
