@@ -95,7 +95,7 @@ TEST(PictureColours, AtMostTheCellsOfTheGrid) {
 
 TEST(SwatchGrid, CellsAndTheirPicture) {
   EXPECT_EQ(SwatchCellAt(0, 0), 0);
-  EXPECT_EQ(SwatchCellAt(kSwatchCell * 3 + 2, kSwatchCell * 2 + 15), 2 * kPaletteColumns + 3);
+  EXPECT_EQ(SwatchCellAt(kSwatchCell * 3 + 2, kSwatchCell * 2 + kSwatchCell - 1), 2 * kPaletteColumns + 3);
   EXPECT_EQ(SwatchCellAt(-1, 0), -1);
   EXPECT_EQ(SwatchCellAt(kSwatchCell * kPaletteColumns, 0), -1);
   EXPECT_EQ(SwatchCellAt(0, kSwatchCell * kPaletteRows), -1);
