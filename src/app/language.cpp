@@ -394,6 +394,19 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Panels", "pan_presetFull", "pan_presetFull", "the brush folder holds as many brushes as it may"},
     {"Panels", "pan_presetWrite", "pan_presetWrite", "The brush presets cannot be kept"},
     {"Panels", "pan_brushHover", "pan_brushHover", "Brush %1"},
+    {"Panels", "pan_minLabel", "pan_minLabel", "Min(%1)"},
+    {"Panels", "pan_spaceLabel", "pan_spaceLabel", "Space(%1)"},
+    {"Panels", "pan_smoothLabel", "pan_smoothLabel", "Smooth(%1)"},
+    {"Panels", "pan_pressSize", "pan_pressSize", "Pressure: size"},
+    {"Panels", "pan_pressOpacity", "pan_pressOpacity", "Pressure: opacity"},
+    {"Panels", "pan_hueLabel", "pan_hueLabel", "H(%1)"},
+    {"Panels", "pan_satLabel", "pan_satLabel", "S(%1)"},
+    {"Panels", "pan_valLabel", "pan_valLabel", "V(%1)"},
+    {"Panels", "pan_viscoLabel", "pan_viscoLabel", "Visc(%1)"},
+    {"Panels", "pan_undoMemory", "pan_undoMemory", "Undo memory (MiB)"},
+    {"Panels", "pan_recovery", "pan_recovery", "Recovery copy (s)"},
+    {"Panels", "pan_language", "pan_language", "Language"},
+    {"Panels", "pan_languageNote", "pan_languageNote", "The language changes at the next start."},
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/numbers.h"
 #include "paint/mix.h"
 #include "platform/toolkit.h"
+#include "ui/settings_tabs.h"
 #include "ui/swatch_panel.h"
 
 namespace colvaro {
@@ -28,6 +29,7 @@ void SetPaintColor(Color color) {
   UsePaintColor(color);
   UpdateColorPreviews();
   NoteColourUsed(color);  // the recent colours' front
+  ShowColourControls();   // the Coul tab
 }
 
 }  // namespace colvaro

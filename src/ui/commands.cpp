@@ -193,11 +193,17 @@ bool ChangesStrokeSettings(MenuItemNumber command) {
     case 101:
     case 102:
     case 103:
+    case 104:
     case 105:
     case 107:
     case 111:
+    case 112:
+    case 113:
     case 114:
     case 115:
+    case kCommandPressureSize:
+    case kCommandPressureOpacity:
+    case kCommandSmoothing:
       return true;
     default:
       return false;

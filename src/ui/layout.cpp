@@ -18,6 +18,7 @@
 #include "ui/panels.h"
 #include "ui/readouts.h"
 #include "ui/recent_menu.h"
+#include "ui/settings_tabs.h"
 #include "ui/stroke_commands.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
@@ -284,7 +285,9 @@ void BuildLeftPanel(int W, int H) {
   Tk().AddPanelTab(ctl::kToolPanel, T("tab_gen"));
   BuildToolSettings();
   Tk().AddPanelTab(ctl::kToolPanel, T("tab_dyn"));
+  BuildDynamicsTab();
   Tk().AddPanelTab(ctl::kToolPanel, T("tab_col"));
+  BuildColourTab();
   Tk().CloseGadgetList();
   Tk().ImageGadget(ctl::kBrushPreview, 10, H - 150, 50, 50, GetImage(img::kBrushPreview), kBorderSunken);
   Tk().ImageGadget(ctl::kBackSwatch, 100, H - 130, 30, 30, GetImage(img::kBackSwatch), kBorderSunken);
@@ -336,6 +339,7 @@ void BuildInfoPanel() {
                   " R : " + U(g.sampledRed) + " / G : " + U(g.sampledGreen) + " / B : " + U(g.sampledBlue), 0);
   Tk().TextGadget(ctl::kPickedLabel, 5, 50, 160, 15, PickedColorText(), 0);
   Tk().AddPanelTab(ctl::kInfoPanel, T("Options"));
+  BuildOptionsTab();
   Tk().AddPanelTab(ctl::kInfoPanel, T("Swatch"));
   Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 140, 140, 10, kBorderFlat);
   Tk().ImageGadget(ctl::kSwatchGrid, 0, 0, 140, 140, GetImage(img::kGrid), 0);

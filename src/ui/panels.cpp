@@ -7,6 +7,7 @@
 #include "ui/brush_tab.h"
 #include "ui/panel_numbers.h"
 #include "ui/preset_tab.h"
+#include "ui/settings_tabs.h"
 #include "ui/swatch_panel.h"
 
 namespace colvaro {
@@ -18,9 +19,11 @@ void BuildPanelContents() {
   BuildPresetTab();
   ShowSwatchGrid();
   ShowRecentColours();
+  ShowSettingsTabs();
 }
 
 bool OnPanelControl(const Event& e) {
+  if (OnSettingsTabControl(e)) return true;
   const ControlNumber n = e.source;
   if (n == ctl::kSwatchGrid) {
     if (e.type == kEventLeftClick) OnSwatchGridClick(G().pickState != pick::kOff);

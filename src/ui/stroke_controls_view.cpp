@@ -6,6 +6,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "platform/toolkit.h"
+#include "ui/settings_tabs.h"
 #include "ui/stroke_commands.h"
 
 namespace colvaro {
@@ -38,6 +39,7 @@ void ShowStrokeSettings() {
   Tk().SetMenuItemChecked(102, g.randomScatter != 0);
   Tk().SetMenuItemChecked(kCommandPressureSize, a.pressureSize);
   Tk().SetMenuItemChecked(kCommandPressureOpacity, a.pressureOpacity);
+  ShowSettingsTabs();  // the Dyn, Coul and Options tabs
 }
 
 }  // namespace colvaro

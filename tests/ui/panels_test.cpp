@@ -267,6 +267,10 @@ TEST_F(PanelsTest, TypedValuesMoveTheirSliderAndLabel) {
       {"scatter", 103, "40", ctl::kScatterSlider, 40, ctl::kScatterLabel, "Diff(40)"},
       {"Z: a size step up", 114, "", ctl::kSizeSlider, 173, ctl::kSizeLabel, "Size(173)"},
       {"A: a size step down", 115, "", ctl::kSizeSlider, 123, ctl::kSizeLabel, "Size(123)"},
+      {"spacing", 104, "250", ctl::kSpacingSlider, 250, ctl::kSpacingLabel, "Space(250)"},
+      {"minimum size", 112, "45", ctl::kMinSizeSlider, 45, ctl::kMinSizeLabel, "Min(45)"},
+      {"viscosity", 113, "12", ctl::kViscositySlider, 12, ctl::kViscosityLabel, "Visc(12)"},
+      {"smoothing", kCommandSmoothing, "60", ctl::kSmoothingSlider, 60, ctl::kSmoothingLabel, "Smooth(60)"},
   };
   for (const AgreeCase& c : cases) {
     if (*c.typed) tk->answers.push_back(Accept(c.typed));
