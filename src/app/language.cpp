@@ -407,6 +407,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Panels", "pan_recovery", "pan_recovery", "Recovery copy (s)"},
     {"Panels", "pan_language", "pan_language", "Language"},
     {"Panels", "pan_languageNote", "pan_languageNote", "The language changes at the next start."},
+    {"Panels", "pan_undoRoughboard", "pan_undoRoughboard", "Undo on the Roughboard"},
+    {"Panels", "pan_clearRoughboard", "pan_clearRoughboard", "Clear the Roughboard"},
 });
 
 }  // namespace

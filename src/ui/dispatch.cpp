@@ -22,6 +22,7 @@
 #include "ui/layout_fit.h"
 #include "ui/panels.h"
 #include "ui/readouts.h"
+#include "ui/roughboard.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
@@ -359,8 +360,8 @@ void OnControl(const Event& e) {
       }
       break;
     case ctl::kRoughboard:
-      SetPaintColor(Tk().WindowPixel(win::kMain, Tk().WindowMouseX(win::kMain), Tk().WindowMouseY(win::kMain)) &
-                    0xFFFFFFu);
+      // A drag paints on the board; a click picks its colour at the release, a Ctrl+click at once.
+      if (leftClick) OnRoughboardPress(g.pickState != pick::kOff);
       break;
     case ctl::kBlendButton:
       ShowBlendMenu();
@@ -439,6 +440,7 @@ void HandleEvent(const Event& e) {
       break;
     case EventKind::kLeftButtonUp:
       EndPan();
+      OnRoughboardRelease();
       StopPainting();
       EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;

@@ -82,6 +82,8 @@ void BuildEditMenu() {
   Item(43, "Past", "\tCtrl+V");
   Item(44, "Cut", "\tCtrl+X");
   Tk().MenuSeparator();
+  Item(kCommandUndoRoughboard, "pan_undoRoughboard");
+  Item(kCommandClearRoughboard, "pan_clearRoughboard");
 }
 
 void BuildViewMenu() {

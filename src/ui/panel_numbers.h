@@ -57,5 +57,7 @@ constexpr int kMaxBrushThumbnails = 400;
 constexpr MenuItemNumber kCommandImportBrushPreset = 28;  // Ctrl+Shift+P
 constexpr MenuItemNumber kCommandImportSwatch = 29;       // Ctrl+Shift+N
 constexpr MenuItemNumber kCommandExportSwatch = 230;
+constexpr MenuItemNumber kCommandUndoRoughboard = 231;
+constexpr MenuItemNumber kCommandClearRoughboard = 232;
 
 }  // namespace colvaro

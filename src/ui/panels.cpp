@@ -7,6 +7,7 @@
 #include "ui/brush_tab.h"
 #include "ui/panel_numbers.h"
 #include "ui/preset_tab.h"
+#include "ui/roughboard.h"
 #include "ui/settings_tabs.h"
 #include "ui/swatch_panel.h"
 
@@ -15,6 +16,7 @@ namespace colvaro {
 void BuildPanelContents() {
   LoadBrushPresets();
   LoadSwatchPalette();
+  LoadUserRoughboard();
   BuildBrushThumbnails();
   BuildPresetTab();
   ShowSwatchGrid();
@@ -46,7 +48,10 @@ void OnPanelKey(const Event& e) {
   if (e.kind == EventKind::kKeyDown && e.key == kVkDelete) ClearSwatchUnderPointer();
 }
 
-void OnPanelPointerMove() { FollowSwatchHover(); }
+void OnPanelPointerMove() {
+  FollowSwatchHover();
+  OnRoughboardPointerMove();
+}
 
 bool RunPanelCommand(MenuItemNumber command) {
   switch (command) {
@@ -58,6 +63,12 @@ bool RunPanelCommand(MenuItemNumber command) {
       return true;
     case kCommandExportSwatch:
       ExportSwatchCommand();
+      return true;
+    case kCommandUndoRoughboard:
+      UndoRoughboard();
+      return true;
+    case kCommandClearRoughboard:
+      ClearRoughboard();
       return true;
     default:
       return false;

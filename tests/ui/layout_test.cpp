@@ -310,7 +310,9 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                              {42, Text("Copy", "\tCtrl+C")},
                              {43, Text("Past", "\tCtrl+V")},
                              {44, Text("Cut", "\tCtrl+X")},
-                             {-1, ""}});
+                             {-1, ""},
+                             {231, Text("pan_undoRoughboard")},
+                             {232, Text("pan_clearRoughboard")}});
   check(LookUpText("View"), {{60, Text("Reset", "\t(0)")},
                              {61, Text("CenterView", "\t(9)")},
                              {-1, ""},
