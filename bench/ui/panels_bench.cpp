@@ -12,6 +12,7 @@
 #include "app/brush_presets.h"
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "paint/brush_library.h"
 #include "paint/stroke.h"
 #include "platform/codecs/picture.h"
 #include "platform/image.h"
@@ -118,6 +119,35 @@ void BM_PresetToFirstDab(benchmark::State& state) {
   InstallToolkit(nullptr);
 }
 BENCHMARK(BM_PresetToFirstDab)->Unit(benchmark::kMillisecond);
+
+// One dab of 40 pixels on the roughboard's picture and on a layer of the
+// document: the same engine, the same cost.
+void DabOn(benchmark::State& state, ImageNumber target, int w, int h) {
+  StartState();
+  TempFolder folder;
+  WriteBrushes(folder.path, 1);
+  CreateImage(img::kDab, 32, 32, 32);
+  CreateImage(target, w, h, 32);
+  G().brushDirectory = folder.path.string();
+  G().brushSize = 40;
+  G().brushAlpha = 255;
+  G().mixEnabled = 0;
+  G().tool = 1;
+  SelectBrush(1);
+  Stroke stroke;
+  stroke.Begin(target, CurrentStrokeSettings());
+  float x = 30.0f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(stroke.Dab({{x, 60.0f}, 1.0f}));
+    x = x > 100.0f ? 30.0f : x + 7.0f;
+  }
+  stroke.End();
+  InstallToolkit(nullptr);
+}
+void BM_RoughboardDab(benchmark::State& state) { DabOn(state, img::kRoughboard, 140, 250); }
+void BM_CanvasLayerDab(benchmark::State& state) { DabOn(state, img::kFirstLayer + 1, 2000, 2000); }
+BENCHMARK(BM_RoughboardDab);
+BENCHMARK(BM_CanvasLayerDab);
 
 // Import a Swatch of a 256-colour .gpl: read, the grid drawn and kept.
 void BM_Import256ColourGpl(benchmark::State& state) {
