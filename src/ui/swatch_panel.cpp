@@ -89,6 +89,7 @@ bool SaveSwatchPalette() {
 void ShowSwatchGrid() {
   Image grid;
   DrawPaletteGrid(SwatchPalette(), grid);
+  HoverCell() = -1;  // the hover text is made anew for the cell under the pointer
   if (!PutImage(img::kGrid, grid)) return;
   if (Tk().IsGadget(ctl::kSwatchGrid)) Tk().SetGadgetImage(ctl::kSwatchGrid, GetImage(img::kGrid));
 }
