@@ -72,8 +72,8 @@ void BuildPresetTab() {
   Button(ctl::kPresetSave, 0, 26, 62, "pan_presetSave");
   Button(ctl::kPresetRename, 64, 26, 62, "pan_presetRename");
   Button(ctl::kPresetDelete, 0, 50, 62, "pan_presetDelete");
-  Button(ctl::kPresetUp, 64, 50, 30, "pan_presetUp");
-  Button(ctl::kPresetDown, 96, 50, 30, "pan_presetDown");
+  Button(ctl::kPresetUp, 0, 74, 62, "pan_presetUp");
+  Button(ctl::kPresetDown, 64, 74, 62, "pan_presetDown");
   Tk().CloseGadgetList();
   ShowPresetList(-1);
 }
