@@ -11,6 +11,7 @@
 #include "app/numbers.h"
 #include "platform/codecs/picture.h"
 #include "platform/image_load.h"
+#include "platform/random.h"
 #include "ui/colour_swatches.h"
 #include "ui/panel_numbers.h"
 #include "ui/shell_fixture.h"
@@ -34,6 +35,10 @@ class RoughboardTest : public ShellTest {
     G().brushSpace = 10;
     G().brushAlpha = 255;
     G().tool = 1;
+    G().randomRotation = 0;  // each dab alike: the line's pixels known
+    G().fixedSize = 1;
+    G().randomScatter = 0;
+    RandomSeed(5);
     SetPaintColor(RGB(20, 40, 200));  // the brush prepared in it
   }
   int X(int bx) { return tk->GadgetInnerWindowX(ctl::kRoughboard) + bx; }
