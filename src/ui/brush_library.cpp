@@ -2,6 +2,7 @@
 // through them.
 #include "ui/brush_library.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/global_state.h"
@@ -27,7 +28,9 @@ void LoadBrushSource() {
 void CountBrushes() {
   GlobalState& g = G();
   g.brushCount = 0;
-  const auto entries = ListFolder(g.brushListDirectory, "*.png");
+  // The folder the brushes are loaded from: counting another one (the Animated
+  // Brush dialog's frames) would stop browsing short of the last brush.
+  const auto entries = ListFolder(g.brushDirectory, "*.png");
   if (!entries) return;
   int count = 0;
   for (const FolderEntry& entry : *entries) {
@@ -54,6 +57,12 @@ void SelectNextBrush() {
   CountBrushes();
   GlobalState& g = G();
   g.brushIndex = static_cast<std::int16_t>(g.brushIndex < g.brushCount ? g.brushIndex + 1 : 1);
+  LoadBrushSource();
+  PrepareSessionBrush();
+}
+
+void SelectBrush(int n) {
+  G().brushIndex = static_cast<std::int16_t>(std::max(n, 1));
   LoadBrushSource();
   PrepareSessionBrush();
 }

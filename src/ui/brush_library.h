@@ -5,10 +5,13 @@
 
 namespace colvaro {
 
-void CountBrushes();
+void CountBrushes();               // the *.png files of brushDirectory, the folder BrushFilePath loads from
 std::string BrushFilePath(int n);  // brushDirectory + "\brush" + n + ".png"
 // The brush before / after the present one (wrapping round), loaded and prepared.
 void SelectPreviousBrush();
 void SelectNextBrush();
+// Brush `n` of the brush folder (a brush thumbnail's click, a preset), loaded
+// and prepared as the steps do.
+void SelectBrush(int n);
 
 }  // namespace colvaro

@@ -5,7 +5,9 @@
 #include "app/numbers.h"
 #include "paint/mix.h"
 #include "platform/toolkit.h"
+#include "ui/settings_tabs.h"
 #include "ui/stroke_input.h"
+#include "ui/swatch_panel.h"
 
 namespace colvaro {
 
@@ -28,6 +30,8 @@ void UpdateColorPreviews() {
 void SetPaintColor(Color color) {
   UsePaintColor(color);
   UpdateColorPreviews();
+  NoteColourUsed(color);  // the recent colours' front
+  ShowColourControls();   // the Coul tab
 }
 
 }  // namespace colvaro

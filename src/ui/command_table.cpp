@@ -45,6 +45,7 @@ void RunCommand(MenuItemNumber number) {
     return;
   }
   command->run(number);
+  if (command->after) command->after();
   // The toolkit may have turned the entry's mark itself: it shows the state.
   if (command->checked) Tk().SetMenuItemChecked(number, command->checked());
 }

@@ -21,6 +21,7 @@ struct Command {
   void (*run)(MenuItemNumber) = nullptr;  // given the number it was chosen by
   bool (*enabled)() = nullptr;            // none: always enabled
   bool (*checked)() = nullptr;            // none: no check mark kept by the table
+  void (*after)() = nullptr;              // shows what the command changed (the tool panel's controls)
 };
 
 // Every command, once; in no particular order.

@@ -29,6 +29,7 @@
 #include "ui/adjust_dialogs.h"
 #include "ui/brush_library.h"
 #include "ui/brush_preview.h"
+#include "ui/brush_tab.h"
 #include "ui/canvas_view.h"
 #include "ui/clipboard_commands.h"
 #include "ui/colour_swatches.h"
@@ -40,12 +41,15 @@
 #include "ui/file_jobs.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
+#include "ui/panel_numbers.h"
+#include "ui/panels.h"
 #include "ui/picture_commands.h"
 #include "ui/preferences.h"
 #include "ui/recent_menu.h"
 #include "ui/reference_window.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
+#include "ui/stroke_controls_view.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
@@ -220,7 +224,32 @@ void SetBlendMode(MenuItemNumber n) {
 }
 
 void ViewCommand(MenuItemNumber n) { RunViewCommand(n); }
+void PanelCommand(MenuItemNumber n) { RunPanelCommand(n); }
 void StrokeCommand(MenuItemNumber n) { RunStrokeCommand(n); }
+
+// The commands that change a setting the tool panel or the Parameters menu shows.
+bool ChangesStrokeSettings(MenuItemNumber command) {
+  switch (command) {
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+    case 107:
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 115:
+    case kCommandPressureSize:
+    case kCommandPressureOpacity:
+    case kCommandSmoothing:
+      return true;
+    default:
+      return false;
+  }
+}
 
 using Entries = std::vector<Command>;
 
@@ -232,11 +261,9 @@ void AddNotMadeYet(Entries& t) {
     const char* key;
     const char* shortcut;  // shown after a tab and bound
   } entries[] = {
-      {2, "ThickLine", nullptr},          {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
-      {13, "BrushLine", nullptr},         {14, "SpeedLine", nullptr},
-      {15, "RadialLine", nullptr},        {28, "Imp_preset", "Ctrl+Shift+P"},
-      {29, "Imp_swatch", "Ctrl+Shift+N"}, {71, "Mark", "Alt+R"},
-      {72, "Measure", "Ctrl+R"},          {80, "RGB", nullptr},
+      {2, "ThickLine", nullptr},  {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
+      {13, "BrushLine", nullptr}, {14, "SpeedLine", nullptr}, {15, "RadialLine", nullptr},
+      {71, "Mark", "Alt+R"},      {72, "Measure", "Ctrl+R"},  {80, "RGB", nullptr},
   };
   for (const auto& e : entries) {
     Command c{.number = e.n, .captionKey = e.key, .hint = e.shortcut, .run = NotMadeYet};
@@ -281,6 +308,17 @@ void AddFileEntries(Entries& t) {
                .keys = {"Ctrl+Alt+S"},
                .run = [](MenuItemNumber) { FileCommand(ExportPng); }});
   t.push_back({.number = 32, .captionKey = "Exp_lay_png", .run = [](MenuItemNumber) { FileCommand(ExportLayerPng); }});
+  t.push_back({.number = kCommandImportBrushPreset,
+               .captionKey = "Imp_preset",
+               .hint = "Ctrl+Shift+P",
+               .keys = {"Ctrl+Shift+P"},
+               .run = PanelCommand});
+  t.push_back({.number = kCommandImportSwatch,
+               .captionKey = "Imp_swatch",
+               .hint = "Ctrl+Shift+N",
+               .keys = {"Ctrl+Shift+N"},
+               .run = PanelCommand});
+  t.push_back({.number = kCommandExportSwatch, .captionKey = "pan_exportSwatch", .run = PanelCommand});
   // File > Open Recent: the entries' captions are the documents' names.
   for (std::size_t i = 0; RecentCommand(i) >= 0; ++i) t.push_back({.number = RecentCommand(i), .run = OpenRecent});
 }
@@ -308,6 +346,8 @@ void AddEditEntries(Entries& t) {
                  CopyLayerBeforeCut();
                  EraseLayer();
                }});
+  t.push_back({.number = kCommandUndoRoughboard, .captionKey = "pan_undoRoughboard", .run = PanelCommand});
+  t.push_back({.number = kCommandClearRoughboard, .captionKey = "pan_clearRoughboard", .run = PanelCommand});
 }
 
 void AddViewEntries(Entries& t) {
@@ -425,10 +465,12 @@ void AddToolAndBrushEntries(Entries& t) {
   t.push_back({.number = 108, .captionKey = "P_Nextb", .hint = "C", .keys = {"C"}, .run = [](MenuItemNumber) {
                  SelectNextBrush();
                  UpdateBrushPreview();
+                 MarkSelectedBrush();
                }});
   t.push_back({.number = 109, .captionKey = "P_prevb", .hint = "X", .keys = {"X"}, .run = [](MenuItemNumber) {
                  SelectPreviousBrush();
                  UpdateBrushPreview();
+                 MarkSelectedBrush();
                }});
   t.push_back({.number = 111, .captionKey = "P_wc_Mix", .hint = "Y", .keys = {"Y"}, .run = [](MenuItemNumber) {
                  PromptMixRate();
@@ -478,6 +520,11 @@ const std::vector<Command>& CommandTable() {
     AddToolAndBrushEntries(t);
     AddToolBarEntries(t);
     AddProgramEntries(t);
+    // Typed values, toggles and steps: the sliders, their labels, the boxes
+    // and the menu's check marks show what is now in force.
+    for (Command& c : t) {
+      if (ChangesStrokeSettings(c.number)) c.after = ShowStrokeSettings;
+    }
     return t;
   }();
   return table;

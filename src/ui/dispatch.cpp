@@ -22,8 +22,10 @@
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layout_fit.h"
+#include "ui/panels.h"
 #include "ui/readouts.h"
 #include "ui/reference_window.h"
+#include "ui/roughboard.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
@@ -322,9 +324,11 @@ void OnControl(const Event& e) {
       break;
     case ctl::kRandomSizeBox:
       g.fixedSize = static_cast<std::int8_t>(1 - Tk().GetGadgetState(ctl::kRandomSizeBox));
+      Tk().SetMenuItemChecked(100, g.fixedSize == 0);  // the menu's check mark follows the box
       break;
     case ctl::kRandomRotationBox:
       g.randomRotation = static_cast<std::int8_t>(Tk().GetGadgetState(ctl::kRandomRotationBox));
+      Tk().SetMenuItemChecked(101, g.randomRotation != 0);
       break;
     case ctl::kMixBox:
       // The box shows the setting (it starts in its state), so its state is the setting.
@@ -347,8 +351,8 @@ void OnControl(const Event& e) {
       }
       break;
     case ctl::kRoughboard:
-      SetPaintColor(Tk().WindowPixel(win::kMain, Tk().WindowMouseX(win::kMain), Tk().WindowMouseY(win::kMain)) &
-                    0xFFFFFFu);
+      // A drag paints on the board; a click picks its colour at the release, a Ctrl+click at once.
+      if (leftClick) OnRoughboardPress(g.pickState != pick::kOff);
       break;
     case ctl::kBlendButton:
       ShowBlendMenu();
@@ -365,6 +369,7 @@ void OnControl(const Event& e) {
         Tk().MessageRequester(LookUpText("box_info"), LookUpText("msg_notImplemented"), MessageIcon::kNone);
       break;
     default:
+      if (OnPanelControl(e)) break;
       if (OnRandomBox(n)) break;
       if (IsLayerRow(n)) {
         if (e.type == kEventLeftClick) OnLayerRowLeftClick(n, PointerInEyeColumn(n));
@@ -408,6 +413,7 @@ void HandleEvent(const Event& e) {
       if (e.key == kVkSpace) P().spaceHeld = true;
       if (e.key == kVkShift) P().shiftHeld = true;
       if (e.key == kVkEscape) tools::CancelTool();
+      OnPanelKey(e);
       break;
     case EventKind::kKeyUp:
       if (e.key == kVkControl) g.pickState = pick::kOff;
@@ -418,6 +424,7 @@ void HandleEvent(const Event& e) {
       const tools::ToolEvent t = WindowToolEvent(e, 0);
       tools::MoveTool(t);
       tools::ShowToolOverlay(P().view, t);
+      OnPanelPointerMove();
       break;
     }
     case EventKind::kLeftButtonDown:
@@ -425,6 +432,7 @@ void HandleEvent(const Event& e) {
       OnLeftPress(e);
       break;
     case EventKind::kLeftButtonUp:
+      OnRoughboardRelease();
       tools::ReleaseTool(WindowToolEvent(e, tools::button::kLeft));
       EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;

@@ -12,7 +12,10 @@
 #include "ui/canvas_view.h"
 #include "ui/command_menus.h"
 #include "ui/layout_fit.h"
+#include "ui/panel_numbers.h"
+#include "ui/panels.h"
 #include "ui/readouts.h"
+#include "ui/settings_tabs.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/view_control.h"
 #include "ui/view_zoom.h"
@@ -70,11 +73,14 @@ void BuildLeftPanel(int W, int H) {
   Tk().AddPanelTab(ctl::kToolPanel, T("tab_gen"));
   BuildToolSettings();
   Tk().AddPanelTab(ctl::kToolPanel, T("tab_dyn"));
+  BuildDynamicsTab();
   Tk().AddPanelTab(ctl::kToolPanel, T("tab_col"));
+  BuildColourTab();
   Tk().CloseGadgetList();
   Tk().ImageGadget(ctl::kBrushPreview, 10, H - 150, 50, 50, GetImage(img::kBrushPreview), kBorderSunken);
   Tk().ImageGadget(ctl::kBackSwatch, 100, H - 130, 30, 30, GetImage(img::kBackSwatch), kBorderSunken);
   Tk().ImageGadget(ctl::kFrontSwatch, 80, H - 150, 30, 30, GetImage(img::kFrontSwatch), kBorderSunken);
+  Tk().ImageGadget(ctl::kColourHistory, 2, H - 96, 128, 8, GetImage(img::kColourHistory), 0);
   Tk().CloseGadgetList();
 }
 
@@ -122,9 +128,10 @@ void BuildInfoPanel() {
       " R : " + U(g.brush.sampledRed) + " / G : " + U(g.brush.sampledGreen) + " / B : " + U(g.brush.sampledBlue), 0);
   Tk().TextGadget(ctl::kPickedLabel, 5, 50, 160, 15, PickedColorText(), 0);
   Tk().AddPanelTab(ctl::kInfoPanel, T("Options"));
+  BuildOptionsTab();
   Tk().AddPanelTab(ctl::kInfoPanel, T("Swatch"));
-  Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 130, 150, 10, kBorderFlat);
-  Tk().ImageGadget(ctl::kSwatchGrid, 0, 0, 160, 160, GetImage(img::kGrid), 0);
+  Tk().ScrollAreaGadget(ctl::kSwatchArea, 5, 5, 165, 85, 140, 140, 10, kBorderFlat);
+  Tk().ImageGadget(ctl::kSwatchGrid, 0, 0, 140, 140, GetImage(img::kGrid), 0);
   Tk().CloseGadgetList();
   Tk().CloseGadgetList();
 }
@@ -238,6 +245,7 @@ void BuildMainWindow() {
   Splitter(ctl::kRightSplitter, 0, 30, W, H - 72, ctl::kLeftSplitter, ctl::kRightContainer, W - g.rightPanelWidth, 600,
            50);
   BuildStatusBar();
+  BuildPanelContents();
   FitMainWindowLayout();
   BuildBlendPopup();
   BindCommandKeys();

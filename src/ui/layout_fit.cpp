@@ -7,6 +7,7 @@
 #include "platform/toolkit.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layout.h"
+#include "ui/panel_numbers.h"
 #include "ui/view_control.h"
 
 namespace colvaro {
@@ -76,6 +77,7 @@ void FitLeftPanel(int W, int height) {
   Tk().ResizeGadget(ctl::kBrushPreview, 10, H - 150, 50, 50);
   Tk().ResizeGadget(ctl::kBackSwatch, 100, H - 130, 30, 30);
   Tk().ResizeGadget(ctl::kFrontSwatch, 80, H - 150, 30, 30);
+  Tk().ResizeGadget(ctl::kColourHistory, 2, H - 96, 128, 8);
 }
 
 }  // namespace

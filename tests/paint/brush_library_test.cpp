@@ -61,7 +61,7 @@ TEST_F(BrushLibraryTest, CountsThePngFilesOnly) {
   fs::create_directories(root_ / "list" / "folder.png");
   CountBrushes();
   EXPECT_EQ(G().brushCount, 4);
-  G().brushListDirectory = (root_ / "missing").string();
+  G().brushDirectory = (root_ / "missing").string();
   CountBrushes();
   EXPECT_EQ(G().brushCount, 0);
 }
@@ -115,26 +115,31 @@ TEST_F(BrushLibraryTest, SelectingLoadsPreparesAndShowsTheBrush) {
   EXPECT_TRUE(tk->requests.empty());
 }
 
-TEST_F(BrushLibraryTest, CountFromTheListFolderLoadFromTheBrushFolder) {
-  WriteBrushes("list", 3);
-  WriteBrush("load", 1, 33);
-  WriteBrush("load", 4, 44);
+TEST_F(BrushLibraryTest, CountsAndLoadsFromTheBrushFolder) {
+  WriteBrushes("list", 3);  // another folder (the animation frames): not counted
+  WriteBrushes("load", 5);
   GlobalState& g = G();
   g.brushDirectory = (root_ / "load").string();
   g.brushIndex = 3;
-  SelectNextBrush();  // three files counted in the list folder: back to 1
-  EXPECT_EQ(g.brushIndex, 1);
-  EXPECT_EQ(ImageWidth(img::kBrushSource), 33);  // loaded from the brush folder
+  SelectNextBrush();
+  EXPECT_EQ(g.brushCount, 5);
+  EXPECT_EQ(g.brushIndex, 4);
+  EXPECT_EQ(ImageWidth(img::kBrushSource), 14);  // brush 4 of the brush folder
+  g.brushIndex = 1;
+  SelectPreviousBrush();
+  EXPECT_EQ(g.brushIndex, 5);
 }
 
 TEST_F(BrushLibraryTest, AMissingFileLeavesNoSourceAndNoMessage) {
-  WriteBrushes("list", 3);
+  // Three files, numbered with a gap: brush3.png is missing.
   WriteBrush("load", 1, 20);
+  WriteBrush("load", 2, 20);
+  WriteBrush("load", 4, 20);
   GlobalState& g = G();
   g.brushDirectory = (root_ / "load").string();
   g.brushIndex = 1;
   g.brushSize = 30;
-  SelectPreviousBrush();  // brush 3 of the list folder, missing in the brush folder
+  SelectPreviousBrush();  // brush 3: counted, but not there
   EXPECT_EQ(g.brushIndex, 3);
   EXPECT_FALSE(IsImage(img::kBrushSource));
   EXPECT_TRUE(tk->requests.empty());

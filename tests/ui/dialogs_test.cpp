@@ -323,6 +323,21 @@ TEST_F(DialogsTest, BrushAnimatedKeepsTheRedirectedBrushFolder) {
   EXPECT_EQ(G().brushDirectory, "brush\\quillmor");
 }
 
+TEST_F(DialogsTest, AfterBrushAnimatedNextAndPreviousReachEveryBrush) {
+  RunDialog(118, win::kBrushAnim, Click(win::kBrushAnim, ctl::kDialogOk));
+  // The shipped brush folder holds twelve brushes, the animation folder four frames.
+  G().brushIndex = 1;
+  for (int n = 2; n <= 12; ++n) {
+    Command(108);  // Next Brush (C)
+    EXPECT_EQ(G().brushIndex, n);
+  }
+  Command(108);
+  EXPECT_EQ(G().brushIndex, 1);
+  Command(109);  // Previous Brush (X) wraps to the last
+  EXPECT_EQ(G().brushIndex, 12);
+  EXPECT_GT(ImageWidth(img::kBrushSource), 0);
+}
+
 TEST_F(DialogsTest, AboutAndVersionBoxes) {
   Command(160);
   ASSERT_EQ(tk->requests.size(), 1u);

@@ -72,6 +72,14 @@ class DispatchTest : public ShellTest {
   void Stroke(int x0, int x1, int y, int steps = 4) {
     Drag(WindowXOf(x0), WindowYOf(y), WindowXOf(x1), WindowYOf(y), steps);
   }
+  // A click (press and release, no drag) on a roughboard pixel of colour `c`.
+  void ClickRoughboardOn(Color c) {
+    const int wx = tk->GadgetInnerWindowX(ctl::kRoughboard) + 12, wy = tk->GadgetInnerWindowY(ctl::kRoughboard) + 20;
+    GetImage(img::kRoughboard)->Row(20)[12] = c | 0xFF000000u;
+    MoveTo(wx, wy);
+    Control(ctl::kRoughboard, kEventLeftClick);
+    Release();
+  }
   int Messages(const std::string& title) {
     int n = 0;
     for (const ModalRequest& r : tk->requests) n += r.title == title;
@@ -343,12 +351,7 @@ TEST_F(DispatchTest, TheColourChosenIsTheColourPainted) {
          tk->answers.push_back(ColorAnswer(RGB(90, 80, 70)));
          Control(ctl::kFrontSwatch, kEventLeftClick);
        }},
-      {"roughboard", RGB(5, 6, 7),
-       [this] {
-         tk->windowPixel = RGB(5, 6, 7);
-         MoveTo(1800, 400);
-         Control(ctl::kRoughboard, kEventLeftClick);
-       }},
+      {"roughboard", RGB(5, 6, 7), [this] { ClickRoughboardOn(RGB(5, 6, 7)); }},
       {"Ctrl pick", RGB(44, 55, 66),
        [this] {
          CanvasSurface().pixels[300 * CanvasSurface().width + 400] = RGB(44, 55, 66);
@@ -561,9 +564,7 @@ TEST_F(DispatchTest, ColourSwatchesAndTheColourCommand) {
 }
 
 TEST_F(DispatchTest, TheRoughboardGivesThePaintColourUnderThePointer) {
-  tk->windowPixel = RGB(5, 6, 7);
-  MoveTo(1800, 400);
-  Control(ctl::kRoughboard, kEventLeftClick);
+  ClickRoughboardOn(RGB(5, 6, 7));
   EXPECT_EQ(G().colorFG, RGB(5, 6, 7));
   EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
 }
@@ -806,8 +807,8 @@ TEST_F(DispatchTest, NumericPromptsTable) {
   tk->answers.push_back(Cancel());
   Command(113);
   EXPECT_EQ(tk->requests.back().defaultText, "-4");
-  // The prompts leave the sliders and their labels alone.
-  EXPECT_EQ(tk->GetGadgetText(ctl::kSizeLabel), "Size(300)");
+  // Cancelled prompts leave the values as they were, and the labels show them.
+  EXPECT_EQ(tk->GetGadgetText(ctl::kSizeLabel), "Size(" + std::to_string(G().brushSize) + ")");
 }
 
 TEST_F(DispatchTest, SizeStepsTable) {
@@ -847,7 +848,7 @@ TEST_F(DispatchTest, ToolAndToggleCommands) {
   EXPECT_EQ(G().randomRotation, 1 - rotation);
   // Commands that do nothing.
   G().canvasGuard = guard::kOpen;
-  for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 28, 29, 31, 40, 41, 50, 60, 72, 80, 163}) {
+  for (int n : {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 31, 40, 41, 50, 60, 72, 80, 163}) {
     Command(n);
   }
   EXPECT_EQ(G().canvasGuard, guard::kOpen);

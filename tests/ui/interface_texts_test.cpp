@@ -26,6 +26,7 @@
 #include "io/zip_archive.h"
 #include "platform/codecs/png_codec.h"
 #include "shell/startup.h"
+#include "ui/brush_presets.h"
 #include "ui/recovery_notice.h"
 #include "ui/settings_notice.h"
 #include "ui/shell_fixture.h"
@@ -202,6 +203,9 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
     // The walk's own file names, and the names of stack.xml's elements.
     known.insert(known.end(), fileNames.begin(), fileNames.end());
     known.emplace_back("a.png");
+    // The painter's own names: the presets', the brush files'.
+    for (const BrushPreset& p : Presets()) known.push_back(p.name);
+    known.emplace_back("brush");
     known.push_back(G().versionText);
     std::sort(known.begin(), known.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });

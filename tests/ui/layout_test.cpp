@@ -75,7 +75,7 @@ TEST_F(LayoutTest, EveryGadgetAtItsPlace) {
       {65, "text", 5, 30, 160, 15, 6, 0},
       {66, "text", 5, 50, 160, 15, 6, 0},
       {63, "scroll", 5, 5, 165, 85, 6, 2},
-      {105, "image", 0, 0, 160, 160, 63, -1},
+      {105, "image", 0, 0, 140, 140, 63, -1},
       {7, "panel", 0, 120, 200, 180, 2, -1},
       {97, "scroll", 5, 5, 165, 145, 7, 0},
       {99, "scroll", 5, 5, 165, 145, 7, 1},
@@ -180,8 +180,9 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->Find(0)->flags, unsigned{kCanvasKeyboard | kCanvasClipMouse});
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerWidth), 146);
   EXPECT_EQ(tk->GetGadgetAttribute(76, Attribute::kInnerHeight), 632);
-  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerWidth), 130);
-  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerHeight), 150);
+  // The swatch area holds the whole palette grid.
+  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerWidth), 140);
+  EXPECT_EQ(tk->GetGadgetAttribute(63, Attribute::kInnerHeight), 140);
   EXPECT_EQ(tk->GetGadgetAttribute(91, Attribute::kInnerHeight), 600);
 
   // Splitters.
@@ -198,7 +199,7 @@ TEST_F(LayoutTest, CaptionsStatesAndRanges) {
   EXPECT_EQ(tk->Find(20)->flags & kSplitterFirstFixed, unsigned{kSplitterFirstFixed});
 
   // The images shown.
-  EXPECT_EQ(tk->Find(105)->image->width, 200);
+  EXPECT_EQ(tk->Find(105)->image->width, 140);  // the palette grid, 10 cells of 14
   EXPECT_EQ(tk->Find(94)->image->width, ImageWidth(img::kRoughboard));
   EXPECT_EQ(tk->Find(80)->image->width, ImageWidth(img::kButtonNewLayer));
   EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
@@ -303,14 +304,17 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                             {29, Text("Imp_swatch", "\tCtrl+Shift+N")}});
   check(file + "/" + LookUpText("Export"), {{25, Text("Exp_img_jpg", "\tCtrl+Shift+s")},
                                             {26, Text("Exp_img_png", "\tCtrl+Alt+S")},
-                                            {32, Text("Exp_lay_png")}});
+                                            {32, Text("Exp_lay_png")},
+                                            {230, Text("pan_exportSwatch")}});
   check(LookUpText("Edit"), {{40, Text("Undo", "\tCtrl+Z")},
                              {41, Text("Redo", "\tCtrl+Y")},
                              {-1, ""},
                              {42, Text("Copy", "\tCtrl+C")},
                              {43, Text("Past", "\tCtrl+V")},
                              {44, Text("Cut", "\tCtrl+X")},
-                             {-1, ""}});
+                             {-1, ""},
+                             {231, Text("pan_undoRoughboard")},
+                             {232, Text("pan_clearRoughboard")}});
   check(LookUpText("View"), {{60, Text("Reset", "\t(0)")},
                              {61, Text("CenterView", "\t(9)")},
                              {-1, ""},

@@ -76,7 +76,8 @@ class CaretAtEndField : public QLineEdit {
 };
 
 // Title, the prompt on one line, the field with the caret at the end of its
-// text, an OK button. Enter confirms; Esc and the close box cancel.
+// text, OK and Cancel buttons. Enter confirms; Cancel, Esc and the close box
+// cancel (the value asked for stays as it was).
 ModalAnswer RunInput(const ModalRequest& r, QWidget* parent) {
   QDialog box(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   box.setObjectName(QStringLiteral("colvaroInputBox"));
@@ -94,8 +95,12 @@ ModalAnswer RunInput(const ModalRequest& r, QWidget* parent) {
   auto* ok = new QPushButton(r.texts.ok.empty() ? QStringLiteral("OK") : ToQ(r.texts.ok), &box);
   ok->setDefault(true);
   row->addWidget(ok);
+  auto* cancel = new QPushButton(r.texts.cancel.empty() ? QStringLiteral("Cancel") : ToQ(r.texts.cancel), &box);
+  cancel->setAutoDefault(false);
+  row->addWidget(cancel);
   layout->addLayout(row);
   QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
   field->setFocus();
   ModalAnswer a;
   if (box.exec() == QDialog::Accepted) {

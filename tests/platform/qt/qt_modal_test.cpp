@@ -158,6 +158,19 @@ TEST_F(QtModalTest, TheInputBoxConfirmsWithEnterAndCancelsWithEscOrItsCloseBox) 
     EXPECT_EQ(a.text, "7");
   }
   {
+    // Its Cancel button leaves the value alone, whatever was typed.
+    bool pressed = false;
+    ModalAnswerer answer([&pressed](QWidget* box) {
+      FirstField(box)->setText("99");
+      pressed = PressButton(box, "Cancel");
+      if (!pressed) box->close();
+    });
+    const ModalAnswer a = Tk().InputRequester("Mix", "prompt", "7");
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(a.accepted);
+  }
+  {
     // Typing goes after the default text: nothing is selected.
     ModalAnswerer answer([](QWidget* box) {
       PressKeyIn(box, Qt::Key_4);
