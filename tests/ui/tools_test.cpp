@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "app/language.h"
 #include "document/canvas.h"
@@ -369,6 +371,125 @@ TEST_F(ToolsTest, BoxFillsTheDragsBoxAtTheBrushOpacity) {
   EXPECT_EQ(Alpha(LayerPixel(200, 201)), 0u);
   Command(kCommandUndo);
   EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Shift turns a line to the nearest multiple of 15 degrees, its length kept,
+// and makes a circle's box a square on the drag's longer side.
+TEST(ShiftSnapTest, LinesTo15DegreesAndCirclesToSquares) {
+  struct LineCase {
+    DabPoint from, to, snapped;
+  };
+  for (const LineCase c : {LineCase{{10.5f, 10.5f}, {110.5f, 14.5f}, {110.5f, 10.5f}},   // 2.3 degrees: flat
+                           LineCase{{10.5f, 10.5f}, {10.5f, 10.5f}, {10.5f, 10.5f}},     // no length
+                           LineCase{{50.5f, 50.5f}, {53.5f, -49.5f}, {50.5f, -49.5f}},   // up
+                           LineCase{{0.5f, 0.5f}, {-99.5f, 2.5f}, {-99.5f, 0.5f}},       // left
+                           LineCase{{0.5f, 0.5f}, {70.5f, 72.5f}, {71.5f, 71.5f}},       // 45.8: 45 degrees
+                           LineCase{{0.5f, 0.5f}, {100.5f, 27.5f}, {100.5f, 27.5f}}}) {  // 15.06: 15 degrees
+    SCOPED_TRACE(::testing::Message() << c.to.x << "," << c.to.y);
+    const DabPoint p = tools::SnapTo15Degrees(c.from, c.to);
+    EXPECT_EQ(p.x, c.snapped.x);
+    EXPECT_EQ(p.y, c.snapped.y);
+  }
+  // Every snapped line lies within a pixel of a multiple of 15 degrees.
+  for (int a = 0; a < 360; a += 7) {
+    const double r = a * std::numbers::pi / 180.0;
+    const DabPoint from{200.5f, 200.5f};
+    const DabPoint p = tools::SnapTo15Degrees(
+        from, {static_cast<float>(200.5 + 150 * std::cos(r)), static_cast<float>(200.5 + 150 * std::sin(r))});
+    const double got = std::atan2(p.y - from.y, p.x - from.x) * 180.0 / std::numbers::pi;
+    const double nearest = std::round(got / 15.0) * 15.0;
+    EXPECT_LT(std::fabs(got - nearest), 0.6) << a;
+    EXPECT_NEAR(std::hypot(p.x - from.x, p.y - from.y), 150.0, 1.0) << a;
+  }
+  struct BoxCase {
+    int fromX, fromY, toX, toY, squareX, squareY;
+  };
+  for (const BoxCase c : {BoxCase{10, 10, 50, 20, 50, 50}, BoxCase{10, 10, 0, 40, -20, 40},
+                          BoxCase{10, 10, 10, 10, 10, 10}, BoxCase{10, 10, 5, 8, 5, 5}}) {
+    int x = c.toX, y = c.toY;
+    tools::SquareCorner(c.fromX, c.fromY, x, y);
+    EXPECT_EQ(x, c.squareX) << c.toX << "," << c.toY;
+    EXPECT_EQ(y, c.squareY) << c.toX << "," << c.toY;
+  }
+}
+
+// Shift held during the drag: Simple Line lays the snapped line, Circle a
+// round disc.
+TEST_F(ToolsTest, ShiftSnapsTheLineAndRoundsTheCircle) {
+  G().brushSize = 4;
+  PrepareSessionBrush();
+  Command(tools::kCommandSimpleLine);
+  Key(EventKind::kKeyDown, kVkShift);
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(110), 4);  // 2.9 degrees
+  Key(EventKind::kKeyUp, kVkShift);
+  EXPECT_NE(Alpha(LayerPixel(300, 100)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(300, 110)), 0u);
+  Command(tools::kCommandCircle);
+  Key(EventKind::kKeyDown, kVkShift);
+  Drag(WindowXOf(100), WindowYOf(200), WindowXOf(140), WindowYOf(300), 4);
+  Key(EventKind::kKeyUp, kVkShift);
+  // The circle of the square 100..200 x 200..300.
+  EXPECT_NE(Alpha(LayerPixel(190, 250)), 0u);
+  EXPECT_NE(Alpha(LayerPixel(150, 295)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(101, 201)), 0u);
+}
+
+// B and E leave a line or shape tool, whichever painting tool was in use.
+TEST_F(ToolsTest, BAndELeaveTheShapeTools) {
+  Event e;
+  e.kind = EventKind::kGadget;
+  e.window = win::kMain;
+  e.source = ctl::kCanvas;
+  e.type = kEventCanvasKeyDown;
+  struct Case {
+    int key;
+    Tool before;
+    const char* name;
+  };
+  for (const Case c : {Case{kVkB, Tool::kBrush, "Brush"}, Case{kVkE, Tool::kBrushEraser, "Eraser Brush"},
+                       Case{kVkB, Tool::kBrushEraser, "Brush"}}) {
+    SCOPED_TRACE(c.name);
+    G().tool = c.before;
+    Command(tools::kCommandBox);
+    ASSERT_EQ(tk->statusTexts[tools::kToolField], "Box");
+    e.key = c.key;
+    Send(e);
+    EXPECT_EQ(tk->statusTexts[tools::kToolField], c.name);
+    EXPECT_FALSE(Checked(tools::kCommandBox));
+  }
+}
+
+// The toolbar's Undo and Redo are greyed as the Edit entries are.
+TEST_F(ToolsTest, TheToolbarsUndoAndRedoGreyAsTheEntries) {
+  auto greyed = [&](MenuItemNumber n) { return tk->toolbarDisabled.count(n) != 0; };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool undoGreyed, redoGreyed;
+  };
+  const Step steps[] = {
+      {"start", [] {}, true, true},
+      {"stroke", [&] { Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(100), 4); }, false, true},
+      {"undo", [&] { Command(kButtonUndo); }, true, false},
+      {"redo", [&] { Command(kButtonRedo); }, false, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    EXPECT_EQ(greyed(kButtonUndo), s.undoGreyed);
+    EXPECT_EQ(greyed(kButtonRedo), s.redoGreyed);
+    for (const FakeMenuItem& item : tk->menuItems) {
+      if (!item.separator && item.command == kCommandUndo) {
+        EXPECT_EQ(item.disabled, s.undoGreyed);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -16,10 +16,9 @@ namespace colvaro::tools {
 
 namespace {
 
-// The Tools entries that choose the brush and the erasers.
-constexpr MenuItemNumber kBrushEntry = 9;
-constexpr MenuItemNumber kCircleEraserEntry = 16;
-constexpr MenuItemNumber kBrushEraserEntry = 17;
+constexpr MenuItemNumber kBrushEntry = kCommandBrush;
+constexpr MenuItemNumber kCircleEraserEntry = kCommandCircleEraser;
+constexpr MenuItemNumber kBrushEraserEntry = kCommandBrushEraser;
 
 struct Tools {
   BrushTool brush;

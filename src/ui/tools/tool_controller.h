@@ -24,6 +24,9 @@ constexpr MenuItemNumber kCommandBoxOutlined = 11;
 constexpr MenuItemNumber kCommandCircle = 3;
 constexpr MenuItemNumber kCommandBox = 5;
 constexpr MenuItemNumber kCommandRoundedBox = 10;
+constexpr MenuItemNumber kCommandBrush = 9;
+constexpr MenuItemNumber kCommandCircleEraser = 16;
+constexpr MenuItemNumber kCommandBrushEraser = 17;
 
 void PressTool(const ToolEvent& e);
 void MoveTool(const ToolEvent& e);
