@@ -394,6 +394,11 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Tools", "Circle", "tool_circle", "Circle"},
     {"Tools", "Box", "tool_box", "Box"},
     {"Tools", "RoundedBox", "tool_roundedBox", "Rounded Box"},
+    {"Tools", "MirrorVertical", "tool_mirrorVertical", "Vertical Symmetry Axis"},
+    {"Tools", "MirrorHorizontal", "tool_mirrorHorizontal", "Horizontal Symmetry Axis"},
+    {"Tools", "Mark", "tool_mark", "Mark"},
+    {"Tools", "Measure", "tool_measure", "Measure"},
+    {"Tools", "MeasureReadout", "tool_measureReadout", "Length: %1 px, angle: %2 degrees"},
 });
 
 }  // namespace

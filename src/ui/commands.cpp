@@ -23,6 +23,7 @@
 #include "io/save_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
+#include "paint/mirror_stamp.h"
 #include "paint/stroke.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -46,6 +47,7 @@
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
@@ -206,6 +208,11 @@ void SetTool(MenuItemNumber n, Tool tool) {
 }
 
 void ChooseTool(MenuItemNumber n) { tools::RunToolCommand(n); }
+
+void ToggleSymmetryAxis(MenuItemNumber n) {
+  tools::ToggleSymmetry(n);
+  tools::RefreshToolOverlay();
+}
 
 void Toggle(std::int8_t& flag) { flag = static_cast<std::int8_t>(1 - flag); }
 
@@ -388,6 +395,14 @@ void AddToolAndBrushEntries(Entries& t) {
       {.number = 16, .captionKey = "T_eraserCircle", .run = [](MenuItemNumber n) { SetTool(n, Tool::kCircleEraser); }});
   t.push_back(
       {.number = 17, .captionKey = "T_eraserBrush", .run = [](MenuItemNumber n) { SetTool(n, Tool::kBrushEraser); }});
+  t.push_back({.number = tools::kCommandMirrorVertical,
+               .captionKey = "tool_mirrorVertical",
+               .run = ToggleSymmetryAxis,
+               .checked = [] { return (tools::SymmetryAxes() & mirror::kVertical) != 0; }});
+  t.push_back({.number = tools::kCommandMirrorHorizontal,
+               .captionKey = "tool_mirrorHorizontal",
+               .run = ToggleSymmetryAxis,
+               .checked = [] { return (tools::SymmetryAxes() & mirror::kHorizontal) != 0; }});
   t.push_back({.number = 100,
                .captionKey = "P_r_size",
                .hint = "D",

@@ -19,6 +19,7 @@
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/line_tool.h"
 #include "ui/tools/shape_tools.h"
+#include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
@@ -490,6 +491,91 @@ TEST_F(ToolsTest, TheToolbarsUndoAndRedoGreyAsTheEntries) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Symmetry: a stroke with an axis on lays the plain stroke and its mirror
+// image, bit for bit the plain stroke's layer flipped, as one undo step; the
+// axes show over the canvas, never in it; lines and shapes are not mirrored.
+TEST_F(ToolsTest, SymmetryMirrorsTheStrokesDabsExactly) {
+  G().brushSize = 24;
+  G().brushRotation = 30;  // a turned stamp, and a square brush whose picture is not symmetric
+  Image brush;
+  ASSERT_TRUE(MakeImage(brush, 20, 20, 32));
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) brush.pixels[y * 20 + x] = RGBA(255, 255, 255, (x * 13 + y * 3) % 256);
+  }
+  ASSERT_TRUE(PutImage(img::kBrushSource, brush));
+  G().brushAlpha = 200;
+  const Image& layer = *ActiveLayerImage();
+  const int w = layer.width, h = layer.height;
+  auto stroke = [&] { Drag(WindowXOf(w / 4), WindowYOf(h / 5), WindowXOf(w / 3), WindowYOf(h / 3), 6); };
+  struct Case {
+    MenuItemNumber entries[2];
+    bool flipX, flipY;
+  };
+  for (const Tool tool : {Tool::kBrush, Tool::kBrushEraser, Tool::kCircleEraser}) {
+    for (const Case c : {Case{{tools::kCommandMirrorVertical, 0}, true, false},
+                         Case{{tools::kCommandMirrorHorizontal, 0}, false, true},
+                         Case{{tools::kCommandMirrorVertical, tools::kCommandMirrorHorizontal}, true, true}}) {
+      SCOPED_TRACE(::testing::Message() << int(tool) << " " << c.flipX << c.flipY);
+      // The erasers work on a full layer, painted the same each time.
+      G().tool = Tool::kBrush;
+      const bool eraser = tool != Tool::kBrush;
+      if (eraser) {
+        G().brushRotation = 0;
+        Command(tools::kCommandBox);
+        Drag(WindowXOf(0), WindowYOf(0), WindowXOf(w - 1), WindowYOf(h - 1), 2);
+        Command(tools::kCommandBrush);
+        G().brushRotation = 30;
+      }
+      G().tool = tool;
+      PrepareSessionBrush();
+      const std::vector<Color> before = layer.pixels;
+      stroke();
+      const std::vector<Color> plain = layer.pixels;
+      Command(kCommandUndo);
+      ASSERT_EQ(layer.pixels, before);
+      MoveTo(WindowXOf(10), WindowYOf(10));
+      const std::size_t outline = tk->canvasOverlay.paths.size();
+      for (MenuItemNumber n : c.entries) {
+        if (n != 0) Command(n);
+      }
+      EXPECT_EQ(tk->canvasOverlay.paths.size(), outline + (c.flipX && c.flipY ? 2u : 1u));  // the axes too
+      stroke();
+      // Each quarter is the plain stroke's layer, flipped as that quarter is.
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const bool right = 2 * x >= w, lower = 2 * y >= h;
+          if ((right && !c.flipX) || (lower && !c.flipY)) {
+            ASSERT_EQ(layer.At(x, y), before[y * w + x]) << x << "," << y;
+            continue;
+          }
+          const int sx = right ? w - 1 - x : x, sy = lower ? h - 1 - y : y;
+          ASSERT_EQ(layer.At(x, y), plain[sy * w + sx]) << x << "," << y;
+        }
+      }
+      Command(kCommandUndo);  // one step
+      ASSERT_EQ(layer.pixels, before);
+      for (MenuItemNumber n : c.entries) {
+        if (n != 0) Command(n);
+      }
+      EXPECT_EQ(tools::SymmetryAxes(), 0);
+      if (eraser) Command(kCommandUndo);
+    }
+  }
+  // A line tool lays no mirror image.
+  Command(tools::kCommandMirrorVertical);
+  G().tool = Tool::kBrush;
+  Command(tools::kCommandSimpleLine);
+  Drag(WindowXOf(20), WindowYOf(20), WindowXOf(60), WindowYOf(20), 2);
+  EXPECT_NE(Alpha(LayerPixel(40, 20)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(w - 41, 20)), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/tools/pan_tool.h"
 #include "ui/tools/pick_tool.h"
 #include "ui/tools/shape_tools.h"
+#include "ui/tools/symmetry.h"
 
 namespace colvaro::tools {
 
@@ -40,6 +41,9 @@ struct Tools {
   MenuItemNumber chosenEntry = 0;
   int shownTool = -1;
   CanvasOverlay shownOverlay;
+  // Where the overlay was last asked for, to show it again when what it holds changes.
+  const CanvasView* lastView = nullptr;
+  ToolEvent lastEvent;
 };
 
 Tools& T() {
@@ -150,6 +154,8 @@ void StartTools() {
   t.chosen = nullptr;
   t.shownTool = -1;
   t.shownOverlay = {};
+  t.lastView = nullptr;
+  SetSymmetryAxes(0);
   ShowActiveTool();
 }
 
@@ -175,6 +181,7 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
   Tools& t = T();
   // While the pick or the pan has the pointer, no outline.
   if (t.dragging == nullptr || t.dragging == &SelectedTool()) SelectedTool().Overlay(e, overlay);
+  SymmetryOverlay(G().docWidth, G().docHeight, overlay);
   for (OverlayPath& path : overlay.paths) {
     for (OverlayPoint& p : path.points) {
       const ViewPoint c = view.DocumentToCanvas({p.x, p.y});
@@ -184,8 +191,18 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
   return overlay;
 }
 
+bool PaintingToolSelected() {
+  return &SelectedTool() == &T().brush || &SelectedTool() == &T().circleEraser || &SelectedTool() == &T().brushEraser;
+}
+
+void RefreshToolOverlay() {
+  if (T().lastView != nullptr) ShowToolOverlay(*T().lastView, T().lastEvent);
+}
+
 void ShowToolOverlay(const CanvasView& view, const ToolEvent& e) {
   Tools& t = T();
+  t.lastView = &view;
+  t.lastEvent = e;
   CanvasOverlay overlay = ToolOverlayOnCanvas(view, e);
   if (overlay == t.shownOverlay) return;
   t.shownOverlay = std::move(overlay);
