@@ -47,6 +47,7 @@
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/measure_tool.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
@@ -241,8 +242,7 @@ void AddNotMadeYet(Entries& t) {
       {2, "ThickLine", nullptr},          {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
       {13, "BrushLine", nullptr},         {14, "SpeedLine", nullptr},
       {15, "RadialLine", nullptr},        {28, "Imp_preset", "Ctrl+Shift+P"},
-      {29, "Imp_swatch", "Ctrl+Shift+N"}, {71, "Mark", "Alt+R"},
-      {72, "Measure", "Ctrl+R"},          {80, "RGB", nullptr},
+      {29, "Imp_swatch", "Ctrl+Shift+N"}, {80, "RGB", nullptr},
   };
   for (const auto& e : entries) {
     Command c{.number = e.n, .captionKey = e.key, .hint = e.shortcut, .run = NotMadeYet};
@@ -390,6 +390,14 @@ void AddToolAndBrushEntries(Entries& t) {
                 {tools::kCommandRoundedBox, "Sh_boxround"},
                 {tools::kCommandBoxOutlined, "Sh_boxoutline"}};
   for (const auto& shape : shapes) t.push_back({.number = shape.n, .captionKey = shape.key, .run = ChooseTool});
+  // View > Mark and Measure are tools of the canvas too.
+  t.push_back(
+      {.number = tools::kCommandMark, .captionKey = "Mark", .hint = "Alt+R", .keys = {"Alt+R"}, .run = ChooseTool});
+  t.push_back({.number = tools::kCommandMeasure,
+               .captionKey = "Measure",
+               .hint = "Ctrl+R",
+               .keys = {"Ctrl+R"},
+               .run = ChooseTool});
   t.push_back({.number = 9, .captionKey = "BrushCustom", .run = [](MenuItemNumber n) { SetTool(n, Tool::kBrush); }});
   t.push_back(
       {.number = 16, .captionKey = "T_eraserCircle", .run = [](MenuItemNumber n) { SetTool(n, Tool::kCircleEraser); }});

@@ -18,6 +18,7 @@
 #include "ui/stroke_input.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/line_tool.h"
+#include "ui/tools/measure_tool.h"
 #include "ui/tools/shape_tools.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
@@ -576,6 +577,57 @@ TEST_F(ToolsTest, SymmetryMirrorsTheStrokesDabsExactly) {
   Drag(WindowXOf(20), WindowYOf(20), WindowXOf(60), WindowYOf(20), 2);
   EXPECT_NE(Alpha(LayerPixel(40, 20)), 0u);
   EXPECT_EQ(Alpha(LayerPixel(w - 41, 20)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Measure's readout for a table of drags: length in pixels, angle counter-
+// clockwise from the right, a drag of no length 0 and 0.
+TEST(MeasureTest, LengthAndAngleOfTheDrags) {
+  struct Case {
+    int x0, y0, x1, y1;
+    const char* text;
+  };
+  for (const Case c : {Case{0, 0, 0, 0, "Length: 0.0 px, angle: 0.0 degrees"},
+                       Case{10, 10, 13, 6, "Length: 5.0 px, angle: 53.1 degrees"},
+                       Case{10, 10, 0, 10, "Length: 10.0 px, angle: 180.0 degrees"},
+                       Case{10, 10, 10, 30, "Length: 20.0 px, angle: -90.0 degrees"},
+                       Case{0, 0, 100, 100, "Length: 141.4 px, angle: -45.0 degrees"}}) {
+    EXPECT_EQ(tools::MeasurementText(tools::Measure(c.x0, c.y0, c.x1, c.y1)), c.text);
+  }
+}
+
+// Measure reads the drag in the status bar and paints nothing; Mark's clicks
+// place guides shown over the canvas, never in the document or its surface.
+TEST_F(ToolsTest, MeasureReadsTheDragAndMarkPlacesGuides) {
+  const std::vector<Color> layer = ActiveLayerImage()->pixels;
+  const std::vector<Color> surface = CanvasSurface().pixels;
+  Command(tools::kCommandMeasure);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Measure");
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(130), WindowYOf(60), 3);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Length: 50.0 px, angle: 53.1 degrees");
+  Command(tools::kCommandMark);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Mark");
+  EXPECT_TRUE(Checked(tools::kCommandMark));
+  MoveTo(WindowXOf(200), WindowYOf(150));
+  Press(WindowXOf(200), WindowYOf(150));
+  Release();
+  Key(EventKind::kKeyDown, kVkShift);
+  Press(WindowXOf(200), WindowYOf(150));
+  Release();
+  Key(EventKind::kKeyUp, kVkShift);
+  EXPECT_EQ(tools::PlacedGuides().vertical, std::vector<int>{200});
+  EXPECT_EQ(tools::PlacedGuides().horizontal, std::vector<int>{150});
+  MoveTo(WindowXOf(300), WindowYOf(300));
+  EXPECT_EQ(tk->canvasOverlay.paths.size(), 2u);
+  EXPECT_EQ(ActiveLayerImage()->pixels, layer);
+  EXPECT_EQ(CanvasSurface().pixels, surface);
+  Command(tools::kCommandBrush);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/eraser_tool.h"
 #include "ui/tools/line_tool.h"
+#include "ui/tools/measure_tool.h"
 #include "ui/tools/pan_tool.h"
 #include "ui/tools/pick_tool.h"
 #include "ui/tools/shape_tools.h"
@@ -31,6 +32,8 @@ struct Tools {
   CircleTool circle;
   BoxTool box;
   RoundedBoxTool roundedBox;
+  MeasureTool measure;
+  MarkTool mark;
   PickTool pick;
   PanTool pan;
   Tool* dragging = nullptr;  // the tool that took the press
@@ -83,7 +86,9 @@ bool RunToolCommand(MenuItemNumber command) {
                  {kCommandBoxOutlined, &t.boxOutlined},
                  {kCommandCircle, &t.circle},
                  {kCommandBox, &t.box},
-                 {kCommandRoundedBox, &t.roundedBox}};
+                 {kCommandRoundedBox, &t.roundedBox},
+                 {kCommandMeasure, &t.measure},
+                 {kCommandMark, &t.mark}};
   for (const auto& entry : entries) {
     if (entry.command != command) continue;
     if (t.dragging != nullptr) CancelTool();
@@ -156,6 +161,7 @@ void StartTools() {
   t.shownOverlay = {};
   t.lastView = nullptr;
   SetSymmetryAxes(0);
+  PlacedGuides() = {};
   ShowActiveTool();
 }
 
@@ -171,7 +177,7 @@ void ShowActiveTool() {
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
   for (MenuItemNumber entry : {kCommandSimpleLine, kCommandCircleOutlined, kCommandBoxOutlined, kCommandCircle,
-                               kCommandBox, kCommandRoundedBox}) {
+                               kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }
@@ -182,6 +188,7 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
   // While the pick or the pan has the pointer, no outline.
   if (t.dragging == nullptr || t.dragging == &SelectedTool()) SelectedTool().Overlay(e, overlay);
   SymmetryOverlay(G().docWidth, G().docHeight, overlay);
+  GuidesOverlay(G().docWidth, G().docHeight, overlay);
   for (OverlayPath& path : overlay.paths) {
     for (OverlayPoint& p : path.points) {
       const ViewPoint c = view.DocumentToCanvas({p.x, p.y});
