@@ -20,6 +20,7 @@
 #include "paint/dab_reference.h"
 #include "paint/dab_spacing.h"
 #include "paint/eraser.h"
+#include "paint/mirror_stamp.h"
 #include "paint/rotate.h"
 #include "paint/rotate_reference.h"
 #include "paint/stamp.h"
@@ -28,6 +29,7 @@
 #include "platform/image_load.h"
 #include "platform/random.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/symmetry.h"
 
 namespace colvaro {
 namespace {
@@ -113,6 +115,14 @@ void DabStacks(benchmark::internal::Benchmark* b) {
 
 void BM_PaintDab(benchmark::State& state) { BM_Dab<DabAt>(state, 1); }
 
+// The same with symmetry's vertical axis on: each move lays the dab and its
+// mirror image (to compare with BM_PaintDab: at most 2.2 times its cost).
+void BM_PaintDabMirrored(benchmark::State& state) {
+  tools::SetSymmetryAxes(mirror::kVertical);
+  BM_Dab<DabAt>(state, 1);
+  tools::SetSymmetryAxes(0);
+}
+
 // The same with the shipped default brush (brush 4, scaled to 50 x 50 as at
 // start-up), when the run starts in the source tree.
 void BM_PaintDabShippedBrush(benchmark::State& state) {
@@ -155,6 +165,7 @@ void BM_EraseDabBrush(benchmark::State& state) { BM_Dab<DabAt>(state, 2); }
 void BM_EraseDabBrushStraightforward(benchmark::State& state) { BM_Dab<DabReferenceAt>(state, 2); }
 
 BENCHMARK(BM_PaintDab)->Apply(DabStacks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDabMirrored)->Apply(DabStacks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabRandomSize)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabShippedBrush)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDabStraightforward)->Args({1, 0, 0})->Args({5, 1, 1})->Unit(benchmark::kMicrosecond);

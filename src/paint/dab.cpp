@@ -6,6 +6,7 @@
 #include "paint/dab_look.h"
 #include "paint/dab_mix.h"
 #include "paint/dab_variation.h"
+#include "paint/mirror_stamp.h"
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "paint/stroke_steps.h"
@@ -32,12 +33,21 @@ DabChange PaintDab(BrushEngine& engine, const PaintSurface& surface, const Strok
     out.covered = Intersect({left, top, dab->width, dab->height}, layer->Bounds());
     BeforeChange(surface, out.covered);
     out.changed = BlendAlphaImage(*layer, *dab, left, top, look.alpha);
+    if (s.mirrorAxes != 0) {
+      out.changed =
+          Unite(out.changed, LayMirroredStamps(surface, s.mirrorAxes, *dab, left, top, StampMode::kBlend, look.alpha));
+    }
   } else if (Rotator& rotator = engine.dabRotator; rotator.Prepare(*dab, angle)) {
     const int side = rotator.Side();
     const int left = x - side / 2, top = y - side / 2;
     out.covered = Intersect({left, top, side, side}, layer->Bounds());
     BeforeTurnedStamp(surface, rotator, left, top);
     out.changed = StampRotated(*layer, rotator, left, top, look.alpha);
+    // The turned stamp as a picture (the same bits the rotator lays), mirrored.
+    if (Image turnedDab; s.mirrorAxes != 0 && RotateImage(*dab, angle, turnedDab)) {
+      out.changed = Unite(
+          out.changed, LayMirroredStamps(surface, s.mirrorAxes, turnedDab, left, top, StampMode::kBlend, look.alpha));
+    }
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include "paint/dab_ahead.h"
 #include "paint/eraser_filters.h"
 #include "paint/eraser_reference.h"
+#include "paint/mirror_stamp.h"
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "paint/stroke_steps.h"
@@ -30,6 +31,10 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
       const int left = px - dab->width / 2, top = py - dab->height / 2;
       BeforeChange(surface, Intersect({left, top, dab->width, dab->height}, layer->Bounds()));
       out.changed = out.covered = EraseImage(*layer, *dab, left, top, s.eraserStrength);
+      if (s.mirrorAxes != 0) {
+        out.changed = Unite(out.changed, LayMirroredStamps(surface, s.mirrorAxes, *dab, left, top, StampMode::kErase,
+                                                           s.eraserStrength));
+      }
     } else if (Rotator& rotator = engine.eraserRotator; rotator.Prepare(*dab, angle)) {
       const int side = rotator.Side();
       const int left = px - side / 2, top = py - side / 2;
@@ -37,6 +42,10 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
       if (layer->depth == 32) {
         BeforeTurnedStamp(surface, rotator, left, top);
         out.changed = EraseRotated(*layer, rotator, left, top, s.eraserStrength);
+        if (Image turnedDab; s.mirrorAxes != 0 && RotateImage(*dab, angle, turnedDab)) {
+          out.changed = Unite(out.changed, LayMirroredStamps(surface, s.mirrorAxes, turnedDab, left, top,
+                                                             StampMode::kErase, s.eraserStrength));
+        }
       } else {
         BeforeChange(surface, out.covered);
         Image rotated;
@@ -47,6 +56,10 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
   } else if (layer != nullptr && s.tool == Tool::kCircleEraser) {
     BeforeChange(surface, CircleBounds(*layer, px, py, s.eraserSize));
     out.changed = out.covered = EraseCircle(*layer, px, py, s.eraserSize, 255u - s.eraserStrength);
+    if (s.mirrorAxes != 0) {
+      out.changed =
+          Unite(out.changed, LayMirroredCircles(surface, s.mirrorAxes, px, py, s.eraserSize, 255u - s.eraserStrength));
+    }
   }
   return out;
 }

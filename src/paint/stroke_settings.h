@@ -46,6 +46,9 @@ struct StrokeSettings {
   std::uint16_t brushScatter = 0;
   bool randomOpacity = false;
   bool randomColor = false;
+  // Symmetry: each stamp laid again mirrored across these axes through the
+  // layer's centre (mirror_stamp.h: mirror::kVertical, kHorizontal).
+  std::uint8_t mirrorAxes = 0;
 };
 
 // The smallest random stamp size: ceil(brushSize * sizeMinPercent / 100).

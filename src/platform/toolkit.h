@@ -237,7 +237,8 @@ class Toolkit {
   virtual void OpenSubMenu(const std::string& text);
   virtual void CloseSubMenu();
   virtual void SetMenuItemChecked(MenuItemNumber n, bool checked);
-  // A disabled entry is greyed and cannot be chosen (its menu key does nothing either).
+  // A disabled entry is greyed and cannot be chosen (its menu key does nothing
+  // either); so is the toolbar button of its number.
   virtual void DisableMenuItem(MenuItemNumber n, bool disabled);
   // A new caption for an entry of the menu bar; an empty one hides the entry.
   virtual void SetMenuItemText(MenuItemNumber n, const std::string& text);

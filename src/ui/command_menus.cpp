@@ -53,7 +53,7 @@ constexpr MenuStep kMenuBar[] = {
       Sub("GeomShape"), Item(3), Item(4), Item(5), Item(10), Item(11), End(), Sep(),
       Sub("CustomShape"), Item(12), End(), Sep(),
       Sub("Brush"), Item(12, "BrushCircle"), Item(9), Item(13), End(), Sep(),
-      Item(16), Item(17),
+      Item(16), Item(17), Sep(), Item(217), Item(218),
     Title("Parameters"),
       Sub("P_random"), Item(100), Item(101), Item(102), End(), Sep(),
       Sub("P_brush"), Item(103), Item(104), Item(105), Item(106), Item(118), End(), Sep(),

@@ -23,6 +23,7 @@
 #include "io/save_job.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
+#include "paint/mirror_stamp.h"
 #include "paint/stroke.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -51,6 +52,8 @@
 #include "ui/stroke_commands.h"
 #include "ui/stroke_controls_view.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/measure_tool.h"
+#include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
@@ -212,6 +215,11 @@ void SetTool(MenuItemNumber n, Tool tool) {
 
 void ChooseTool(MenuItemNumber n) { tools::RunToolCommand(n); }
 
+void ToggleSymmetryAxis(MenuItemNumber n) {
+  tools::ToggleSymmetry(n);
+  tools::RefreshToolOverlay();
+}
+
 void Toggle(std::int8_t& flag) { flag = static_cast<std::int8_t>(1 - flag); }
 
 void OpenRecent(MenuItemNumber n) {
@@ -262,8 +270,7 @@ void AddNotMadeYet(Entries& t) {
     const char* shortcut;  // shown after a tab and bound
   } entries[] = {
       {2, "ThickLine", nullptr},  {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
-      {13, "BrushLine", nullptr}, {14, "SpeedLine", nullptr}, {15, "RadialLine", nullptr},
-      {71, "Mark", "Alt+R"},      {72, "Measure", "Ctrl+R"},  {80, "RGB", nullptr},
+      {13, "BrushLine", nullptr}, {14, "SpeedLine", nullptr}, {15, "RadialLine", nullptr}, {80, "RGB", nullptr},
   };
   for (const auto& e : entries) {
     Command c{.number = e.n, .captionKey = e.key, .hint = e.shortcut, .run = NotMadeYet};
@@ -424,11 +431,27 @@ void AddToolAndBrushEntries(Entries& t) {
                 {tools::kCommandRoundedBox, "Sh_boxround"},
                 {tools::kCommandBoxOutlined, "Sh_boxoutline"}};
   for (const auto& shape : shapes) t.push_back({.number = shape.n, .captionKey = shape.key, .run = ChooseTool});
+  // View > Mark and Measure are tools of the canvas too.
+  t.push_back(
+      {.number = tools::kCommandMark, .captionKey = "Mark", .hint = "Alt+R", .keys = {"Alt+R"}, .run = ChooseTool});
+  t.push_back({.number = tools::kCommandMeasure,
+               .captionKey = "Measure",
+               .hint = "Ctrl+R",
+               .keys = {"Ctrl+R"},
+               .run = ChooseTool});
   t.push_back({.number = 9, .captionKey = "BrushCustom", .run = [](MenuItemNumber n) { SetTool(n, Tool::kBrush); }});
   t.push_back(
       {.number = 16, .captionKey = "T_eraserCircle", .run = [](MenuItemNumber n) { SetTool(n, Tool::kCircleEraser); }});
   t.push_back(
       {.number = 17, .captionKey = "T_eraserBrush", .run = [](MenuItemNumber n) { SetTool(n, Tool::kBrushEraser); }});
+  t.push_back({.number = tools::kCommandMirrorVertical,
+               .captionKey = "tool_mirrorVertical",
+               .run = ToggleSymmetryAxis,
+               .checked = [] { return (tools::SymmetryAxes() & mirror::kVertical) != 0; }});
+  t.push_back({.number = tools::kCommandMirrorHorizontal,
+               .captionKey = "tool_mirrorHorizontal",
+               .run = ToggleSymmetryAxis,
+               .checked = [] { return (tools::SymmetryAxes() & mirror::kHorizontal) != 0; }});
   t.push_back({.number = 100,
                .captionKey = "P_r_size",
                .hint = "D",

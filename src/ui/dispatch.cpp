@@ -212,8 +212,15 @@ void OnCanvasEvent(const Event& e) {
       tools::MoveTool(CanvasToolEvent(e));
       break;
     case kEventCanvasKeyDown:
-      if (e.key == kVkB) g.tool = Tool::kBrush;
-      if (e.key == kVkE) g.tool = Tool::kBrushEraser;
+      // B and E choose the brush and the brush eraser, leaving any line or shape tool.
+      if (e.key == kVkB) {
+        tools::RunToolCommand(tools::kCommandBrush);
+        g.tool = Tool::kBrush;
+      }
+      if (e.key == kVkE) {
+        tools::RunToolCommand(tools::kCommandBrushEraser);
+        g.tool = Tool::kBrushEraser;
+      }
       break;
     case kEventCanvasLeftButtonDown:
       tools::PickUnderPointer();  // the picked readout, whatever the tool

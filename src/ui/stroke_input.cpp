@@ -8,6 +8,8 @@
 #include "document/layer_tiles.h"
 #include "paint/brush.h"
 #include "ui/canvas_frames.h"
+#include "ui/tools/symmetry.h"
+#include "ui/tools/tool_controller.h"
 
 namespace colvaro {
 
@@ -104,6 +106,8 @@ StrokeSettings CurrentStrokeSettings() {
   s.brushScatter = g.brushScatter;
   s.randomOpacity = g.randomOpacity != 0;
   s.randomColor = g.randomColor != 0;
+  // Symmetry mirrors the brush's and the erasers' dabs, not the lines' and shapes'.
+  if (tools::PaintingToolSelected()) s.mirrorAxes = tools::SymmetryAxes();
   return s;
 }
 

@@ -98,6 +98,14 @@ void FakeToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) {
   for (FakeMenuItem& item : menuItems) {
     if (!item.separator && item.command == n) item.disabled = disabled;
   }
+  for (const auto& [command, tip] : toolbar) {
+    if (command != n) continue;
+    if (disabled) {
+      toolbarDisabled.insert(n);
+    } else {
+      toolbarDisabled.erase(n);
+    }
+  }
 }
 
 bool FakeToolkit::CreatePopupMenu(int) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ class FakeToolkit : public Toolkit {
   std::vector<std::string> menuTitles;
   std::vector<std::pair<std::string, int>> shortcuts;
   std::vector<std::pair<int, std::string>> toolbar;  // command, tooltip (-1: separator)
+  std::set<int> toolbarDisabled;                     // the greyed buttons' commands
   std::vector<int> statusWidths;
   std::map<int, std::string> statusTexts;
   std::vector<ModalRequest> requests;  // every modal request, in order

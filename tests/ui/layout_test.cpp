@@ -361,7 +361,15 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                                                  {187, Text("AdL_neg")},
                                                                  {188, Text("AdL_pixeliz")}});
   const std::string tools = LookUpText("Tools");
-  check(tools, {{-1, ""}, {-1, ""}, {-1, ""}, {-1, ""}, {16, Text("T_eraserCircle")}, {17, Text("T_eraserBrush")}});
+  check(tools, {{-1, ""},
+                {-1, ""},
+                {-1, ""},
+                {-1, ""},
+                {16, Text("T_eraserCircle")},
+                {17, Text("T_eraserBrush")},
+                {-1, ""},
+                {217, Text("tool_mirrorVertical")},
+                {218, Text("tool_mirrorHorizontal")}});
   check(tools + "/" + LookUpText("Line"),
         {{1, Text("SimpleLine")}, {2, Text("ThickLine")}, {14, Text("SpeedLine")}, {15, Text("RadialLine")}});
   check(tools + "/" + LookUpText("GeomShape"), {{3, Text("Sh_circle")},

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "app/language.h"
 #include "document/canvas.h"
@@ -16,7 +18,9 @@
 #include "ui/stroke_input.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/line_tool.h"
+#include "ui/tools/measure_tool.h"
 #include "ui/tools/shape_tools.h"
+#include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
@@ -389,6 +393,261 @@ TEST_F(ToolsTest, BoxFillsTheDragsBoxAtTheBrushOpacity) {
   EXPECT_EQ(Alpha(LayerPixel(200, 201)), 0u);
   Command(kCommandUndo);
   EXPECT_EQ(Alpha(LayerPixel(200, 150)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Shift turns a line to the nearest multiple of 15 degrees, its length kept,
+// and makes a circle's box a square on the drag's longer side.
+TEST(ShiftSnapTest, LinesTo15DegreesAndCirclesToSquares) {
+  struct LineCase {
+    DabPoint from, to, snapped;
+  };
+  for (const LineCase c : {LineCase{{10.5f, 10.5f}, {110.5f, 14.5f}, {110.5f, 10.5f}},   // 2.3 degrees: flat
+                           LineCase{{10.5f, 10.5f}, {10.5f, 10.5f}, {10.5f, 10.5f}},     // no length
+                           LineCase{{50.5f, 50.5f}, {53.5f, -49.5f}, {50.5f, -49.5f}},   // up
+                           LineCase{{0.5f, 0.5f}, {-99.5f, 2.5f}, {-99.5f, 0.5f}},       // left
+                           LineCase{{0.5f, 0.5f}, {70.5f, 72.5f}, {71.5f, 71.5f}},       // 45.8: 45 degrees
+                           LineCase{{0.5f, 0.5f}, {100.5f, 27.5f}, {100.5f, 27.5f}}}) {  // 15.06: 15 degrees
+    SCOPED_TRACE(::testing::Message() << c.to.x << "," << c.to.y);
+    const DabPoint p = tools::SnapTo15Degrees(c.from, c.to);
+    EXPECT_EQ(p.x, c.snapped.x);
+    EXPECT_EQ(p.y, c.snapped.y);
+  }
+  // Every snapped line lies within a pixel of a multiple of 15 degrees.
+  for (int a = 0; a < 360; a += 7) {
+    const double r = a * std::numbers::pi / 180.0;
+    const DabPoint from{200.5f, 200.5f};
+    const DabPoint p = tools::SnapTo15Degrees(
+        from, {static_cast<float>(200.5 + 150 * std::cos(r)), static_cast<float>(200.5 + 150 * std::sin(r))});
+    const double got = std::atan2(p.y - from.y, p.x - from.x) * 180.0 / std::numbers::pi;
+    const double nearest = std::round(got / 15.0) * 15.0;
+    EXPECT_LT(std::fabs(got - nearest), 0.6) << a;
+    EXPECT_NEAR(std::hypot(p.x - from.x, p.y - from.y), 150.0, 1.0) << a;
+  }
+  struct BoxCase {
+    int fromX, fromY, toX, toY, squareX, squareY;
+  };
+  for (const BoxCase c : {BoxCase{10, 10, 50, 20, 50, 50}, BoxCase{10, 10, 0, 40, -20, 40},
+                          BoxCase{10, 10, 10, 10, 10, 10}, BoxCase{10, 10, 5, 8, 5, 5}}) {
+    int x = c.toX, y = c.toY;
+    tools::SquareCorner(c.fromX, c.fromY, x, y);
+    EXPECT_EQ(x, c.squareX) << c.toX << "," << c.toY;
+    EXPECT_EQ(y, c.squareY) << c.toX << "," << c.toY;
+  }
+}
+
+// Shift held during the drag: Simple Line lays the snapped line, Circle a
+// round disc.
+TEST_F(ToolsTest, ShiftSnapsTheLineAndRoundsTheCircle) {
+  G().brushSize = 4;
+  PrepareSessionBrush();
+  Command(tools::kCommandSimpleLine);
+  Key(EventKind::kKeyDown, kVkShift);
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(110), 4);  // 2.9 degrees
+  Key(EventKind::kKeyUp, kVkShift);
+  EXPECT_NE(Alpha(LayerPixel(300, 100)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(300, 110)), 0u);
+  Command(tools::kCommandCircle);
+  Key(EventKind::kKeyDown, kVkShift);
+  Drag(WindowXOf(100), WindowYOf(200), WindowXOf(140), WindowYOf(300), 4);
+  Key(EventKind::kKeyUp, kVkShift);
+  // The circle of the square 100..200 x 200..300.
+  EXPECT_NE(Alpha(LayerPixel(190, 250)), 0u);
+  EXPECT_NE(Alpha(LayerPixel(150, 295)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(101, 201)), 0u);
+}
+
+// B and E leave a line or shape tool, whichever painting tool was in use.
+TEST_F(ToolsTest, BAndELeaveTheShapeTools) {
+  Event e;
+  e.kind = EventKind::kGadget;
+  e.window = win::kMain;
+  e.source = ctl::kCanvas;
+  e.type = kEventCanvasKeyDown;
+  struct Case {
+    int key;
+    Tool before;
+    const char* name;
+  };
+  for (const Case c : {Case{kVkB, Tool::kBrush, "Brush"}, Case{kVkE, Tool::kBrushEraser, "Eraser Brush"},
+                       Case{kVkB, Tool::kBrushEraser, "Brush"}}) {
+    SCOPED_TRACE(c.name);
+    G().tool = c.before;
+    Command(tools::kCommandBox);
+    ASSERT_EQ(tk->statusTexts[tools::kToolField], "Box");
+    e.key = c.key;
+    Send(e);
+    EXPECT_EQ(tk->statusTexts[tools::kToolField], c.name);
+    EXPECT_FALSE(Checked(tools::kCommandBox));
+  }
+}
+
+// The toolbar's Undo and Redo are greyed as the Edit entries are.
+TEST_F(ToolsTest, TheToolbarsUndoAndRedoGreyAsTheEntries) {
+  auto greyed = [&](MenuItemNumber n) { return tk->toolbarDisabled.count(n) != 0; };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool undoGreyed, redoGreyed;
+  };
+  const Step steps[] = {
+      {"start", [] {}, true, true},
+      {"stroke", [&] { Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(100), 4); }, false, true},
+      {"undo", [&] { Command(kButtonUndo); }, true, false},
+      {"redo", [&] { Command(kButtonRedo); }, false, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    EXPECT_EQ(greyed(kButtonUndo), s.undoGreyed);
+    EXPECT_EQ(greyed(kButtonRedo), s.redoGreyed);
+    for (const FakeMenuItem& item : tk->menuItems) {
+      if (!item.separator && item.command == kCommandUndo) {
+        EXPECT_EQ(item.disabled, s.undoGreyed);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Symmetry: a stroke with an axis on lays the plain stroke and its mirror
+// image, bit for bit the plain stroke's layer flipped, as one undo step; the
+// axes show over the canvas, never in it; lines and shapes are not mirrored.
+TEST_F(ToolsTest, SymmetryMirrorsTheStrokesDabsExactly) {
+  G().brushSize = 24;
+  G().brushRotation = 30;  // a turned stamp, and a square brush whose picture is not symmetric
+  Image brush;
+  ASSERT_TRUE(MakeImage(brush, 20, 20, 32));
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) brush.pixels[y * 20 + x] = RGBA(255, 255, 255, (x * 13 + y * 3) % 256);
+  }
+  ASSERT_TRUE(PutImage(img::kBrushSource, brush));
+  G().brushAlpha = 200;
+  const Image& layer = *ActiveLayerImage();
+  const int w = layer.width, h = layer.height;
+  auto stroke = [&] { Drag(WindowXOf(w / 4), WindowYOf(h / 5), WindowXOf(w / 3), WindowYOf(h / 3), 6); };
+  struct Case {
+    MenuItemNumber entries[2];
+    bool flipX, flipY;
+  };
+  for (const Tool tool : {Tool::kBrush, Tool::kBrushEraser, Tool::kCircleEraser}) {
+    for (const Case c : {Case{{tools::kCommandMirrorVertical, 0}, true, false},
+                         Case{{tools::kCommandMirrorHorizontal, 0}, false, true},
+                         Case{{tools::kCommandMirrorVertical, tools::kCommandMirrorHorizontal}, true, true}}) {
+      SCOPED_TRACE(::testing::Message() << int(tool) << " " << c.flipX << c.flipY);
+      // The erasers work on a full layer, painted the same each time.
+      G().tool = Tool::kBrush;
+      const bool eraser = tool != Tool::kBrush;
+      if (eraser) {
+        G().brushRotation = 0;
+        Command(tools::kCommandBox);
+        Drag(WindowXOf(0), WindowYOf(0), WindowXOf(w - 1), WindowYOf(h - 1), 2);
+        Command(tools::kCommandBrush);
+        G().brushRotation = 30;
+      }
+      G().tool = tool;
+      PrepareSessionBrush();
+      const std::vector<Color> before = layer.pixels;
+      stroke();
+      const std::vector<Color> plain = layer.pixels;
+      Command(kCommandUndo);
+      ASSERT_EQ(layer.pixels, before);
+      MoveTo(WindowXOf(10), WindowYOf(10));
+      const std::size_t outline = tk->canvasOverlay.paths.size();
+      for (MenuItemNumber n : c.entries) {
+        if (n != 0) Command(n);
+      }
+      EXPECT_EQ(tk->canvasOverlay.paths.size(), outline + (c.flipX && c.flipY ? 2u : 1u));  // the axes too
+      stroke();
+      // Each quarter is the plain stroke's layer, flipped as that quarter is.
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const bool right = 2 * x >= w, lower = 2 * y >= h;
+          if ((right && !c.flipX) || (lower && !c.flipY)) {
+            ASSERT_EQ(layer.At(x, y), before[y * w + x]) << x << "," << y;
+            continue;
+          }
+          const int sx = right ? w - 1 - x : x, sy = lower ? h - 1 - y : y;
+          ASSERT_EQ(layer.At(x, y), plain[sy * w + sx]) << x << "," << y;
+        }
+      }
+      Command(kCommandUndo);  // one step
+      ASSERT_EQ(layer.pixels, before);
+      for (MenuItemNumber n : c.entries) {
+        if (n != 0) Command(n);
+      }
+      EXPECT_EQ(tools::SymmetryAxes(), 0);
+      if (eraser) Command(kCommandUndo);
+    }
+  }
+  // A line tool lays no mirror image.
+  Command(tools::kCommandMirrorVertical);
+  G().tool = Tool::kBrush;
+  Command(tools::kCommandSimpleLine);
+  Drag(WindowXOf(20), WindowYOf(20), WindowXOf(60), WindowYOf(20), 2);
+  EXPECT_NE(Alpha(LayerPixel(40, 20)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(w - 41, 20)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Measure's readout for a table of drags: length in pixels, angle counter-
+// clockwise from the right, a drag of no length 0 and 0.
+TEST(MeasureTest, LengthAndAngleOfTheDrags) {
+  struct Case {
+    int x0, y0, x1, y1;
+    const char* text;
+  };
+  for (const Case c : {Case{0, 0, 0, 0, "Length: 0.0 px, angle: 0.0 degrees"},
+                       Case{10, 10, 13, 6, "Length: 5.0 px, angle: 53.1 degrees"},
+                       Case{10, 10, 0, 10, "Length: 10.0 px, angle: 180.0 degrees"},
+                       Case{10, 10, 10, 30, "Length: 20.0 px, angle: -90.0 degrees"},
+                       Case{0, 0, 100, 100, "Length: 141.4 px, angle: -45.0 degrees"}}) {
+    EXPECT_EQ(tools::MeasurementText(tools::Measure(c.x0, c.y0, c.x1, c.y1)), c.text);
+  }
+}
+
+// Measure reads the drag in the status bar and paints nothing; Mark's clicks
+// place guides shown over the canvas, never in the document or its surface.
+TEST_F(ToolsTest, MeasureReadsTheDragAndMarkPlacesGuides) {
+  const std::vector<Color> layer = ActiveLayerImage()->pixels;
+  const std::vector<Color> surface = CanvasSurface().pixels;
+  Command(tools::kCommandMeasure);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Measure");
+  Drag(WindowXOf(100), WindowYOf(100), WindowXOf(130), WindowYOf(60), 3);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Length: 50.0 px, angle: 53.1 degrees");
+  Command(tools::kCommandMark);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Mark");
+  EXPECT_TRUE(Checked(tools::kCommandMark));
+  MoveTo(WindowXOf(200), WindowYOf(150));
+  Press(WindowXOf(200), WindowYOf(150));
+  Release();
+  Key(EventKind::kKeyDown, kVkShift);
+  Press(WindowXOf(200), WindowYOf(150));
+  Release();
+  Key(EventKind::kKeyUp, kVkShift);
+  EXPECT_EQ(tools::PlacedGuides().vertical, std::vector<int>{200});
+  EXPECT_EQ(tools::PlacedGuides().horizontal, std::vector<int>{150});
+  MoveTo(WindowXOf(300), WindowYOf(300));
+  EXPECT_EQ(tk->canvasOverlay.paths.size(), 2u);
+  EXPECT_EQ(ActiveLayerImage()->pixels, layer);
+  EXPECT_EQ(CanvasSurface().pixels, surface);
+  Command(tools::kCommandBrush);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush");
 }
 
 }  // namespace

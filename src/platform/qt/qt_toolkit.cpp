@@ -2,6 +2,7 @@
 // and the toolkit's calls handed to the part that does each.
 #include "platform/qt/qt_toolkit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -146,7 +147,10 @@ void QtToolkit::CloseSubMenu() { menus_.CloseSubMenu(); }
 
 void QtToolkit::SetMenuItemChecked(MenuItemNumber n, bool checked) { menus_.SetMenuItemChecked(n, checked); }
 
-void QtToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) { menus_.DisableMenuItem(n, disabled); }
+void QtToolkit::DisableMenuItem(MenuItemNumber n, bool disabled) {
+  menus_.DisableMenuItem(n, disabled);
+  if (QAction* button = windows_.ToolBarAction(n)) button->setEnabled(!disabled);
+}
 
 void QtToolkit::SetMenuItemText(MenuItemNumber n, const std::string& text) { menus_.SetMenuItemText(n, text); }
 

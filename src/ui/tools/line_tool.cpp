@@ -33,14 +33,18 @@ ToolResult DabPathTool::Press(const ToolEvent& e) {
   return {};
 }
 
+void DabPathTool::Follow(const ToolEvent& e) {
+  if (e.source == PointerSource::kWindow) to_ = End(from_, PixelCentre(e.point), e.modifiers);
+}
+
 ToolResult DabPathTool::Move(const ToolEvent& e) {
-  if (dragging_ && e.source == PointerSource::kWindow) to_ = PixelCentre(e.point);
+  if (dragging_) Follow(e);
   return {};
 }
 
 ToolResult DabPathTool::Release(const ToolEvent& e) {
   if (!dragging_) return {};
-  if (e.source == PointerSource::kWindow) to_ = PixelCentre(e.point);
+  Follow(e);
   dragging_ = false;
   const std::vector<DabPoint> path = Path(from_, to_);
   if (path.empty()) return {};
@@ -75,9 +79,31 @@ std::vector<DabPoint> SimpleLineTool::Path(DabPoint from, DabPoint to) const {
   return {from, to};
 }
 
+DabPoint SimpleLineTool::End(DabPoint from, DabPoint to, unsigned modifiers) const {
+  return (modifiers & modifier::kShift) != 0 ? SnapTo15Degrees(from, to) : to;
+}
+
+DabPoint SnapTo15Degrees(DabPoint from, DabPoint to) {
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0.0) return to;
+  const double step = std::numbers::pi / 12.0;
+  const double a = std::round(std::atan2(dy, dx) / step) * step;
+  // Round the sine and cosine of the axes' angles to exact 0 and 1.
+  const double c = std::round(std::cos(a) * 1e9) / 1e9, s = std::round(std::sin(a) * 1e9) / 1e9;
+  return PixelCentre({static_cast<float>(from.x + length * c), static_cast<float>(from.y + length * s)});
+}
+
 std::vector<DabPoint> BoxOutlinedTool::Path(DabPoint from, DabPoint to) const {
   if (from.x == to.x || from.y == to.y) return SimpleLineTool().Path(from, to);
   return {from, {to.x, from.y}, to, {from.x, to.y}, from};
+}
+
+DabPoint CircleOutlinedTool::End(DabPoint from, DabPoint to, unsigned modifiers) const {
+  if ((modifiers & modifier::kShift) == 0) return to;
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  const float side = std::max(std::fabs(dx), std::fabs(dy));
+  return {from.x + (dx < 0 ? -side : side), from.y + (dy < 0 ? -side : side)};
 }
 
 std::vector<DabPoint> CircleOutlinedTool::Path(DabPoint from, DabPoint to) const {

@@ -21,10 +21,18 @@ class DabPathTool : public Tool {
 
   // The dab centres' path of a drag from `from` to `to` (pixel centres), in order.
   virtual std::vector<DabPoint> Path(DabPoint from, DabPoint to) const = 0;
+  // Where the drag ends with the pointer at `to` (a pixel centre) and the
+  // keys `modifiers` held: `to` itself unless the tool snaps.
+  virtual DabPoint End(DabPoint from, DabPoint to, unsigned modifiers) const {
+    (void)from;
+    (void)modifiers;
+    return to;
+  }
 
  private:
   bool dragging_ = false;
   DabPoint from_, to_;
+  void Follow(const ToolEvent& e);
 };
 
 // Simple Line: the straight line from the press to the release.
@@ -32,7 +40,13 @@ class SimpleLineTool : public DabPathTool {
  public:
   const char* NameKey() const override { return "tool_simpleLine"; }
   std::vector<DabPoint> Path(DabPoint from, DabPoint to) const override;
+  // Shift: the line turned to the nearest multiple of 15 degrees, its length kept.
+  DabPoint End(DabPoint from, DabPoint to, unsigned modifiers) const override;
 };
+
+// The end of a line from `from` towards `to` at the nearest multiple of
+// 15 degrees, as long, on the pixel centre nearest to it.
+DabPoint SnapTo15Degrees(DabPoint from, DabPoint to);
 
 // Box Outlined: the four sides of the box the drag spans.
 class BoxOutlinedTool : public DabPathTool {
@@ -46,6 +60,8 @@ class CircleOutlinedTool : public DabPathTool {
  public:
   const char* NameKey() const override { return "tool_circleOutlined"; }
   std::vector<DabPoint> Path(DabPoint from, DabPoint to) const override;
+  // Shift: a circle, in the square on the drag's longer side.
+  DabPoint End(DabPoint from, DabPoint to, unsigned modifiers) const override;
 };
 
 }  // namespace colvaro::tools

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "app/global_state.h"
@@ -48,8 +49,16 @@ ToolResult FilledShapeTool::Move(const ToolEvent& e) {
   if (dragging_ && e.source == PointerSource::kWindow) {
     toX_ = DabPixelX(e.point);
     toY_ = DabPixelY(e.point);
+    if (SquareWithShift() && (e.modifiers & modifier::kShift) != 0) SquareCorner(fromX_, fromY_, toX_, toY_);
   }
   return {};
+}
+
+void SquareCorner(int fromX, int fromY, int& toX, int& toY) {
+  const int dx = toX - fromX, dy = toY - fromY;
+  const int side = std::max(std::abs(dx), std::abs(dy));
+  toX = fromX + (dx < 0 ? -side : side);
+  toY = fromY + (dy < 0 ? -side : side);
 }
 
 ShapeBox FilledShapeTool::Box() const {

@@ -13,6 +13,11 @@ namespace colvaro::tools {
 
 // The box of a drag: the document pixels from `left`, `top` to `right`,
 // `bottom` inclusive, as the continuous area [left, right + 1) x [top, bottom + 1).
+// The corner a drag from pixel (fromX, fromY) to (toX, toY) ends at when its
+// box is made a square: the longer side's length on both, each side still
+// going the way the drag went.
+void SquareCorner(int fromX, int fromY, int& toX, int& toY);
+
 struct ShapeBox {
   int left = 0, top = 0, right = 0, bottom = 0;
   int Width() const { return right - left + 1; }
@@ -36,6 +41,8 @@ class FilledShapeTool : public Tool {
   // The shape of `box` as a picture of its size: the colour, each pixel's
   // alpha its coverage (0..255).
   Image Render(const ShapeBox& box, Color colour) const;
+  // Whether Shift makes the drag's box a square (the circle's).
+  virtual bool SquareWithShift() const { return false; }
 
  private:
   bool dragging_ = false;
@@ -46,6 +53,7 @@ class FilledShapeTool : public Tool {
 class CircleTool : public FilledShapeTool {
  public:
   const char* NameKey() const override { return "tool_circle"; }
+  bool SquareWithShift() const override { return true; }
   bool Inside(const ShapeBox& box, double x, double y) const override;
   std::vector<OverlayPoint> Outline(const ShapeBox& box) const override;
 };

@@ -8,18 +8,19 @@
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/eraser_tool.h"
 #include "ui/tools/line_tool.h"
+#include "ui/tools/measure_tool.h"
 #include "ui/tools/pan_tool.h"
 #include "ui/tools/pick_tool.h"
 #include "ui/tools/shape_tools.h"
+#include "ui/tools/symmetry.h"
 
 namespace colvaro::tools {
 
 namespace {
 
-// The Tools entries that choose the brush and the erasers.
-constexpr MenuItemNumber kBrushEntry = 9;
-constexpr MenuItemNumber kCircleEraserEntry = 16;
-constexpr MenuItemNumber kBrushEraserEntry = 17;
+constexpr MenuItemNumber kBrushEntry = kCommandBrush;
+constexpr MenuItemNumber kCircleEraserEntry = kCommandCircleEraser;
+constexpr MenuItemNumber kBrushEraserEntry = kCommandBrushEraser;
 
 struct Tools {
   BrushTool brush;
@@ -31,6 +32,8 @@ struct Tools {
   CircleTool circle;
   BoxTool box;
   RoundedBoxTool roundedBox;
+  MeasureTool measure;
+  MarkTool mark;
   PickTool pick;
   PanTool pan;
   Tool* dragging = nullptr;  // the tool that took the press
@@ -41,6 +44,9 @@ struct Tools {
   MenuItemNumber chosenEntry = 0;
   int shownTool = -1;
   CanvasOverlay shownOverlay;
+  // Where the overlay was last asked for, to show it again when what it holds changes.
+  const CanvasView* lastView = nullptr;
+  ToolEvent lastEvent;
 };
 
 Tools& T() {
@@ -80,7 +86,9 @@ bool RunToolCommand(MenuItemNumber command) {
                  {kCommandBoxOutlined, &t.boxOutlined},
                  {kCommandCircle, &t.circle},
                  {kCommandBox, &t.box},
-                 {kCommandRoundedBox, &t.roundedBox}};
+                 {kCommandRoundedBox, &t.roundedBox},
+                 {kCommandMeasure, &t.measure},
+                 {kCommandMark, &t.mark}};
   for (const auto& entry : entries) {
     if (entry.command != command) continue;
     if (t.dragging != nullptr) CancelTool();
@@ -151,6 +159,9 @@ void StartTools() {
   t.chosen = nullptr;
   t.shownTool = -1;
   t.shownOverlay = {};
+  t.lastView = nullptr;
+  SetSymmetryAxes(0);
+  PlacedGuides() = {};
   ShowActiveTool();
 }
 
@@ -166,7 +177,7 @@ void ShowActiveTool() {
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
   for (MenuItemNumber entry : {kCommandSimpleLine, kCommandCircleOutlined, kCommandBoxOutlined, kCommandCircle,
-                               kCommandBox, kCommandRoundedBox}) {
+                               kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }
@@ -176,6 +187,8 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
   Tools& t = T();
   // While the pick or the pan has the pointer, no outline.
   if (t.dragging == nullptr || t.dragging == &SelectedTool()) SelectedTool().Overlay(e, overlay);
+  SymmetryOverlay(G().docWidth, G().docHeight, overlay);
+  GuidesOverlay(G().docWidth, G().docHeight, overlay);
   for (OverlayPath& path : overlay.paths) {
     for (OverlayPoint& p : path.points) {
       const ViewPoint c = view.DocumentToCanvas({p.x, p.y});
@@ -185,8 +198,18 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
   return overlay;
 }
 
+bool PaintingToolSelected() {
+  return &SelectedTool() == &T().brush || &SelectedTool() == &T().circleEraser || &SelectedTool() == &T().brushEraser;
+}
+
+void RefreshToolOverlay() {
+  if (T().lastView != nullptr) ShowToolOverlay(*T().lastView, T().lastEvent);
+}
+
 void ShowToolOverlay(const CanvasView& view, const ToolEvent& e) {
   Tools& t = T();
+  t.lastView = &view;
+  t.lastEvent = e;
   CanvasOverlay overlay = ToolOverlayOnCanvas(view, e);
   if (overlay == t.shownOverlay) return;
   t.shownOverlay = std::move(overlay);

@@ -24,6 +24,9 @@ constexpr MenuItemNumber kCommandBoxOutlined = 11;
 constexpr MenuItemNumber kCommandCircle = 3;
 constexpr MenuItemNumber kCommandBox = 5;
 constexpr MenuItemNumber kCommandRoundedBox = 10;
+constexpr MenuItemNumber kCommandBrush = 9;
+constexpr MenuItemNumber kCommandCircleEraser = 16;
+constexpr MenuItemNumber kCommandBrushEraser = 17;
 
 void PressTool(const ToolEvent& e);
 void MoveTool(const ToolEvent& e);
@@ -46,6 +49,10 @@ constexpr int kToolField = 4;
 // The chosen tool's overlay with the pointer at `e` (the brush's outline),
 // in the canvas control's pixels of `view`; shown when it changed.
 void ShowToolOverlay(const CanvasView& view, const ToolEvent& e);
+// Shows the overlay again at the last pointer (after what it holds changed).
+void RefreshToolOverlay();
+// The brush or an eraser is in use (no line, shape or other tool chosen).
+bool PaintingToolSelected();
 // What ShowToolOverlay would show, in the canvas control's pixels.
 CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e);
 

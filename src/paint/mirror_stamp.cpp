@@ -1,0 +1,65 @@
+#include "paint/mirror_stamp.h"
+
+#include "paint/eraser.h"
+#include "paint/eraser_filters.h"
+#include "paint/stroke_steps.h"
+#include "platform/blend_alpha.h"
+
+namespace colvaro {
+
+namespace {
+
+// The mirror images other than the stamp itself: (flip left-right, flip top-bottom).
+template <typename Lay>
+Rect EachMirror(std::uint8_t axes, Lay lay) {
+  Rect changed;
+  const bool vertical = (axes & mirror::kVertical) != 0, horizontal = (axes & mirror::kHorizontal) != 0;
+  if (vertical) changed = Unite(changed, lay(true, false));
+  if (horizontal) changed = Unite(changed, lay(false, true));
+  if (vertical && horizontal) changed = Unite(changed, lay(true, true));
+  return changed;
+}
+
+}  // namespace
+
+bool FlipImage(const Image& source, bool leftRight, bool topBottom, Image& out) {
+  const int w = source.width, h = source.height;
+  if (!MakeImage(out, w, h, source.depth)) return false;
+  if (out.pixels.size() < static_cast<std::size_t>(w) * h || source.pixels.size() < out.pixels.size()) return false;
+  for (int y = 0; y < h; ++y) {
+    const Color* from = source.pixels.data() + static_cast<std::size_t>(topBottom ? h - 1 - y : y) * w;
+    Color* to = out.pixels.data() + static_cast<std::size_t>(y) * w;
+    if (leftRight) {
+      for (int x = 0; x < w; ++x) to[x] = from[w - 1 - x];
+    } else {
+      for (int x = 0; x < w; ++x) to[x] = from[x];
+    }
+  }
+  return true;
+}
+
+Rect LayMirroredStamps(const PaintSurface& surface, std::uint8_t axes, const Image& stamp, int left, int top,
+                       StampMode mode, int k) {
+  Image* layer = SurfacePixels(surface);
+  if (layer == nullptr || axes == 0) return {};
+  static thread_local Image flipped;  // kept: a stroke flips one stamp after another
+  return EachMirror(axes, [&](bool leftRight, bool topBottom) -> Rect {
+    if (!FlipImage(stamp, leftRight, topBottom, flipped)) return {};
+    const int x = leftRight ? layer->width - left - stamp.width : left;
+    const int y = topBottom ? layer->height - top - stamp.height : top;
+    BeforeChange(surface, Intersect({x, y, stamp.width, stamp.height}, layer->Bounds()));
+    return mode == StampMode::kBlend ? BlendAlphaImage(*layer, flipped, x, y, k) : EraseImage(*layer, flipped, x, y, k);
+  });
+}
+
+Rect LayMirroredCircles(const PaintSurface& surface, std::uint8_t axes, int cx, int cy, int r, std::uint32_t keep) {
+  Image* layer = SurfacePixels(surface);
+  if (layer == nullptr || axes == 0) return {};
+  return EachMirror(axes, [&](bool leftRight, bool topBottom) -> Rect {
+    const int x = leftRight ? layer->width - 1 - cx : cx, y = topBottom ? layer->height - 1 - cy : cy;
+    BeforeChange(surface, CircleBounds(*layer, x, y, r));
+    return EraseCircle(*layer, x, y, r, keep);
+  });
+}
+
+}  // namespace colvaro

@@ -1,0 +1,35 @@
+// Symmetry painting: each stamp of a stroke laid again mirrored across the
+// document's vertical axis, its horizontal one, or both (then also across
+// their crossing). A mirrored stamp is the stamp's picture flipped, placed on
+// the mirrored pixels: on a layer of width W, pixel x mirrors to W - 1 - x.
+#pragma once
+
+#include <cstdint>
+
+#include "paint/surface.h"
+#include "platform/image.h"
+
+namespace colvaro {
+
+namespace mirror {
+constexpr std::uint8_t kVertical = 1u << 0;    // left and right swap
+constexpr std::uint8_t kHorizontal = 1u << 1;  // top and bottom swap
+}  // namespace mirror
+
+// `source` flipped left to right and/or top to bottom into `out`.
+bool FlipImage(const Image& source, bool leftRight, bool topBottom, Image& out);
+
+// How a stamp is laid on the layer.
+enum class StampMode { kBlend, kErase };
+
+// The mirrored copies, for the axes of `axes`, of `stamp` laid at (left,
+// top) with the constant alpha `k` (kBlend: the brush's blend; kErase: the
+// brush eraser's); each is told to the surface's observer first. Returns
+// what they changed.
+Rect LayMirroredStamps(const PaintSurface& surface, std::uint8_t axes, const Image& stamp, int left, int top,
+                       StampMode mode, int k);
+
+// The same for the circle eraser's circle of radius `r` about pixel (cx, cy), keeping `keep` of the alpha.
+Rect LayMirroredCircles(const PaintSurface& surface, std::uint8_t axes, int cx, int cy, int r, std::uint32_t keep);
+
+}  // namespace colvaro
