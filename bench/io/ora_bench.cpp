@@ -14,6 +14,7 @@
 #include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
@@ -38,12 +39,12 @@ std::string OraBenchFile() {
 void SetUpPainting(const std::string& path) {
   ResetGlobalState();
   FreeAllImages();
-  G().docWidth = 2000;
-  G().docHeight = 2000;
+  CurrentDocument().width = 2000;
+  CurrentDocument().height = 2000;
   ResetCanvasSurface(2000, 2000);
   for (int i = 0; i < 5; ++i) {
     AddLayer();
-    *GetImage(G().activeLayerImage) =
+    *GetImage(CurrentDocument().activeLayerImage) =
         i == 0 ? bench::PaintedPicture(2000, 2000) : bench::PaintedPicture(2000, 2000, 777u * i, 200);
   }
   MarkCanvasAll();
@@ -55,7 +56,8 @@ void BM_SaveOraFiveLayers2000(benchmark::State& state) {
   const std::string path = OraBenchFile();
   SetUpPainting(path);
   for (auto _ : state) {
-    G().layers[2].opacity = static_cast<std::uint8_t>(G().layers[2].opacity ^ 1);  // a change, so the canvas recomposes
+    CurrentDocument().layers[2].opacity =
+        static_cast<std::uint8_t>(CurrentDocument().layers[2].opacity ^ 1);  // a change, so the canvas recomposes
     MarkCanvasAll();
     SaveDocument();
     WaitForSave();  // the whole save, the worker's part too
@@ -96,7 +98,7 @@ void BM_RecoveryCopyFiveLayers2000(benchmark::State& state) {
   ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
   SetUpPainting(OraBenchFile());
   AppSet().recoverySeconds = 1;
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   std::uint32_t now = 0;
   TickRecovery(now);
   for (auto _ : state) {

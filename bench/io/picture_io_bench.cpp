@@ -16,6 +16,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
 #include "io/picture_import.h"
@@ -43,7 +44,7 @@ void SetUpDocument(int layers, const std::string& path) {
   FreeAllImages();
   for (int i = 0; i < layers; ++i) {
     AddLayer();
-    Image* image = GetImage(G().activeLayerImage);
+    Image* image = GetImage(CurrentDocument().activeLayerImage);
     *image = i == 0 ? bench::PaintedPicture(2000, 2000) : bench::PaintedPicture(2000, 2000, 777u * i, 200);
   }
   Tk().SetModalResponder([path](const ModalRequest& r) -> ModalAnswer {

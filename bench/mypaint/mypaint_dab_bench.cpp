@@ -19,6 +19,7 @@ extern "C" {
 #include "../paint/dab_fixture.h"
 #include "app/global_state.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "paint/dab_shapes.h"
 #include "paint/mix.h"
 #include "paint/stroke.h"
@@ -65,13 +66,11 @@ void SetUpBesideLibMyPaint(bool randomSize) {
   ResetGlobalState();
   GlobalState& g = G();
   Layer layer;
-  layer.rowControl = 501;
   layer.name = "Layer1";
   layer.imageNumber = 501;
-  layer.position = 1;
-  g.layers.push_back(layer);
-  CreateImage(501, g.docWidth, g.docHeight, 32);
-  g.activeLayerImage = 501;
+  CurrentDocument().layers.push_back(layer);
+  CreateImage(501, CurrentDocument().width, CurrentDocument().height, 32);
+  CurrentDocument().activeLayerImage = 501;
   bench::SetUpPainting();
   g.fixedSize = randomSize ? 0 : 1;
   ForgetDabShapes();
@@ -113,7 +112,7 @@ void BM_DabAloneBesideLibMyPaint(benchmark::State& state) {
   GlobalState& g = G();
   const PointerSampler sampler;
   Stroke stroke;
-  stroke.Begin(g.activeLayerImage, CurrentStrokeSettings(), nullptr, &sampler);
+  stroke.Begin(CurrentDocument().activeLayerImage, CurrentStrokeSettings(), nullptr, &sampler);
   Places places;
   int x = 0, y = 0;
   for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include "dab_fixture.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/brush_reference.h"
 #include "paint/dab.h"
@@ -41,15 +42,12 @@ using bench::Pointer;
 void SetUpDocument(int layers, int activeIndex = -1) {
   FreeAllImages();
   ResetGlobalState();
-  GlobalState& g = G();
   for (int n = 1; n <= layers; ++n) {
     Layer layer;
-    layer.rowControl = 500 + n;
     layer.name = "Layer" + std::to_string(n);
     layer.imageNumber = 500 + n;
-    layer.position = static_cast<std::uint16_t>(n);
-    g.layers.push_back(layer);
-    CreateImage(500 + n, g.docWidth, g.docHeight, 32);
+    CurrentDocument().layers.push_back(layer);
+    CreateImage(500 + n, CurrentDocument().width, CurrentDocument().height, 32);
     Image& image = *GetImage(500 + n);
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
@@ -58,13 +56,13 @@ void SetUpDocument(int layers, int activeIndex = -1) {
       }
     }
   }
-  g.activeLayerImage = static_cast<std::uint16_t>(501 + (activeIndex < 0 ? layers - 1 : activeIndex));
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(501 + (activeIndex < 0 ? layers - 1 : activeIndex));
   bench::SetUpPainting();
 }
 
 // The same step the straightforward way.
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
-  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const DabTarget target{CurrentDocument().activeLayerImage, nullptr, &PointerColourSampler()};
   const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
   if (G().tool == 1) {
     PaintDabReference(target, CurrentStrokeSettings(), spec);

@@ -10,6 +10,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -45,7 +46,7 @@ inline void SetUpPainting() {
   PutImage(img::kBrushSource, StartBrush());
   CopyImage(img::kBrushSource, img::kPreparedBrush);
   CreateImage(img::kDab, 32, 32, 32);
-  ResetCanvasSurface(g.docWidth, g.docHeight);
+  ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   MarkCanvasAll();
   RedrawCanvas();
   PrepareBrush();

@@ -23,6 +23,7 @@
 #include "app/numbers.h"
 #include "app/startup.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/dab.h"
 #include "paint/stroke.h"
 #include "platform/clock.h"
@@ -198,7 +199,7 @@ void BM_BareDab(benchmark::State& state) {
   }
   Pointer pointer{Viewport(), state.range(2) != 0};
   const StrokeSettings settings = CurrentStrokeSettings();
-  const DabTarget target{G().activeLayerImage, nullptr, &PointerColourSampler()};
+  const DabTarget target{CurrentDocument().activeLayerImage, nullptr, &PointerColourSampler()};
   const CanvasView view = ProgramView();
   auto next = [&] {
     const QPoint p = pointer.Next();

@@ -38,6 +38,7 @@
 #include "document/dirty_rects.h"
 #include "document/tile_chain.h"
 #include "document/tile_summary.h"
+#include "document/workspace.h"
 #include "platform/parallel.h"
 
 namespace colvaro {
@@ -110,8 +111,8 @@ Compositor& C() {
 Stack CurrentStack() {
   Stack stack;
   bool activeSeen = false;
-  for (const Layer& layer : G().layers) {
-    const bool active = !activeSeen && layer.imageNumber == G().activeLayerImage;
+  for (const Layer& layer : CurrentDocument().layers) {
+    const bool active = !activeSeen && layer.imageNumber == CurrentDocument().activeLayerImage;
     if (active) {
       activeSeen = true;
       stack.split = stack.shown.size();
@@ -455,7 +456,7 @@ void ResetCanvasSurface(int width, int height) {
   c.unreported.Clear();
 }
 
-void MarkCanvasDirty(const Rect& documentRect) { MarkCanvasDirty(documentRect, G().activeLayerImage); }
+void MarkCanvasDirty(const Rect& documentRect) { MarkCanvasDirty(documentRect, CurrentDocument().activeLayerImage); }
 
 void MarkCanvasDirty(const Rect& documentRect, ImageNumber layer) {
   if (documentRect.Empty()) return;
@@ -480,7 +481,7 @@ bool ForgetMarks(Compositor& c) {
 // whole canvas) recomposes everything at once. False when the canvas has no
 // pixels.
 bool TakeMarks(Compositor& c) {
-  const int width = G().docWidth, height = G().docHeight;
+  const int width = CurrentDocument().width, height = CurrentDocument().height;
   if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
     ResetCanvasSurface(width, height);
   }

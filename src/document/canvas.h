@@ -6,7 +6,7 @@
 
 namespace colvaro {
 
-// The canvas control's pixel surface (24-bit, docWidth x docHeight). The
+// The canvas control's pixel surface (24-bit, the document's width x height). The
 // object lives for the whole run; RedrawCanvas gives it the document's size
 // when it has another.
 Image& CanvasSurface();

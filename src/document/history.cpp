@@ -12,6 +12,7 @@
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
 #include "document/tile_pool.h"
+#include "document/workspace.h"
 
 namespace colvaro {
 
@@ -206,7 +207,7 @@ void MarkWhatChanged(const Step& s) {
     return;
   }
   for (const auto& [n, tiles] : s.tiles) {
-    if (n == G().activeLayerImage) {
+    if (n == CurrentDocument().activeLayerImage) {
       MarkCanvasDirty(tiles.Covered());
     } else {
       MarkCanvasAll();
@@ -255,7 +256,7 @@ void Apply(Step& s, bool toBefore) {
   h.bytes += s.bytes;
   h.mergeOpen = false;
   ++h.changes;
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   MarkWhatChanged(s);
 }
 

@@ -8,6 +8,7 @@
 #include "document/history.h"
 #include "document/layer_snapshot.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 
 namespace colvaro {
 
@@ -22,10 +23,10 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   Image adjusted;
   ApplyAdjustment(adjustment, *layer, adjusted);
   const HistoryStep step;  // the whole adjustment, one undo step
-  BeforeLayerChange(G().activeLayerImage, layer->Bounds());
+  BeforeLayerChange(CurrentDocument().activeLayerImage, layer->Bounds());
   // Written into the layer's own buffer, which the history follows.
   std::copy(adjusted.pixels.begin(), adjusted.pixels.end(), layer->pixels.begin());
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   MarkCanvasAll();
   RefreshCanvas();
 }
@@ -33,7 +34,7 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
 LayerAdjustPreview::LayerAdjustPreview() {
   if (const Image* layer = ActiveLayerImage()) {
     original_ = *layer;
-    image_ = G().activeLayerImage;
+    image_ = CurrentDocument().activeLayerImage;
   }
 }
 
@@ -53,10 +54,10 @@ void LayerAdjustPreview::Apply(const Adjustment& adjustment) {
   // The layer as it was, then the operation itself on it.
   const int image = image_;
   Cancel();
-  const std::uint16_t active = G().activeLayerImage;
-  G().activeLayerImage = static_cast<std::uint16_t>(image);
+  const std::uint16_t active = CurrentDocument().activeLayerImage;
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(image);
   AdjustActiveLayer(adjustment);
-  G().activeLayerImage = active;
+  CurrentDocument().activeLayerImage = active;
 }
 
 void LayerAdjustPreview::Cancel() {

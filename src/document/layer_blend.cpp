@@ -6,6 +6,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 
 namespace colvaro {
 
@@ -18,7 +19,7 @@ bool SetActiveLayerBlendMode(int mode) {
     const HistoryStep step;
     layer->blendMode = chosen;
     layer->otherCompositeOp.clear();
-    G().documentModified = true;
+    CurrentDocument().modified = true;
   }
   RefreshCanvas();
   return true;

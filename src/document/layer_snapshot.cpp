@@ -6,6 +6,7 @@
 
 #include "document/blend_modes.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "platform/parallel.h"
 
 namespace colvaro {
@@ -44,15 +45,14 @@ void OnPixelsLeaving(Image& leaving) {
 }  // namespace
 
 std::shared_ptr<DocumentSnapshot> DocumentSnapshot::Take() {
-  const GlobalState& g = G();
   std::shared_ptr<DocumentSnapshot> s(new DocumentSnapshot());
-  s->width_ = g.docWidth;
-  s->height_ = g.docHeight;
+  s->width_ = CurrentDocument().width;
+  s->height_ = CurrentDocument().height;
   s->columns_ = (s->width_ + kSide - 1) / kSide;
-  s->activeLayerImage_ = g.activeLayerImage;
+  s->activeLayerImage_ = CurrentDocument().activeLayerImage;
   s->changes_ = DocumentChanges();
   const std::size_t tiles = static_cast<std::size_t>(s->columns_) * ((s->height_ + kSide - 1) / kSide);
-  for (const Layer& layer : g.layers) {
+  for (const Layer& layer : CurrentDocument().layers) {
     auto e = std::make_unique<Entry>();
     e->record = layer;
     const Image* image = GetImage(layer.imageNumber);

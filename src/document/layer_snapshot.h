@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "document/layer.h"
 #include "platform/image.h"
 
 namespace colvaro {

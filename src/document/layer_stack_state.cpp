@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "document/workspace.h"
+
 namespace colvaro {
 
 namespace {
 
 bool SameLayer(const Layer& a, const Layer& b) {
-  return a.rowControl == b.rowControl && a.name == b.name && a.imageNumber == b.imageNumber &&
-         a.position == b.position && a.blendMode == b.blendMode && a.opacity == b.opacity && a.locked == b.locked &&
-         a.visible == b.visible && a.otherCompositeOp == b.otherCompositeOp && a.otherAttributes == b.otherAttributes;
+  return a.name == b.name && a.imageNumber == b.imageNumber && a.blendMode == b.blendMode && a.opacity == b.opacity &&
+         a.locked == b.locked && a.visible == b.visible && a.otherCompositeOp == b.otherCompositeOp &&
+         a.otherAttributes == b.otherAttributes;
 }
 
 bool SameShownLayer(const Layer& a, const Layer& b) {
@@ -20,31 +22,21 @@ bool SameShownLayer(const Layer& a, const Layer& b) {
 }  // namespace
 
 LayerStackState CaptureLayerStack() {
-  const GlobalState& g = G();
-  return {g.layers,     g.layerImageList, g.activeLayerImage, g.activeLayerVisible, g.activeLayerLocked,
-          g.layerCount, g.newLayerNumber, g.docWidth,         g.docHeight};
+  const Document& doc = CurrentDocument();
+  return {doc.layers, doc.activeLayerImage, doc.width, doc.height};
 }
 
 void RestoreLayerStack(const LayerStackState& state) {
-  GlobalState& g = G();
-  g.layers = state.layers;
-  g.layerImageList = state.imageList;
-  g.activeLayerImage = state.activeLayerImage;
-  g.activeLayerVisible = state.activeLayerVisible;
-  g.activeLayerLocked = state.activeLayerLocked;
-  g.layerCount = state.layerCount;
-  g.newLayerNumber = state.newLayerNumber;
-  g.docWidth = state.docWidth;
-  g.docHeight = state.docHeight;
+  Document& doc = CurrentDocument();
+  doc.layers = state.layers;
+  doc.activeLayerImage = state.activeLayerImage;
+  doc.width = state.docWidth;
+  doc.height = state.docHeight;
 }
 
 bool SameLayerStack(const LayerStackState& a, const LayerStackState& b) {
-  return std::ranges::equal(a.layers, b.layers, SameLayer) &&
-         std::ranges::equal(a.imageList, b.imageList,
-                            [](const auto& x, const auto& y) { return x.imageNumber == y.imageNumber; }) &&
-         a.activeLayerImage == b.activeLayerImage && a.activeLayerVisible == b.activeLayerVisible &&
-         a.activeLayerLocked == b.activeLayerLocked && a.layerCount == b.layerCount &&
-         a.newLayerNumber == b.newLayerNumber && a.docWidth == b.docWidth && a.docHeight == b.docHeight;
+  return std::ranges::equal(a.layers, b.layers, SameLayer) && a.activeLayerImage == b.activeLayerImage &&
+         a.docWidth == b.docWidth && a.docHeight == b.docHeight;
 }
 
 bool SamePicture(const LayerStackState& a, const LayerStackState& b) {
@@ -53,8 +45,7 @@ bool SamePicture(const LayerStackState& a, const LayerStackState& b) {
 }
 
 std::size_t LayerStackBytes(const LayerStackState& state) {
-  std::size_t bytes =
-      sizeof(state) + state.layers.capacity() * sizeof(Layer) + state.imageList.capacity() * sizeof(LayerImageEntry);
+  std::size_t bytes = sizeof(state) + state.layers.capacity() * sizeof(Layer);
   for (const Layer& layer : state.layers) {
     bytes += layer.name.capacity() + layer.otherCompositeOp.capacity() +
              layer.otherAttributes.capacity() * sizeof(layer.otherAttributes[0]);

@@ -16,18 +16,14 @@
 #include "document/canvas_show.h"
 #include "document/document_observer.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "platform/drawing.h"
 
 namespace colvaro {
 
 namespace {
 
-Layer* FindLayer(std::int32_t number) {
-  for (Layer& layer : G().layers) {
-    if (layer.imageNumber == number) return &layer;
-  }
-  return nullptr;
-}
+Layer* FindLayer(std::int32_t number) { return CurrentDocument().FindLayer(number); }
 
 // Two places of the stack trade what they hold: pixels, name, blend mode,
 // opacity, lock, visibility and what their file kept (the numbers stay with
@@ -55,7 +51,7 @@ void Recompose() {
 
 }  // namespace
 
-Layer* ActiveLayer() { return FindLayer(G().activeLayerImage); }
+Layer* ActiveLayer() { return FindLayer(CurrentDocument().activeLayerImage); }
 
 Image* ActiveLayerImage() {
   const Layer* layer = ActiveLayer();
@@ -63,33 +59,24 @@ Image* ActiveLayerImage() {
 }
 
 bool AddLayer() try {
-  GlobalState& g = G();
   if (!CheckNewLayer().Fits()) return false;
   // The pixels first: a layer that cannot have them is not made.
   Image pixels;
-  if (!MakeImage(pixels, g.docWidth, g.docHeight, 32)) return false;
+  if (!MakeImage(pixels, CurrentDocument().width, CurrentDocument().height, 32)) return false;
   std::fill(pixels.pixels.begin(), pixels.pixels.end(), RGBA(0, 0, 0, 0));
   HistoryStep step;
-  g.layers.push_back(Layer{});
-  g.layerImageList.push_back(LayerImageEntry{});
-  g.newLayerNumber = static_cast<std::uint8_t>(g.layers.size() % 256);
-  g.layerCount = static_cast<std::uint8_t>(g.layerCount + 1);
-  const std::int32_t n = g.newLayerNumber;
+  CurrentDocument().layers.push_back(Layer{});
+  const std::int32_t n = static_cast<std::int32_t>(CurrentDocument().layers.size());
 
-  Layer& layer = g.layers.back();
+  Layer& layer = CurrentDocument().layers.back();
   layer.imageNumber = img::kFirstLayer + n;
-  g.activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + n);
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + n);
   layer.blendMode = 0;
   layer.locked = 0;
   layer.visible = 1;
   layer.opacity = 255;
-  layer.position = g.layerCount;
-  layer.rowControl = ctl::kFirstLayerRow + n;
   layer.name = "Layer" + std::to_string(n);
-
-  LayerImageEntry& entry = g.layerImageList.back();
-  entry.imageNumber = img::kFirstLayer + n;
-  PutImage(entry.imageNumber, std::move(pixels));
+  PutImage(layer.imageNumber, std::move(pixels));
   NotifyLayersChanged();
   // The new layer is fully transparent: the picture is unchanged.
   return true;
@@ -98,65 +85,60 @@ bool AddLayer() try {
 }
 
 bool DeleteLayer() {
-  GlobalState& g = G();
-  if (g.layers.size() < 2) return false;
+  if (CurrentDocument().layers.size() < 2) return false;
   HistoryStep step;  // takes the removed layer's image with it
-  std::size_t gone = g.layers.size() - 1;
-  for (std::size_t i = 0; i < g.layers.size(); ++i) {
-    if (g.layers[i].imageNumber == g.activeLayerImage) gone = i;
+  std::size_t gone = CurrentDocument().layers.size() - 1;
+  for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+    if (CurrentDocument().layers[i].imageNumber == CurrentDocument().activeLayerImage) gone = i;
   }
   // The layers above the deleted one move down one place, content and
   // attributes, so that layer n stays image and row 500 + n; the deleted
   // content ends in the top place, which goes.
-  for (std::size_t i = gone; i + 1 < g.layers.size(); ++i) {
-    SwapLayerContents(g.layers[i], g.layers[i + 1]);
+  for (std::size_t i = gone; i + 1 < CurrentDocument().layers.size(); ++i) {
+    SwapLayerContents(CurrentDocument().layers[i], CurrentDocument().layers[i + 1]);
   }
-  g.layerCount = static_cast<std::uint8_t>(g.layerCount - 1);
   // The layer below takes over; the one above when the bottom layer went.
   const std::size_t next = gone > 0 ? gone - 1 : 0;
-  g.activeLayerImage = static_cast<std::uint16_t>(g.layers[next].imageNumber);
-  g.layers.pop_back();
-  g.layerImageList.pop_back();
-  g.documentModified = true;
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(CurrentDocument().layers[next].imageNumber);
+  CurrentDocument().layers.pop_back();
+  CurrentDocument().modified = true;
   NotifyLayersChanged();
   Recompose();
   return true;
 }
 
 void MoveLayer(std::int32_t delta) {
-  GlobalState& g = G();
   if (delta != 1 && delta != -1) return;
-  std::size_t from = g.layers.size();
-  for (std::size_t i = 0; i < g.layers.size(); ++i) {
-    if (g.layers[i].imageNumber == g.activeLayerImage) {
+  std::size_t from = CurrentDocument().layers.size();
+  for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+    if (CurrentDocument().layers[i].imageNumber == CurrentDocument().activeLayerImage) {
       from = i;
       break;
     }
   }
-  if (from == g.layers.size()) return;
+  if (from == CurrentDocument().layers.size()) return;
   // +1 goes down the stack (towards the first, bottom layer), -1 up.
-  if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == g.layers.size())) return;
+  if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == CurrentDocument().layers.size())) return;
   const std::size_t to = delta == 1 ? from - 1 : from + 1;
-  Layer& b = g.layers[to];
-  if (GetImage(g.layers[from].imageNumber) == nullptr || GetImage(b.imageNumber) == nullptr) return;
+  Layer& b = CurrentDocument().layers[to];
+  if (GetImage(CurrentDocument().layers[from].imageNumber) == nullptr || GetImage(b.imageNumber) == nullptr) return;
   HistoryStep step;
-  SwapLayerContents(g.layers[from], b);
-  g.activeLayerImage = static_cast<std::uint16_t>(b.imageNumber);
-  g.documentModified = true;
+  SwapLayerContents(CurrentDocument().layers[from], b);
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(b.imageNumber);
+  CurrentDocument().modified = true;
   NotifyLayersChanged();
   Recompose();
 }
 
 void ClearLayer() {
-  GlobalState& g = G();
   Image* image = ActiveLayerImage();
   if (image == nullptr) return;
   HistoryStep step;
-  BeforeLayerChange(g.activeLayerImage, image->Bounds());
+  BeforeLayerChange(CurrentDocument().activeLayerImage, image->Bounds());
   Drawing drawing(*image);
   drawing.SetMode(kModeAlphaChannel);
-  drawing.Box(0, 0, g.docWidth + 5, g.docHeight + 5, RGBA(0, 0, 0, 0));
-  g.documentModified = true;
+  drawing.Box(0, 0, CurrentDocument().width + 5, CurrentDocument().height + 5, RGBA(0, 0, 0, 0));
+  CurrentDocument().modified = true;
   Recompose();
 }
 
@@ -175,7 +157,7 @@ void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
   if (FindLayer(rowControl) == nullptr) return;
   std::optional<HistoryStep> step;
   if (onEye) step.emplace();  // showing or hiding is a change; choosing the active layer is not
-  G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(rowControl);
   if (onEye) {
     Layer* layer = ActiveLayer();
     layer->visible = static_cast<std::int8_t>(1 - layer->visible);
@@ -187,7 +169,7 @@ void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye) {
 void OnLayerRowRightClick(std::int32_t rowControl) {
   if (FindLayer(rowControl) == nullptr) return;
   HistoryStep step;
-  G().activeLayerImage = static_cast<std::uint16_t>(rowControl);
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(rowControl);
   Layer* layer = ActiveLayer();
   layer->locked = static_cast<std::int8_t>(1 - layer->locked);
   Recompose();

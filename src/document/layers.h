@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/global_state.h"
+#include "document/document.h"
 #include "document/document_limits.h"
 
 namespace colvaro {
@@ -25,7 +25,7 @@ void SetActiveLayerOpacity(std::int32_t percent);
 void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye);
 void OnLayerRowRightClick(std::int32_t rowControl);
 
-// The active layer's record, or nullptr when activeLayerImage names no layer.
+// The current document's active layer, or nullptr when activeLayerImage names no layer.
 Layer* ActiveLayer();
 // The active layer's pixels, or nullptr when there is no such image.
 Image* ActiveLayerImage();

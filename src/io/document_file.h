@@ -10,11 +10,11 @@ namespace colvaro {
 void SaveDocument();    // command 22: .cvd (with its .ora beside it) or .ora
 void SaveDocumentAs();  // command 30: the same, OpenRaster first
 void SetDocumentTitle();
-// docName from the file part of `path` (at most 40 characters), and the title;
-// `path` becomes the document's own file (docPath).
+// the document's name from the file part of `path` (at most 40 characters), and the title;
+// `path` becomes the document's own file (its path).
 void NameDocumentAfter(const std::string& path);
-// docName = `name` cut to its first 40 characters, and the title; the
-// document has no file of its own (docPath "").
+// the document's name = `name` cut to its first 40 characters, and the title; the
+// document has no file of its own (path "").
 void SetDocumentName(const std::string& name);
 
 std::string DocumentFileText();  // the file's bytes for the present layer stack

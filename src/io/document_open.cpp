@@ -4,6 +4,7 @@
 
 #include "app/global_state.h"
 #include "app/language.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_file.h"
@@ -23,7 +24,7 @@ void ReportOpenFailure(const std::string& path, const std::string& reason) {
 }  // namespace
 
 bool ConfirmDiscardChanges() {
-  if (!G().documentModified) return true;
+  if (!CurrentDocument().modified) return true;
   const bool go =
       Tk().YesNoRequester("Colvaro", LookUpText("box_discard"), LookUpText("box_yes"), LookUpText("box_no"));
   G().canvasGuard = 3;

@@ -11,6 +11,7 @@
 #include "document/document_observer.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
 
@@ -41,12 +42,11 @@ OraLayerInfo OraInfoOf(const Layer& layer) {
 }  // namespace
 
 OraWriteInput CurrentDocumentForOra() {
-  const GlobalState& g = G();
   OraWriteInput input;
-  input.width = g.docWidth;
-  input.height = g.docHeight;
-  for (const Layer& layer : g.layers) {
-    if (layer.imageNumber == g.activeLayerImage && input.selected < 0) {
+  input.width = CurrentDocument().width;
+  input.height = CurrentDocument().height;
+  for (const Layer& layer : CurrentDocument().layers) {
+    if (layer.imageNumber == CurrentDocument().activeLayerImage && input.selected < 0) {
       input.selected = static_cast<int>(input.layers.size());
     }
     OraWriteLayer out;
@@ -54,15 +54,14 @@ OraWriteInput CurrentDocumentForOra() {
     out.pixels = GetImage(layer.imageNumber);
     input.layers.push_back(std::move(out));
   }
-  input.imageAttributes = g.otherImageAttributes;
-  input.stackAttributes = g.otherStackAttributes;
+  input.imageAttributes = CurrentDocument().otherImageAttributes;
+  input.stackAttributes = CurrentDocument().otherStackAttributes;
   RefreshCanvas();  // the canvas shows every change before it is written
   input.merged = &CanvasSurface();
   return input;
 }
 
 OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
-  const GlobalState& g = G();
   OraWriteInput input;
   input.width = snapshot->Width();
   input.height = snapshot->Height();
@@ -75,8 +74,8 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
     out.info = OraInfoOf(layer);
     input.layers.push_back(std::move(out));
   }
-  input.imageAttributes = g.otherImageAttributes;
-  input.stackAttributes = g.otherStackAttributes;
+  input.imageAttributes = CurrentDocument().otherImageAttributes;
+  input.stackAttributes = CurrentDocument().otherStackAttributes;
   input.loadLayer = [snapshot](std::size_t i, Image& out) { return snapshot->CopyLayer(i, out); };
   input.doneWithLayer = [snapshot](std::size_t i) { snapshot->Release(i); };
   input.loadMerged = [snapshot](Image& out) { return snapshot->ComposeCanvas(out); };
@@ -105,11 +104,10 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 void ReplaceDocument(OraDocument&& doc) {
   GlobalState& g = G();
-  for (const Layer& layer : g.layers) FreeImage(layer.imageNumber);
-  g.layers.clear();
-  g.layerImageList.clear();
-  g.docWidth = static_cast<std::int16_t>(doc.width);
-  g.docHeight = static_cast<std::int16_t>(doc.height);
+  for (const Layer& layer : CurrentDocument().layers) FreeImage(layer.imageNumber);
+  CurrentDocument().layers.clear();
+  CurrentDocument().width = static_cast<std::int16_t>(doc.width);
+  CurrentDocument().height = static_cast<std::int16_t>(doc.height);
   if (doc.layers.empty()) {
     OraLayer empty;
     empty.info.name = "Layer1";
@@ -122,10 +120,8 @@ void ReplaceDocument(OraDocument&& doc) {
     const std::int32_t n = i + 1;
     OraLayer& from = doc.layers[static_cast<std::size_t>(i)];
     Layer layer;
-    layer.rowControl = ctl::kFirstLayerRow + n;
     layer.name = from.info.name.empty() ? "Layer" + std::to_string(n) : from.info.name;
     layer.imageNumber = img::kFirstLayer + n;
-    layer.position = static_cast<std::uint16_t>(n);
     layer.blendMode = static_cast<std::int8_t>(ValidBlendMode(from.info.blendMode));
     layer.opacity = from.info.opacity;
     layer.locked = from.info.locked ? 1 : 0;
@@ -133,17 +129,14 @@ void ReplaceDocument(OraDocument&& doc) {
     layer.otherCompositeOp = std::move(from.info.otherCompositeOp);
     layer.otherAttributes = std::move(from.info.otherAttributes);
     PutImage(layer.imageNumber, std::move(from.pixels));
-    g.layers.push_back(std::move(layer));
-    g.layerImageList.push_back(LayerImageEntry{img::kFirstLayer + n});
+    CurrentDocument().layers.push_back(std::move(layer));
   }
-  g.otherImageAttributes = std::move(doc.imageAttributes);
-  g.otherStackAttributes = std::move(doc.stackAttributes);
-  g.layerCount = static_cast<std::uint8_t>(count);
-  g.newLayerNumber = static_cast<std::uint8_t>(count % 256);
+  CurrentDocument().otherImageAttributes = std::move(doc.imageAttributes);
+  CurrentDocument().otherStackAttributes = std::move(doc.stackAttributes);
   const int active = doc.selected >= 0 && doc.selected < count ? doc.selected + 1 : count;
-  g.activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + active);
+  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + active);
   g.painting = 0;
-  g.documentModified = false;
+  CurrentDocument().modified = false;
   ClearHistory();  // the opened document starts with no history
   ResetCanvasSurface(doc.width, doc.height);
   NotifyDocumentReplaced();  // the canvas takes the document's size

@@ -11,6 +11,7 @@
 
 #include "app/global_state.h"
 #include "app/language.h"
+#include "document/workspace.h"
 #include "io/file_messages.h"
 #include "io/picture_export.h"
 #include "platform/clock.h"
@@ -120,7 +121,7 @@ void Finish(Exporter& e) {
     e.showing = true;
     e.shownAt = ElapsedMilliseconds();
   } else {
-    if (job->wasModified) G().documentModified = true;
+    if (job->wasModified) CurrentDocument().modified = true;
     Tk().StatusBarText(kStatusField, "");
     ReportWriteFailure(job->request.path, FailureReason(job->result.fileError, job->result.error));
   }
@@ -143,8 +144,8 @@ void StartExport(std::function<bool(Image&)> make, int width, int height, Export
   job->total = std::max<std::size_t>(1, PngRowBytes(size));
   job->make = std::move(make);
   job->request = std::move(request);
-  job->wasModified = G().documentModified;
-  G().documentModified = false;
+  job->wasModified = CurrentDocument().modified;
+  CurrentDocument().modified = false;
   e.showing = false;
   if (!e.jobs.empty()) job->previous = e.jobs.back();
   try {

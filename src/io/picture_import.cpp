@@ -8,6 +8,7 @@
 #include "document/canvas_show.h"
 #include "document/document_limits.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/file_messages.h"
 #include "io/limit_messages.h"
 #include "platform/blend_alpha.h"
@@ -27,7 +28,7 @@ void ImportImage() {
   }
   // At (0, 0), neither scaled nor moved, cut at the layer's edges; the layer's
   // visibility and lock are not consulted.
-  Image* layer = GetImage(G().activeLayerImage);
+  Image* layer = GetImage(CurrentDocument().activeLayerImage);
   const Image* picture = GetImage(img::kImport);
   if (!layer || !picture) return;
   // The document keeps its size; the undo step copies what the picture covers.
@@ -41,9 +42,9 @@ void ImportImage() {
     return;
   }
   HistoryStep step;
-  BeforeLayerChange(G().activeLayerImage, {0, 0, picture->width, picture->height});
+  BeforeLayerChange(CurrentDocument().activeLayerImage, {0, 0, picture->width, picture->height});
   BlendAlphaImage(*layer, *picture, 0, 0, 255);
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   MarkCanvasAll();
   RefreshCanvas();
 }

@@ -16,6 +16,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_file.h"
@@ -141,14 +142,14 @@ std::string RecoveryPath() {
 
 bool RecoveryWaiting() {
   if (AppSet().recoverySeconds <= 0) return false;
-  return R().worker.joinable() || (G().documentModified && CopyDue());
+  return R().worker.joinable() || (CurrentDocument().modified && CopyDue());
 }
 
 std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t now) {
   RecoveryState& r = R();
   std::optional<RecoveryCopyResult> result = Collect();
   if (result) return result;  // a new copy waits for the next tick
-  if (AppSet().recoverySeconds <= 0 || !G().documentModified || !CopyDue()) {
+  if (AppSet().recoverySeconds <= 0 || !CurrentDocument().modified || !CopyDue()) {
     r.timing = false;  // nothing a copy would not hold already
     return std::nullopt;
   }
@@ -194,8 +195,8 @@ void OfferRecovery() {
   }
   ReplaceDocument(std::move(doc));
   SetDocumentName("Untitled");
-  G().documentModified = true;  // nothing of it is saved anywhere but in the copy
-  R().copied = true;            // which holds it as it is
+  CurrentDocument().modified = true;  // nothing of it is saved anywhere but in the copy
+  R().copied = true;                  // which holds it as it is
   R().copiedChanges = DocumentChanges();
 }
 

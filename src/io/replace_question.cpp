@@ -5,6 +5,7 @@
 
 #include "app/global_state.h"
 #include "app/language.h"
+#include "document/workspace.h"
 #include "io/document_ora.h"
 #include "platform/toolkit.h"
 
@@ -41,8 +42,8 @@ bool AskReplacing(const std::string& path) {
 
 bool ConfirmReplacingForSave(const std::string& path) {
   const std::vector<std::string> written = SavedFiles(path);
-  if (!G().docPath.empty()) {
-    for (const std::string& own : SavedFiles(G().docPath)) {
+  if (!CurrentDocument().path.empty()) {
+    for (const std::string& own : SavedFiles(CurrentDocument().path)) {
       for (const std::string& file : written) {
         if (Normal(file) == Normal(own)) return true;  // the document's own file
       }

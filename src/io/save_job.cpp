@@ -11,6 +11,7 @@
 #include "app/language.h"
 #include "document/history.h"
 #include "document/layer_snapshot.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/file_messages.h"
@@ -115,7 +116,7 @@ bool Finish(Saver& s) {
     // another one: it keeps its own name.
     const bool same = DocumentsBegun() == job->begun;
     if (same && DocumentChanges() == job->changes) {
-      G().documentModified = false;
+      CurrentDocument().modified = false;
       EndRecovery();  // the copy of the unsaved changes is past
     }
     if (same) NameDocumentAfter(job->path);

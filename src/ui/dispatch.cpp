@@ -11,6 +11,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "ui/canvas_frames.h"
@@ -35,10 +36,7 @@ std::string U(unsigned v) { return std::to_string(v); }
 
 void FocusCanvas() { Tk().SetActiveGadget(ctl::kCanvas); }
 
-bool ActiveLayerPaintable() {
-  const GlobalState& g = G();
-  return g.activeLayerVisible == 1 && g.activeLayerLocked == 0;
-}
+bool ActiveLayerPaintable() { return CurrentDocument().ActiveLayerPaintable(); }
 
 // --- Prologue ---------------------------------------------------------------
 
@@ -207,7 +205,8 @@ void OnCanvasEvent(const Event& e) {
   switch (e.type) {
     case kEventCanvasMouseMove:
       TakeCanvasPointer(e);
-      if (g.canvasMouseX >= 1 && g.canvasMouseX <= g.docWidth && g.canvasMouseY >= 1 && g.canvasMouseY <= g.docHeight) {
+      if (g.canvasMouseX >= 1 && g.canvasMouseX <= CurrentDocument().width && g.canvasMouseY >= 1 &&
+          g.canvasMouseY <= CurrentDocument().height) {
         if (g.canvasGuard == guard::kOpen) g.mouseInDocument = 1;
       } else {
         g.mouseInDocument = 0;
@@ -290,7 +289,7 @@ void ShowBlendMenu() {
 }
 
 bool IsLayerRow(ControlNumber n) {
-  return n >= ctl::kFirstLayerRow && n <= ctl::kFirstLayerRow + static_cast<int>(G().layerCount);
+  return n >= ctl::kFirstLayerRow && n <= ctl::kFirstLayerRow + static_cast<int>(CurrentDocument().layers.size());
 }
 
 void OnControl(const Event& e) {

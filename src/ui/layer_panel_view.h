@@ -2,7 +2,16 @@
 // opacity track bar and the blend label of the active layer.
 #pragma once
 
+#include <cstddef>
+
+#include "app/numbers.h"
+
 namespace colvaro {
+
+// The row of the layer at `index` (bottom first): the bottom layer's is 501.
+constexpr ControlNumber LayerRowControl(std::size_t index) {
+  return ctl::kFirstLayerRow + 1 + static_cast<ControlNumber>(index);
+}
 
 // Row pictures and rows of the layer panel.
 constexpr int kLayerRowWidth = 180;

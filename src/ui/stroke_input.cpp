@@ -5,6 +5,7 @@
 #include "app/numbers.h"
 #include "app/run_stats.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "ui/canvas_frames.h"
 
 namespace colvaro {
@@ -73,7 +74,7 @@ void BeginStroke() {
   if (in.stroke.Active()) in.stroke.End();
   const StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
-  in.stroke.Begin(G().activeLayerImage, settings, in.observer, sampler);
+  in.stroke.Begin(CurrentDocument().activeLayerImage, settings, in.observer, sampler);
 }
 
 namespace {
@@ -89,7 +90,7 @@ void StrokeStep(bool move, Step&& step) {
   const DabChange change = step(in.stroke, [layer](const DabChange& dab) {
     if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed, layer);
   });
-  if (!change.covered.Empty()) G().documentModified = true;
+  if (!change.covered.Empty()) CurrentDocument().modified = true;
   if (move) {
     ShowCanvasWhenDue();
   } else {

@@ -5,6 +5,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/workspace.h"
 #include "ui/view_zoom.h"
 
 namespace colvaro {
@@ -50,10 +51,10 @@ void ApplyZoom() {
   const ZoomStep& z = CurrentZoom();
   g.zoomPercent = static_cast<std::uint16_t>(std::lround(100.0 * z.num / z.den));
   const CanvasView view = ProgramView();
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(g.docWidth));
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(g.docHeight));
-  Tk().ResizeGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
-                    view.CanvasHeight(g.docHeight));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(CurrentDocument().width));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(CurrentDocument().height));
+  Tk().ResizeGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(CurrentDocument().width),
+                    view.CanvasHeight(CurrentDocument().height));
   ShowZoomOnCanvas();
   Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
 }
@@ -73,9 +74,8 @@ void ZoomAbout(int step, ViewPoint anchor) {
 void ZoomBy(int steps) { ZoomAbout(CurrentZoomStep() + steps, ViewportMiddle()); }
 
 void CenterView() {
-  const GlobalState& g = G();
   const CanvasView view = ProgramView();
-  ScrollTo(view.ScrollFor({g.docWidth / 2.0, g.docHeight / 2.0}, ViewportMiddle()));
+  ScrollTo(view.ScrollFor({CurrentDocument().width / 2.0, CurrentDocument().height / 2.0}, ViewportMiddle()));
 }
 
 void AddViewShortcuts() {
@@ -91,13 +91,12 @@ void AddViewShortcuts() {
 }
 
 void KeepCanvasInView() {
-  const GlobalState& g = G();
   const CanvasView view = ProgramView();
   const struct {
     Attribute scroll, viewport;
     int canvas;
-  } axes[] = {{Attribute::kScrollX, Attribute::kViewportWidth, view.CanvasWidth(g.docWidth)},
-              {Attribute::kScrollY, Attribute::kViewportHeight, view.CanvasHeight(g.docHeight)}};
+  } axes[] = {{Attribute::kScrollX, Attribute::kViewportWidth, view.CanvasWidth(CurrentDocument().width)},
+              {Attribute::kScrollY, Attribute::kViewportHeight, view.CanvasHeight(CurrentDocument().height)}};
   for (const auto& a : axes) {
     const int viewport = Tk().GetGadgetAttribute(ctl::kCanvasArea, a.viewport);
     const int scroll = Tk().GetGadgetAttribute(ctl::kCanvasArea, a.scroll);

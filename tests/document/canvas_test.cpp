@@ -1,4 +1,5 @@
 // The canvas composite on hand-made stacks.
+#include "document/workspace.h"
 #include "document_fixture.h"
 #include "ui/dispatch.h"
 
@@ -31,7 +32,7 @@ TEST_F(CanvasTest, BlackAtHalfAlphaOverWhite) {
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 128));
   RedrawAll();
   EXPECT_EQ(At(0, 0), RGBA(127, 127, 127, 255));
-  G().layers[0].opacity = 128;
+  CurrentDocument().layers[0].opacity = 128;
   Redraw();  // an opacity change is seen without a mark
   EXPECT_EQ(At(0, 0), RGBA(191, 191, 191, 255));
   ExpectCanvasIsReference();
@@ -47,7 +48,7 @@ TEST_F(CanvasTest, HiddenAndZeroOpacityLayersAreSkipped) {
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 255));
   FillLayer(502, {0, 0, 40, 30}, RGBA(255, 0, 0, 255));
   for (const Case& c : cases) {
-    for (Layer& layer : G().layers) {
+    for (Layer& layer : CurrentDocument().layers) {
       layer.visible = static_cast<std::int8_t>(c.visible);
       layer.opacity = static_cast<std::uint8_t>(c.opacity);
     }
@@ -106,10 +107,10 @@ TEST_F(CanvasTest, ChangeBelowTheActiveLayerIsComposedToo) {
   FillLayer(502, {0, 0, 40, 30}, RGBA(0, 255, 0, 100));
   RedrawAll();
   fake->canvasRepaints.clear();
-  G().activeLayerImage = 501;
+  CurrentDocument().activeLayerImage = 501;
   FillLayer(501, {2, 2, 4, 4}, RGBA(255, 0, 0, 255));
   MarkCanvasDirty({2, 2, 4, 4});
-  G().activeLayerImage = 502;
+  CurrentDocument().activeLayerImage = 502;
   Redraw();
   ExpectCanvasIsReference();
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);
@@ -121,7 +122,7 @@ TEST_F(CanvasTest, AMarkNamesTheLayerItChanged) {
   // (the marks of a frame may wait across a change of the active layer).
   FillLayer(502, {0, 0, 40, 30}, RGBA(0, 255, 0, 100));
   RedrawAll();
-  ASSERT_EQ(G().activeLayerImage, 502);
+  ASSERT_EQ(CurrentDocument().activeLayerImage, 502);
   FillLayer(501, {2, 2, 4, 4}, RGBA(255, 0, 0, 255));
   MarkCanvasDirty({2, 2, 4, 4}, 501);
   Redraw();

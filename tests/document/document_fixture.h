@@ -13,6 +13,7 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
 #include "ui/canvas_frames.h"
@@ -57,8 +58,8 @@ class DocumentTest : public ::testing::Test {
     InstallToolkit(std::move(toolkit));
     InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
     InstallDocumentView();
-    G().docWidth = 40;
-    G().docHeight = 30;
+    CurrentDocument().width = 40;
+    CurrentDocument().height = 30;
     MakeFilledImage(img::kSelectedRowBackground, 254, 25, 24, kSelectedColor);
     MakeFilledImage(img::kRowBackground, 254, 25, 24, kPlainColor);
     MakeFilledImage(img::kEye, 11, 9, 24, kEyeColor);
@@ -70,7 +71,7 @@ class DocumentTest : public ::testing::Test {
     fake->CloseGadgetList();
     fake->TrackBarGadget(ctl::kLayerOpacitySlider, 52, 45, 115, 16, 0, 100);
     fake->CloseGadgetList();
-    ResetCanvasSurface(G().docWidth, G().docHeight);
+    ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   }
 
   void TearDown() override {

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "document/history.h"
+#include "document/workspace.h"
 #include "document_fixture.h"
 #include "support/shipped_language.h"
 #include "ui/dispatch.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro::testing {
 namespace {
@@ -35,24 +37,17 @@ class LayersTest : public DocumentTest {
 TEST_F(LayersTest, FirstLayerStartsTheDocument) {
   fake->SetGadgetState(ctl::kLayerOpacitySlider, 37);
   AddLayer();
-  const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 1u);
-  const Layer& layer = g.layers[0];
+  ASSERT_EQ(CurrentDocument().layers.size(), 1u);
+  const Layer& layer = CurrentDocument().layers[0];
   EXPECT_EQ(layer.name, "Layer1");
   EXPECT_EQ(layer.imageNumber, 501);
-  EXPECT_EQ(layer.rowControl, 501);
-  EXPECT_EQ(layer.position, 1);
   EXPECT_EQ(layer.opacity, 255);
   EXPECT_EQ(layer.visible, 1);
   EXPECT_EQ(layer.locked, 0);
   EXPECT_EQ(layer.blendMode, 0);
-  EXPECT_EQ(g.layerCount, 1);
-  EXPECT_EQ(g.newLayerNumber, 1);
-  EXPECT_EQ(g.activeLayerImage, 501);
-  EXPECT_EQ(g.activeLayerVisible, 1);
-  EXPECT_EQ(g.activeLayerLocked, 0);
-  ASSERT_EQ(g.layerImageList.size(), 1u);
-  EXPECT_EQ(g.layerImageList[0].imageNumber, 501);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActiveLayer()->visible, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 0);
 
   const Image* pixels = GetImage(501);
   ASSERT_NE(pixels, nullptr);
@@ -75,15 +70,12 @@ TEST_F(LayersTest, FirstLayerStartsTheDocument) {
 
 TEST_F(LayersTest, AddingStacksNewRowsOnTop) {
   AddLayers(3);
-  const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 3u);
-  EXPECT_EQ(g.layers[1].name, "Layer2");
-  EXPECT_EQ(g.layers[1].imageNumber, 502);
-  EXPECT_EQ(g.layers[2].name, "Layer3");
-  EXPECT_EQ(g.layers[2].imageNumber, 503);
-  EXPECT_EQ(g.activeLayerImage, 503);
-  EXPECT_EQ(g.layerCount, 3);
-  EXPECT_EQ(g.layerImageList.size(), 3u);
+  ASSERT_EQ(CurrentDocument().layers.size(), 3u);
+  EXPECT_EQ(CurrentDocument().layers[1].name, "Layer2");
+  EXPECT_EQ(CurrentDocument().layers[1].imageNumber, 502);
+  EXPECT_EQ(CurrentDocument().layers[2].name, "Layer3");
+  EXPECT_EQ(CurrentDocument().layers[2].imageNumber, 503);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
   EXPECT_EQ(Row(501).y, 53);
   EXPECT_EQ(Row(502).y, 27);
   EXPECT_EQ(Row(503).y, 1);
@@ -103,10 +95,8 @@ TEST_F(LayersTest, DeletingTheOnlyLayerIsRefused) {
   EXPECT_EQ(fake->requests[0].title, "Erreur");
   EXPECT_EQ(fake->requests[0].text, "Vous devez avoir plus d'un calque pour effectuer cette action.");
   EXPECT_EQ(fake->requests[0].icon, MessageIcon::kNone);
-  EXPECT_EQ(G().layers.size(), 1u);
-  EXPECT_EQ(G().layerImageList.size(), 1u);
-  EXPECT_EQ(G().layerCount, 1);
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
   EXPECT_EQ(fake->gadgets.size(), gadgets);
   EXPECT_TRUE(fake->canvasRepaints.empty());
 }
@@ -116,10 +106,8 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
   FillLayer(503, {0, 0, 40, 30}, RGBA(200, 0, 0, 255));
   DeleteLayer();
   const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 2u);
-  EXPECT_EQ(g.layerImageList.size(), 2u);
-  EXPECT_EQ(g.layerCount, 2);
-  EXPECT_EQ(g.activeLayerImage, 502);
+  ASSERT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
   EXPECT_EQ(fake->Find(503), nullptr);
   EXPECT_FALSE(IsImage(503));  // its pixels went into the undo step
   EXPECT_TRUE(Highlighted(502));
@@ -128,8 +116,8 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
   EXPECT_EQ(g.dialogOpen, 0);
 
   AddLayer();
-  EXPECT_EQ(g.layers.back().name, "Layer3");
-  EXPECT_EQ(g.activeLayerImage, 503);
+  EXPECT_EQ(CurrentDocument().layers.back().name, "Layer3");
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
   for (Color c : GetImage(503)->pixels) ASSERT_EQ(c, 0u);
 }
 
@@ -143,12 +131,10 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
   } cases[] = {{502, {1, 3, 4}, 501}, {501, {2, 3, 4}, 501}, {503, {1, 2, 4}, 502}, {504, {1, 2, 3}, 503}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.active);
-    G().layers.clear();
-    G().layerImageList.clear();
-    G().layerCount = 0;
+    CurrentDocument().layers.clear();
     AddLayers(4);
     for (int n = 1; n <= 4; ++n) {
-      Layer& layer = G().layers[n - 1];
+      Layer& layer = CurrentDocument().layers[n - 1];
       FillLayer(500 + n, {n, n, 3, 3}, RGBA(n * 50, 0, 0, 255));
       layer.name = "Mine" + std::to_string(n);
       layer.opacity = static_cast<std::uint8_t>(n * 60);
@@ -158,18 +144,14 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
     fake->mouseX = -1;
     OnLayerRowLeftClick(c.active, PointerInEyeColumn(c.active));
     DeleteLayer();
-    const GlobalState& g = G();
-    ASSERT_EQ(g.layers.size(), 3u);
-    EXPECT_EQ(g.layerCount, 3);
-    EXPECT_EQ(g.activeLayerImage, c.nowActive);
+    ASSERT_EQ(CurrentDocument().layers.size(), 3u);
+    EXPECT_EQ(CurrentDocument().activeLayerImage, c.nowActive);
     EXPECT_TRUE(Highlighted(c.nowActive));
     EXPECT_EQ(fake->Find(504), nullptr);
     for (int place = 1; place <= 3; ++place) {
-      const Layer& layer = g.layers[place - 1];
+      const Layer& layer = CurrentDocument().layers[place - 1];
       const int n = c.remaining[place - 1];
       EXPECT_EQ(layer.imageNumber, 500 + place);
-      EXPECT_EQ(layer.rowControl, 500 + place);
-      EXPECT_EQ(layer.position, place);
       EXPECT_EQ(layer.name, "Mine" + std::to_string(n));
       EXPECT_EQ(layer.opacity, n * 60);
       EXPECT_EQ(layer.locked, n % 2);
@@ -180,11 +162,11 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
     ExpectCanvasIsReference();
     // One step of the history: undone, the four layers are back as they were.
     ASSERT_TRUE(UndoStep());
-    ASSERT_EQ(g.layers.size(), 4u);
-    EXPECT_EQ(g.activeLayerImage, c.active);
+    ASSERT_EQ(CurrentDocument().layers.size(), 4u);
+    EXPECT_EQ(CurrentDocument().activeLayerImage, c.active);
     for (int n = 1; n <= 4; ++n) {
-      EXPECT_EQ(g.layers[n - 1].name, "Mine" + std::to_string(n));
-      EXPECT_EQ(g.layers[n - 1].opacity, n * 60);
+      EXPECT_EQ(CurrentDocument().layers[n - 1].name, "Mine" + std::to_string(n));
+      EXPECT_EQ(CurrentDocument().layers[n - 1].opacity, n * 60);
       EXPECT_EQ(GetImage(500 + n)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
     }
     ClearHistory();
@@ -195,9 +177,8 @@ TEST_F(LayersTest, DeletingStopsWhenTheTopRowIsMissing) {
   AddLayers(2);
   fake->FreeGadget(502);
   DeleteLayerCommand();
-  EXPECT_EQ(G().layers.size(), 2u);
-  EXPECT_EQ(G().layerCount, 2);
-  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
   EXPECT_TRUE(fake->requests.empty());
 }
 
@@ -217,17 +198,15 @@ TEST_F(LayersTest, DeletingRecomposesAtOnce) {
 
 TEST_F(LayersTest, AtMost255Layers) {
   // Tiny pictures: 255 panel rebuilds of up to 255 rows each.
-  G().docWidth = 2;
-  G().docHeight = 2;
+  CurrentDocument().width = 2;
+  CurrentDocument().height = 2;
   MakeFilledImage(img::kActiveRow, 1, 1, 24, 0);
   MakeFilledImage(img::kOtherRow, 1, 1, 24, 0);
   AddLayers(255);
-  const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 255u);
-  EXPECT_EQ(g.layerCount, 255);
-  EXPECT_EQ(g.layers.back().name, "Layer255");
-  EXPECT_EQ(g.layers.back().imageNumber, 755);
-  EXPECT_EQ(g.activeLayerImage, 755);
+  ASSERT_EQ(CurrentDocument().layers.size(), 255u);
+  EXPECT_EQ(CurrentDocument().layers.back().name, "Layer255");
+  EXPECT_EQ(CurrentDocument().layers.back().imageNumber, 755);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 755);
   EXPECT_EQ(Row(755).y, 1);
   EXPECT_EQ(Row(501).y, 254 * 26 + 1);
   EXPECT_TRUE(fake->requests.empty());
@@ -237,11 +216,8 @@ TEST_F(LayersTest, AtMost255Layers) {
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].title, "Erreur");
   EXPECT_EQ(fake->requests[0].text, "Impossible d'ajouter un calque : 255 calques au maximum.");
-  EXPECT_EQ(g.layers.size(), 255u);
-  EXPECT_EQ(g.layerImageList.size(), 255u);
-  EXPECT_EQ(g.layerCount, 255);
-  EXPECT_EQ(g.newLayerNumber, 255);
-  EXPECT_EQ(g.activeLayerImage, 755);
+  EXPECT_EQ(CurrentDocument().layers.size(), 255u);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 755);
   EXPECT_FALSE(IsImage(500));
   EXPECT_EQ(fake->Find(500), nullptr);
 }
@@ -302,16 +278,16 @@ TEST_F(LayersTest, LeftClickTogglesVisibilityOnlyInTheEyeColumn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
     ClickRow(502, RowWindowX(502));  // back to the top layer, nothing toggled
-    G().layers[0].visible = 1;
+    CurrentDocument().layers[0].visible = 1;
     MarkCanvasAll();
     RedrawCanvas();
     fake->canvasRepaints.clear();
 
     ClickRow(501, RowWindowX(501) + c.offset);
-    EXPECT_EQ(G().activeLayerImage, 501);
+    EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
     EXPECT_TRUE(Highlighted(501));
-    EXPECT_EQ(G().layers[0].visible, c.toggles ? 0 : 1);
-    EXPECT_EQ(G().activeLayerVisible, c.toggles ? 0 : 1);
+    EXPECT_EQ(CurrentDocument().layers[0].visible, c.toggles ? 0 : 1);
+    EXPECT_EQ(ActiveLayer()->visible, c.toggles ? 0 : 1);
     EXPECT_EQ(CanvasSurface().At(5, 5), c.toggles ? 0xFFFFFFFFu : RGBA(0, 0, 200, 255));
     EXPECT_EQ(fake->canvasRepaints.size(), c.toggles ? 1u : 0u);
   }
@@ -324,32 +300,32 @@ TEST_F(LayersTest, EyeColumnWithoutAPlacedRowFollowsThePanelWidths) {
   fake->CloseGadgetList();
   fake->FreeGadget(501);  // the toolkit does not tell where the row is
   ClickRow(501, 180 + 1500 + 4);
-  EXPECT_EQ(G().layers[0].visible, 0);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 0);
   fake->FreeGadget(501);
   ClickRow(501, 180 + 1500 + 20);
-  EXPECT_EQ(G().layers[0].visible, 0);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 0);
 }
 
 TEST_F(LayersTest, PointerOutsideTheWindowOnlySelects) {
   AddLayers(2);
   ClickRow(501, -1);
-  EXPECT_EQ(G().activeLayerImage, 501);
-  EXPECT_EQ(G().layers[0].visible, 1);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 1);
 }
 
 TEST_F(LayersTest, RightClickSelectsAndTogglesTheLock) {
   AddLayers(2);
   fake->canvasRepaints.clear();
   OnLayerRowRightClick(501);
-  EXPECT_EQ(G().activeLayerImage, 501);
-  EXPECT_EQ(G().layers[0].locked, 1);
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(CurrentDocument().layers[0].locked, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 1);
   EXPECT_EQ(Row(501).image->At(125, 10), kLockColor | 0xFF000000u);
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);  // recomposed
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
   OnLayerRowRightClick(501);
-  EXPECT_EQ(G().layers[0].locked, 0);
-  EXPECT_EQ(G().activeLayerLocked, 0);
+  EXPECT_EQ(CurrentDocument().layers[0].locked, 0);
+  EXPECT_EQ(ActiveLayer()->locked, 0);
   EXPECT_EQ(Row(501).image->At(125, 10), kSelectedColor | 0xFF000000u);
 }
 
@@ -358,9 +334,9 @@ TEST_F(LayersTest, ClicksOnANumberThatNamesNoLayerChangeNothing) {
   for (int number : {500, 503}) {
     ClickRow(number, RowWindowX(502) + 5);
     OnLayerRowRightClick(number);
-    EXPECT_EQ(G().activeLayerImage, 502);
-    EXPECT_EQ(G().layers[1].visible, 1);
-    EXPECT_EQ(G().layers[1].locked, 0);
+    EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+    EXPECT_EQ(CurrentDocument().layers[1].visible, 1);
+    EXPECT_EQ(CurrentDocument().layers[1].locked, 0);
   }
 }
 
@@ -371,7 +347,7 @@ TEST_F(LayersTest, ClearKeepsTheColoursAndShowsTheLayersBelow) {
   MarkCanvasAll();
   RedrawCanvas();
   EXPECT_EQ(CanvasSurface().At(6, 6), RGBA(200, 100, 50, 255));
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   ClearLayer();
   const Image* cleared = GetImage(502);
   for (int y = 0; y < 30; ++y) {
@@ -379,7 +355,7 @@ TEST_F(LayersTest, ClearKeepsTheColoursAndShowsTheLayersBelow) {
   }
   EXPECT_EQ(cleared->At(6, 6), RGBA(200, 100, 50, 0));
   EXPECT_EQ(CanvasSurface().At(6, 6), RGBA(0, 90, 0, 255));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectCanvasIsReference();
 }
 
@@ -394,25 +370,25 @@ TEST_F(LayersTest, ClearOfTheOnlyPaintedLayerGivesWhite) {
 
 TEST_F(LayersTest, NothingActsOnAMissingLayer) {
   AddLayers(2);
-  G().activeLayerImage = 500;
+  CurrentDocument().activeLayerImage = 500;
   EXPECT_EQ(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
   SetActiveLayerOpacity(10);
   MoveLayer(1);
-  EXPECT_EQ(G().layers[0].opacity, 255);
-  EXPECT_EQ(G().layers[1].opacity, 255);
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, 255);
+  EXPECT_EQ(CurrentDocument().layers[1].opacity, 255);
+  EXPECT_FALSE(CurrentDocument().modified);
 
   // A layer whose image is gone.
-  G().activeLayerImage = 502;
+  CurrentDocument().activeLayerImage = 502;
   FreeImage(502);
   EXPECT_NE(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
   MoveLayer(1);
   RedrawCanvas();
-  EXPECT_EQ(G().layers[1].name, "Layer2");
+  EXPECT_EQ(CurrentDocument().layers[1].name, "Layer2");
 }
 
 // Layers 1..3 each with a content of its own, overlapping at (10, 10).
@@ -423,51 +399,49 @@ class MoveLayerTest : public LayersTest {
     AddLayers(3);
     for (int i = 0; i < 3; ++i) {
       FillLayer(501 + i, {i * 5, i * 5, 20, 20}, RGBA(50 * (i + 1), 0, 0, 255));
-      G().layers[i].opacity = static_cast<std::uint8_t>(100 + i);
+      CurrentDocument().layers[i].opacity = static_cast<std::uint8_t>(100 + i);
     }
-    G().layers[2].locked = 1;
+    CurrentDocument().layers[2].locked = 1;
     MarkCanvasAll();
     RedrawCanvas();
   }
   std::string Names() {
     std::string names;
-    for (const Layer& l : G().layers) names += l.name + " ";
+    for (const Layer& l : CurrentDocument().layers) names += l.name + " ";
     return names;
   }
   void ExpectNumberingHolds() {
-    for (std::size_t i = 0; i < G().layers.size(); ++i) {
-      const Layer& l = G().layers[i];
+    for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+      const Layer& l = CurrentDocument().layers[i];
       EXPECT_EQ(l.imageNumber, 501 + static_cast<int>(i));
-      EXPECT_EQ(l.rowControl, l.imageNumber);
-      EXPECT_EQ(l.position, i + 1);
-      EXPECT_EQ(Row(l.rowControl).y, static_cast<int>(G().layers.size() - 1 - i) * 26 + 1);
+      EXPECT_EQ(Row(LayerRowControl(i)).y, static_cast<int>(CurrentDocument().layers.size() - 1 - i) * 26 + 1);
     }
   }
 };
 
 TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   MoveLayer(1);
   EXPECT_EQ(Names(), "Layer1 Layer3 Layer2 ");
-  EXPECT_EQ(G().activeLayerImage, 502);
-  EXPECT_EQ(G().layers[1].opacity, 102);
-  EXPECT_EQ(G().layers[1].locked, 1);
-  EXPECT_EQ(G().layers[2].opacity, 101);
-  EXPECT_EQ(G().layers[2].locked, 0);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+  EXPECT_EQ(CurrentDocument().layers[1].opacity, 102);
+  EXPECT_EQ(CurrentDocument().layers[1].locked, 1);
+  EXPECT_EQ(CurrentDocument().layers[2].opacity, 101);
+  EXPECT_EQ(CurrentDocument().layers[2].locked, 0);
   EXPECT_EQ(GetImage(502)->At(10, 10), RGBA(150, 0, 0, 255));
   EXPECT_EQ(GetImage(503)->At(5, 5), RGBA(100, 0, 0, 255));
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 1);
   EXPECT_TRUE(Highlighted(502));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 
   MoveLayer(1);
   EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
   MoveLayer(1);  // already at the bottom
   EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 }
@@ -476,12 +450,12 @@ TEST_F(MoveLayerTest, UpMovesOnePlaceUpAndStopsAtTheTop) {
   OnLayerRowLeftClick(501, PointerInEyeColumn(501));
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer1 Layer3 ");
-  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
   ExpectCanvasIsReference();
   MoveLayer(-1);
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer3 Layer1 ");
-  EXPECT_EQ(G().activeLayerImage, 503);
+  EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 }
@@ -490,7 +464,7 @@ TEST_F(MoveLayerTest, OtherDeltasChangeNothing) {
   for (int delta : {0, 2, -2}) {
     MoveLayer(delta);
     EXPECT_EQ(Names(), "Layer1 Layer2 Layer3 ");
-    EXPECT_EQ(G().activeLayerImage, 503);
+    EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
 #include "document/compose_row_reference.h"
+#include "document/workspace.h"
 #include "document_fixture.h"
 
 namespace colvaro::testing {
@@ -167,15 +168,15 @@ class ManyLayersTest : public DocumentTest {
 
   void SetUp() override {
     DocumentTest::SetUp();
-    G().docWidth = kWidth;
-    G().docHeight = kHeight;
+    CurrentDocument().width = kWidth;
+    CurrentDocument().height = kHeight;
     ResetCanvasSurface(kWidth, kHeight);
     for (int i = 0; i < kLayers; ++i) AddLayer();
     for (int i = 0; i < kLayers; ++i) PaintLayer(i);
   }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-  ImageNumber ImageOf(int i) { return G().layers[static_cast<std::size_t>(i)].imageNumber; }
+  ImageNumber ImageOf(int i) { return CurrentDocument().layers[static_cast<std::size_t>(i)].imageNumber; }
 
   // A soft disc; its core has the alpha `strength`.
   void Disc(Image& image, int cx, int cy, int r, Color colour, int strength = 255) {
@@ -190,7 +191,7 @@ class ManyLayersTest : public DocumentTest {
   }
 
   void PaintLayer(int i) {
-    Layer& layer = G().layers[static_cast<std::size_t>(i)];
+    Layer& layer = CurrentDocument().layers[static_cast<std::size_t>(i)];
     if (Uniform(0, 9) == 0) {
       ASSERT_TRUE(CreateImage(layer.imageNumber, Uniform(20, 200), Uniform(20, 130), 32));
       std::fill(GetImage(layer.imageNumber)->pixels.begin(), GetImage(layer.imageNumber)->pixels.end(), 0);
@@ -256,13 +257,13 @@ TEST_F(ManyLayersTest, DabsUnderAndAmongTheLayersEqualTheReference) {
   const char* names[] = {"dabs", "another active layer", "a layer above changes", "a layer below changes",
                          "the active layer hidden or shown"};
   // The active layer at the bottom, in the middle and near the top, and wherever the steps take it.
-  G().activeLayerImage = ImageOf(0);
+  CurrentDocument().activeLayerImage = ImageOf(0);
   for (int step = 0; step < 120; ++step) {
     const int op = step < 12 ? 0 : Uniform(0, 8) < 5 ? 0 : Uniform(1, 4);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
     const int active = [] {
-      for (std::size_t i = 0; i < G().layers.size(); ++i) {
-        if (G().layers[i].imageNumber == G().activeLayerImage) return static_cast<int>(i);
+      for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+        if (CurrentDocument().layers[i].imageNumber == CurrentDocument().activeLayerImage) return static_cast<int>(i);
       }
       return 0;
     }();
@@ -271,7 +272,9 @@ TEST_F(ManyLayersTest, DabsUnderAndAmongTheLayersEqualTheReference) {
         for (int j = Uniform(1, 4); j > 0; --j) ASSERT_NO_FATAL_FAILURE(Dab());
         break;
       case 1:
-        G().activeLayerImage = ImageOf(step % 3 == 0 ? Uniform(0, 5) : step % 3 == 1 ? 50 : Uniform(0, kLayers - 1));
+        CurrentDocument().activeLayerImage = ImageOf(step % 3 == 0   ? Uniform(0, 5)
+                                                     : step % 3 == 1 ? 50
+                                                                     : Uniform(0, kLayers - 1));
         break;
       case 2:
       case 3: {  // a stroke on another layer, marked as that layer's
@@ -283,7 +286,7 @@ TEST_F(ManyLayersTest, DabsUnderAndAmongTheLayersEqualTheReference) {
         break;
       }
       case 4: {
-        Layer& layer = G().layers[static_cast<std::size_t>(active)];
+        Layer& layer = CurrentDocument().layers[static_cast<std::size_t>(active)];
         layer.visible = static_cast<std::int8_t>(1 - layer.visible);
         break;
       }

@@ -10,6 +10,7 @@
 #include <future>
 
 #include "app/language.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/file_messages.h"
@@ -128,7 +129,7 @@ TEST_F(FileFailuresTest, EveryReadAndWriteFailureSaysWhy) {
     EXPECT_NE(text.find("\n(" + c.reason + ")"), std::string::npos) << c.name << ": " << text;
   }
   EXPECT_EQ(Contents(Path("locked.ora")), "keep me");
-  EXPECT_EQ(G().docName, "Untitled");
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
 }
 
 TEST_F(FileFailuresTest, TheReasonIsInTheInterfacesLanguage) {

@@ -16,6 +16,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/export_job.h"
 #include "io/save_job.h"
 #include "platform/codecs/picture.h"
@@ -38,8 +39,8 @@ class IoTest : public ::testing::Test {
     LoadShippedLanguage("fr");  // the boxes' texts are checked in French
     InstallCanvasScreen();      // as start-up does: the canvas's changes go to the canvas control
     InstallDocumentView();
-    G().docWidth = 40;
-    G().docHeight = 30;
+    CurrentDocument().width = 40;
+    CurrentDocument().height = 30;
     ResetCanvasSurface(40, 30);
     AddLayer();  // Layer1, image 501, active, transparent
     folder = std::filesystem::temp_directory_path() / ("colvaro_io_" + std::to_string(::getpid()) + "_" +

@@ -10,6 +10,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/workspace.h"
 #include "paint/dab.h"
 #include "paint/dab_reference.h"
 #include "paint/eraser.h"
@@ -24,8 +25,8 @@ class DabTest : public PaintTest {
   void SetUp() override {
     PaintTest::SetUp();
     GlobalState& g = G();
-    g.docWidth = 120;
-    g.docHeight = 90;
+    CurrentDocument().width = 120;
+    CurrentDocument().height = 90;
     g.canvasMargin = 20;
     g.mouseInDocument = 1;
     g.tool = 1;
@@ -45,20 +46,17 @@ class DabTest : public PaintTest {
 
   // `count` transparent layers 501.., the active one the `active`-th (0-based).
   void SetLayers(int count, int active) {
-    GlobalState& g = G();
-    g.layers.clear();
+    CurrentDocument().layers.clear();
     for (int n = 1; n <= count; ++n) {
       Layer layer;
-      layer.rowControl = 500 + n;
       layer.name = "Layer" + std::to_string(n);
       layer.imageNumber = 500 + n;
-      layer.position = static_cast<std::uint16_t>(n);
-      g.layers.push_back(layer);
-      ASSERT_TRUE(CreateImage(500 + n, g.docWidth, g.docHeight, 32));
+      CurrentDocument().layers.push_back(layer);
+      ASSERT_TRUE(CreateImage(500 + n, CurrentDocument().width, CurrentDocument().height, 32));
       for (Color& c : GetImage(500 + n)->pixels) c = 0;
     }
-    g.activeLayerImage = static_cast<std::uint16_t>(501 + active);
-    ResetCanvasSurface(g.docWidth, g.docHeight);
+    CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(501 + active);
+    ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
     MarkCanvasAll();
     RedrawCanvas();
   }
@@ -66,6 +64,7 @@ class DabTest : public PaintTest {
   // Everything a dab may change.
   struct Snapshot {
     GlobalState state;
+    Document document;
     std::map<ImageNumber, Image> images;
     Image canvas;
     int nextDraw = 0;
@@ -73,6 +72,7 @@ class DabTest : public PaintTest {
   Snapshot Take() {
     Snapshot s;
     s.state = G();
+    s.document = CurrentDocument();
     for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) {
       if (const Image* image = GetImage(n)) s.images[n] = *image;
     }
@@ -81,6 +81,7 @@ class DabTest : public PaintTest {
   }
   void Restore(const Snapshot& s) {
     G() = s.state;
+    CurrentDocument() = s.document;
     for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) FreeImage(n);
     for (const auto& [n, image] : s.images) PutImage(n, image);
     MarkCanvasAll();
@@ -118,7 +119,7 @@ class DabTest : public PaintTest {
     EXPECT_EQ(a.state.mixedColor, b.state.mixedColor) << what;
     EXPECT_EQ(a.state.sampledColor, b.state.sampledColor) << what;
     EXPECT_EQ(a.state.sampledRed, b.state.sampledRed) << what;
-    EXPECT_EQ(a.state.documentModified, b.state.documentModified) << what;
+    EXPECT_EQ(a.document.modified, b.document.modified) << what;
   }
 
   // The scroll-area point (x, y) of the 100 % view as a document point.
@@ -126,10 +127,10 @@ class DabTest : public PaintTest {
     const int half = G().canvasMargin / 2;
     return {static_cast<float>(x - half), static_cast<float>(y - half)};
   }
-  static DabTarget Target() { return {G().activeLayerImage, nullptr, &PointerColourSampler()}; }
+  static DabTarget Target() { return {CurrentDocument().activeLayerImage, nullptr, &PointerColourSampler()}; }
   // What the dispatcher does with a dab's change; `mark`: the incremental redraw.
   static void Apply(const DabChange& change, bool mark) {
-    if (!change.covered.Empty()) G().documentModified = true;
+    if (!change.covered.Empty()) CurrentDocument().modified = true;
     if (mark) {
       MarkCanvasDirty(change.changed);
       RefreshCanvas();

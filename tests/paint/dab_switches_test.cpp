@@ -7,6 +7,7 @@
 
 #include "app/app_settings.h"
 #include "dab_fixture.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab_reference.h"
 #include "paint/dab_spacing.h"
@@ -219,7 +220,7 @@ TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
   };
   const auto reference = [&] {
     const OwnPixelSampler sampler;
-    const DabTarget target{g.activeLayerImage, nullptr, &sampler};
+    const DabTarget target{CurrentDocument().activeLayerImage, nullptr, &sampler};
     const StrokeSettings settings = CurrentStrokeSettings();
     const auto place = [&](const StrokePoint& p) {
       Apply(PaintDabReference(target, settings, {{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure}),

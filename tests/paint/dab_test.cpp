@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dab_fixture.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/stroke.h"
 
@@ -43,7 +44,7 @@ TEST_F(DabTest, StrokesEqualTheStraightforwardDab) {
     g.brushHeightPercent = static_cast<std::int8_t>(c.heightPercent);
     g.brushAlpha = static_cast<std::uint8_t>(c.alpha);
     g.viscosity = static_cast<std::int16_t>(c.viscosity);
-    if (c.layers > 1) g.layers[0].opacity = 180;
+    if (c.layers > 1) CurrentDocument().layers[0].opacity = 180;
     // Something already on the layers, so the blend meets painted pixels.
     RandomSeed(7);
     Stroke(Dab, 6)();
@@ -86,7 +87,7 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   EXPECT_EQ(layer.At(45, 35), RGBA(12, 34, 56, 255));  // the 11 x 11 stamp is centred
   EXPECT_EQ(layer.At(44, 40), 0u);
   EXPECT_EQ(layer.At(56, 40), 0u);
-  EXPECT_TRUE(g.documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   g.brushAlpha = 128;  // prepared 128, stamped floor(128 * 128 / 255) = 64
   PrepareBrush();
   Dab(30, 30);
@@ -132,9 +133,9 @@ TEST_F(DabTest, StampPartlyOutsideIsClipped) {
   int painted = 0;
   for (Color c : GetImage(501)->pixels) painted += Alpha(c) != 0;
   EXPECT_EQ(painted, 36);
-  g.documentModified = false;
+  CurrentDocument().modified = false;
   Dab(-100, -100);  // wholly outside
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
 }
 
 TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
@@ -236,21 +237,21 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
 
 TEST_F(DabTest, NothingActsOnAMissingImage) {
   GlobalState& g = G();
-  g.activeLayerImage = 509;  // no such layer image
+  CurrentDocument().activeLayerImage = 509;  // no such layer image
   Dab(50, 50);
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_TRUE(IsImage(img::kPreparedBrush));  // the rest of the call ran
-  g.activeLayerImage = 501;
+  CurrentDocument().activeLayerImage = 501;
   g.brushSize = 0;  // the prepared brush and the dab disappear
   PrepareBrush();
   Dab(50, 50);
   Dab(50, 50);
   EXPECT_FALSE(IsImage(img::kDab));
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   g.brushSize = 20;
   PrepareBrush();
   Dab(50, 50);
-  EXPECT_TRUE(g.documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
 }
 
 }  // namespace

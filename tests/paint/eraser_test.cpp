@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dab_fixture.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 
 namespace colvaro::testing {
@@ -38,7 +39,7 @@ TEST_F(EraserTest, StrokesEqualTheFilterPath) {
   };
   for (const Case& c : cases) {
     SetLayers(c.layers, c.layers - 1);
-    for (const Layer& layer : G().layers) {
+    for (const Layer& layer : CurrentDocument().layers) {
       for (Color& p : GetImage(layer.imageNumber)->pixels) p = RGBA(10, 20, 30, 200);
     }
     GlobalState& g = G();
@@ -72,7 +73,7 @@ TEST_F(EraserTest, CircleErasesTheSameDiscWhateverTheBrush) {
     EXPECT_EQ(Alpha(GetImage(501)->At(55, 20)), 255u);  // 25 + 400
     EXPECT_EQ(Alpha(GetImage(501)->At(50, 19)), 255u);
     EXPECT_EQ(GetImage(501)->At(50, 40) & 0xFFFFFFu, RGB(10, 20, 30));
-    EXPECT_TRUE(g.documentModified);
+    EXPECT_TRUE(CurrentDocument().modified);
   }
 }
 
@@ -104,12 +105,12 @@ TEST_F(EraserTest, ErasingATransparentLayerOrOutsideIt) {
   Erase(60, 50);
   EXPECT_EQ(CountAlpha(0), 120 * 90);
   EXPECT_EQ(GetImage(501)->At(50, 40), RGBA(10, 20, 30, 0));
-  g.documentModified = false;
+  CurrentDocument().modified = false;
   Erase(-200, -200);
-  EXPECT_FALSE(g.documentModified);
-  g.activeLayerImage = 777;
+  EXPECT_FALSE(CurrentDocument().modified);
+  CurrentDocument().activeLayerImage = 777;
   Erase(60, 50);  // no layer image: nothing, no failure
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -59,8 +60,8 @@ class AdjustDialogsTest : public ShellTest {
 
 TEST_F(AdjustDialogsTest, AHiddenOrLockedLayerIsRefused) {
   for (int hidden = 0; hidden < 2; ++hidden) {
-    G().layers[0].visible = hidden ? 0 : 1;
-    G().layers[0].locked = hidden ? 0 : 1;
+    CurrentDocument().layers[0].visible = hidden ? 0 : 1;
+    CurrentDocument().layers[0].locked = hidden ? 0 : 1;
     for (MenuItemNumber command = 182; command <= 188; ++command) {
       tk->requests.clear();
       Command(command);
@@ -74,12 +75,12 @@ TEST_F(AdjustDialogsTest, AHiddenOrLockedLayerIsRefused) {
 }
 
 TEST_F(AdjustDialogsTest, NegativeAppliesAtOnceAndShows) {
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   Command(187);
   EXPECT_EQ(Layer1().At(120, 110), RGBA(255 - 120, 55, 215, 255));
   EXPECT_EQ(Layer1().At(260, 110), RGBA(255 - 260 % 256, 55, 215, 128));
   EXPECT_EQ(Layer1().At(5, 5), RGBA(255, 255, 255, 0));  // transparent black: the colour negated, alpha kept
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectCanvasShowsTheLayers();
   EXPECT_TRUE(tk->requests.empty());
   // One undo step: back bit for bit, and forward again.
@@ -134,7 +135,7 @@ TEST_F(AdjustDialogsTest, OkKeepsTheAdjustmentShown) {
   expected.balance[2][0] = 80;
   Image adjusted;
   ApplyAdjustment(expected, Image{Layer1().width, Layer1().height, 32, original}, adjusted);
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   RunScript(185, {[&] { Click(1130); },                             // shadows
                   [&] { Slide(1117, -60); }, [&] { Click(1132); },  // highlights
                   [&] { Slide(1111, 80); },
@@ -143,7 +144,7 @@ TEST_F(AdjustDialogsTest, OkKeepsTheAdjustmentShown) {
                     Click(ctl::kDialogOk);
                   }});
   EXPECT_EQ(Layer1().pixels, adjusted.pixels);
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectCanvasShowsTheLayers();
   // The previews left no step of their own: one undo gives the layer back.
   Command(40);

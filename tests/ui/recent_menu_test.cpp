@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/startup.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/save_job.h"
 #include "ui/shell_fixture.h"
 
@@ -65,7 +66,7 @@ TEST_F(RecentMenuTest, TheNewestSavedOrOpenedComesFirstAndEachEntryOpensItsDocum
   AddLayer();
   Command(221);  // b.ora
   EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [b.ora]");
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   EXPECT_EQ(Shown(), (std::vector<std::string>{Caption("b.ora"), Caption("a.ora")}));
 
   // A document that has gone is taken off the list, with a word.
@@ -106,9 +107,9 @@ TEST_F(RecentMenuTest, TheCommandLinesDocumentIsOpenedAfterStartUp) {
   SaveAs("start.ora");
   AddLayer();
   AddLayer();
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   OpenStartDocument({Path("start.ora")});
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [start.ora]");
 
   // A name given in the working folder is taken exactly: another case is another file.
@@ -117,9 +118,9 @@ TEST_F(RecentMenuTest, TheCommandLinesDocumentIsOpenedAfterStartUp) {
   ASSERT_EQ(tk->requests.size(), 1u);
   EXPECT_EQ(tk->requests[0].title, "Erreur");
   AddLayer();
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   OpenStartDocument({"start.ora"});
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
 
   tk->requests.clear();
   OpenStartDocument({Path("missing.ora")});

@@ -16,6 +16,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "app/startup.h"
+#include "document/workspace.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "support/fake_toolkit.h"
@@ -109,7 +110,7 @@ inline Event GuardedToolkit::WaitEvent() {
   ++emptyWaits;
   if (emptyWaitsOut) ++*emptyWaitsOut;
   if (emptyWaits > 20) {
-    G().documentModified = false;
+    CurrentDocument().modified = false;
     G().quitRequested = 1;
   }
   Event e;
@@ -181,7 +182,7 @@ inline bool ShellTest::CanvasPointAt(int wx, int wy, int& cx, int& cy) {
   if (area == nullptr || wx < ox || wy < oy || wx >= ox + area->w || wy >= oy + area->h) return false;
   cx = wx - ox + tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX) - G().canvasMargin / 2;
   cy = wy - oy + tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY) - G().canvasMargin / 2;
-  return cx >= 0 && cy >= 0 && cx < G().docWidth && cy < G().docHeight;
+  return cx >= 0 && cy >= 0 && cx < CurrentDocument().width && cy < CurrentDocument().height;
 }
 
 inline void ShellTest::Send(const Event& e) { HandleEvent(e); }

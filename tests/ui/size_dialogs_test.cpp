@@ -10,6 +10,7 @@
 
 #include "app/language.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -34,8 +35,8 @@ class SizeDialogsTest : public ShellTest {
   }
 
   void ExpectShownSize(int w, int h) {
-    EXPECT_EQ(G().docWidth, w);
-    EXPECT_EQ(G().docHeight, h);
+    EXPECT_EQ(CurrentDocument().width, w);
+    EXPECT_EQ(CurrentDocument().height, h);
     EXPECT_EQ(GetImage(501)->width, w);
     EXPECT_EQ(GetImage(501)->height, h);
     EXPECT_EQ(tk->Find(ctl::kCanvas)->w, w);
@@ -49,7 +50,7 @@ class SizeDialogsTest : public ShellTest {
 
 TEST_F(SizeDialogsTest, ImageSizeKeepsTheRatioWhileTypedAndScalesOnOk) {
   for (const MenuItemNumber command : {81, 83}) {
-    const int w = G().docWidth, h = G().docHeight;
+    const int w = CurrentDocument().width, h = CurrentDocument().height;
     RunScript(command, {[&] {
                           ASSERT_TRUE(tk->IsWindow(command));
                           EXPECT_EQ(tk->WindowTitle(command), LookUpText(command == 81 ? "ImageSize" : "ResizeImage"));
@@ -76,7 +77,7 @@ TEST_F(SizeDialogsTest, ImageSizeKeepsTheRatioWhileTypedAndScalesOnOk) {
 }
 
 TEST_F(SizeDialogsTest, CanvasSizeWithAnAnchorAndRefusals) {
-  const int w = G().docWidth, h = G().docHeight;
+  const int w = CurrentDocument().width, h = CurrentDocument().height;
   // The bottom-right anchor: the painted corner moves by the growth.
   RunScript(82, {[&] {
                    EXPECT_EQ(tk->WindowTitle(82), LookUpText("CanvasSize"));

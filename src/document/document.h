@@ -1,0 +1,43 @@
+// A document: its size, its layer stack (bottom first) with the active layer,
+// its name and file, and whether it changed since it was last kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/layer.h"
+
+namespace colvaro {
+
+class Document {
+ public:
+  using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+  std::int16_t width = 2000;
+  std::int16_t height = 2000;
+  std::vector<Layer> layers;  // bottom first
+  std::uint16_t activeLayerImage = 500;
+  std::string name = "Untitled";  // at most 40 characters
+  std::string path;               // the file it was opened from or last saved to ("": none)
+  // Set by every change of a layer's pixels (dab, erase, clear, import) and
+  // cleared by a successful save or export: the quit commands ask before
+  // throwing it away.
+  bool modified = false;
+  // The attributes of the opened OpenRaster file's <image> and outer <stack>
+  // that the program has no use for, written back as they came.
+  Attributes otherImageAttributes;
+  Attributes otherStackAttributes;
+
+  // The active layer's place in `layers`, or layers.size() when none is active.
+  std::size_t ActiveIndex() const;
+  Layer* ActiveLayer();
+  const Layer* ActiveLayer() const;
+  // The active layer is shown and not locked: a stroke may change it.
+  bool ActiveLayerPaintable() const;
+  Layer* FindLayer(std::int32_t imageNumber);
+};
+
+}  // namespace colvaro

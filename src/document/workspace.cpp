@@ -1,0 +1,30 @@
+#include "document/workspace.h"
+
+#include <memory>
+#include <vector>
+
+namespace colvaro {
+
+namespace {
+
+struct Workspace {
+  std::vector<std::unique_ptr<Document>> open;
+  std::size_t current = 0;
+};
+
+Workspace& Open() {
+  static Workspace workspace;
+  if (workspace.open.empty()) workspace.open.push_back(std::make_unique<Document>());
+  return workspace;
+}
+
+}  // namespace
+
+Document& CurrentDocument() {
+  Workspace& w = Open();
+  return *w.open[w.current];
+}
+
+void ResetCurrentDocument() { CurrentDocument() = Document{}; }
+
+}  // namespace colvaro
