@@ -11,6 +11,7 @@
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -64,13 +65,13 @@ void BM_AdjustPreview(benchmark::State& state) {
   ResetCanvasSurface(2000, 2000);
   for (int i = 0; i < 3; ++i) AddLayer();
   for (int i = 0; i < 3; ++i) {
-    PutImage(501 + i, bench::PaintedPicture(2000, 2000, 100 + i, i == 0 ? 0 : 200));
+    *LayerImage(501 + i) = bench::PaintedPicture(2000, 2000, 100 + i, i == 0 ? 0 : 200);
   }
-  CurrentDocument().activeLayerImage = 502;
-  const Image kept = *GetImage(502);
+  SetActivePlace(502);
+  const Image kept = *LayerImage(502);
   const Adjustment a = Setting(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    ApplyAdjustment(a, kept, *GetImage(502));
+    ApplyAdjustment(a, kept, *LayerImage(502));
     MarkCanvasAll();
     RedrawCanvas();
   }

@@ -22,6 +22,7 @@
 #include "platform/image.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -59,7 +60,7 @@ void BuildDocument(int layers, int activeIndex, Content content) {
     FillLayer(*ActiveLayerImage(), content, rng);
     CurrentDocument().layers.back().opacity = i % 2 ? 230 : 255;
   }
-  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(501 + activeIndex);
+  SetActivePlace(static_cast<std::uint16_t>(501 + activeIndex));
   MarkCanvasAll();
   RedrawCanvas();
 }
@@ -106,7 +107,7 @@ void BM_RedrawAfterSelectAndDab(benchmark::State& state) {
   bool top = true;
   for (auto _ : state) {
     top = !top;
-    CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(501 + (top ? layers - 1 : layers / 2));
+    SetActivePlace(static_cast<std::uint16_t>(501 + (top ? layers - 1 : layers / 2)));
     MarkCanvasDirty({700, 800, 425, 425});
     RedrawCanvas();
   }
@@ -140,7 +141,7 @@ void BM_RedrawFullAgainstBound(benchmark::State& state) {
   BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<Content>(state.range(2)));
   std::vector<const Image*> layers;
-  for (const Layer& layer : CurrentDocument().layers) layers.push_back(GetImage(layer.imageNumber));
+  for (const Layer& layer : CurrentDocument().layers) layers.push_back(&layer.pixels);
   Image a, b;
   MakeImage(a, CurrentDocument().width, CurrentDocument().height, 24);
   MakeImage(b, CurrentDocument().width, CurrentDocument().height, 24);

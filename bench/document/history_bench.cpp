@@ -18,6 +18,7 @@
 #include "paint/dab.h"
 #include "platform/drawing.h"
 #include "platform/random.h"
+#include "support/layer_places.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
 
@@ -35,7 +36,7 @@ void SetUpDocument() {
   ClearHistory();
   for (int n = 0; n < 5; ++n) AddLayer();
   for (int n = 1; n < 5; ++n) {
-    Drawing bands(*GetImage(img::kFirstLayer + n));
+    Drawing bands(*LayerImage(500 + n));
     for (int y = n * 37; y < CurrentDocument().height; y += 180)
       bands.Box(0, y, CurrentDocument().width, 70, RGBA(40 * n, 120, 200 - 30 * n, 150));
   }

@@ -26,6 +26,7 @@
 #include "platform/codecs/png_reference.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -44,7 +45,7 @@ void SetUpPainting(const std::string& path) {
   ResetCanvasSurface(2000, 2000);
   for (int i = 0; i < 5; ++i) {
     AddLayer();
-    *GetImage(CurrentDocument().activeLayerImage) =
+    *LayerImage(ActivePlace()) =
         i == 0 ? bench::PaintedPicture(2000, 2000) : bench::PaintedPicture(2000, 2000, 777u * i, 200);
   }
   MarkCanvasAll();

@@ -23,6 +23,7 @@
 #include "platform/codecs/picture.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -44,7 +45,7 @@ void SetUpDocument(int layers, const std::string& path) {
   FreeAllImages();
   for (int i = 0; i < layers; ++i) {
     AddLayer();
-    Image* image = GetImage(CurrentDocument().activeLayerImage);
+    Image* image = LayerImage(ActivePlace());
     *image = i == 0 ? bench::PaintedPicture(2000, 2000) : bench::PaintedPicture(2000, 2000, 777u * i, 200);
   }
   Tk().SetModalResponder([path](const ModalRequest& r) -> ModalAnswer {

@@ -26,6 +26,7 @@
 #include "io/save_job.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -44,7 +45,7 @@ void SetUpLayers(const benchmark::State& state, const std::string& path) {
   ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   for (int i = 0; i < layers; ++i) {
     AddLayer();
-    Image& image = *GetImage(CurrentDocument().activeLayerImage);
+    Image& image = *LayerImage(ActivePlace());
     std::fill(image.pixels.begin(), image.pixels.end(), RGBA(0, 0, 0, 0));
     const int top = (i * 37) % std::max(1, image.height - 64);
     for (int y = top; y < top + 64 && y < image.height; ++y) {

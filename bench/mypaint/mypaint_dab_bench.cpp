@@ -24,6 +24,7 @@ extern "C" {
 #include "paint/mix.h"
 #include "paint/stroke.h"
 #include "platform/image.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro {
@@ -65,12 +66,9 @@ void SetUpBesideLibMyPaint(bool randomSize) {
   FreeAllImages();
   ResetGlobalState();
   GlobalState& g = G();
-  Layer layer;
-  layer.name = "Layer1";
-  layer.imageNumber = 501;
-  CurrentDocument().layers.push_back(layer);
-  CreateImage(501, CurrentDocument().width, CurrentDocument().height, 32);
-  CurrentDocument().activeLayerImage = 501;
+  MakeLayers(1);
+  for (Color& c : LayerImage(501)->pixels) c = RGBA(0, 0, 0, 255);  // as a new image of the store
+  SetActivePlace(501);
   bench::SetUpPainting();
   g.fixedSize = randomSize ? 0 : 1;
   ForgetDabShapes();
@@ -112,7 +110,7 @@ void BM_DabAloneBesideLibMyPaint(benchmark::State& state) {
   GlobalState& g = G();
   const PointerSampler sampler;
   Stroke stroke;
-  stroke.Begin(CurrentDocument().activeLayerImage, CurrentStrokeSettings(), nullptr, &sampler);
+  stroke.Begin(CurrentDocument().activeLayer, *LayerImage(ActivePlace()), CurrentStrokeSettings(), nullptr, &sampler);
   Places places;
   int x = 0, y = 0;
   for (auto _ : state) {

@@ -27,6 +27,7 @@
 #include "platform/blend_alpha_reference.h"
 #include "platform/image_load.h"
 #include "platform/random.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro {
@@ -42,13 +43,9 @@ using bench::Pointer;
 void SetUpDocument(int layers, int activeIndex = -1) {
   FreeAllImages();
   ResetGlobalState();
+  MakeLayers(layers);
   for (int n = 1; n <= layers; ++n) {
-    Layer layer;
-    layer.name = "Layer" + std::to_string(n);
-    layer.imageNumber = 500 + n;
-    CurrentDocument().layers.push_back(layer);
-    CreateImage(500 + n, CurrentDocument().width, CurrentDocument().height, 32);
-    Image& image = *GetImage(500 + n);
+    Image& image = *LayerImage(500 + n);
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
         const bool painted = (x / 100 + y / 100 + n) % 2 == 0;
@@ -56,13 +53,13 @@ void SetUpDocument(int layers, int activeIndex = -1) {
       }
     }
   }
-  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(501 + (activeIndex < 0 ? layers - 1 : activeIndex));
+  SetActivePlace(501 + (activeIndex < 0 ? layers - 1 : activeIndex));
   bench::SetUpPainting();
 }
 
 // The same step the straightforward way.
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
-  const DabTarget target{CurrentDocument().activeLayerImage, nullptr, &PointerColourSampler()};
+  const DabTarget target{CurrentDocument().activeLayer, nullptr, &PointerColourSampler(), LayerImage(ActivePlace())};
   const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
   if (G().tool == 1) {
     PaintDabReference(target, CurrentStrokeSettings(), spec);
@@ -196,7 +193,7 @@ BENCHMARK(BM_StepResizeStraightforward)->Unit(benchmark::kMicrosecond);
 void BM_StepRotateAndStamp(benchmark::State& state) {
   SetUpDocument(1);
   ResizeBrush();
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   Rotator rotator;
   int i = 0;
   for (auto _ : state) {
@@ -267,7 +264,7 @@ void BM_StepStampStraightforward(benchmark::State& state) {
   ResizeBrush();
   Image turned;
   RotateImage(*GetImage(img::kDab), 37.0f, turned);
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   int i = 0;
   for (auto _ : state) {
     const int x = 200 + (i++ * 4) % 1500;
@@ -280,7 +277,7 @@ void BM_StepStampFast(benchmark::State& state) {
   ResizeBrush();
   Image turned;
   RotateImage(*GetImage(img::kDab), 37.0f, turned);
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   int i = 0;
   for (auto _ : state) {
     const int x = 200 + (i++ * 4) % 1500;

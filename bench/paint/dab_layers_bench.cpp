@@ -21,6 +21,7 @@
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "paint/dab.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -95,7 +96,7 @@ void SetUpStack(int count, int active) {
     AddLayer();
     *ActiveLayerImage() = PaintingLayers()[static_cast<std::size_t>(i)];
   }
-  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(501 + active);
+  SetActivePlace(static_cast<std::uint16_t>(501 + active));
   bench::SetUpPainting();
 }
 
@@ -145,7 +146,7 @@ void BM_DabAfterSwitch(benchmark::State& state) {
   for (auto _ : state) {
     if (mode == 2) {
       upper = !upper;
-      CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(upper ? 511 : 506);
+      SetActivePlace(static_cast<std::uint16_t>(upper ? 511 : 506));
     }
     pointer.Next(x, y);
     TickViscosity();

@@ -15,6 +15,7 @@
 #include "paint/mix.h"
 #include "platform/image.h"
 #include "platform/resize.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro {
@@ -26,16 +27,12 @@ void SetUpRandomSize(int size, bool ahead) {
   FreeAllImages();
   ResetGlobalState();
   GlobalState& g = G();
-  Layer layer;
-  layer.name = "Layer1";
-  layer.imageNumber = 501;
-  CurrentDocument().layers.push_back(layer);
-  CreateImage(501, CurrentDocument().width, CurrentDocument().height, 32);
-  Image& image = *GetImage(501);
+  MakeLayers(1);
+  Image& image = *LayerImage(501);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) image.Row(y)[x] = (x / 100 + y / 100) % 2 == 0 ? RGBA(90, 60, 30, 160) : 0;
   }
-  CurrentDocument().activeLayerImage = 501;
+  SetActivePlace(501);
   bench::SetUpPainting();
   g.brushSize = static_cast<std::uint16_t>(size);
   g.fixedSize = 0;

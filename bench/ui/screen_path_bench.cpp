@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/random.h"
+#include "support/layer_places.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"
@@ -199,7 +200,7 @@ void BM_BareDab(benchmark::State& state) {
   }
   Pointer pointer{Viewport(), state.range(2) != 0};
   const StrokeSettings settings = CurrentStrokeSettings();
-  const DabTarget target{CurrentDocument().activeLayerImage, nullptr, &PointerColourSampler()};
+  const DabTarget target{CurrentDocument().activeLayer, nullptr, &PointerColourSampler(), LayerImage(ActivePlace())};
   const CanvasView view = ProgramView();
   auto next = [&] {
     const QPoint p = pointer.Next();

@@ -112,17 +112,17 @@ Stack CurrentStack() {
   Stack stack;
   bool activeSeen = false;
   for (const Layer& layer : CurrentDocument().layers) {
-    const bool active = !activeSeen && layer.imageNumber == CurrentDocument().activeLayerImage;
+    const bool active = !activeSeen && layer.id == CurrentDocument().activeLayer;
     if (active) {
       activeSeen = true;
       stack.split = stack.shown.size();
     }
     if (layer.visible != 1 || layer.opacity == 0) continue;
-    const Image* image = GetImage(layer.imageNumber);
-    if (image == nullptr || image->pixels.empty()) continue;
+    const Image* image = &layer.pixels;
+    if (image->pixels.empty()) continue;
     if (active) stack.active = stack.shown.size();
-    stack.shown.push_back({layer.imageNumber, image->pixels.data(), image->width, image->height, layer.opacity,
-                           ValidBlendMode(layer.blendMode)});
+    stack.shown.push_back(
+        {layer.id, image->pixels.data(), image->width, image->height, layer.opacity, ValidBlendMode(layer.blendMode)});
   }
   if (!activeSeen) stack.split = stack.shown.size();
   return stack;
@@ -456,7 +456,7 @@ void ResetCanvasSurface(int width, int height) {
   c.unreported.Clear();
 }
 
-void MarkCanvasDirty(const Rect& documentRect) { MarkCanvasDirty(documentRect, CurrentDocument().activeLayerImage); }
+void MarkCanvasDirty(const Rect& documentRect) { MarkCanvasDirty(documentRect, CurrentDocument().activeLayer); }
 
 void MarkCanvasDirty(const Rect& documentRect, ImageNumber layer) {
   if (documentRect.Empty()) return;

@@ -20,8 +20,7 @@ void ComposeReference(Image& canvas) {
   Drawing(canvas).Box(0, 0, width, height, RGB(255, 255, 255));
   for (const Layer& layer : CurrentDocument().layers) {
     if (layer.visible != 1 || layer.opacity == 0) continue;
-    const Image* image = GetImage(layer.imageNumber);
-    if (image == nullptr) continue;
+    const Image* image = &layer.pixels;
     const Rect area = Intersect(image->Bounds(), canvas.Bounds());
     for (int y = area.y; y < area.y + area.h; ++y) {
       for (int x = area.x; x < area.x + area.w; ++x) {

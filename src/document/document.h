@@ -1,5 +1,6 @@
-// A document: its size, its layer stack (bottom first) with the active layer,
-// its name and file, and whether it changed since it was last kept.
+// A document: its size, its layer stack (bottom first, each layer owning its
+// pixels) with the active layer, its name and file, and whether it changed
+// since it was last kept. A plain value: any number of them may exist.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,8 @@ class Document {
 
   std::int16_t width = 2000;
   std::int16_t height = 2000;
-  std::vector<Layer> layers;  // bottom first
-  std::uint16_t activeLayerImage = 500;
+  std::vector<Layer> layers;      // bottom first
+  LayerId activeLayer = 0;        // 0: none
   std::string name = "Untitled";  // at most 40 characters
   std::string path;               // the file it was opened from or last saved to ("": none)
   // Set by every change of a layer's pixels (dab, erase, clear, import) and
@@ -31,13 +32,22 @@ class Document {
   Attributes otherImageAttributes;
   Attributes otherStackAttributes;
 
+  // A layer id this document has not given yet.
+  LayerId NewLayerId() { return nextLayerId_++; }
+
   // The active layer's place in `layers`, or layers.size() when none is active.
   std::size_t ActiveIndex() const;
   Layer* ActiveLayer();
   const Layer* ActiveLayer() const;
   // The active layer is shown and not locked: a stroke may change it.
   bool ActiveLayerPaintable() const;
-  Layer* FindLayer(std::int32_t imageNumber);
+  Layer* FindLayer(LayerId id);
+  const Layer* FindLayer(LayerId id) const;
+  // The pixels of layer `id`, or nullptr without such a layer.
+  Image* PixelsOf(LayerId id);
+
+ private:
+  LayerId nextLayerId_ = 1;
 };
 
 }  // namespace colvaro

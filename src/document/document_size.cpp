@@ -20,8 +20,10 @@ namespace {
 void ReplaceLayers(std::vector<Image>& images, int width, int height) {
   const HistoryStep step;
   for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
-    BeforeLayerReplaced(CurrentDocument().layers[i].imageNumber);
-    PutImage(CurrentDocument().layers[i].imageNumber, std::move(images[i]));
+    Layer& layer = CurrentDocument().layers[i];
+    BeforeLayerReplaced(layer.id);
+    PixelsLeaving(layer.pixels);
+    layer.pixels = std::move(images[i]);
   }
   CurrentDocument().width = static_cast<std::int16_t>(width);
   CurrentDocument().height = static_cast<std::int16_t>(height);
@@ -44,8 +46,7 @@ bool ResizeDocument(int width, int height) try {
   std::vector<Image> images;
   for (const Layer& layer : CurrentDocument().layers) {
     Image scaled;
-    const Image* image = GetImage(layer.imageNumber);
-    if (image == nullptr || !ResizePictureData(*image, scaled, width, height)) return false;
+    if (!ResizePictureData(layer.pixels, scaled, width, height)) return false;
     images.push_back(std::move(scaled));
   }
   ReplaceLayers(images, width, height);
@@ -60,9 +61,9 @@ bool ResizeCanvas(int width, int height, int anchor) try {
   // All the new images first: one that cannot be made leaves the document as it was.
   std::vector<Image> images;
   for (const Layer& layer : CurrentDocument().layers) {
-    const Image* image = GetImage(layer.imageNumber);
+    const Image* image = &layer.pixels;
     Image moved;
-    if (image == nullptr || !MakeImage(moved, width, height, 32)) return false;
+    if (!MakeImage(moved, width, height, 32)) return false;
     std::fill(moved.pixels.begin(), moved.pixels.end(), RGBA(0, 0, 0, 0));
     const int dx = AnchorOffset(image->width, width, anchor % 3);
     const int dy = AnchorOffset(image->height, height, anchor / 3);

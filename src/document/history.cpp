@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/layer_snapshot.h"
 #include "document/layer_stack_state.h"
@@ -18,26 +17,28 @@ namespace colvaro {
 
 namespace {
 
-// Where one pixel buffer was before the step and where it is after it (0:
-// not in the document). The step holds the image while it is on the side
-// where the document has none: a removed layer's after the step, an added
-// one's before it.
+// A layer whose pixel buffer the step exchanges as a whole: one it removed
+// (in `before` only), added (in `after` only) or replaced (in both, another
+// buffer after it). `held` is the image of the side the document is not on:
+// a removed layer's after the step, an added one's before it, a replaced
+// one's other image.
 struct Journey {
-  ImageNumber before = 0;
-  ImageNumber after = 0;
+  LayerId layer = 0;
+  bool before = false;
+  bool after = false;
   std::optional<Image> held;
 };
 
 struct Step {
   LayerStackState before, after;
-  std::vector<std::pair<ImageNumber, LayerTiles>> tiles;  // by image number after the step
+  std::vector<std::pair<LayerId, LayerTiles>> tiles;
   std::vector<Journey> journeys;
   std::uint32_t mergeKey = 0;
   std::uint64_t bytes = 0;
 };
 
 struct Touched {
-  ImageNumber image = 0;
+  LayerId layer = 0;
   const Color* buffer = nullptr;
   LayerTiles tiles;
 };
@@ -45,9 +46,10 @@ struct Touched {
 struct OpenStep {
   int depth = 0;
   Step step;
-  std::vector<std::pair<ImageNumber, const Color*>> buffers;  // the layers' buffers when the step began
+  std::vector<std::pair<LayerId, const Color*>> buffers;  // the layers' buffers when the step began
   std::vector<Touched> touched;
   std::vector<std::pair<const Color*, Image>> replaced;  // copies by the buffer they were taken of
+  std::vector<std::pair<LayerId, Image>> removed;        // the pixels of layers taken out
 };
 
 struct History {
@@ -67,24 +69,16 @@ History& H() {
   return history;
 }
 
-const Color* BufferOf(ImageNumber n) {
-  const Image* image = GetImage(n);
+Document& Doc() { return CurrentDocument(); }
+
+const Color* BufferOf(const Image* image) {
   return image != nullptr && !image->pixels.empty() ? image->pixels.data() : nullptr;
 }
 
-std::vector<std::pair<ImageNumber, const Color*>> LayerBuffers(const LayerStackState& stack) {
-  std::vector<std::pair<ImageNumber, const Color*>> buffers;
-  for (const Layer& layer : stack.layers) {
-    if (const Color* buffer = BufferOf(layer.imageNumber)) buffers.emplace_back(layer.imageNumber, buffer);
-  }
+std::vector<std::pair<LayerId, const Color*>> LayerBuffers(const Document& doc) {
+  std::vector<std::pair<LayerId, const Color*>> buffers;
+  for (const Layer& layer : doc.layers) buffers.emplace_back(layer.id, BufferOf(&layer.pixels));
   return buffers;
-}
-
-ImageNumber FindBuffer(const std::vector<std::pair<ImageNumber, const Color*>>& buffers, const Color* buffer) {
-  for (const auto& [n, b] : buffers) {
-    if (b == buffer) return n;
-  }
-  return 0;
 }
 
 std::uint64_t ImageBytes(const Image& image) { return sizeof(Image) + image.pixels.capacity() * sizeof(Color); }
@@ -96,23 +90,14 @@ std::uint64_t StepBytes(const Step& s) {
   return bytes;
 }
 
-// Takes the image holding `buffer` out of the store, from the numbers the
-// step knew; nothing when it is gone.
-std::optional<Image> TakeBuffer(OpenStep& open, const Color* buffer) {
+// The image as the step found it of a buffer it saw go: a copy taken when it
+// was announced as replaced, or the pixels of a layer taken out.
+std::optional<Image> TakeBuffer(OpenStep& open, LayerId id, const Color* buffer) {
   for (auto& [b, copy] : open.replaced) {
     if (b == buffer) return std::move(copy);
   }
-  auto take = [&](ImageNumber n) -> std::optional<Image> {
-    if (BufferOf(n) != buffer) return std::nullopt;
-    std::optional<Image> image(std::move(*GetImage(n)));
-    FreeImage(n);
-    return image;
-  };
-  for (const auto& b : open.buffers) {
-    if (auto image = take(b.first)) return image;
-  }
-  for (const Touched& t : open.touched) {
-    if (auto image = take(t.image)) return image;
+  for (auto& [n, pixels] : open.removed) {
+    if (n == id && BufferOf(&pixels) == buffer) return std::move(pixels);
   }
   return std::nullopt;
 }
@@ -125,69 +110,89 @@ bool Replaced(const OpenStep& open, const Color* buffer) {
 
 void FollowBuffers(OpenStep& open) {
   Step& s = open.step;
-  const auto after = LayerBuffers(s.after);
-  for (const auto& [n, buffer] : open.buffers) {
-    const ImageNumber now = Replaced(open, buffer) ? 0 : FindBuffer(after, buffer);
-    if (now == n) continue;
-    Journey j{n, now, std::nullopt};
-    if (now == 0) j.held = TakeBuffer(open, buffer);
-    s.journeys.push_back(std::move(j));
+  Document& doc = Doc();
+  for (const auto& [id, buffer] : open.buffers) {
+    const Image* now = doc.PixelsOf(id);
+    if (now == nullptr) {
+      s.journeys.push_back({id, true, false, TakeBuffer(open, id, buffer)});
+    } else if (BufferOf(now) != buffer || (buffer != nullptr && Replaced(open, buffer))) {
+      s.journeys.push_back({id, true, true, TakeBuffer(open, id, buffer)});
+    }
   }
-  for (const auto& [n, buffer] : after) {
-    if (FindBuffer(open.buffers, buffer) == 0 || Replaced(open, buffer)) s.journeys.push_back({0, n, std::nullopt});
+  for (const Layer& layer : doc.layers) {
+    const bool known = std::ranges::any_of(open.buffers, [&](const auto& b) { return b.first == layer.id; });
+    if (!known) s.journeys.push_back({layer.id, false, true, std::nullopt});
   }
 }
 
-// The touched tiles, by the number their buffer has after the step. Tiles of
-// a removed layer go back into the image the step keeps; tiles of a buffer
-// the step added are not needed (the whole image goes and comes back).
+// The touched tiles, by their layer. Tiles of a removed layer go back into
+// the image the step keeps; tiles of a buffer the step added or replaced are
+// not needed (the whole image goes and comes back).
 void PlaceTiles(OpenStep& open) {
   Step& s = open.step;
-  const auto after = LayerBuffers(s.after);
+  Document& doc = Doc();
   for (Touched& t : open.touched) {
-    ImageNumber now = BufferOf(t.image) == t.buffer ? t.image : FindBuffer(after, t.buffer);
-    const bool added = std::ranges::any_of(
-        s.journeys, [&](const Journey& j) { return j.before == 0 && j.after != 0 && BufferOf(j.after) == t.buffer; });
-    if (added) continue;
-    if (now != 0) {
-      t.tiles.Seal(*GetImage(now));
-      if (!t.tiles.Empty()) s.tiles.emplace_back(now, std::move(t.tiles));
+    Image* now = doc.PixelsOf(t.layer);
+    if (now != nullptr && BufferOf(now) == t.buffer) {
+      const bool exchanged = std::ranges::any_of(s.journeys, [&](const Journey& j) { return j.layer == t.layer; });
+      if (exchanged) continue;
+      t.tiles.Seal(*now);
+      if (!t.tiles.Empty()) s.tiles.emplace_back(t.layer, std::move(t.tiles));
       continue;
     }
     for (Journey& j : s.journeys) {
-      if (j.after == 0 && j.held && !j.held->pixels.empty() && j.held->pixels.data() == t.buffer) {
-        t.tiles.Exchange(*j.held);
-      }
+      if (j.layer == t.layer && !j.after && j.held && BufferOf(&*j.held) == t.buffer) t.tiles.Exchange(*j.held);
     }
   }
 }
 
-// Moves the buffers the step followed to the numbers of the other side.
-void MoveBuffers(Step& s, bool toBefore) {
-  std::vector<std::optional<Image>> taken(s.journeys.size());
-  for (std::size_t i = 0; i < s.journeys.size(); ++i) {
-    const ImageNumber from = toBefore ? s.journeys[i].after : s.journeys[i].before;
-    if (from == 0) continue;
-    if (Image* image = GetImage(from)) {
-      taken[i] = std::move(*image);
-      FreeImage(from);
+// The document's layers become those of `target`, each with its own pixels:
+// a layer that stays keeps its buffer, the buffers the step exchanges trade
+// places with what it holds.
+void SwitchLayers(Step& s, bool toBefore) {
+  Document& doc = Doc();
+  const LayerStackState& target = toBefore ? s.before : s.after;
+  std::vector<Layer> old = std::move(doc.layers);
+  doc.layers.clear();
+  auto current = [&old](LayerId id) -> Layer* {
+    for (Layer& layer : old) {
+      if (layer.id == id) return &layer;
+    }
+    return nullptr;
+  };
+  for (Journey& j : s.journeys) {
+    const bool leaving = toBefore ? j.after : j.before;
+    const bool coming = toBefore ? j.before : j.after;
+    Layer* layer = current(j.layer);
+    if (leaving && coming) {
+      if (layer != nullptr && j.held) std::swap(layer->pixels, *j.held);
+    } else if (leaving && layer != nullptr) {
+      j.held = std::move(layer->pixels);
     }
   }
-  for (std::size_t i = 0; i < s.journeys.size(); ++i) {
-    Journey& j = s.journeys[i];
-    const ImageNumber to = toBefore ? j.before : j.after;
-    if (to == 0) {
-      j.held = std::move(taken[i]);
-    } else if (taken[i] || j.held) {
-      PutImage(to, taken[i] ? std::move(*taken[i]) : std::move(*j.held));
-      j.held.reset();
+  for (const LayerInfo& info : target.layers) {
+    Layer layer;
+    static_cast<LayerInfo&>(layer) = info;
+    if (Layer* was = current(info.id)) {
+      layer.pixels = std::move(was->pixels);
+    } else {
+      for (Journey& j : s.journeys) {
+        if (j.layer == info.id && j.held) {
+          layer.pixels = std::move(*j.held);
+          j.held.reset();
+        }
+      }
     }
+    doc.layers.push_back(std::move(layer));
   }
+  doc.activeLayer = target.activeLayer;
+  doc.width = target.docWidth;
+  doc.height = target.docHeight;
 }
 
 void ExchangeTiles(Step& s) {
-  for (auto& [n, tiles] : s.tiles) {
-    if (Image* image = GetImage(n)) {
+  for (auto& [id, tiles] : s.tiles) {
+    if (Image* image = Doc().PixelsOf(id)) {
       tiles.ForEachTile([&](const Rect& tile) { BeforePixelsWritten(*image, tile); });
       tiles.Exchange(*image);
     }
@@ -206,8 +211,8 @@ void MarkWhatChanged(const Step& s) {
     MarkCanvasAll();
     return;
   }
-  for (const auto& [n, tiles] : s.tiles) {
-    if (n == CurrentDocument().activeLayerImage) {
+  for (const auto& [id, tiles] : s.tiles) {
+    if (id == Doc().activeLayer) {
       MarkCanvasDirty(tiles.Covered());
     } else {
       MarkCanvasAll();
@@ -243,12 +248,10 @@ void DropRedoSteps() {
 void Apply(Step& s, bool toBefore) {
   if (toBefore) {
     ExchangeTiles(s);
-    MoveBuffers(s, true);
-    RestoreLayerStack(s.before);
+    SwitchLayers(s, true);
   } else {
-    MoveBuffers(s, false);
+    SwitchLayers(s, false);
     ExchangeTiles(s);
-    RestoreLayerStack(s.after);
   }
   History& h = H();
   h.bytes -= s.bytes;
@@ -283,14 +286,14 @@ void BeginStep(std::uint32_t mergeKey) {
     h.steps.pop_back();
     --h.done;
   } else {
-    open.step.before = CaptureLayerStack();
+    open.step.before = CaptureLayerStack(Doc());
     open.step.mergeKey = mergeKey;
   }
-  open.buffers = LayerBuffers(CaptureLayerStack());
+  open.buffers = LayerBuffers(Doc());
 }
 
-void BeforeLayerChange(ImageNumber image, const Rect& rect) {
-  const Image* pixels = GetImage(image);
+void BeforeLayerChange(LayerId layer, const Rect& rect) {
+  const Image* pixels = Doc().PixelsOf(layer);
   if (pixels != nullptr) BeforePixelsWritten(*pixels, rect);  // a file being written keeps them as they are
   History& h = H();
   if (!h.open) return;
@@ -298,20 +301,20 @@ void BeforeLayerChange(ImageNumber image, const Rect& rect) {
   const Color* buffer = pixels->pixels.data();
   auto& touched = h.open->touched;
   auto it = std::ranges::find_if(touched, [&](const Touched& t) {
-    return t.image == image && t.buffer == buffer && t.tiles.Width() == pixels->width &&
+    return t.layer == layer && t.buffer == buffer && t.tiles.Width() == pixels->width &&
            t.tiles.Height() == pixels->height;
   });
   if (it == touched.end()) {
-    touched.push_back({image, buffer, LayerTiles(pixels->width, pixels->height)});
+    touched.push_back({layer, buffer, LayerTiles(pixels->width, pixels->height)});
     it = touched.end() - 1;
   }
   it->tiles.Touch(*pixels, rect);
 }
 
-void BeforeLayerReplaced(ImageNumber image) {
+void BeforeLayerReplaced(LayerId layer) {
   History& h = H();
   if (!h.open) return;
-  const Image* pixels = GetImage(image);
+  const Image* pixels = Doc().PixelsOf(layer);
   if (pixels == nullptr || pixels->pixels.empty()) return;
   const Color* buffer = pixels->pixels.data();
   OpenStep& open = *h.open;
@@ -326,15 +329,27 @@ void BeforeLayerReplaced(ImageNumber image) {
   open.replaced.emplace_back(buffer, std::move(copy));
 }
 
+void LayerRemoved(LayerId layer, Image&& pixels) {
+  History& h = H();
+  if (!h.open) {
+    PixelsLeaving(pixels);
+    return;
+  }
+  h.open->removed.emplace_back(layer, std::move(pixels));
+}
+
 void CommitStep() {
   History& h = H();
   if (!h.open || --h.open->depth > 0) return;
   OpenStep open = std::move(*h.open);
   h.open.reset();
   Step& s = open.step;
-  s.after = CaptureLayerStack();
+  s.after = CaptureLayerStack(Doc());
   FollowBuffers(open);
   PlaceTiles(open);
+  for (auto& [id, pixels] : open.removed) {
+    if (!pixels.pixels.empty()) PixelsLeaving(pixels);  // not kept by the step: gone for good
+  }
   if (s.tiles.empty() && s.journeys.empty() && SameLayerStack(s.before, s.after)) {
     h.mergeOpen = false;  // nothing changed: no step
     return;

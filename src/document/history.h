@@ -3,20 +3,18 @@
 // How an operation becomes one step (the painting code needs no other help):
 //
 //   HistoryStep step;                      // or BeginStep() ... CommitStep()
-//   BeforeLayerChange(image, rect);        // before writing any pixel of `rect`
+//   BeforeLayerChange(layer, rect);        // before writing any pixel of `rect` of layer `layer`
 //   ... change pixels, the layer list, attributes, the active layer ...
 //                                          // the step commits when it goes out of scope
 //
 // A step keeps only what it changed: the 64 x 64 tiles of layer pixels it
 // touched (copied the first time, let go at the commit when they came out
 // unchanged), the layer stack (LayerStackState) as it was and as it became,
-// and the whole images of the layers it removed or added. Pixels that move
-// to another image number (moving a layer swaps its Image with the
-// neighbour's) are followed by their buffers, so a move costs no copy. A
-// layer taken out of the list leaves its image in the store until the step
-// commits, and the step takes it from there. An image about to be replaced as
-// a whole (a resize, a new image under the same number) is announced with
-// BeforeLayerReplaced, which copies it.
+// and the whole images of the layers it removed or added. Each layer keeps
+// its own buffer wherever it moves in the stack, so a move costs no copy. A
+// layer taken out of the list hands its pixels to the step (LayerRemoved),
+// which keeps them. An image about to be replaced as a whole (a resize) is
+// announced with BeforeLayerReplaced, which copies it.
 //
 // Steps nest: only the outermost commit closes a step, so an operation made
 // of others is still one step. A change that changed nothing leaves no step.
@@ -32,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "document/layer.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -42,8 +41,11 @@ namespace colvaro {
 // between (the ticks of one slider drag).
 void BeginStep(std::uint32_t mergeKey = 0);
 // Outside a step both only return.
-void BeforeLayerChange(ImageNumber image, const Rect& rect);
-void BeforeLayerReplaced(ImageNumber image);
+void BeforeLayerChange(LayerId layer, const Rect& rect);
+void BeforeLayerReplaced(LayerId layer);
+// The pixels of a layer just taken out of the stack: the open step keeps
+// them; outside a step they leave the document for good.
+void LayerRemoved(LayerId layer, Image&& pixels);
 void CommitStep();
 bool StepOpen();
 void EndStepMerging();
@@ -80,6 +82,6 @@ std::uint64_t DocumentChanges();
 std::uint64_t DocumentsBegun();
 
 // Merge keys of this program's own steps.
-constexpr std::uint32_t kMergeLayerOpacity = 0x10000;  // + the layer's image number
+constexpr std::uint32_t kMergeLayerOpacity = 0x10000;  // + the layer's id
 
 }  // namespace colvaro

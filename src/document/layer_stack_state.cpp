@@ -2,40 +2,31 @@
 
 #include <algorithm>
 
-#include "document/workspace.h"
-
 namespace colvaro {
 
 namespace {
 
-bool SameLayer(const Layer& a, const Layer& b) {
-  return a.name == b.name && a.imageNumber == b.imageNumber && a.blendMode == b.blendMode && a.opacity == b.opacity &&
+bool SameLayer(const LayerInfo& a, const LayerInfo& b) {
+  return a.id == b.id && a.name == b.name && a.blendMode == b.blendMode && a.opacity == b.opacity &&
          a.locked == b.locked && a.visible == b.visible && a.otherCompositeOp == b.otherCompositeOp &&
          a.otherAttributes == b.otherAttributes;
 }
 
-bool SameShownLayer(const Layer& a, const Layer& b) {
-  return a.imageNumber == b.imageNumber && a.blendMode == b.blendMode && a.opacity == b.opacity &&
-         a.visible == b.visible;
+bool SameShownLayer(const LayerInfo& a, const LayerInfo& b) {
+  return a.id == b.id && a.blendMode == b.blendMode && a.opacity == b.opacity && a.visible == b.visible;
 }
 
 }  // namespace
 
-LayerStackState CaptureLayerStack() {
-  const Document& doc = CurrentDocument();
-  return {doc.layers, doc.activeLayerImage, doc.width, doc.height};
-}
-
-void RestoreLayerStack(const LayerStackState& state) {
-  Document& doc = CurrentDocument();
-  doc.layers = state.layers;
-  doc.activeLayerImage = state.activeLayerImage;
-  doc.width = state.docWidth;
-  doc.height = state.docHeight;
+LayerStackState CaptureLayerStack(const Document& doc) {
+  LayerStackState state{{}, doc.activeLayer, doc.width, doc.height};
+  state.layers.reserve(doc.layers.size());
+  for (const Layer& layer : doc.layers) state.layers.push_back(layer);  // the attributes, not the pixels
+  return state;
 }
 
 bool SameLayerStack(const LayerStackState& a, const LayerStackState& b) {
-  return std::ranges::equal(a.layers, b.layers, SameLayer) && a.activeLayerImage == b.activeLayerImage &&
+  return std::ranges::equal(a.layers, b.layers, SameLayer) && a.activeLayer == b.activeLayer &&
          a.docWidth == b.docWidth && a.docHeight == b.docHeight;
 }
 
@@ -45,8 +36,8 @@ bool SamePicture(const LayerStackState& a, const LayerStackState& b) {
 }
 
 std::size_t LayerStackBytes(const LayerStackState& state) {
-  std::size_t bytes = sizeof(state) + state.layers.capacity() * sizeof(Layer);
-  for (const Layer& layer : state.layers) {
+  std::size_t bytes = sizeof(state) + state.layers.capacity() * sizeof(LayerInfo);
+  for (const LayerInfo& layer : state.layers) {
     bytes += layer.name.capacity() + layer.otherCompositeOp.capacity() +
              layer.otherAttributes.capacity() * sizeof(layer.otherAttributes[0]);
     for (const auto& [name, value] : layer.otherAttributes) bytes += name.capacity() + value.capacity();

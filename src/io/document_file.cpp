@@ -50,7 +50,7 @@ std::string DocumentFileText() {
     ++i;  // the layer's place, bottom first from 1; its row in the panel is 500 + i
     line("[Layer" + std::to_string(i) + "]");
     line("Name = " + layer.name);
-    line("Numero = " + std::to_string(layer.imageNumber - img::kFirstLayer));
+    line("Numero = " + std::to_string(i));
     line("Blendmode = " + std::to_string(layer.blendMode));
     line("Opacity = " + std::to_string(layer.opacity));
     line("Position = " + std::to_string(i));

@@ -27,7 +27,7 @@ std::size_t ExtensionStart(const std::string& path) {
 }
 
 // What stack.xml says of a layer.
-OraLayerInfo OraInfoOf(const Layer& layer) {
+OraLayerInfo OraInfoOf(const LayerInfo& layer) {
   OraLayerInfo info;
   info.name = layer.name;
   info.opacity = layer.opacity;
@@ -46,12 +46,12 @@ OraWriteInput CurrentDocumentForOra() {
   input.width = CurrentDocument().width;
   input.height = CurrentDocument().height;
   for (const Layer& layer : CurrentDocument().layers) {
-    if (layer.imageNumber == CurrentDocument().activeLayerImage && input.selected < 0) {
+    if (layer.id == CurrentDocument().activeLayer && input.selected < 0) {
       input.selected = static_cast<int>(input.layers.size());
     }
     OraWriteLayer out;
     out.info = OraInfoOf(layer);
-    out.pixels = GetImage(layer.imageNumber);
+    out.pixels = &layer.pixels;
     input.layers.push_back(std::move(out));
   }
   input.imageAttributes = CurrentDocument().otherImageAttributes;
@@ -66,8 +66,8 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
   input.width = snapshot->Width();
   input.height = snapshot->Height();
   for (std::size_t i = 0; i < snapshot->LayerCount(); ++i) {
-    const Layer& layer = snapshot->LayerRecord(i);
-    if (layer.imageNumber == snapshot->ActiveLayerImage() && input.selected < 0) {
+    const LayerInfo& layer = snapshot->LayerRecord(i);
+    if (layer.id == snapshot->ActiveLayer() && input.selected < 0) {
       input.selected = static_cast<int>(i);
     }
     OraWriteLayer out;
@@ -104,10 +104,15 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 void ReplaceDocument(OraDocument&& doc) {
   GlobalState& g = G();
-  for (const Layer& layer : CurrentDocument().layers) FreeImage(layer.imageNumber);
-  CurrentDocument().layers.clear();
-  CurrentDocument().width = static_cast<std::int16_t>(doc.width);
-  CurrentDocument().height = static_cast<std::int16_t>(doc.height);
+  Document& current = CurrentDocument();
+  for (Layer& layer : current.layers) PixelsLeaving(layer.pixels);
+  // Another document: its layers are numbered afresh; the name and file stay
+  // the caller's.
+  Document opened;
+  opened.name = current.name;
+  opened.path = current.path;
+  opened.width = static_cast<std::int16_t>(doc.width);
+  opened.height = static_cast<std::int16_t>(doc.height);
   if (doc.layers.empty()) {
     OraLayer empty;
     empty.info.name = "Layer1";
@@ -120,23 +125,24 @@ void ReplaceDocument(OraDocument&& doc) {
     const std::int32_t n = i + 1;
     OraLayer& from = doc.layers[static_cast<std::size_t>(i)];
     Layer layer;
+    layer.id = opened.NewLayerId();
     layer.name = from.info.name.empty() ? "Layer" + std::to_string(n) : from.info.name;
-    layer.imageNumber = img::kFirstLayer + n;
     layer.blendMode = static_cast<std::int8_t>(ValidBlendMode(from.info.blendMode));
     layer.opacity = from.info.opacity;
     layer.locked = from.info.locked ? 1 : 0;
     layer.visible = from.info.visible ? 1 : 0;
     layer.otherCompositeOp = std::move(from.info.otherCompositeOp);
     layer.otherAttributes = std::move(from.info.otherAttributes);
-    PutImage(layer.imageNumber, std::move(from.pixels));
-    CurrentDocument().layers.push_back(std::move(layer));
+    layer.pixels = std::move(from.pixels);
+    opened.layers.push_back(std::move(layer));
   }
-  CurrentDocument().otherImageAttributes = std::move(doc.imageAttributes);
-  CurrentDocument().otherStackAttributes = std::move(doc.stackAttributes);
-  const int active = doc.selected >= 0 && doc.selected < count ? doc.selected + 1 : count;
-  CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + active);
+  opened.otherImageAttributes = std::move(doc.imageAttributes);
+  opened.otherStackAttributes = std::move(doc.stackAttributes);
+  const int active = doc.selected >= 0 && doc.selected < count ? doc.selected : count - 1;
+  opened.activeLayer = opened.layers[static_cast<std::size_t>(active)].id;
+  opened.modified = false;
+  current = std::move(opened);
   g.painting = 0;
-  CurrentDocument().modified = false;
   ClearHistory();  // the opened document starts with no history
   ResetCanvasSurface(doc.width, doc.height);
   NotifyDocumentReplaced();  // the canvas takes the document's size

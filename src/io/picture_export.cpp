@@ -50,7 +50,7 @@ bool ActiveLayerPicture(const DocumentSnapshot& snapshot, Image& out) {
   if (!MakeImage(out, snapshot.Width(), snapshot.Height(), 32)) return false;
   std::fill(out.pixels.begin(), out.pixels.end(), RGBA(0, 0, 0, 0));
   for (std::size_t i = 0; i < snapshot.LayerCount(); ++i) {
-    if (snapshot.LayerRecord(i).imageNumber != snapshot.ActiveLayerImage() || !snapshot.HasPixels(i)) continue;
+    if (snapshot.LayerRecord(i).id != snapshot.ActiveLayer() || !snapshot.HasPixels(i)) continue;
     Image layer;
     if (!snapshot.CopyLayer(i, layer)) return false;
     BlendAlphaImage(out, layer, 0, 0, 255);
@@ -78,9 +78,7 @@ void FlattenForExport() {
   // shows it; no white ground.
   for (const Layer& layer : CurrentDocument().layers) {
     if (layer.visible != 1 || layer.opacity == 0) continue;
-    if (const Image* source = GetImage(layer.imageNumber)) {
-      BlendLayerOverPicture(*target, *source, layer.blendMode, layer.opacity);
-    }
+    BlendLayerOverPicture(*target, layer.pixels, layer.blendMode, layer.opacity);
   }
 }
 

@@ -28,7 +28,7 @@ void ImportImage() {
   }
   // At (0, 0), neither scaled nor moved, cut at the layer's edges; the layer's
   // visibility and lock are not consulted.
-  Image* layer = GetImage(CurrentDocument().activeLayerImage);
+  Image* layer = CurrentDocument().PixelsOf(CurrentDocument().activeLayer);
   const Image* picture = GetImage(img::kImport);
   if (!layer || !picture) return;
   // The document keeps its size; the undo step copies what the picture covers.
@@ -42,7 +42,7 @@ void ImportImage() {
     return;
   }
   HistoryStep step;
-  BeforeLayerChange(CurrentDocument().activeLayerImage, {0, 0, picture->width, picture->height});
+  BeforeLayerChange(CurrentDocument().activeLayer, {0, 0, picture->width, picture->height});
   BlendAlphaImage(*layer, *picture, 0, 0, 255);
   CurrentDocument().modified = true;
   MarkCanvasAll();

@@ -35,7 +35,7 @@ DabChange PaintDab(const DabTarget& target, const StrokeSettings& s, const DabSp
   if (look.recolour && dab != nullptr) PaintImageColour(*dab, look.colour);
   MixingStep(target, s, look.at);
   DabChange out;
-  Image* layer = GetImage(target.layer);
+  Image* layer = target.Pixels();
   if (dab == nullptr || layer == nullptr) return out;
   const int x = DabPixelX(look.at), y = DabPixelY(look.at);
   if (!turned) {

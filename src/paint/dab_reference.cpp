@@ -56,7 +56,7 @@ DabChange PaintDabReference(const DabTarget& target, const StrokeSettings& s, co
     const ReferenceStamp stamp(turned, angle);
     MixingStep(target, s, look.at);
     const Image* image = stamp.Get();
-    Image* layer = GetImage(target.layer);
+    Image* layer = target.Pixels();
     if (image != nullptr && layer != nullptr) {
       const Rect place = Centred(*image, look.at);
       BeforeChange(target, Intersect(place, layer->Bounds()));
@@ -72,7 +72,7 @@ DabChange EraseDabReference(const DabTarget& target, const StrokeSettings& s, co
   ResizeBrushReference();
   DabChange out;
   const ReferenceStamp stamp(s);
-  Image* layer = GetImage(target.layer);
+  Image* layer = target.Pixels();
   const int x = DabPixelX(spec.at), y = DabPixelY(spec.at);
   if (layer != nullptr && s.tool == Tool::kBrushEraser) {
     if (const Image* image = stamp.Get()) {

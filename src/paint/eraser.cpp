@@ -31,7 +31,7 @@ DabChange EraseDab(const DabTarget& target, const StrokeSettings& s, const DabSp
   const bool turned = ChooseStampAngle(s, angle);
   PrepareComingDabs(s, spec.pressure);  // while this one is stamped
   const int px = DabPixelX(spec.at), py = DabPixelY(spec.at);
-  Image* layer = GetImage(target.layer);
+  Image* layer = target.Pixels();
   DabChange out;
   if (layer != nullptr && s.tool == Tool::kBrushEraser) {
     if (const Image* dab = GetImage(img::kDab); dab == nullptr) {

@@ -23,6 +23,12 @@ void Stroke::Begin(ImageNumber layer, const StrokeSettings& settings, PixelObser
   prepared_ = false;
 }
 
+void Stroke::Begin(ImageNumber layer, Image& pixels, const StrokeSettings& settings, PixelObserver* observer,
+                   const ColourSampler* sampler) {
+  Begin(layer, settings, observer, sampler);
+  target_.pixels = &pixels;
+}
+
 void Stroke::PrepareBrushForNextDab() {
   const GlobalState& g = G();
   const Prepared from{g.mixedColor, g.brushAlpha, g.brushSize, g.brushWidthPercent, g.brushHeightPercent};

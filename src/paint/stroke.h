@@ -83,11 +83,15 @@ struct StrokeSettings {
   bool randomColor = false;
 };
 
-// Where a dab acts: the layer image and the hooks (each may be null).
+// Where a dab acts: the layer (its name for the observer), the hooks (each
+// may be null) and the layer's pixels (null: image `layer` of the store).
 struct DabTarget {
   ImageNumber layer = 0;
   PixelObserver* observer = nullptr;
   const ColourSampler* sampler = nullptr;
+  Image* pixels = nullptr;
+
+  Image* Pixels() const { return pixels != nullptr ? pixels : GetImage(layer); }
 };
 
 // What one dab, or one MoveTo, did: `covered` is the part of the layer the
@@ -112,6 +116,9 @@ class Stroke {
  public:
   // Starts a stroke on `layer`. `observer` and `sampler` must outlive the stroke.
   void Begin(ImageNumber layer, const StrokeSettings& settings, PixelObserver* observer = nullptr,
+             const ColourSampler* sampler = nullptr);
+  // The same on the pixels `pixels` (which must outlive the stroke) of the layer named `layer`.
+  void Begin(ImageNumber layer, Image& pixels, const StrokeSettings& settings, PixelObserver* observer = nullptr,
              const ColourSampler* sampler = nullptr);
   // The press at `p`: with spacing the first dab goes there.
   DabChange Press(const StrokePoint& p, const DabListener& each = {});

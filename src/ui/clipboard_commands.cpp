@@ -23,7 +23,7 @@ constexpr int kMessageField = 3;  // the status bar's free field
 // The place of the active layer in the stack, or -1.
 int ActiveIndex() {
   for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
-    if (CurrentDocument().layers[i].imageNumber == CurrentDocument().activeLayerImage) return static_cast<int>(i);
+    if (CurrentDocument().layers[i].id == CurrentDocument().activeLayer) return static_cast<int>(i);
   }
   return -1;
 }
@@ -53,7 +53,7 @@ void PasteLayer() {
   }
   Image* layer = ActiveLayerImage();
   if (layer == nullptr) return;
-  BeforeLayerChange(CurrentDocument().activeLayerImage, layer->Bounds());
+  BeforeLayerChange(CurrentDocument().activeLayer, layer->Bounds());
   const Rect area = Intersect(layer->Bounds(), picture.Bounds());
   for (int y = area.y; y < area.y + area.h; ++y) {
     std::copy_n(picture.Row(y), area.w, layer->Row(y));

@@ -375,8 +375,8 @@ void OnControl(const Event& e) {
     default:
       if (OnRandomBox(n)) break;
       if (IsLayerRow(n)) {
-        if (e.type == kEventLeftClick) OnLayerRowLeftClick(n, PointerInEyeColumn(n));
-        if (e.type == kEventRightClick) OnLayerRowRightClick(n);
+        if (e.type == kEventLeftClick) ClickLayer(LayerIndexOfRow(n), PointerInEyeColumn(n));
+        if (e.type == kEventRightClick) ToggleLayerLock(LayerIndexOfRow(n));
       }
       break;
   }

@@ -90,7 +90,7 @@ void RefreshLayerPanel() {
   bool activeSeen = false;
   for (int n = 1; n <= count; ++n) {
     const Layer& layer = CurrentDocument().layers[static_cast<std::size_t>(n - 1)];
-    const bool active = !activeSeen && layer.imageNumber == CurrentDocument().activeLayerImage;
+    const bool active = !activeSeen && layer.id == CurrentDocument().activeLayer;
     activeSeen = activeSeen || active;
     const Image* picture = ComposeRowPicture(layer, active);
     const int y = (count - n) * kLayerRowStep + 1;

@@ -12,6 +12,10 @@ namespace colvaro {
 constexpr ControlNumber LayerRowControl(std::size_t index) {
   return ctl::kFirstLayerRow + 1 + static_cast<ControlNumber>(index);
 }
+// The index of the layer whose row is `row` (for a layer row, row 501 up).
+constexpr std::size_t LayerIndexOfRow(ControlNumber row) {
+  return static_cast<std::size_t>(row - ctl::kFirstLayerRow - 1);
+}
 
 // Row pictures and rows of the layer panel.
 constexpr int kLayerRowWidth = 180;

@@ -74,7 +74,11 @@ void BeginStroke() {
   if (in.stroke.Active()) in.stroke.End();
   const StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
-  in.stroke.Begin(CurrentDocument().activeLayerImage, settings, in.observer, sampler);
+  if (Layer* layer = CurrentDocument().ActiveLayer()) {
+    in.stroke.Begin(layer->id, layer->pixels, settings, in.observer, sampler);
+  } else {
+    in.stroke.Begin(0, settings, in.observer, sampler);  // paints nothing
+  }
 }
 
 namespace {

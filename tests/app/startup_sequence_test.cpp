@@ -14,6 +14,7 @@
 #include "io/document_ora.h"
 #include "platform/codecs/picture.h"
 #include "platform/drawing.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -83,10 +84,10 @@ TEST_F(StartupTest, ShippedDataStartsWithoutAMessage) {
   }
   EXPECT_TRUE(IsImage(img::kBackgroundTile));
   // The first layer.
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   ASSERT_EQ(CurrentDocument().layers.size(), 1u);
-  EXPECT_EQ(ImageWidth(501), CurrentDocument().width);
-  EXPECT_EQ(ImageHeight(501), CurrentDocument().height);
+  EXPECT_EQ(LayerImage(501)->width, CurrentDocument().width);
+  EXPECT_EQ(LayerImage(501)->height, CurrentDocument().height);
   // The canvas gadget shows the canvas surface at the document size.
   const FakeGadget* canvas = tk->Find(ctl::kCanvas);
   ASSERT_NE(canvas, nullptr);
@@ -179,7 +180,7 @@ TEST_F(StartupTest, MissingBackgroundTileIsReportedAndStartUpGoesOn) {
     }
   }
   EXPECT_FALSE(IsImage(img::kBackgroundTile));
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
 }
 
 TEST_F(StartupTest, MissingInterfaceBitmapGetsABlackStandIn) {
@@ -239,7 +240,7 @@ TEST_F(StartupTest, MissingBrushGivesTwoMessagesInOrder) {
   EXPECT_EQ(brushMessages[1], "Impossible de copier l'image (brush_copy)");
   EXPECT_FALSE(IsImage(img::kBrushSource));
   EXPECT_FALSE(IsImage(img::kPreparedBrush));
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);  // start-up went on to the first layer
+  EXPECT_EQ(ActivePlace(), 501);  // start-up went on to the first layer
 }
 
 TEST_F(StartupTest, KeyboardFailureEndsAtOnceWithoutWritingTheSettingsAgain) {
@@ -270,7 +271,7 @@ TEST_F(StartupTest, TitleFailureIsReportedAndStartUpGoesOn) {
   tk->titleOk = false;
   ASSERT_TRUE(StartUpProgram());
   EXPECT_TRUE(Shown("Impossible d'afficher le titre"));
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
 }
 
 TEST_F(StartupTest, AbsurdDocumentSizeIsReplacedAndToldOnce) {
@@ -284,7 +285,7 @@ TEST_F(StartupTest, AbsurdDocumentSizeIsReplacedAndToldOnce) {
   EXPECT_EQ(CurrentDocument().width, 2000);
   EXPECT_EQ(CurrentDocument().height, 2000);
   EXPECT_EQ(CanvasSurface().width, 2000);
-  EXPECT_EQ(ImageWidth(501), 2000);
+  EXPECT_EQ(LayerImage(501)->width, 2000);
   int told = 0;
   for (const ModalRequest& r : Messages()) {
     if (r.text.find("8192") != std::string::npos) {

@@ -12,7 +12,9 @@
 #include "document/workspace.h"
 #include "document_fixture.h"
 #include "platform/drawing.h"
+#include "support/layer_places.h"
 #include "ui/dispatch.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro::testing {
 namespace {
@@ -121,8 +123,7 @@ class RandomCompositeTest : public DocumentTest {
   }
 
   // Paints a rectangle of the image: one flat colour or noise.
-  void PaintRect(ImageNumber n, const Rect& r) {
-    Image* image = GetImage(n);
+  void PaintRect(Image* image, const Rect& r) {
     if (image == nullptr) return;
     const Rect area = Intersect(r, image->Bounds());
     const bool noise = Uniform(0, 1) == 1;
@@ -156,12 +157,12 @@ class RandomCompositeTest : public DocumentTest {
     const int count = Uniform(1, 6);
     for (int i = 0; i < count; ++i) AddLayer();
     for (Layer& layer : CurrentDocument().layers) {
-      for (int j = Uniform(0, 4); j > 0; --j) PaintRect(layer.imageNumber, RandomRect());
+      for (int j = Uniform(0, 4); j > 0; --j) PaintRect(&layer.pixels, RandomRect());
       layer.visible = static_cast<std::int8_t>(Uniform(0, 4) > 0);
       layer.opacity = Uniform(0, 3) == 0 ? OpacityFromPercent(Uniform(0, 100)) : 255;
       layer.blendMode = static_cast<std::int8_t>(Uniform(0, 2) == 0 ? 0 : Uniform(0, kBlendModeCount - 1));
     }
-    CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(500 + Uniform(1, count));
+    SetActivePlace(static_cast<std::uint16_t>(500 + Uniform(1, count)));
   }
 
   std::mt19937 rng;
@@ -193,7 +194,7 @@ TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
       // Some rectangles of the active layer change; a redraw follows.
       for (int j = Uniform(1, 3); j > 0; --j) {
         const Rect r = RandomRect();
-        if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
+        if (Layer* layer = ActiveLayer()) PaintRect(&layer->pixels, r);
         MarkCanvasDirty(r);
       }
       RedrawCanvas();
@@ -214,7 +215,7 @@ TEST_F(RandomCompositeTest, LargeRectangleRecompositionEqualsTheReference) {
     RedrawCanvas();
     for (int step = 0; step < 3; ++step) {
       const Rect r{Uniform(-10, 40), Uniform(-10, 10), Uniform(640, 710), Uniform(480, 510)};
-      if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
+      if (Layer* layer = ActiveLayer()) PaintRect(&layer->pixels, r);
       MarkCanvasDirty(r);
       RedrawCanvas();
       ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
@@ -272,17 +273,17 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
         break;
       case 8:
         fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(1, 15);
-        OnLayerRowLeftClick(row, PointerInEyeColumn(row));
+        ClickLayer(LayerIndexOfRow(row), PointerInEyeColumn(row));
         break;
       case 9:
         fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(16, 170);
-        OnLayerRowLeftClick(row, PointerInEyeColumn(row));
+        ClickLayer(LayerIndexOfRow(row), PointerInEyeColumn(row));
         break;
       case 10:
-        OnLayerRowRightClick(row);
+        ToggleLayerLock(LayerIndexOfRow(row));
         break;
       case 11:  // a picture laid over the whole active layer
-        if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, RandomRect());
+        if (Layer* layer = ActiveLayer()) PaintRect(&layer->pixels, RandomRect());
         MarkCanvasAll();
         RedrawCanvas();
         break;

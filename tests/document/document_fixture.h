@@ -16,6 +16,7 @@
 #include "document/workspace.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "support/layer_places.h"
 #include "ui/canvas_frames.h"
 #include "ui/document_view.h"
 #include "ui/layer_commands.h"
@@ -39,8 +40,8 @@ inline void MakeFilledImage(ImageNumber n, int w, int h, int depth, Color c) {
 }
 
 // Fills a rectangle of a layer's pixels (clipped) with one colour.
-inline void FillLayer(ImageNumber n, const Rect& r, Color c) {
-  Image* image = GetImage(n);
+inline void FillLayer(int place, const Rect& r, Color c) {
+  Image* image = LayerImage(place);
   ASSERT_NE(image, nullptr);
   const Rect area = Intersect(r, image->Bounds());
   for (int y = area.y; y < area.y + area.h; ++y) {

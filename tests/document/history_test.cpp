@@ -19,6 +19,7 @@
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "platform/blend_alpha.h"
+#include "support/layer_places.h"
 #include "ui/layer_panel_view.h"
 #include "ui/undo_commands.h"
 
@@ -31,10 +32,9 @@ struct Snapshot {
 };
 
 Snapshot Snap() {
-  Snapshot s{CaptureLayerStack(), {}};
+  Snapshot s{CaptureLayerStack(CurrentDocument()), {}};
   for (const Layer& layer : CurrentDocument().layers) {
-    const Image* image = GetImage(layer.imageNumber);
-    s.pixels[layer.imageNumber] = image ? image->pixels : std::vector<Color>{};
+    s.pixels[layer.id] = layer.pixels.pixels;
   }
   return s;
 }
@@ -79,15 +79,15 @@ class HistoryTest : public DocumentTest {
         ASSERT_TRUE(rotator.Prepare(dabs_[Uniform(rng, 0, 2)], static_cast<float>(Uniform(rng, 0, 359))));
         const int left = x - rotator.Side() / 2, top = y - rotator.Side() / 2;
         for (const Rect& part : TurnedFootprint(*layer, rotator, left, top, kTileSide))
-          BeforeLayerChange(CurrentDocument().activeLayerImage, part);
+          BeforeLayerChange(CurrentDocument().activeLayer, part);
         MarkCanvasDirty(StampRotated(*layer, rotator, left, top, Uniform(rng, 1, 255)));
       } else if (kind == 1) {
         const int r = Uniform(rng, 0, 12);
-        BeforeLayerChange(CurrentDocument().activeLayerImage, {x - r, y - r, 2 * r + 1, 2 * r + 1});
+        BeforeLayerChange(CurrentDocument().activeLayer, {x - r, y - r, 2 * r + 1, 2 * r + 1});
         MarkCanvasDirty(EraseCircle(*layer, x, y, r, static_cast<std::uint32_t>(Uniform(rng, 0, 255))));
       } else {
         const Image& dab = dabs_[Uniform(rng, 0, 2)];
-        BeforeLayerChange(CurrentDocument().activeLayerImage, {x, y, dab.width, dab.height});
+        BeforeLayerChange(CurrentDocument().activeLayer, {x, y, dab.width, dab.height});
         MarkCanvasDirty(BlendAlphaImage(*layer, dab, x, y, Uniform(rng, 1, 255)));
       }
       RedrawCanvas();
@@ -98,7 +98,7 @@ class HistoryTest : public DocumentTest {
     ASSERT_TRUE(MakeImage(picture, Uniform(rng, 1, 200), Uniform(rng, 1, 120), 32));
     for (Color& c : picture.pixels) c = static_cast<Color>(rng());
     HistoryStep step;
-    BeforeLayerChange(CurrentDocument().activeLayerImage, picture.Bounds());
+    BeforeLayerChange(CurrentDocument().activeLayer, picture.Bounds());
     BlendAlphaImage(*ActiveLayerImage(), picture, 0, 0, 255);
     MarkCanvasAll();
     RedrawCanvas();
@@ -182,14 +182,14 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
           EndStepMerging();
           break;
         case 8: {  // the eye
-          OnLayerRowLeftClick(RandomRow(rng), true);
+          ClickLayer(LayerIndexOfRow(RandomRow(rng)), true);
           break;
         }
         case 9:
-          OnLayerRowRightClick(RandomRow(rng));
+          ToggleLayerLock(LayerIndexOfRow(RandomRow(rng)));
           break;
         case 10: {  // choosing the active layer is no step
-          OnLayerRowLeftClick(RandomRow(rng), false);
+          ClickLayer(LayerIndexOfRow(RandomRow(rng)), false);
           EXPECT_EQ(UndoCount(), count);
           continue;
         }
@@ -247,8 +247,8 @@ TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
   ClearLayer();  // a transparent layer stays transparent
   {
     HistoryStep step;
-    BeforeLayerChange(501, {0, 0, 40, 30});
-    EraseCircle(*GetImage(501), 10, 10, 5, 0);
+    BeforeLayerChange(LayerIdAt(501), {0, 0, 40, 30});
+    EraseCircle(*LayerImage(501), 10, 10, 5, 0);
   }
   EXPECT_EQ(UndoCount(), 0u);
   EXPECT_EQ(DocumentChanges(), changes);
@@ -284,7 +284,7 @@ TEST_F(HistoryTest, TheCapDropsTheOldestSteps) {
   for (int i = 0; i < 8; ++i) {
     before.push_back(Snap());
     HistoryStep step;
-    BeforeLayerChange(501, {i * 32, 0, 64, 256});  // 4 or 8 tiles of 16 KiB
+    BeforeLayerChange(LayerIdAt(501), {i * 32, 0, 64, 256});  // 4 or 8 tiles of 16 KiB
     FillLayer(501, {i * 32, 0, 64, 256}, RGBA(i * 30, 10, 20, 255));
   }
   const std::uint64_t all = HistoryBytes();
@@ -320,7 +320,7 @@ TEST_F(HistoryTest, ATileIsKeptWhenAnyPixelToldOfChanged) {
     const Snapshot start = Snap();
     {
       HistoryStep step;
-      BeforeLayerChange(CurrentDocument().activeLayerImage, c.told);
+      BeforeLayerChange(CurrentDocument().activeLayer, c.told);
       if (c.x >= 0) ActiveLayerImage()->Row(c.y)[c.x] ^= 0x01000000u;
     }
     EXPECT_EQ(UndoCount(), c.x >= 0 ? 1u : 0u);
@@ -343,7 +343,7 @@ TEST_F(HistoryTest, AStepKeepsOnlyWhatItChanged) {
   ClearHistory();
   {
     HistoryStep step;
-    BeforeLayerChange(502, {100, 100, 10, 10});
+    BeforeLayerChange(LayerIdAt(502), {100, 100, 10, 10});
     FillLayer(502, {100, 100, 10, 10}, RGBA(1, 2, 3, 4));
   }
   EXPECT_LT(HistoryBytes(), 2u * kTileSide * kTileSide * sizeof(Color));

@@ -1,6 +1,7 @@
 // The row pictures of the layer panel.
 #include "document/workspace.h"
 #include "document_fixture.h"
+#include "support/layer_places.h"
 
 namespace colvaro::testing {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(LayerPanelTest, NameIsWrittenInWhiteAtItsPlace) {
 
 TEST_F(LayerPanelTest, NoRowIsHighlightedWithoutAnActiveLayer) {
   AddLayers();
-  CurrentDocument().activeLayerImage = 500;
+  SetActivePlace(500);
   fake->SetGadgetState(ctl::kLayerOpacitySlider, 42);
   RefreshLayerPanel();
   EXPECT_NE(Picture(501).At(0, 0), Opaque(kSelectedColor));

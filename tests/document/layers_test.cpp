@@ -6,6 +6,7 @@
 #include "document/history.h"
 #include "document/workspace.h"
 #include "document_fixture.h"
+#include "support/layer_places.h"
 #include "support/shipped_language.h"
 #include "ui/dispatch.h"
 #include "ui/layer_panel_view.h"
@@ -30,7 +31,7 @@ class LayersTest : public DocumentTest {
   int TrackBar() { return fake->GetGadgetState(ctl::kLayerOpacitySlider); }
   void ClickRow(int number, int windowX) {
     fake->mouseX = windowX;
-    OnLayerRowLeftClick(number, PointerInEyeColumn(number));
+    ClickLayer(LayerIndexOfRow(number), PointerInEyeColumn(number));
   }
 };
 
@@ -40,16 +41,16 @@ TEST_F(LayersTest, FirstLayerStartsTheDocument) {
   ASSERT_EQ(CurrentDocument().layers.size(), 1u);
   const Layer& layer = CurrentDocument().layers[0];
   EXPECT_EQ(layer.name, "Layer1");
-  EXPECT_EQ(layer.imageNumber, 501);
+  EXPECT_EQ(layer.id, 1);
   EXPECT_EQ(layer.opacity, 255);
   EXPECT_EQ(layer.visible, 1);
   EXPECT_EQ(layer.locked, 0);
   EXPECT_EQ(layer.blendMode, 0);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(ActiveLayer()->visible, 1);
   EXPECT_EQ(ActiveLayer()->locked, 0);
 
-  const Image* pixels = GetImage(501);
+  const Image* pixels = LayerImage(501);
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(pixels->depth, 32);
   EXPECT_EQ(pixels->width, 40);
@@ -72,10 +73,10 @@ TEST_F(LayersTest, AddingStacksNewRowsOnTop) {
   AddLayers(3);
   ASSERT_EQ(CurrentDocument().layers.size(), 3u);
   EXPECT_EQ(CurrentDocument().layers[1].name, "Layer2");
-  EXPECT_EQ(CurrentDocument().layers[1].imageNumber, 502);
+  EXPECT_EQ(CurrentDocument().layers[1].id, 2);
   EXPECT_EQ(CurrentDocument().layers[2].name, "Layer3");
-  EXPECT_EQ(CurrentDocument().layers[2].imageNumber, 503);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
+  EXPECT_EQ(CurrentDocument().layers[2].id, 3);
+  EXPECT_EQ(ActivePlace(), 503);
   EXPECT_EQ(Row(501).y, 53);
   EXPECT_EQ(Row(502).y, 27);
   EXPECT_EQ(Row(503).y, 1);
@@ -96,7 +97,7 @@ TEST_F(LayersTest, DeletingTheOnlyLayerIsRefused) {
   EXPECT_EQ(fake->requests[0].text, "Vous devez avoir plus d'un calque pour effectuer cette action.");
   EXPECT_EQ(fake->requests[0].icon, MessageIcon::kNone);
   EXPECT_EQ(CurrentDocument().layers.size(), 1u);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(fake->gadgets.size(), gadgets);
   EXPECT_TRUE(fake->canvasRepaints.empty());
 }
@@ -107,9 +108,9 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
   DeleteLayer();
   const GlobalState& g = G();
   ASSERT_EQ(CurrentDocument().layers.size(), 2u);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_EQ(fake->Find(503), nullptr);
-  EXPECT_FALSE(IsImage(503));  // its pixels went into the undo step
+  EXPECT_EQ(LayerImage(503), nullptr);  // its pixels went into the undo step
   EXPECT_TRUE(Highlighted(502));
   EXPECT_EQ(Row(502).y, 1);
   EXPECT_EQ(Row(501).y, 27);
@@ -117,12 +118,14 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
 
   AddLayer();
   EXPECT_EQ(CurrentDocument().layers.back().name, "Layer3");
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
-  for (Color c : GetImage(503)->pixels) ASSERT_EQ(c, 0u);
+  EXPECT_EQ(ActivePlace(), 503);
+  for (Color c : LayerImage(503)->pixels) ASSERT_EQ(c, 0u);
 }
 
 // The active layer goes; the ones above it move down a place with their
-// content and attributes, and the layer below (above, for the bottom one) is active.
+// content and attributes, each keeping its own pixel buffer and id (nothing
+// is copied or swapped), and the layer below (above, for the bottom one) is
+// active.
 TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
   const struct {
     int active;
@@ -141,33 +144,40 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
       layer.locked = static_cast<std::int8_t>(n % 2);
       layer.visible = static_cast<std::int8_t>(n != 3);
     }
+    std::vector<const Color*> buffers;
+    std::vector<LayerId> ids;
+    for (const Layer& layer : CurrentDocument().layers) {
+      buffers.push_back(layer.pixels.pixels.data());
+      ids.push_back(layer.id);
+    }
     fake->mouseX = -1;
-    OnLayerRowLeftClick(c.active, PointerInEyeColumn(c.active));
+    ClickLayer(LayerIndexOfRow(c.active), PointerInEyeColumn(c.active));
     DeleteLayer();
     ASSERT_EQ(CurrentDocument().layers.size(), 3u);
-    EXPECT_EQ(CurrentDocument().activeLayerImage, c.nowActive);
+    EXPECT_EQ(ActivePlace(), c.nowActive);
     EXPECT_TRUE(Highlighted(c.nowActive));
     EXPECT_EQ(fake->Find(504), nullptr);
     for (int place = 1; place <= 3; ++place) {
       const Layer& layer = CurrentDocument().layers[place - 1];
       const int n = c.remaining[place - 1];
-      EXPECT_EQ(layer.imageNumber, 500 + place);
+      EXPECT_EQ(layer.pixels.pixels.data(), buffers[static_cast<std::size_t>(n - 1)]);
+      EXPECT_EQ(layer.id, ids[static_cast<std::size_t>(n - 1)]);
       EXPECT_EQ(layer.name, "Mine" + std::to_string(n));
       EXPECT_EQ(layer.opacity, n * 60);
       EXPECT_EQ(layer.locked, n % 2);
       EXPECT_EQ(layer.visible, n != 3);
-      EXPECT_EQ(GetImage(500 + place)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
-      EXPECT_EQ(GetImage(500 + place)->At(0, 0), 0u);
+      EXPECT_EQ(LayerImage(500 + place)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
+      EXPECT_EQ(LayerImage(500 + place)->At(0, 0), 0u);
     }
     ExpectCanvasIsReference();
     // One step of the history: undone, the four layers are back as they were.
     ASSERT_TRUE(UndoStep());
     ASSERT_EQ(CurrentDocument().layers.size(), 4u);
-    EXPECT_EQ(CurrentDocument().activeLayerImage, c.active);
+    EXPECT_EQ(ActivePlace(), c.active);
     for (int n = 1; n <= 4; ++n) {
       EXPECT_EQ(CurrentDocument().layers[n - 1].name, "Mine" + std::to_string(n));
       EXPECT_EQ(CurrentDocument().layers[n - 1].opacity, n * 60);
-      EXPECT_EQ(GetImage(500 + n)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
+      EXPECT_EQ(LayerImage(500 + n)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
     }
     ClearHistory();
   }
@@ -178,7 +188,7 @@ TEST_F(LayersTest, DeletingStopsWhenTheTopRowIsMissing) {
   fake->FreeGadget(502);
   DeleteLayerCommand();
   EXPECT_EQ(CurrentDocument().layers.size(), 2u);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_TRUE(fake->requests.empty());
 }
 
@@ -205,8 +215,8 @@ TEST_F(LayersTest, AtMost255Layers) {
   AddLayers(255);
   ASSERT_EQ(CurrentDocument().layers.size(), 255u);
   EXPECT_EQ(CurrentDocument().layers.back().name, "Layer255");
-  EXPECT_EQ(CurrentDocument().layers.back().imageNumber, 755);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 755);
+  EXPECT_EQ(CurrentDocument().layers.back().id, 255);
+  EXPECT_EQ(ActivePlace(), 755);
   EXPECT_EQ(Row(755).y, 1);
   EXPECT_EQ(Row(501).y, 254 * 26 + 1);
   EXPECT_TRUE(fake->requests.empty());
@@ -217,8 +227,7 @@ TEST_F(LayersTest, AtMost255Layers) {
   EXPECT_EQ(fake->requests[0].title, "Erreur");
   EXPECT_EQ(fake->requests[0].text, "Impossible d'ajouter un calque : 255 calques au maximum.");
   EXPECT_EQ(CurrentDocument().layers.size(), 255u);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 755);
-  EXPECT_FALSE(IsImage(500));
+  EXPECT_EQ(ActivePlace(), 755);
   EXPECT_EQ(fake->Find(500), nullptr);
 }
 
@@ -284,7 +293,7 @@ TEST_F(LayersTest, LeftClickTogglesVisibilityOnlyInTheEyeColumn) {
     fake->canvasRepaints.clear();
 
     ClickRow(501, RowWindowX(501) + c.offset);
-    EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+    EXPECT_EQ(ActivePlace(), 501);
     EXPECT_TRUE(Highlighted(501));
     EXPECT_EQ(CurrentDocument().layers[0].visible, c.toggles ? 0 : 1);
     EXPECT_EQ(ActiveLayer()->visible, c.toggles ? 0 : 1);
@@ -309,21 +318,21 @@ TEST_F(LayersTest, EyeColumnWithoutAPlacedRowFollowsThePanelWidths) {
 TEST_F(LayersTest, PointerOutsideTheWindowOnlySelects) {
   AddLayers(2);
   ClickRow(501, -1);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(CurrentDocument().layers[0].visible, 1);
 }
 
 TEST_F(LayersTest, RightClickSelectsAndTogglesTheLock) {
   AddLayers(2);
   fake->canvasRepaints.clear();
-  OnLayerRowRightClick(501);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  ToggleLayerLock(LayerIndexOfRow(501));
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(CurrentDocument().layers[0].locked, 1);
   EXPECT_EQ(ActiveLayer()->locked, 1);
   EXPECT_EQ(Row(501).image->At(125, 10), kLockColor | 0xFF000000u);
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);  // recomposed
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
-  OnLayerRowRightClick(501);
+  ToggleLayerLock(LayerIndexOfRow(501));
   EXPECT_EQ(CurrentDocument().layers[0].locked, 0);
   EXPECT_EQ(ActiveLayer()->locked, 0);
   EXPECT_EQ(Row(501).image->At(125, 10), kSelectedColor | 0xFF000000u);
@@ -333,8 +342,8 @@ TEST_F(LayersTest, ClicksOnANumberThatNamesNoLayerChangeNothing) {
   AddLayers(2);
   for (int number : {500, 503}) {
     ClickRow(number, RowWindowX(502) + 5);
-    OnLayerRowRightClick(number);
-    EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+    ToggleLayerLock(LayerIndexOfRow(number));
+    EXPECT_EQ(ActivePlace(), 502);
     EXPECT_EQ(CurrentDocument().layers[1].visible, 1);
     EXPECT_EQ(CurrentDocument().layers[1].locked, 0);
   }
@@ -349,7 +358,7 @@ TEST_F(LayersTest, ClearKeepsTheColoursAndShowsTheLayersBelow) {
   EXPECT_EQ(CanvasSurface().At(6, 6), RGBA(200, 100, 50, 255));
   CurrentDocument().modified = false;
   ClearLayer();
-  const Image* cleared = GetImage(502);
+  const Image* cleared = LayerImage(502);
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 40; ++x) ASSERT_EQ(Alpha(cleared->At(x, y)), 0u);
   }
@@ -370,7 +379,7 @@ TEST_F(LayersTest, ClearOfTheOnlyPaintedLayerGivesWhite) {
 
 TEST_F(LayersTest, NothingActsOnAMissingLayer) {
   AddLayers(2);
-  CurrentDocument().activeLayerImage = 500;
+  SetActivePlace(500);
   EXPECT_EQ(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
@@ -380,9 +389,9 @@ TEST_F(LayersTest, NothingActsOnAMissingLayer) {
   EXPECT_EQ(CurrentDocument().layers[1].opacity, 255);
   EXPECT_FALSE(CurrentDocument().modified);
 
-  // A layer whose image is gone.
-  CurrentDocument().activeLayerImage = 502;
-  FreeImage(502);
+  // A layer without pixels.
+  SetActivePlace(502);
+  LayerAt(502)->pixels = Image{};
   EXPECT_NE(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
@@ -412,8 +421,6 @@ class MoveLayerTest : public LayersTest {
   }
   void ExpectNumberingHolds() {
     for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
-      const Layer& l = CurrentDocument().layers[i];
-      EXPECT_EQ(l.imageNumber, 501 + static_cast<int>(i));
       EXPECT_EQ(Row(LayerRowControl(i)).y, static_cast<int>(CurrentDocument().layers.size() - 1 - i) * 26 + 1);
     }
   }
@@ -423,13 +430,13 @@ TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
   CurrentDocument().modified = false;
   MoveLayer(1);
   EXPECT_EQ(Names(), "Layer1 Layer3 Layer2 ");
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_EQ(CurrentDocument().layers[1].opacity, 102);
   EXPECT_EQ(CurrentDocument().layers[1].locked, 1);
   EXPECT_EQ(CurrentDocument().layers[2].opacity, 101);
   EXPECT_EQ(CurrentDocument().layers[2].locked, 0);
-  EXPECT_EQ(GetImage(502)->At(10, 10), RGBA(150, 0, 0, 255));
-  EXPECT_EQ(GetImage(503)->At(5, 5), RGBA(100, 0, 0, 255));
+  EXPECT_EQ(LayerImage(502)->At(10, 10), RGBA(150, 0, 0, 255));
+  EXPECT_EQ(LayerImage(503)->At(5, 5), RGBA(100, 0, 0, 255));
   EXPECT_EQ(ActiveLayer()->locked, 1);
   EXPECT_TRUE(Highlighted(502));
   EXPECT_TRUE(CurrentDocument().modified);
@@ -438,24 +445,24 @@ TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
 
   MoveLayer(1);
   EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   MoveLayer(1);  // already at the bottom
   EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 }
 
 TEST_F(MoveLayerTest, UpMovesOnePlaceUpAndStopsAtTheTop) {
-  OnLayerRowLeftClick(501, PointerInEyeColumn(501));
+  ClickLayer(LayerIndexOfRow(501), PointerInEyeColumn(501));
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer1 Layer3 ");
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+  EXPECT_EQ(ActivePlace(), 502);
   ExpectCanvasIsReference();
   MoveLayer(-1);
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer3 Layer1 ");
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
+  EXPECT_EQ(ActivePlace(), 503);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 }
@@ -464,7 +471,7 @@ TEST_F(MoveLayerTest, OtherDeltasChangeNothing) {
   for (int delta : {0, 2, -2}) {
     MoveLayer(delta);
     EXPECT_EQ(Names(), "Layer1 Layer2 Layer3 ");
-    EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
+    EXPECT_EQ(ActivePlace(), 503);
   }
 }
 

@@ -66,9 +66,9 @@ TEST_F(DocumentLimitsTest, ADocumentAtEachLimitIsSavedAndOpenedAgainWhole) {
     EXPECT_EQ(CheckNewLayer().verdict, c.layers == kMaxLayers ? LimitVerdict::kTooMany : LimitVerdict::kTooLarge);
 
     std::vector<std::vector<Color>> painted;
-    for (const Layer& layer : CurrentDocument().layers) {
-      Noise(Pixels(layer.imageNumber), rng);
-      painted.push_back(Pixels(layer.imageNumber).pixels);
+    for (Layer& layer : CurrentDocument().layers) {
+      Noise(layer.pixels, rng);
+      painted.push_back(layer.pixels.pixels);
     }
     std::string error;
     ASSERT_TRUE(WriteDocumentOra(Path("limit.ora"), error)) << error;
@@ -79,7 +79,7 @@ TEST_F(DocumentLimitsTest, ADocumentAtEachLimitIsSavedAndOpenedAgainWhole) {
     EXPECT_EQ(CurrentDocument().height, c.height);
     ASSERT_EQ(CurrentDocument().layers.size(), painted.size());
     for (std::size_t i = 0; i < painted.size(); ++i) {
-      ASSERT_EQ(Pixels(CurrentDocument().layers[i].imageNumber).pixels, painted[i]) << "layer " << i;
+      ASSERT_EQ(CurrentDocument().layers[i].pixels.pixels, painted[i]) << "layer " << i;
     }
   }
 }
@@ -156,7 +156,7 @@ TEST_F(DocumentLimitsTest, AFileTheMemoryCannotHoldIsRefusedAtOpenBeforeItIsRead
   std::mt19937 rng(8);
   NewDocumentOf(64, 64);
   ASSERT_TRUE(AddLayer());
-  for (const Layer& layer : CurrentDocument().layers) Noise(Pixels(layer.imageNumber), rng);
+  for (Layer& layer : CurrentDocument().layers) Noise(layer.pixels, rng);
   std::string error;
   ASSERT_TRUE(WriteDocumentOra(Path("big.ora"), error)) << error;
   const std::uint64_t fileBytes = std::filesystem::file_size(Path("big.ora"));

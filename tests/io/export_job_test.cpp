@@ -55,7 +55,7 @@ class ExportJobTest : public IoTest {
     for (int pass = 0; pass < 3; ++pass) {
       const HistoryStep step;
       for (ImageNumber n : {501, 502}) {
-        BeforeLayerChange(n, Pixels(n).Bounds());
+        BeforeLayerChange(LayerIdAt(n), Pixels(n).Bounds());
         for (Color& p : Pixels(n).pixels) p = RGBA(pass * 40, 200, 10, 255);
         MarkCanvasAll();
       }

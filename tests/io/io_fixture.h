@@ -22,6 +22,7 @@
 #include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "support/layer_places.h"
 #include "support/shipped_language.h"
 #include "ui/canvas_frames.h"
 #include "ui/document_view.h"
@@ -76,8 +77,8 @@ class IoTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << path << ": " << r.error;
     return image;
   }
-  static Image& Pixels(ImageNumber n) {
-    Image* image = GetImage(n);
+  static Image& Pixels(int place) {
+    Image* image = LayerImage(place);
     EXPECT_NE(image, nullptr);
     return *image;
   }

@@ -27,6 +27,7 @@
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
 #include "platform/codecs/png_reference.h"
+#include "support/layer_places.h"
 
 namespace colvaro::testing {
 namespace {
@@ -301,7 +302,7 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   CurrentDocument().layers[1].locked = 1;
   CurrentDocument().layers[1].opacity = 128;
   CurrentDocument().layers[2].blendMode = 7;  // Overlay
-  CurrentDocument().activeLayerImage = 502;
+  SetActivePlace(502);
   const std::string description = DocumentFileText();
   CurrentDocument().modified = true;
 
@@ -339,7 +340,7 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   EXPECT_EQ(middle.locked, 1);
   EXPECT_EQ(middle.opacity, 128);
   EXPECT_EQ(CurrentDocument().layers[2].blendMode, 7);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_EQ(DocumentFileText(), description);  // numbers, positions and rows as a document of three layers
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [portrait.ora]");
   EXPECT_FALSE(CurrentDocument().modified);
@@ -459,7 +460,7 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("mode normal"), std::string::npos);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 503);
+  EXPECT_EQ(ActivePlace(), 503);
   EXPECT_EQ(CurrentDocument().width, 6);
 
   // Stored entries, no mimetype at all, no selection: the top layer is active.
@@ -470,7 +471,7 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   EXPECT_EQ(doc.selected, -1);
   WriteBytes(Path("plain.ora"), plain);
   ASSERT_TRUE(OpenDocumentFile(Path("plain.ora")));
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_EQ(CurrentDocument().layers[0].name, "Layer1");  // a layer without a name gets one
 }
 
@@ -634,7 +635,7 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
   EXPECT_EQ(input.stackAttributes.size(), 2u);
 
   // Moving a layer moves what it kept; undo and redo follow.
-  CurrentDocument().activeLayerImage = 503;  // soft, the top
+  SetActivePlace(503);  // soft, the top
   MoveLayer(+1);
   expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
   expectKept(CurrentDocument().layers[2], "hard", "svg:hard-light", {});
@@ -643,7 +644,7 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
   ASSERT_TRUE(RedoStep());
   expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
   // Deleting the layer below it moves it down with what it kept.
-  CurrentDocument().activeLayerImage = 501;
+  SetActivePlace(501);
   ASSERT_TRUE(DeleteLayer());
   expectKept(CurrentDocument().layers[0], "soft", "svg:soft-light", tag);
   expectKept(CurrentDocument().layers[1], "hard", "svg:hard-light", {});
@@ -651,7 +652,7 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
   expectKept(CurrentDocument().layers[0], "plain", "", alphaLocked);
 
   // A mode chosen replaces the kept one, Normal too, as one undo step.
-  CurrentDocument().activeLayerImage = 502;
+  SetActivePlace(502);
   ASSERT_TRUE(SetActiveLayerBlendMode(kBlendNormal));
   EXPECT_EQ(CurrentDocument().layers[1].otherCompositeOp, "");
   EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:src-over");

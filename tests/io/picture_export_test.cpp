@@ -171,7 +171,7 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
   for (std::size_t i = 0; i < std::size(opacities); ++i) {
     CurrentDocument().layers[i].opacity = opacities[i];
-    for (Color& p : Pixels(img::kFirstLayer + 1 + static_cast<ImageNumber>(i)).pixels) {
+    for (Color& p : Pixels(500 + 1 + static_cast<ImageNumber>(i)).pixels) {
       p = next() % 3 == 0 ? kClear : static_cast<Color>(next()) | (next() << 24);
     }
   }
@@ -198,7 +198,7 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   ExportPng();
   WaitForExport();
   Image png = Load(Path("alone.png"));
-  const Image& layer = Pixels(img::kFirstLayer + 4);
+  const Image& layer = Pixels(500 + 4);
   for (std::size_t i = 0; i < png.pixels.size(); ++i) {
     ASSERT_EQ(Alpha(png.pixels[i]), 77 * Alpha(layer.pixels[i]) / 255) << i;
   }

@@ -84,8 +84,7 @@ TEST_F(PictureImportTest, ALargerPictureIsCutToTheDocument) {
   // 3000 x 3000 onto the full-size 2000 x 2000 document.
   CurrentDocument().width = 2000;
   CurrentDocument().height = 2000;
-  FreeImage(501);
-  ASSERT_TRUE(CreateImage(501, 2000, 2000, 32));
+  ASSERT_TRUE(MakeImage(*LayerImage(501), 2000, 2000, 32));
   for (Color& p : Pixels(501).pixels) p = kClear;
   Image big = Filled(3000, 3000, RGBA(9, 9, 9, 255));
   big.Row(1999)[1999] = RGBA(255, 0, 0, 255);

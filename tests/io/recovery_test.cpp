@@ -69,7 +69,7 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
   TickRecovery(5000 + 300000);
   {
     const HistoryStep step;  // painting goes on while the worker writes
-    BeforeLayerChange(502, {7, 0, 1, 1});
+    BeforeLayerChange(LayerIdAt(502), {7, 0, 1, 1});
     Pixels(502).pixels[7] = RGBA(9, 9, 9, 9);
   }
   WaitForRecovery();

@@ -47,14 +47,14 @@ class SaveJobTest : public IoTest {
 
   static std::vector<Image> Layers() {
     std::vector<Image> layers;
-    for (const Layer& layer : CurrentDocument().layers) layers.push_back(Pixels(layer.imageNumber));
+    for (const Layer& layer : CurrentDocument().layers) layers.push_back(layer.pixels);
     return layers;
   }
 
   // A stroke over a layer, told to the history first as the program's are.
   static void Paint(ImageNumber n, const Rect& r, Color c) {
     const HistoryStep step;
-    BeforeLayerChange(n, r);
+    BeforeLayerChange(LayerIdAt(n), r);
     for (int y = r.y; y < r.y + r.h; ++y) std::fill(Pixels(n).Row(y) + r.x, Pixels(n).Row(y) + r.x + r.w, c);
     CurrentDocument().modified = true;
   }

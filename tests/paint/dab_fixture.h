@@ -16,6 +16,7 @@
 #include "paint/eraser.h"
 #include "paint_fixture.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::testing {
@@ -46,16 +47,8 @@ class DabTest : public PaintTest {
 
   // `count` transparent layers 501.., the active one the `active`-th (0-based).
   void SetLayers(int count, int active) {
-    CurrentDocument().layers.clear();
-    for (int n = 1; n <= count; ++n) {
-      Layer layer;
-      layer.name = "Layer" + std::to_string(n);
-      layer.imageNumber = 500 + n;
-      CurrentDocument().layers.push_back(layer);
-      ASSERT_TRUE(CreateImage(500 + n, CurrentDocument().width, CurrentDocument().height, 32));
-      for (Color& c : GetImage(500 + n)->pixels) c = 0;
-    }
-    CurrentDocument().activeLayerImage = static_cast<std::uint16_t>(501 + active);
+    MakeLayers(count);
+    SetActivePlace(501 + active);
     ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
     MarkCanvasAll();
     RedrawCanvas();
@@ -73,7 +66,7 @@ class DabTest : public PaintTest {
     Snapshot s;
     s.state = G();
     s.document = CurrentDocument();
-    for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) {
+    for (ImageNumber n : {1, 2, 5, 7, 23}) {
       if (const Image* image = GetImage(n)) s.images[n] = *image;
     }
     s.canvas = CanvasSurface();
@@ -82,7 +75,7 @@ class DabTest : public PaintTest {
   void Restore(const Snapshot& s) {
     G() = s.state;
     CurrentDocument() = s.document;
-    for (ImageNumber n : {1, 2, 5, 7, 23, 501, 502, 503, 504, 505}) FreeImage(n);
+    for (ImageNumber n : {1, 2, 5, 7, 23}) FreeImage(n);
     for (const auto& [n, image] : s.images) PutImage(n, image);
     MarkCanvasAll();
     RedrawCanvas();
@@ -127,7 +120,9 @@ class DabTest : public PaintTest {
     const int half = G().canvasMargin / 2;
     return {static_cast<float>(x - half), static_cast<float>(y - half)};
   }
-  static DabTarget Target() { return {CurrentDocument().activeLayerImage, nullptr, &PointerColourSampler()}; }
+  static DabTarget Target() {
+    return {CurrentDocument().activeLayer, nullptr, &PointerColourSampler(), LayerImage(ActivePlace())};
+  }
   // What the dispatcher does with a dab's change; `mark`: the incremental redraw.
   static void Apply(const DabChange& change, bool mark) {
     if (!change.covered.Empty()) CurrentDocument().modified = true;

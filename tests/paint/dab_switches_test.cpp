@@ -12,6 +12,7 @@
 #include "paint/dab_reference.h"
 #include "paint/dab_spacing.h"
 #include "paint/dab_variation.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::testing {
@@ -40,7 +41,7 @@ class DabSwitchesTest : public DabTest {
     SetLayers(1, 0);
     RandomSeed(seed);
     Dab(60 + G().canvasMargin / 2, 45 + G().canvasMargin / 2);
-    return *GetImage(501);
+    return *LayerImage(501);
   }
   void Upright() {
     GlobalState& g = G();
@@ -184,7 +185,7 @@ TEST_F(DabSwitchesTest, PressureScalesTheSizeAndTheAlpha) {
     StrokeTo(At(60 + G().canvasMargin / 2, 45 + G().canvasMargin / 2), c.pressure);
     EndStroke();
     EXPECT_EQ(GetImage(img::kDab)->width, c.side) << c.pressure;
-    EXPECT_EQ(Alpha(GetImage(501)->At(60, 45)),
+    EXPECT_EQ(Alpha(LayerImage(501)->At(60, 45)),
               c.centreAlpha * Alpha(GetImage(img::kDab)->At(c.side / 2, c.side / 2)) / 255)
         << c.pressure;
   }
@@ -220,7 +221,7 @@ TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
   };
   const auto reference = [&] {
     const OwnPixelSampler sampler;
-    const DabTarget target{CurrentDocument().activeLayerImage, nullptr, &sampler};
+    const DabTarget target{CurrentDocument().activeLayer, nullptr, &sampler, LayerImage(ActivePlace())};
     const StrokeSettings settings = CurrentStrokeSettings();
     const auto place = [&](const StrokePoint& p) {
       Apply(PaintDabReference(target, settings, {{static_cast<float>(p.x), static_cast<float>(p.y)}, p.pressure}),
@@ -241,7 +242,7 @@ TEST_F(DabSwitchesTest, ErasersFollowTheSpacing) {
   for (const std::uint8_t tool : {std::uint8_t{0}, std::uint8_t{2}}) {
     SCOPED_TRACE(tool == 0 ? "circle eraser" : "brush eraser");
     SetLayers(1, 0);
-    for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
+    for (Color& c : LayerImage(501)->pixels) c = RGBA(10, 20, 30, 255);
     MarkCanvasAll();
     RedrawCanvas();
     GlobalState& g = G();
@@ -252,14 +253,14 @@ TEST_F(DabSwitchesTest, ErasersFollowTheSpacing) {
     BeginStroke({10.0f, 40.0f}, 1.0f);
     StrokeTo({110.0f, 40.0f}, 1.0f);
     EndStroke();
-    for (int x = 10; x <= 110; ++x) ASSERT_LT(Alpha(GetImage(501)->At(x, 40)), 255u) << x;
+    for (int x = 10; x <= 110; ++x) ASSERT_LT(Alpha(LayerImage(501)->At(x, 40)), 255u) << x;
     g.brushSpace = 0;
     SetLayers(1, 0);
-    for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
+    for (Color& c : LayerImage(501)->pixels) c = RGBA(10, 20, 30, 255);
     BeginStroke({10.0f, 40.0f}, 1.0f);
     StrokeTo({110.0f, 40.0f}, 1.0f);
     EndStroke();
-    EXPECT_EQ(Alpha(GetImage(501)->At(60, 40)), 255u) << "one dab per move, at its end";
+    EXPECT_EQ(Alpha(LayerImage(501)->At(60, 40)), 255u) << "one dab per move, at its end";
   }
 }
 

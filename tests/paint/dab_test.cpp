@@ -9,6 +9,7 @@
 #include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/stroke.h"
+#include "support/layer_places.h"
 
 namespace colvaro::testing {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   g.brushSize = 11;
   PrepareBrush();
   Dab(60, 50);  // document position (50, 40)
-  const Image& layer = *GetImage(501);
+  const Image& layer = *LayerImage(501);
   EXPECT_EQ(layer.At(50, 40), RGBA(12, 34, 56, 255));
   EXPECT_EQ(layer.At(45, 35), RGBA(12, 34, 56, 255));  // the 11 x 11 stamp is centred
   EXPECT_EQ(layer.At(44, 40), 0u);
@@ -91,7 +92,7 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   g.brushAlpha = 128;  // prepared 128, stamped floor(128 * 128 / 255) = 64
   PrepareBrush();
   Dab(30, 30);
-  EXPECT_EQ(GetImage(501)->At(20, 20), RGBA(12, 34, 56, 64));
+  EXPECT_EQ(LayerImage(501)->At(20, 20), RGBA(12, 34, 56, 64));
 }
 
 TEST_F(DabTest, TurnedStampIsTheLargerSquareStillCentred) {
@@ -103,7 +104,7 @@ TEST_F(DabTest, TurnedStampIsTheLargerSquareStillCentred) {
   g.brushSize = 21;
   PrepareBrush();
   Dab(70, 55);  // document (60, 45)
-  const Image& layer = *GetImage(501);
+  const Image& layer = *LayerImage(501);
   Rect box;
   for (int y = 0; y < layer.height; ++y) {
     for (int x = 0; x < layer.width; ++x) {
@@ -131,7 +132,7 @@ TEST_F(DabTest, StampPartlyOutsideIsClipped) {
   PrepareBrush();
   Dab(10, 10);  // document (0, 0): only the lower right quarter lands
   int painted = 0;
-  for (Color c : GetImage(501)->pixels) painted += Alpha(c) != 0;
+  for (Color c : LayerImage(501)->pixels) painted += Alpha(c) != 0;
   EXPECT_EQ(painted, 36);
   CurrentDocument().modified = false;
   Dab(-100, -100);  // wholly outside
@@ -142,7 +143,7 @@ TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
   SetLayers(2, 1);
   GlobalState& g = G();
   // The lower layer is opaque red where the pointer is; the active layer is empty.
-  for (Color& c : GetImage(501)->pixels) c = RGBA(255, 0, 0, 255);
+  for (Color& c : LayerImage(501)->pixels) c = RGBA(255, 0, 0, 255);
   MarkCanvasAll();
   RedrawCanvas();
   g.colorFG = RGB(0, 0, 0);
@@ -188,9 +189,9 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
     std::vector<Rect> rects;
     std::vector<std::vector<Color>> before;
     void BeforeChange(ImageNumber layer, const Rect& r) override {
-      EXPECT_EQ(layer, 501);
+      EXPECT_EQ(layer, LayerAt(501)->id);
       rects.push_back(r);
-      before.push_back(GetImage(layer)->pixels);
+      before.push_back(LayerAt(501)->pixels.pixels);
     }
   } recorder;
   GlobalState& g = G();
@@ -200,14 +201,14 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
     recorder.rects.clear();
     recorder.before.clear();
     colvaro::Stroke stroke;
-    stroke.Begin(501, CurrentStrokeSettings(), &recorder, &PointerColourSampler());
+    stroke.Begin(LayerAt(501)->id, LayerAt(501)->pixels, CurrentStrokeSettings(), &recorder, &PointerColourSampler());
     Rect all;
     for (const DabPoint p : {DabPoint{30.5f, 20.25f}, DabPoint{-5.0f, 2.0f}, DabPoint{119.9f, 89.9f}}) {
-      const std::vector<Color> start = GetImage(501)->pixels;
+      const std::vector<Color> start = LayerImage(501)->pixels;
       const std::size_t heard = recorder.rects.size();
       const DabChange change = stroke.MoveTo(p);
       ASSERT_GT(recorder.rects.size(), heard);
-      const Image& layer = *GetImage(501);
+      const Image& layer = *LayerImage(501);
       for (std::size_t i = heard; i < recorder.rects.size(); ++i) EXPECT_EQ(recorder.before[i], start);  // told first
       // Every pixel changed lies in a rectangle heard of.
       for (int y = 0; y < layer.height; ++y) {
@@ -226,22 +227,22 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
       all = Unite(all, change.changed);
     }
     const StrokeRecord record = stroke.End();
-    EXPECT_EQ(record.layer, 501);
+    EXPECT_EQ(record.layer, LayerIdAt(501));
     EXPECT_EQ(record.changed, all);
     EXPECT_TRUE(record.modified);
     EXPECT_FALSE(stroke.Active());
     EXPECT_TRUE(stroke.MoveTo({50, 50}).covered.Empty());  // ended: nothing
-    for (Color& c : GetImage(501)->pixels) c = RGBA(1, 2, 3, 200);
+    for (Color& c : LayerImage(501)->pixels) c = RGBA(1, 2, 3, 200);
   }
 }
 
 TEST_F(DabTest, NothingActsOnAMissingImage) {
   GlobalState& g = G();
-  CurrentDocument().activeLayerImage = 509;  // no such layer image
+  SetActivePlace(509);  // no such layer image
   Dab(50, 50);
   EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_TRUE(IsImage(img::kPreparedBrush));  // the rest of the call ran
-  CurrentDocument().activeLayerImage = 501;
+  SetActivePlace(501);
   g.brushSize = 0;  // the prepared brush and the dab disappear
   PrepareBrush();
   Dab(50, 50);

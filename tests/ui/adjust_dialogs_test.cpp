@@ -14,6 +14,7 @@
 #include "document/canvas_reference.h"
 #include "document/layers.h"
 #include "document/workspace.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -27,7 +28,7 @@ class AdjustDialogsTest : public ShellTest {
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
     // A painted band on Layer1, half transparent at its right end.
-    Image& layer = *GetImage(501);
+    Image& layer = *LayerImage(501);
     for (int y = 100; y < 140; ++y) {
       for (int x = 100; x < 300; ++x) layer.Row(y)[x] = RGBA(x % 256, 200, 40, x < 250 ? 255 : 128);
     }
@@ -37,7 +38,7 @@ class AdjustDialogsTest : public ShellTest {
     tk->canvasRepaints.clear();
   }
 
-  const Image& Layer1() { return *GetImage(501); }
+  const Image& Layer1() { return *LayerImage(501); }
 
   // The dialog's track bar `n` moved to `value`, as the toolkit reports it.
   void Slide(ControlNumber n, int value) {

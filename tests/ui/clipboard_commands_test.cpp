@@ -8,6 +8,8 @@
 #include "app/language.h"
 #include "document/layers.h"
 #include "document/workspace.h"
+#include "support/layer_places.h"
+#include "ui/layer_panel_view.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -29,37 +31,37 @@ class ClipboardTest : public ShellTest {
 };
 
 TEST_F(ClipboardTest, CopyPutsTheActiveLayerOnTheClipboard) {
-  GetImage(501)->pixels = Picture(CurrentDocument().width, CurrentDocument().height, 1).pixels;
+  LayerImage(501)->pixels = Picture(CurrentDocument().width, CurrentDocument().height, 1).pixels;
   Command(42);
   ASSERT_TRUE(tk->clipboard.has_value());
-  EXPECT_EQ(tk->clipboard->pixels, GetImage(501)->pixels);
+  EXPECT_EQ(tk->clipboard->pixels, LayerImage(501)->pixels);
   EXPECT_EQ(tk->clipboard->width, CurrentDocument().width);
 }
 
 TEST_F(ClipboardTest, PasteMakesALayerJustAboveTheActiveOneCutAtTheEdges) {
   Command(180);
   Command(180);  // Layer1 .. Layer3
-  OnLayerRowLeftClick(501, false);
+  ClickLayer(LayerIndexOfRow(501), false);
   const int w = CurrentDocument().width, h = CurrentDocument().height;
-  const Image top = *GetImage(503);
+  const Image top = *LayerImage(503);
   // Wider than the document, lower than it.
   tk->clipboard = Picture(w + 30, 40, 2);
   Command(43);
   ASSERT_EQ(CurrentDocument().layers.size(), 4u);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);  // the second from the bottom
-  const Image& pasted = *GetImage(502);
+  EXPECT_EQ(ActivePlace(), 502);  // the second from the bottom
+  const Image& pasted = *LayerImage(502);
   for (int y = 0; y < h; y += 7) {
     for (int x = 0; x < w; x += 13) {
       ASSERT_EQ(pasted.At(x, y), y < 40 ? tk->clipboard->At(x, y) : RGBA(0, 0, 0, 0)) << x << "," << y;
     }
   }
   EXPECT_EQ(pasted.At(w - 1, 39), tk->clipboard->At(w - 1, 39));
-  EXPECT_EQ(GetImage(504)->pixels, top.pixels);  // the old top layer stays on top
+  EXPECT_EQ(LayerImage(504)->pixels, top.pixels);  // the old top layer stays on top
   EXPECT_TRUE(CurrentDocument().modified);
   // One undo step takes the pasted layer away.
   Command(40);
   EXPECT_EQ(CurrentDocument().layers.size(), 3u);
-  EXPECT_EQ(GetImage(503)->pixels, top.pixels);
+  EXPECT_EQ(LayerImage(503)->pixels, top.pixels);
 }
 
 TEST_F(ClipboardTest, PasteWithoutAPictureOrWithOneTooLargeSaysSoInTheStatusBar) {
@@ -77,14 +79,14 @@ TEST_F(ClipboardTest, PasteWithoutAPictureOrWithOneTooLargeSaysSoInTheStatusBar)
 
 TEST_F(ClipboardTest, CutCopiesThenClearsAndIsRefusedOnALockedLayer) {
   const Image painted = Picture(CurrentDocument().width, CurrentDocument().height, 3);
-  GetImage(501)->pixels = painted.pixels;
+  LayerImage(501)->pixels = painted.pixels;
   Command(44);
   ASSERT_TRUE(tk->clipboard.has_value());
   EXPECT_EQ(tk->clipboard->pixels, painted.pixels);
-  for (std::size_t i = 0; i < painted.pixels.size(); i += 997) EXPECT_EQ(Alpha(GetImage(501)->pixels[i]), 0u);
+  for (std::size_t i = 0; i < painted.pixels.size(); i += 997) EXPECT_EQ(Alpha(LayerImage(501)->pixels[i]), 0u);
   // Locked: the refusal, and neither the clipboard nor the layer change.
   tk->clipboard.reset();
-  OnLayerRowRightClick(501);
+  ToggleLayerLock(LayerIndexOfRow(501));
   Command(44);
   EXPECT_FALSE(tk->clipboard.has_value());
   ASSERT_EQ(tk->requests.size(), 1u);

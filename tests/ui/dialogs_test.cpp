@@ -9,6 +9,7 @@
 #include "document/canvas.h"
 #include "document/layers.h"
 #include "document/workspace.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -204,11 +205,11 @@ TEST_F(NewDocumentTest, OkMakesOneLayerOfTheSizeFilledAsChosen) {
     EXPECT_EQ(CurrentDocument().width, 30);
     EXPECT_EQ(CurrentDocument().height, 20);
     ASSERT_EQ(CurrentDocument().layers.size(), 1u);
-    const Image* layer = GetImage(CurrentDocument().layers[0].imageNumber);
+    const Image* layer = &CurrentDocument().layers[0].pixels;
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->width, 30);
     EXPECT_TRUE(std::all_of(layer->pixels.begin(), layer->pixels.end(), [&](Color p) { return p == c.fill; }));
-    EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+    EXPECT_EQ(ActivePlace(), 501);
     EXPECT_EQ(CurrentDocument().name, c.docName);
     EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [" + c.docName + "]");
     EXPECT_EQ(CanvasSurface().width, 30);

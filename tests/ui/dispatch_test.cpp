@@ -16,7 +16,9 @@
 #include "platform/random.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "support/layer_places.h"
 #include "ui/commands.h"
+#include "ui/layer_panel_view.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
 #include "ui/undo_commands.h"
@@ -62,7 +64,7 @@ class DispatchTest : public ShellTest {
 
   bool Painted(int x, int y, int layer = 1) { return Alpha(LayerPixel(x, y, layer)) != 0; }
   bool LayerUntouched(int layer = 1) {
-    const Image* image = GetImage(img::kFirstLayer + layer);
+    const Image* image = LayerImage(500 + layer);
     for (Color c : image->pixels) {
       if (Alpha(c) != 0) return false;
     }
@@ -192,9 +194,9 @@ TEST_F(DispatchTest, AHiddenOrLockedLayerRefusesOncePerPressAndPaintsNothing) {
 
 TEST_F(DispatchTest, LayerRowsActivateAndLock) {
   Command(180);
-  ASSERT_EQ(CurrentDocument().activeLayerImage, 502);
+  ASSERT_EQ(ActivePlace(), 502);
   Control(501, kEventLeftClick);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(G().canvasGuard, 3);
   EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
   Control(501, kEventRightClick);
@@ -229,7 +231,7 @@ TEST_F(DispatchTest, TheCircleEraserAndTheBrushEraserTakeThePaintAway) {
 // a random draw).
 TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
   Stroke(100, 300, 200);
-  const std::vector<Color> painted = GetImage(img::kFirstLayer + 1)->pixels;
+  const std::vector<Color> painted = LayerImage(500 + 1)->pixels;
   for (std::uint8_t tool : {1, 0, 2}) {
     SCOPED_TRACE(static_cast<int>(tool));
     G().tool = tool;
@@ -239,7 +241,7 @@ TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
     const int next = Random(1000);
     RandomSeed(8);
     EXPECT_EQ(next, Random(1000));
-    EXPECT_EQ(GetImage(img::kFirstLayer + 1)->pixels, painted);
+    EXPECT_EQ(LayerImage(500 + 1)->pixels, painted);
     G().dialogOpen = 0;
   }
 }
@@ -637,7 +639,7 @@ TEST_F(LayerOpacityFieldTest, ItFollowsTheTrackBarAndTheActiveLayer) {
   EXPECT_EQ(Field(), "35");
   Command(180);  // a new layer, at 100 %
   EXPECT_EQ(Field(), "100");
-  OnLayerRowLeftClick(501, false);
+  ClickLayer(LayerIndexOfRow(501), false);
   EXPECT_EQ(Field(), "35");
   Command(181);  // Delete, and its undo: the field shows the active layer's opacity
   EXPECT_EQ(Field(), std::to_string(PercentFromOpacity(Opacity())));
@@ -683,9 +685,9 @@ TEST_F(DispatchTest, BlendModeEntriesSetTheActiveLayersModeAndTheLabel) {
   EXPECT_EQ(CurrentDocument().layers[1].blendMode, 10);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
   // The label follows the active layer.
-  OnLayerRowLeftClick(501, false);
+  ClickLayer(LayerIndexOfRow(501), false);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
-  OnLayerRowLeftClick(502, false);
+  ClickLayer(LayerIndexOfRow(502), false);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
   Command(270);
   EXPECT_EQ(CurrentDocument().layers[1].blendMode, 0);

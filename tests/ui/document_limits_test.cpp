@@ -12,6 +12,7 @@
 #include "document/history.h"
 #include "document/workspace.h"
 #include "io/limit_messages.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -26,7 +27,7 @@ class DocumentLimitsUiTest : public ShellTest {
     tk->requests.clear();
     w = CurrentDocument().width;
     h = CurrentDocument().height;
-    Image& layer = *GetImage(501);
+    Image& layer = *LayerImage(501);
     for (std::size_t i = 0; i < layer.pixels.size(); i += 97) layer.pixels[i] = RGBA(1, 2, 3, 255);
     before = layer.pixels;
   }
@@ -112,7 +113,7 @@ TEST_F(DocumentLimitsUiTest, MakingOrGrowingPastTheLimitOrTheMemoryIsRefusedAndC
       EXPECT_EQ(CurrentDocument().width, w);
       EXPECT_EQ(CurrentDocument().height, h);
       ASSERT_EQ(CurrentDocument().layers.size(), 1u);
-      EXPECT_EQ(GetImage(501)->pixels, before);
+      EXPECT_EQ(LayerImage(501)->pixels, before);
       EXPECT_EQ(UndoCount(), steps);
       EXPECT_FALSE(CurrentDocument().modified);
     }

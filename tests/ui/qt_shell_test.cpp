@@ -32,6 +32,7 @@
 #include "platform/codecs/picture.h"
 #include "platform/random.h"
 #include "platform/view_scale.h"
+#include "support/layer_places.h"
 #include "support/qt_driver.h"
 #include "ui/canvas_view.h"
 #include "ui/commands.h"
@@ -129,12 +130,12 @@ class QtShellTest : public ::testing::Test {
   }
 
   Color LayerPixel(int x, int y, int layer = 1) {
-    const Image* image = GetImage(img::kFirstLayer + layer);
+    const Image* image = LayerImage(500 + layer);
     return image ? image->At(x, y) : 0;
   }
   bool Painted(int x, int y, int layer = 1) { return Alpha(LayerPixel(x, y, layer)) != 0; }
   bool LayerUntouched(int layer = 1) {
-    for (Color c : GetImage(img::kFirstLayer + layer)->pixels) {
+    for (Color c : LayerImage(500 + layer)->pixels) {
       if (Alpha(c) != 0) return false;
     }
     return true;
@@ -227,7 +228,7 @@ TEST_F(QtShellTest, AtTwoHundredFiftyAndFourHundredPercentAStrokeLandsUnderThePo
   };
   for (const Case c : {Case{66, 2.0}, Case{64, 0.5}, Case{67, 4.0}}) {
     SCOPED_TRACE(c.command);
-    for (Color& p : GetImage(img::kFirstLayer + 1)->pixels) p = 0;
+    for (Color& p : LayerImage(500 + 1)->pixels) p = 0;
     MarkCanvasAll();
     RefreshCanvas();
     ChooseMenu(c.command);
@@ -398,10 +399,10 @@ TEST_F(QtShellTest, TheLayerRowsRightClickLocks) {
 TEST_F(QtShellTest, ALayerRowClickedInItsEyeColumnFlipsTheVisibility) {
   ChooseMenu(180);
   Dispatch();
-  ASSERT_EQ(CurrentDocument().activeLayerImage, 502);
+  ASSERT_EQ(ActivePlace(), 502);
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12);  // outside the eye column: only becomes active
   Dispatch();
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(CurrentDocument().layers[0].visible, 1);
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);  // in the eye column
   Dispatch();
@@ -651,7 +652,7 @@ TEST_F(QtShellTest, TheRoughboardGivesThePaintColourUnderThePointer) {
 }
 
 TEST_F(QtShellTest, CtrlCThenCtrlVRoundTripsALayerThroughTheRealClipboard) {
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   std::uint32_t seed = 5;
   for (Color& c : layer.pixels) c = (seed = seed * 1664525u + 1013904223u);
   const std::vector<Color> copied = layer.pixels;
@@ -661,8 +662,8 @@ TEST_F(QtShellTest, CtrlCThenCtrlVRoundTripsALayerThroughTheRealClipboard) {
   KeyClick(win::kMain, Qt::Key_V, Qt::ControlModifier);
   Dispatch();
   ASSERT_EQ(CurrentDocument().layers.size(), 2u);
-  EXPECT_EQ(CurrentDocument().activeLayerImage, 502);
-  EXPECT_EQ(GetImage(502)->pixels, copied);
+  EXPECT_EQ(ActivePlace(), 502);
+  EXPECT_EQ(LayerImage(502)->pixels, copied);
 }
 
 bool MenuEnabled(MenuItemNumber n) {
@@ -673,7 +674,7 @@ bool MenuEnabled(MenuItemNumber n) {
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the real window; the two entries are
 // enabled only when there is something to undo or redo.
 TEST_F(QtShellTest, TheKeysUndoAndRedoAStrokeAndTheEntriesFollow) {
-  auto pixels = [] { return GetImage(img::kFirstLayer + 1)->pixels; };
+  auto pixels = [] { return LayerImage(500 + 1)->pixels; };
   auto key = [this](Qt::KeyboardModifiers m, Qt::Key k) {
     KeyClick(win::kMain, k, m);
     Dispatch();
@@ -704,8 +705,8 @@ TEST_F(QtShellTest, TheKeysUndoAndRedoAStrokeAndTheEntriesFollow) {
   ASSERT_EQ(CurrentDocument().layers.size(), 2u);
   key(Qt::ControlModifier, Qt::Key_Z);
   EXPECT_EQ(CurrentDocument().layers.size(), 1u);
-  EXPECT_FALSE(Tk().IsGadget(img::kFirstLayer + 2));
-  EXPECT_EQ(CurrentDocument().activeLayerImage, img::kFirstLayer + 1);
+  EXPECT_FALSE(Tk().IsGadget(500 + 2));
+  EXPECT_EQ(ActivePlace(), 500 + 1);
   EXPECT_TRUE(MenuEnabled(41));
   CanvasStroke(100, 160, 300);  // a new change drops what was undone
   EXPECT_FALSE(MenuEnabled(41));

@@ -20,6 +20,7 @@
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "support/fake_toolkit.h"
+#include "support/layer_places.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/document_view.h"
@@ -274,7 +275,7 @@ inline void ShellTest::Control(ControlNumber n, int type) {
 }
 
 inline Color ShellTest::LayerPixel(int docX, int docY, int layer) {
-  const Image* image = GetImage(img::kFirstLayer + layer);
+  const Image* image = LayerImage(500 + layer);
   if (image == nullptr || docX < 0 || docY < 0 || docX >= image->width || docY >= image->height) return 0;
   return image->At(docX, docY);
 }
