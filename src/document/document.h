@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/history.h"
 #include "document/layer.h"
 
 namespace colvaro {
@@ -31,6 +32,8 @@ class Document {
   // that the program has no use for, written back as they came.
   Attributes otherImageAttributes;
   Attributes otherStackAttributes;
+  // Its undo steps.
+  History history;
 
   // A layer id this document has not given yet.
   LayerId NewLayerId() { return nextLayerId_++; }

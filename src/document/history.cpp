@@ -52,24 +52,31 @@ struct OpenStep {
   std::vector<std::pair<LayerId, Image>> removed;        // the pixels of layers taken out
 };
 
-struct History {
+}  // namespace
+
+struct History::State {
   std::deque<Step> steps;
   std::size_t done = 0;  // steps[0 .. done) can be undone, the rest redone
   std::uint64_t bytes = 0;
   std::uint64_t limit = std::uint64_t{1} << 30;
   std::optional<OpenStep> open;
   bool mergeOpen = false;
-  std::uint64_t changes = 0;  // DocumentChanges()
-  std::uint64_t begun = 0;    // DocumentsBegun()
 };
 
-History& H() {
-  KeepTilePool();  // made first, so gone last: the steps hand their tiles back to it
-  static History history;
-  return history;
-}
+namespace {
 
-Document& Doc() { return CurrentDocument(); }
+// What every document's history shares: the counts of the run and the cap a
+// new history starts with.
+struct Run {
+  std::uint64_t changes = 0;  // DocumentChanges()
+  std::uint64_t begun = 0;    // DocumentsBegun()
+  std::uint64_t defaultLimit = std::uint64_t{1} << 30;
+};
+
+Run& R() {
+  static Run run;
+  return run;
+}
 
 const Color* BufferOf(const Image* image) {
   return image != nullptr && !image->pixels.empty() ? image->pixels.data() : nullptr;
@@ -108,9 +115,8 @@ bool Replaced(const OpenStep& open, const Color* buffer) {
   return std::ranges::any_of(open.replaced, [&](const auto& r) { return r.first == buffer; });
 }
 
-void FollowBuffers(OpenStep& open) {
+void FollowBuffers(Document& doc, OpenStep& open) {
   Step& s = open.step;
-  Document& doc = Doc();
   for (const auto& [id, buffer] : open.buffers) {
     const Image* now = doc.PixelsOf(id);
     if (now == nullptr) {
@@ -128,9 +134,8 @@ void FollowBuffers(OpenStep& open) {
 // The touched tiles, by their layer. Tiles of a removed layer go back into
 // the image the step keeps; tiles of a buffer the step added or replaced are
 // not needed (the whole image goes and comes back).
-void PlaceTiles(OpenStep& open) {
+void PlaceTiles(Document& doc, OpenStep& open) {
   Step& s = open.step;
-  Document& doc = Doc();
   for (Touched& t : open.touched) {
     Image* now = doc.PixelsOf(t.layer);
     if (now != nullptr && BufferOf(now) == t.buffer) {
@@ -149,8 +154,7 @@ void PlaceTiles(OpenStep& open) {
 // The document's layers become those of `target`, each with its own pixels:
 // a layer that stays keeps its buffer, the buffers the step exchanges trade
 // places with what it holds.
-void SwitchLayers(Step& s, bool toBefore) {
-  Document& doc = Doc();
+void SwitchLayers(Document& doc, Step& s, bool toBefore) {
   const LayerStackState& target = toBefore ? s.before : s.after;
   std::vector<Layer> old = std::move(doc.layers);
   doc.layers.clear();
@@ -190,9 +194,9 @@ void SwitchLayers(Step& s, bool toBefore) {
   doc.height = target.docHeight;
 }
 
-void ExchangeTiles(Step& s) {
+void ExchangeTiles(Document& doc, Step& s) {
   for (auto& [id, tiles] : s.tiles) {
-    if (Image* image = Doc().PixelsOf(id)) {
+    if (Image* image = doc.PixelsOf(id)) {
       tiles.ForEachTile([&](const Rect& tile) { BeforePixelsWritten(*image, tile); });
       tiles.Exchange(*image);
     }
@@ -206,13 +210,13 @@ void LetGo(Step& s) {
   }
 }
 
-void MarkWhatChanged(const Step& s) {
+void MarkWhatChanged(const Document& doc, const Step& s) {
   if (!s.journeys.empty() || !SamePicture(s.before, s.after)) {
     MarkCanvasAll();
     return;
   }
   for (const auto& [id, tiles] : s.tiles) {
-    if (id == Doc().activeLayer) {
+    if (id == doc.activeLayer) {
       MarkCanvasDirty(tiles.Covered());
     } else {
       MarkCanvasAll();
@@ -220,8 +224,7 @@ void MarkWhatChanged(const Step& s) {
   }
 }
 
-void Trim() {
-  History& h = H();
+void Trim(History::State& h) {
   while (h.bytes > h.limit && !h.steps.empty()) {
     if (h.done > 0) {
       h.bytes -= h.steps.front().bytes;
@@ -236,8 +239,7 @@ void Trim() {
   }
 }
 
-void DropRedoSteps() {
-  History& h = H();
+void DropRedoSteps(History::State& h) {
   while (h.steps.size() > h.done) {
     h.bytes -= h.steps.back().bytes;
     LetGo(h.steps.back());
@@ -245,26 +247,25 @@ void DropRedoSteps() {
   }
 }
 
-void Apply(Step& s, bool toBefore) {
+void Apply(Document& doc, Step& s, bool toBefore) {
   if (toBefore) {
-    ExchangeTiles(s);
-    SwitchLayers(s, true);
+    ExchangeTiles(doc, s);
+    SwitchLayers(doc, s, true);
   } else {
-    SwitchLayers(s, false);
-    ExchangeTiles(s);
+    SwitchLayers(doc, s, false);
+    ExchangeTiles(doc, s);
   }
-  History& h = H();
+  History::State& h = doc.history.Get();
   h.bytes -= s.bytes;
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
   h.mergeOpen = false;
-  ++h.changes;
-  CurrentDocument().modified = true;
-  MarkWhatChanged(s);
+  ++R().changes;
+  doc.modified = true;
+  MarkWhatChanged(doc, s);
 }
 
-bool CanMerge(std::uint32_t key) {
-  const History& h = H();
+bool CanMerge(const History::State& h, std::uint32_t key) {
   if (key == 0 || !h.mergeOpen || h.done == 0 || h.done != h.steps.size()) return false;
   const Step& last = h.steps.back();
   return last.mergeKey == key && last.tiles.empty() && last.journeys.empty();
@@ -272,30 +273,58 @@ bool CanMerge(std::uint32_t key) {
 
 }  // namespace
 
-void BeginStep(std::uint32_t mergeKey) {
-  History& h = H();
+HistoryStep::HistoryStep(std::uint32_t mergeKey) : HistoryStep(CurrentDocument(), mergeKey) {}
+
+History::History() : state_(std::make_unique<State>()) {
+  KeepTilePool();  // made first, so gone last: the steps hand their tiles back to it
+  state_->limit = R().defaultLimit;
+}
+History::~History() = default;
+History::History(const History& other) : History() { state_->limit = other.state_->limit; }
+History& History::operator=(const History& other) {
+  if (this != &other) {
+    auto fresh = std::make_unique<State>();
+    fresh->limit = other.state_->limit;
+    for (Step& step : state_->steps) LetGo(step);
+    state_ = std::move(fresh);
+  }
+  return *this;
+}
+History::History(History&& other) noexcept : state_(std::move(other.state_)) {
+  other.state_ = std::make_unique<State>();
+}
+History& History::operator=(History&& other) noexcept {
+  if (this != &other) {
+    for (Step& step : state_->steps) LetGo(step);
+    std::swap(state_, other.state_);
+  }
+  return *this;
+}
+
+void BeginStep(Document& doc, std::uint32_t mergeKey) {
+  History::State& h = doc.history.Get();
   if (h.open) {
     ++h.open->depth;
     return;
   }
   OpenStep& open = h.open.emplace();
   open.depth = 1;
-  if (CanMerge(mergeKey)) {
+  if (CanMerge(h, mergeKey)) {
     h.bytes -= h.steps.back().bytes;
     open.step = std::move(h.steps.back());
     h.steps.pop_back();
     --h.done;
   } else {
-    open.step.before = CaptureLayerStack(Doc());
+    open.step.before = CaptureLayerStack(doc);
     open.step.mergeKey = mergeKey;
   }
-  open.buffers = LayerBuffers(Doc());
+  open.buffers = LayerBuffers(doc);
 }
 
-void BeforeLayerChange(LayerId layer, const Rect& rect) {
-  const Image* pixels = Doc().PixelsOf(layer);
+void BeforeLayerChange(Document& doc, LayerId layer, const Rect& rect) {
+  const Image* pixels = doc.PixelsOf(layer);
   if (pixels != nullptr) BeforePixelsWritten(*pixels, rect);  // a file being written keeps them as they are
-  History& h = H();
+  History::State& h = doc.history.Get();
   if (!h.open) return;
   if (pixels == nullptr || pixels->pixels.empty()) return;
   const Color* buffer = pixels->pixels.data();
@@ -311,10 +340,10 @@ void BeforeLayerChange(LayerId layer, const Rect& rect) {
   it->tiles.Touch(*pixels, rect);
 }
 
-void BeforeLayerReplaced(LayerId layer) {
-  History& h = H();
+void BeforeLayerReplaced(Document& doc, LayerId layer) {
+  History::State& h = doc.history.Get();
   if (!h.open) return;
-  const Image* pixels = Doc().PixelsOf(layer);
+  const Image* pixels = doc.PixelsOf(layer);
   if (pixels == nullptr || pixels->pixels.empty()) return;
   const Color* buffer = pixels->pixels.data();
   OpenStep& open = *h.open;
@@ -329,8 +358,8 @@ void BeforeLayerReplaced(LayerId layer) {
   open.replaced.emplace_back(buffer, std::move(copy));
 }
 
-void LayerRemoved(LayerId layer, Image&& pixels) {
-  History& h = H();
+void LayerRemoved(Document& doc, LayerId layer, Image&& pixels) {
+  History::State& h = doc.history.Get();
   if (!h.open) {
     PixelsLeaving(pixels);
     return;
@@ -338,15 +367,15 @@ void LayerRemoved(LayerId layer, Image&& pixels) {
   h.open->removed.emplace_back(layer, std::move(pixels));
 }
 
-void CommitStep() {
-  History& h = H();
+void CommitStep(Document& doc) {
+  History::State& h = doc.history.Get();
   if (!h.open || --h.open->depth > 0) return;
   OpenStep open = std::move(*h.open);
   h.open.reset();
   Step& s = open.step;
-  s.after = CaptureLayerStack(Doc());
-  FollowBuffers(open);
-  PlaceTiles(open);
+  s.after = CaptureLayerStack(doc);
+  FollowBuffers(doc, open);
+  PlaceTiles(doc, open);
   for (auto& [id, pixels] : open.removed) {
     if (!pixels.pixels.empty()) PixelsLeaving(pixels);  // not kept by the step: gone for good
   }
@@ -354,62 +383,85 @@ void CommitStep() {
     h.mergeOpen = false;  // nothing changed: no step
     return;
   }
-  ++h.changes;
-  DropRedoSteps();
+  ++R().changes;
+  DropRedoSteps(h);
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
   h.mergeOpen = s.mergeKey != 0;
   h.steps.push_back(std::move(s));
   h.done = h.steps.size();
-  Trim();
+  Trim(h);
 }
 
-bool StepOpen() { return H().open.has_value(); }
+bool StepOpen(const Document& doc) { return doc.history.Get().open.has_value(); }
 
-void EndStepMerging() { H().mergeOpen = false; }
+void EndStepMerging(Document& doc) { doc.history.Get().mergeOpen = false; }
 
-bool UndoStep() {
-  History& h = H();
+bool UndoStep(Document& doc) {
+  History::State& h = doc.history.Get();
   if (h.open || h.done == 0) return false;
   --h.done;
-  Apply(h.steps[h.done], true);
-  Trim();
+  Apply(doc, h.steps[h.done], true);
+  Trim(h);
   return true;
 }
 
-bool RedoStep() {
-  History& h = H();
+bool RedoStep(Document& doc) {
+  History::State& h = doc.history.Get();
   if (h.open || h.done == h.steps.size()) return false;
-  Apply(h.steps[h.done], false);
+  Apply(doc, h.steps[h.done], false);
   ++h.done;
-  Trim();
+  Trim(h);
   return true;
 }
 
-bool CanUndo() { return H().done > 0; }
-bool CanRedo() { return H().done < H().steps.size(); }
+bool CanUndo(const Document& doc) { return doc.history.Get().done > 0; }
+bool CanRedo(const Document& doc) { return doc.history.Get().done < doc.history.Get().steps.size(); }
 
-void ClearHistory() {
-  History& h = H();
+void ClearHistory(Document& doc) {
+  History::State& h = doc.history.Get();
   for (Step& s : h.steps) LetGo(s);
   h.steps.clear();
   h.done = 0;
   h.bytes = 0;
   h.open.reset();
   h.mergeOpen = false;
-  ++h.begun;
+  ++R().begun;
 }
 
+void SetHistoryLimit(Document& doc, std::uint64_t bytes) {
+  History::State& h = doc.history.Get();
+  h.limit = bytes;
+  Trim(h);
+}
+
+std::uint64_t HistoryLimit(const Document& doc) { return doc.history.Get().limit; }
+std::uint64_t HistoryBytes(const Document& doc) { return doc.history.Get().bytes; }
+std::size_t UndoCount(const Document& doc) { return doc.history.Get().done; }
+std::size_t RedoCount(const Document& doc) { return doc.history.Get().steps.size() - doc.history.Get().done; }
+
+// The current document's.
+void BeginStep(std::uint32_t mergeKey) { BeginStep(CurrentDocument(), mergeKey); }
+void BeforeLayerChange(LayerId layer, const Rect& rect) { BeforeLayerChange(CurrentDocument(), layer, rect); }
+void BeforeLayerReplaced(LayerId layer) { BeforeLayerReplaced(CurrentDocument(), layer); }
+void LayerRemoved(LayerId layer, Image&& pixels) { LayerRemoved(CurrentDocument(), layer, std::move(pixels)); }
+void CommitStep() { CommitStep(CurrentDocument()); }
+bool StepOpen() { return StepOpen(CurrentDocument()); }
+void EndStepMerging() { EndStepMerging(CurrentDocument()); }
+bool UndoStep() { return UndoStep(CurrentDocument()); }
+bool RedoStep() { return RedoStep(CurrentDocument()); }
+bool CanUndo() { return CanUndo(CurrentDocument()); }
+bool CanRedo() { return CanRedo(CurrentDocument()); }
+void ClearHistory() { ClearHistory(CurrentDocument()); }
 void SetHistoryLimit(std::uint64_t bytes) {
-  H().limit = bytes;
-  Trim();
+  R().defaultLimit = bytes;
+  SetHistoryLimit(CurrentDocument(), bytes);
 }
-
-std::uint64_t HistoryLimit() { return H().limit; }
-std::uint64_t HistoryBytes() { return H().bytes; }
-std::size_t UndoCount() { return H().done; }
-std::size_t RedoCount() { return H().steps.size() - H().done; }
-std::uint64_t DocumentChanges() { return H().changes; }
-std::uint64_t DocumentsBegun() { return H().begun; }
+std::uint64_t HistoryLimit() { return HistoryLimit(CurrentDocument()); }
+std::uint64_t HistoryBytes() { return HistoryBytes(CurrentDocument()); }
+std::size_t UndoCount() { return UndoCount(CurrentDocument()); }
+std::size_t RedoCount() { return RedoCount(CurrentDocument()); }
+std::uint64_t DocumentChanges() { return R().changes; }
+std::uint64_t DocumentsBegun() { return R().begun; }
 
 }  // namespace colvaro

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "document/tile_pool.h"
+
 namespace colvaro {
 
 namespace {
@@ -13,6 +15,7 @@ struct Workspace {
 };
 
 Workspace& Open() {
+  KeepTilePool();  // made first, so gone last: the documents' histories hand their tiles back to it
   static Workspace workspace;
   if (workspace.open.empty()) workspace.open.push_back(std::make_unique<Document>());
   return workspace;
