@@ -32,7 +32,6 @@
 #include <map>
 #include <vector>
 
-#include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
 #include "document/dirty_rects.h"

@@ -1,6 +1,5 @@
 #include "document/canvas_reference.h"
 
-#include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/blend_modes_reference.h"
 #include "document/compose_row.h"

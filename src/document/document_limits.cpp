@@ -1,6 +1,5 @@
 #include "document/document_limits.h"
 
-#include "app/global_state.h"
 #include "document/workspace.h"
 #include "platform/machine.h"
 

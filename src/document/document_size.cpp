@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/workspace.h"

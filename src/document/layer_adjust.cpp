@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"

@@ -1,6 +1,5 @@
 #include "document/layer_blend.h"
 
-#include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
