@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "document/blend_modes.h"
@@ -78,7 +79,9 @@ struct ChainSlot {
 // and made again as dabs need them.
 constexpr std::size_t kChainBudgetBytes = std::size_t{192} << 20;
 
-struct Compositor {
+}  // namespace
+
+struct CanvasCache::State {
   Image surface;                       // what the canvas control shows
   Image below;                         // white + shown[0 .. split)
   Stack stack;                         // the stack `below` and `surface` were composed from
@@ -102,10 +105,12 @@ struct Compositor {
   DirtyRects unreported;
 };
 
-Compositor& C() {
-  static Compositor compositor;
-  return compositor;
-}
+namespace {
+
+using Compositor = CanvasCache::State;
+
+// The current document's.
+Compositor& C() { return CurrentDocument().canvas.Get(); }
 
 Stack CurrentStack() {
   Stack stack;
@@ -442,6 +447,26 @@ void InvalidateChains(Compositor& c, const Rect& r) {
 }
 
 }  // namespace
+
+CanvasCache::CanvasCache() : state_(std::make_unique<State>()) {}
+CanvasCache::~CanvasCache() = default;
+CanvasCache::CanvasCache(const CanvasCache&) : CanvasCache() {}
+CanvasCache::CanvasCache(CanvasCache&& other) noexcept : state_(std::move(other.state_)) {
+  other.state_ = std::make_unique<State>();
+}
+CanvasCache& CanvasCache::operator=(const CanvasCache&) {
+  AllOutOfDate();
+  return *this;
+}
+CanvasCache& CanvasCache::operator=(CanvasCache&&) noexcept {
+  AllOutOfDate();
+  return *this;
+}
+
+void CanvasCache::AllOutOfDate() {
+  state_->everything = true;
+  state_->marks.clear();
+}
 
 Image& CanvasSurface() { return C().surface; }
 

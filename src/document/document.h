@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/canvas.h"
 #include "document/history.h"
 #include "document/layer.h"
 
@@ -34,6 +35,8 @@ class Document {
   Attributes otherStackAttributes;
   // Its undo steps.
   History history;
+  // Its composite as the canvas last showed it.
+  CanvasCache canvas;
 
   // A layer id this document has not given yet.
   LayerId NewLayerId() { return nextLayerId_++; }

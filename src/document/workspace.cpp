@@ -14,10 +14,15 @@ struct Workspace {
   std::size_t current = 0;
 };
 
-Workspace& Open() {
+Workspace MakeWorkspace() {
   KeepTilePool();  // made first, so gone last: the documents' histories hand their tiles back to it
-  static Workspace workspace;
-  if (workspace.open.empty()) workspace.open.push_back(std::make_unique<Document>());
+  Workspace w;
+  w.open.push_back(std::make_unique<Document>());
+  return w;
+}
+
+Workspace& Open() {
+  static Workspace workspace = MakeWorkspace();
   return workspace;
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "document/canvas.h"
 #include "document/history.h"
+#include "document/workspace.h"
 
 namespace colvaro::testing {
 namespace {
@@ -104,6 +106,24 @@ TEST(DocumentTest, LayerIdsAreNeverGivenTwice) {
   AddTopLayer(doc);            // another one takes its place
   EXPECT_NE(doc.layers.back().id, top);
   EXPECT_NE(doc.layers.back().id, doc.layers.front().id);
+}
+
+// The window's canvas shows the current document's surface: another document
+// put in its place (an opened file, a new one) is composed into the same
+// surface, never a stale one.
+TEST(DocumentTest, AnotherDocumentInThePlaceOfTheCurrentOneKeepsItsSurface) {
+  CurrentDocument() = MakeDocument(12, 8);
+  ResetCanvasSurface(12, 8);
+  RedrawCanvas();
+  const Image* shown = &CanvasSurface();
+  Document next = MakeDocument(12, 8);
+  Paint(next, {0, 0, 12, 8}, RGBA(0, 0, 0, 255));
+  CurrentDocument() = std::move(next);
+  EXPECT_EQ(&CanvasSurface(), shown);
+  RedrawCanvas();
+  EXPECT_EQ(CanvasSurface().At(5, 5), RGBA(0, 0, 0, 255));
+  CurrentDocument() = Document{};
+  EXPECT_EQ(&CanvasSurface(), shown);
 }
 
 }  // namespace
