@@ -9,7 +9,9 @@
 #include "document/adjustments.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -58,18 +60,18 @@ void BM_AdjustPreview(benchmark::State& state) {
   InstallToolkit(nullptr);
   ResetGlobalState();
   FreeAllImages();
-  G().docWidth = 2000;
-  G().docHeight = 2000;
+  CurrentDocument().width = 2000;
+  CurrentDocument().height = 2000;
   ResetCanvasSurface(2000, 2000);
   for (int i = 0; i < 3; ++i) AddLayer();
   for (int i = 0; i < 3; ++i) {
-    PutImage(501 + i, bench::PaintedPicture(2000, 2000, 100 + i, i == 0 ? 0 : 200));
+    *LayerImage(501 + i) = bench::PaintedPicture(2000, 2000, 100 + i, i == 0 ? 0 : 200);
   }
-  G().activeLayerImage = 502;
-  const Image kept = *GetImage(502);
+  SetActivePlace(502);
+  const Image kept = *LayerImage(502);
   const Adjustment a = Setting(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    ApplyAdjustment(a, kept, *GetImage(502));
+    ApplyAdjustment(a, kept, *LayerImage(502));
     MarkCanvasAll();
     RedrawCanvas();
   }

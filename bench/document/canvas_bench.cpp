@@ -18,9 +18,11 @@
 #include "document/canvas_reference.h"
 #include "document/compose_row.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "platform/image.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -49,16 +51,16 @@ void BuildDocument(int layers, int activeIndex, Content content) {
   InstallToolkit(nullptr);
   ResetGlobalState();
   FreeAllImages();
-  G().docWidth = 2000;
-  G().docHeight = 2000;
+  CurrentDocument().width = 2000;
+  CurrentDocument().height = 2000;
   ResetCanvasSurface(2000, 2000);
   std::mt19937 rng(12345);
   for (int i = 0; i < layers; ++i) {
     AddLayer();
     FillLayer(*ActiveLayerImage(), content, rng);
-    G().layers.back().opacity = i % 2 ? 230 : 255;
+    CurrentDocument().layers.back().opacity = i % 2 ? 230 : 255;
   }
-  G().activeLayerImage = static_cast<std::uint16_t>(501 + activeIndex);
+  SetActivePlace(static_cast<std::uint16_t>(501 + activeIndex));
   MarkCanvasAll();
   RedrawCanvas();
 }
@@ -105,7 +107,7 @@ void BM_RedrawAfterSelectAndDab(benchmark::State& state) {
   bool top = true;
   for (auto _ : state) {
     top = !top;
-    G().activeLayerImage = static_cast<std::uint16_t>(501 + (top ? layers - 1 : layers / 2));
+    SetActivePlace(static_cast<std::uint16_t>(501 + (top ? layers - 1 : layers / 2)));
     MarkCanvasDirty({700, 800, 425, 425});
     RedrawCanvas();
   }
@@ -139,10 +141,10 @@ void BM_RedrawFullAgainstBound(benchmark::State& state) {
   BuildDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<Content>(state.range(2)));
   std::vector<const Image*> layers;
-  for (const Layer& layer : G().layers) layers.push_back(GetImage(layer.imageNumber));
+  for (const Layer& layer : CurrentDocument().layers) layers.push_back(&layer.pixels);
   Image a, b;
-  MakeImage(a, G().docWidth, G().docHeight, 24);
-  MakeImage(b, G().docWidth, G().docHeight, 24);
+  MakeImage(a, CurrentDocument().width, CurrentDocument().height, 24);
+  MakeImage(b, CurrentDocument().width, CurrentDocument().height, 24);
   std::vector<double> bounds, ratios;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {

@@ -13,10 +13,12 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/drawing.h"
 #include "platform/random.h"
+#include "support/layer_places.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
 
@@ -32,12 +34,11 @@ void SetUpDocument() {
   FreeAllImages();
   ResetGlobalState();
   ClearHistory();
-  GlobalState& g = G();
   for (int n = 0; n < 5; ++n) AddLayer();
   for (int n = 1; n < 5; ++n) {
-    Drawing bands(*GetImage(img::kFirstLayer + n));
-    for (int y = n * 37; y < g.docHeight; y += 180)
-      bands.Box(0, y, g.docWidth, 70, RGBA(40 * n, 120, 200 - 30 * n, 150));
+    Drawing bands(*LayerImage(500 + n));
+    for (int y = n * 37; y < CurrentDocument().height; y += 180)
+      bands.Box(0, y, CurrentDocument().width, 70, RGBA(40 * n, 120, 200 - 30 * n, 150));
   }
   SetUpPainting();
   ClearHistory();

@@ -14,6 +14,7 @@
 #include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
@@ -25,6 +26,7 @@
 #include "platform/codecs/png_reference.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 #include "ui/file_commands.h"
 #include "ui/file_jobs.h"
 
@@ -40,12 +42,12 @@ std::string OraBenchFile() {
 void SetUpPainting(const std::string& path) {
   ResetGlobalState();
   FreeAllImages();
-  G().docWidth = 2000;
-  G().docHeight = 2000;
+  CurrentDocument().width = 2000;
+  CurrentDocument().height = 2000;
   ResetCanvasSurface(2000, 2000);
   for (int i = 0; i < 5; ++i) {
     AddLayer();
-    *GetImage(G().activeLayerImage) =
+    *LayerImage(ActivePlace()) =
         i == 0 ? bench::PaintedPicture(2000, 2000) : bench::PaintedPicture(2000, 2000, 777u * i, 200);
   }
   MarkCanvasAll();
@@ -57,7 +59,8 @@ void BM_SaveOraFiveLayers2000(benchmark::State& state) {
   const std::string path = OraBenchFile();
   SetUpPainting(path);
   for (auto _ : state) {
-    G().layers[2].opacity = static_cast<std::uint8_t>(G().layers[2].opacity ^ 1);  // a change, so the canvas recomposes
+    CurrentDocument().layers[2].opacity =
+        static_cast<std::uint8_t>(CurrentDocument().layers[2].opacity ^ 1);  // a change, so the canvas recomposes
     MarkCanvasAll();
     SaveDocument();
     WaitForSave();  // the whole save, the worker's part too
@@ -98,7 +101,7 @@ void BM_RecoveryCopyFiveLayers2000(benchmark::State& state) {
   ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
   SetUpPainting(OraBenchFile());
   AppSet().recoverySeconds = 1;
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   std::uint32_t now = 0;
   TickRecovery(now);
   for (auto _ : state) {

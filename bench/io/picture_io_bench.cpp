@@ -16,12 +16,14 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
 #include "io/picture_import.h"
 #include "platform/codecs/picture.h"
 #include "platform/parallel.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 #include "ui/file_jobs.h"
 #include "ui/picture_commands.h"
 
@@ -45,7 +47,7 @@ void SetUpDocument(int layers, const std::string& path) {
   FreeAllImages();
   for (int i = 0; i < layers; ++i) {
     AddLayer();
-    Image* image = GetImage(G().activeLayerImage);
+    Image* image = LayerImage(ActivePlace());
     *image = i == 0 ? bench::PaintedPicture(2000, 2000) : bench::PaintedPicture(2000, 2000, 777u * i, 200);
   }
   Tk().SetModalResponder([path](const ModalRequest& r) -> ModalAnswer {

@@ -18,6 +18,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
@@ -25,6 +26,7 @@
 #include "io/save_job.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 #include "ui/file_commands.h"
 #include "ui/file_jobs.h"
 #include "ui/picture_commands.h"
@@ -41,12 +43,12 @@ void SetUpLayers(const benchmark::State& state, const std::string& path) {
   ResetGlobalState();
   FreeAllImages();
   ClearHistory();
-  G().docWidth = static_cast<std::int16_t>(state.range(1));
-  G().docHeight = static_cast<std::int16_t>(state.range(2));
-  ResetCanvasSurface(G().docWidth, G().docHeight);
+  CurrentDocument().width = static_cast<std::int16_t>(state.range(1));
+  CurrentDocument().height = static_cast<std::int16_t>(state.range(2));
+  ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   for (int i = 0; i < layers; ++i) {
     AddLayer();
-    Image& image = *GetImage(G().activeLayerImage);
+    Image& image = *LayerImage(ActivePlace());
     std::fill(image.pixels.begin(), image.pixels.end(), RGBA(0, 0, 0, 0));
     const int top = (i * 37) % std::max(1, image.height - 64);
     for (int y = top; y < top + 64 && y < image.height; ++y) {
@@ -108,7 +110,7 @@ void BM_SaveMainThread(benchmark::State& state) {
   SetUpLayers(state, (folder / "saved.ora").string());
   Blocks blocks(state);
   for (auto _ : state) {
-    G().documentModified = true;
+    CurrentDocument().modified = true;
     bool written = false;
     blocks.Add(
         LongestBlockMs([] { SaveDocument(); }, [&] { written = PollSave() || written; }, [&] { return !written; }));
@@ -143,9 +145,9 @@ void BM_RecoveryMainThread(benchmark::State& state) {
     std::filesystem::remove(RecoveryPath());
     {
       const HistoryStep step;  // a change the history counts, so that a copy is due
-      G().layers[0].opacity = static_cast<std::uint8_t>(G().layers[0].opacity ^ 1);
+      CurrentDocument().layers[0].opacity = static_cast<std::uint8_t>(CurrentDocument().layers[0].opacity ^ 1);
     }
-    G().documentModified = true;
+    CurrentDocument().modified = true;
     TickRecovery(now);
     now += 1000;
     blocks.Add(

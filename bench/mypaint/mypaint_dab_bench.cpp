@@ -19,10 +19,12 @@ extern "C" {
 #include "../paint/dab_fixture.h"
 #include "app/global_state.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "paint/dab_shapes.h"
 #include "paint/mix.h"
 #include "paint/stroke.h"
 #include "platform/image.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro {
@@ -64,14 +66,9 @@ void SetUpBesideLibMyPaint(bool randomSize) {
   FreeAllImages();
   ResetGlobalState();
   GlobalState& g = G();
-  Layer layer;
-  layer.rowControl = 501;
-  layer.name = "Layer1";
-  layer.imageNumber = 501;
-  layer.position = 1;
-  g.layers.push_back(layer);
-  CreateImage(501, g.docWidth, g.docHeight, 32);
-  g.activeLayerImage = 501;
+  MakeLayers(1);
+  for (Color& c : LayerImage(501)->pixels) c = RGBA(0, 0, 0, 255);  // as a new image of the store
+  SetActivePlace(501);
   bench::SetUpPainting();
   g.fixedSize = randomSize ? 0 : 1;
   ForgetDabShapes();
@@ -113,7 +110,7 @@ void BM_DabAloneBesideLibMyPaint(benchmark::State& state) {
   GlobalState& g = G();
   const PointerSampler sampler;
   Stroke stroke;
-  stroke.Begin(g.brush, {*GetImage(g.activeLayerImage), nullptr, &sampler}, CurrentStrokeSettings());
+  stroke.Begin(g.brush, {*LayerImage(ActivePlace()), nullptr, &sampler}, CurrentStrokeSettings());
   Places places;
   int x = 0, y = 0;
   for (auto _ : state) {

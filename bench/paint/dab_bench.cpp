@@ -14,6 +14,7 @@
 #include "dab_fixture.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/brush_reference.h"
 #include "paint/dab.h"
@@ -28,6 +29,7 @@
 #include "platform/blend_alpha_reference.h"
 #include "platform/image_load.h"
 #include "platform/random.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/symmetry.h"
 
@@ -44,16 +46,9 @@ using bench::Pointer;
 void SetUpDocument(int layers, int activeIndex = -1) {
   FreeAllImages();
   ResetGlobalState();
-  GlobalState& g = G();
+  MakeLayers(layers);
   for (int n = 1; n <= layers; ++n) {
-    Layer layer;
-    layer.rowControl = 500 + n;
-    layer.name = "Layer" + std::to_string(n);
-    layer.imageNumber = 500 + n;
-    layer.position = static_cast<std::uint16_t>(n);
-    g.layers.push_back(layer);
-    CreateImage(500 + n, g.docWidth, g.docHeight, 32);
-    Image& image = *GetImage(500 + n);
+    Image& image = *LayerImage(500 + n);
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
         const bool painted = (x / 100 + y / 100 + n) % 2 == 0;
@@ -61,13 +56,13 @@ void SetUpDocument(int layers, int activeIndex = -1) {
       }
     }
   }
-  g.activeLayerImage = static_cast<std::uint16_t>(501 + (activeIndex < 0 ? layers - 1 : activeIndex));
+  SetActivePlace(501 + (activeIndex < 0 ? layers - 1 : activeIndex));
   bench::SetUpPainting();
 }
 
 // The same step the straightforward way.
 void DabReferenceAt(std::int32_t x, std::int32_t y) {
-  const PaintSurface target{*GetImage(G().activeLayerImage), nullptr, &PointerColourSampler()};
+  const PaintSurface target{*LayerImage(ActivePlace()), nullptr, &PointerColourSampler()};
   const DabSpec spec{{static_cast<float>(x), static_cast<float>(y)}};
   if (G().tool == Tool::kBrush) {
     PaintDabReference(G().brush, target, CurrentStrokeSettings(), spec);
@@ -212,7 +207,7 @@ BENCHMARK(BM_StepResizeStraightforward)->Unit(benchmark::kMicrosecond);
 void BM_StepRotateAndStamp(benchmark::State& state) {
   SetUpDocument(1);
   ResizeBrush(G().brush, CurrentStrokeSettings());
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   Rotator rotator;
   int i = 0;
   for (auto _ : state) {
@@ -284,7 +279,7 @@ void BM_StepStampStraightforward(benchmark::State& state) {
   ResizeBrush(G().brush, CurrentStrokeSettings());
   Image turned;
   RotateImage(G().brush.dab, 37.0f, turned);
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   int i = 0;
   for (auto _ : state) {
     const int x = 200 + (i++ * 4) % 1500;
@@ -297,7 +292,7 @@ void BM_StepStampFast(benchmark::State& state) {
   ResizeBrush(G().brush, CurrentStrokeSettings());
   Image turned;
   RotateImage(G().brush.dab, 37.0f, turned);
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   int i = 0;
   for (auto _ : state) {
     const int x = 200 + (i++ * 4) % 1500;

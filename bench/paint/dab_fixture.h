@@ -10,6 +10,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -47,7 +48,7 @@ inline void SetUpPainting() {
   SetBrushSource(G().brush, GetImage(img::kBrushSource));
   G().brush.prepared = G().brush.source;
   MakeImage(G().brush.dab, 32, 32, 32);
-  ResetCanvasSurface(g.docWidth, g.docHeight);
+  ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   MarkCanvasAll();
   RedrawCanvas();
   PrepareSessionBrush();

@@ -19,7 +19,9 @@
 #include "app/global_state.h"
 #include "dab_fixture.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/dab.h"
+#include "support/layer_places.h"
 
 namespace colvaro {
 namespace {
@@ -88,13 +90,13 @@ const std::vector<Image>& PaintingLayers() {
 void SetUpStack(int count, int active) {
   FreeAllImages();
   ResetGlobalState();
-  G().docWidth = kSide;
-  G().docHeight = kSide;
+  CurrentDocument().width = kSide;
+  CurrentDocument().height = kSide;
   for (int i = 0; i < count; ++i) {
     AddLayer();
     *ActiveLayerImage() = PaintingLayers()[static_cast<std::size_t>(i)];
   }
-  G().activeLayerImage = static_cast<std::uint16_t>(501 + active);
+  SetActivePlace(static_cast<std::uint16_t>(501 + active));
   bench::SetUpPainting();
 }
 
@@ -144,7 +146,7 @@ void BM_DabAfterSwitch(benchmark::State& state) {
   for (auto _ : state) {
     if (mode == 2) {
       upper = !upper;
-      G().activeLayerImage = static_cast<std::uint16_t>(upper ? 511 : 506);
+      SetActivePlace(static_cast<std::uint16_t>(upper ? 511 : 506));
     }
     pointer.Next(x, y);
     TickViscosity(G().brush, G().viscosity);

@@ -9,11 +9,13 @@
 
 #include "app/global_state.h"
 #include "dab_fixture.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab_shapes.h"
 #include "paint/mix.h"
 #include "platform/image.h"
 #include "platform/resize.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro {
@@ -25,18 +27,12 @@ void SetUpRandomSize(int size, bool ahead) {
   FreeAllImages();
   ResetGlobalState();
   GlobalState& g = G();
-  Layer layer;
-  layer.rowControl = 501;
-  layer.name = "Layer1";
-  layer.imageNumber = 501;
-  layer.position = 1;
-  g.layers.push_back(layer);
-  CreateImage(501, g.docWidth, g.docHeight, 32);
-  Image& image = *GetImage(501);
+  MakeLayers(1);
+  Image& image = *LayerImage(501);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) image.Row(y)[x] = (x / 100 + y / 100) % 2 == 0 ? RGBA(90, 60, 30, 160) : 0;
   }
-  g.activeLayerImage = 501;
+  SetActivePlace(501);
   bench::SetUpPainting();
   g.brushSize = static_cast<std::uint16_t>(size);
   g.fixedSize = 0;

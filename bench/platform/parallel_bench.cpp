@@ -13,6 +13,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/mix.h"
 #include "platform/image.h"
@@ -45,14 +46,14 @@ void BuildDocument(int layers) {
   InstallToolkit(nullptr);
   FreeAllImages();
   ResetGlobalState();
-  G().docWidth = 2000;
-  G().docHeight = 2000;
+  CurrentDocument().width = 2000;
+  CurrentDocument().height = 2000;
   ResetCanvasSurface(2000, 2000);
   std::mt19937 rng(2026);
   for (int n = 0; n < layers; ++n) {
     AddLayer();
     for (Color& c : ActiveLayerImage()->pixels) c = (rng() & 0xFFFFFFu) | ((1 + rng() % 254) << 24);
-    G().layers.back().opacity = n % 2 ? 230 : 255;
+    CurrentDocument().layers.back().opacity = n % 2 ? 230 : 255;
   }
   MarkCanvasAll();
   RedrawCanvas();

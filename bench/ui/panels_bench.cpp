@@ -122,11 +122,19 @@ BENCHMARK(BM_PresetToFirstDab)->Unit(benchmark::kMillisecond);
 
 // One dab of 40 pixels on the roughboard's picture and on a layer of the
 // document: the same engine, the same cost.
-void DabOn(benchmark::State& state, ImageNumber target, int w, int h) {
+// `stored`: the image of the store painted on; 0, a plain image of the
+// program's own (a layer's pixels).
+void DabOn(benchmark::State& state, ImageNumber stored, int w, int h) {
   StartState();
   TempFolder folder;
   WriteBrushes(folder.path, 1);
-  CreateImage(target, w, h, 32);
+  Image plain;
+  Image* target = &plain;
+  if (stored != 0 && CreateImage(stored, w, h, 32)) {
+    target = GetImage(stored);
+  } else {
+    MakeImage(plain, w, h, 32);
+  }
   G().brushDirectory = folder.path.string();
   G().brushSize = 40;
   G().brushAlpha = 255;
@@ -134,7 +142,7 @@ void DabOn(benchmark::State& state, ImageNumber target, int w, int h) {
   G().tool = Tool::kBrush;
   SelectBrush(1);
   Stroke stroke;
-  stroke.Begin(G().brush, PaintSurface{*GetImage(target)}, CurrentStrokeSettings());
+  stroke.Begin(G().brush, PaintSurface{*target}, CurrentStrokeSettings());
   float x = 30.0f;
   for (auto _ : state) {
     benchmark::DoNotOptimize(stroke.Dab({{x, 60.0f}, 1.0f}));
@@ -144,7 +152,7 @@ void DabOn(benchmark::State& state, ImageNumber target, int w, int h) {
   InstallToolkit(nullptr);
 }
 void BM_RoughboardDab(benchmark::State& state) { DabOn(state, img::kRoughboard, 140, 250); }
-void BM_CanvasLayerDab(benchmark::State& state) { DabOn(state, img::kFirstLayer + 1, 2000, 2000); }
+void BM_CanvasLayerDab(benchmark::State& state) { DabOn(state, 0, 2000, 2000); }
 BENCHMARK(BM_RoughboardDab);
 BENCHMARK(BM_CanvasLayerDab);
 

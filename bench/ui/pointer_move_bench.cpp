@@ -13,6 +13,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "platform/clock.h"
@@ -98,7 +99,7 @@ BenchToolkit* SetUpPainting(int layers, std::unique_ptr<Toolkit> toolkit, int br
   g.mixFactor = 0.15f;
   g.viscosity = 100;
   g.colorFG = RGB(180, 40, 60);
-  ResetCanvasSurface(G().docWidth, G().docHeight);
+  ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   BuildMainWindow();
   InstallDocumentView();  // as start-up does: the panel follows the layers
   UpdateColorPreviews();

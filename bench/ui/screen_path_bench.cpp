@@ -22,12 +22,14 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/dab.h"
 #include "paint/stroke.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/random.h"
 #include "shell/startup.h"
+#include "support/layer_places.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/readouts.h"
@@ -207,7 +209,7 @@ void BM_BareDab(benchmark::State& state) {
   }
   Pointer pointer{Viewport(), state.range(2) != 0};
   const StrokeSettings settings = CurrentStrokeSettings();
-  const PaintSurface target{*GetImage(G().activeLayerImage), nullptr, &PointerColourSampler()};
+  const PaintSurface target{*LayerImage(ActivePlace()), nullptr, &PointerColourSampler()};
   const CanvasView view = ProgramView();
   auto next = [&] {
     const QPoint p = pointer.Next();

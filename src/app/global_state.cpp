@@ -1,5 +1,7 @@
 #include "app/global_state.h"
 
+#include "document/workspace.h"
+
 namespace colvaro {
 
 GlobalState& G() {
@@ -15,8 +17,6 @@ void ResetGlobalState() {
   g.brushListDirectory = g.brushDirectory;  // taken before the settings are read
   g.zoomPercent = 100;
   g.zoomStep = 5;  // 100 %
-  g.docWidth = 2000;
-  g.docHeight = 2000;
   g.canvasLeft = 150;
   g.canvasTop = 30;
   g.viscosity = 100;
@@ -24,7 +24,6 @@ void ResetGlobalState() {
   g.brushScatter = 20;
   g.brushIndex = 4;
   g.eraserSize = 20;
-  g.activeLayerImage = 500;
   g.previewSize = 50;
   g.pickState = PickState::kOff;
   g.quitRequested = 0;
@@ -41,7 +40,7 @@ void ResetGlobalState() {
   g.fixedSize = 1;
   g.randomRotation = 1;
   g.versionText = "0.156";
-  g.docName = "Untitled";
+  ResetCurrentDocument();
 }
 
 }  // namespace colvaro

@@ -10,34 +10,11 @@
 #include <vector>
 
 #include "app/state_values.h"
-#include "document/reference_picture.h"
 #include "paint/brush_engine.h"
 #include "paint/stroke_settings.h"
 #include "platform/image.h"
 
 namespace colvaro {
-
-// One paint layer (members in their declared order).
-struct Layer {
-  std::int32_t rowControl = 0;   // ControlNumber of its row in the layer panel: 500 + n
-  std::string name;              // "Layer" + n
-  std::int32_t imageNumber = 0;  // ImageNumber of its pixels: 500 + n
-  std::uint16_t position = 0;    // 1-based place of its row; the highest is the top row
-  std::int8_t blendMode = 0;     // document/blend_modes.h: its place in the blend-mode menu, Normal 0
-  std::uint8_t opacity = 255;    // constant alpha when composited
-  std::int8_t locked = 0;
-  std::int8_t visible = 1;
-  // What its OpenRaster file said that the program has no use for, written
-  // back as it came: a composite-op of a mode it does not have (the layer
-  // draws as Normal meanwhile; choosing a mode drops it) and the <layer>'s
-  // other attributes, (name, value) in their order.
-  std::string otherCompositeOp;
-  std::vector<std::pair<std::string, std::string>> otherAttributes;
-};
-
-struct LayerImageEntry {
-  std::int32_t imageNumber = 0;
-};
 
 // The interface texts: table key (compared with regard to case) -> caption.
 using LanguageTable = std::unordered_map<std::string, std::string>;
@@ -53,8 +30,6 @@ struct GlobalState {
   std::string brushDirectory;
   std::string brushListDirectory;
   std::uint16_t zoomPercent = 0;
-  std::int16_t docWidth = 0;
-  std::int16_t docHeight = 0;
   std::int16_t canvasLeft = 0;
   std::int16_t canvasTop = 0;
   std::int16_t viscosity = 0;
@@ -62,7 +37,6 @@ struct GlobalState {
   std::uint16_t brushScatter = 0;
   std::int16_t brushIndex = 0;
   std::uint16_t eraserSize = 0;
-  std::uint16_t activeLayerImage = 0;
   std::int8_t previewSize = 0;
   PickState pickState = PickState::kOff;
   std::int8_t quitRequested = 0;
@@ -87,21 +61,6 @@ struct GlobalState {
   std::int8_t randomOpacity = 0;
   std::int8_t randomColor = 0;
   std::string versionText;  // 5 characters
-  std::string docName;      // at most 40 characters
-  std::string docPath;      // the file the document was opened from or last saved to ("": none)
-
-  // --- Layers -----------------------------------------------------------------
-  std::vector<Layer> layers;  // bottom first
-  std::vector<LayerImageEntry> layerImageList;
-  std::uint8_t activeLayerVisible = 0;
-  std::uint8_t activeLayerLocked = 0;
-  std::uint8_t layerCount = 0;
-  std::uint8_t newLayerNumber = 0;
-  // The attributes of the opened OpenRaster file's <image> and outer <stack>
-  // that the program has no use for, written back as they came.
-  std::vector<std::pair<std::string, std::string>> otherImageAttributes;
-  ReferencePicture reference;  // the document's reference picture, saved in its .ora
-  std::vector<std::pair<std::string, std::string>> otherStackAttributes;
 
   LanguageTable languageTable;
 
@@ -127,9 +86,6 @@ struct GlobalState {
   std::uint8_t pickedRed = 0;
   std::uint8_t pickedGreen = 0;
   std::uint8_t pickedBlue = 0;
-  // Set by every change of a layer's pixels (dab, erase, clear, import) and
-  // cleared by a successful export: the quit commands ask before throwing it away.
-  bool documentModified = false;
 
   // --- Painting engine ------------------------------------------------------------
   std::uint16_t brushCount = 0;

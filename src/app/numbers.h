@@ -24,7 +24,6 @@ constexpr ImageNumber kButtonNewLayer = 20;
 constexpr ImageNumber kButtonDeleteLayer = 25;
 constexpr ImageNumber kButtonMask = 26;
 constexpr ImageNumber kButtonAdjust = 27;
-constexpr ImageNumber kFirstLayer = 500;  // layer n is 500 + n
 constexpr ImageNumber kExport = 2001;
 constexpr ImageNumber kImport = 2200;
 constexpr ImageNumber kAnimPreview = 4999;
@@ -93,7 +92,7 @@ constexpr ControlNumber kBrushArea = 97;
 constexpr ControlNumber kPresetArea = 99;
 constexpr ControlNumber kSwatchGrid = 105;
 constexpr ControlNumber kPreserveTransparency = 112;
-constexpr ControlNumber kFirstLayerRow = 500;  // the row of layer n is 500 + n
+constexpr ControlNumber kFirstLayerRow = 500;  // the row of the n-th layer from the bottom is 500 + n
 // Dialog controls (reused by each dialog).
 constexpr ControlNumber kDialogOk = 1108;
 constexpr ControlNumber kDialogCancel = 1109;

@@ -7,6 +7,7 @@
 #include "app/file_errors.h"
 #include "app/global_state.h"
 #include "app/language.h"
+#include "document/workspace.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/toolkit.h"
@@ -41,8 +42,8 @@ void ReadOptions() {
   g.languageCode = file.ReadString("lang", "fr");
   g.colorFG = static_cast<Color>(file.ReadInteger("Color_FG", 0));
   g.colorBG = static_cast<Color>(file.ReadInteger("Color_BG", 16777215));
-  g.docWidth = static_cast<std::int16_t>(file.ReadInteger("doc_w", 2000));
-  g.docHeight = static_cast<std::int16_t>(file.ReadInteger("doc_h", 2000));
+  CurrentDocument().width = static_cast<std::int16_t>(file.ReadInteger("doc_w", 2000));
+  CurrentDocument().height = static_cast<std::int16_t>(file.ReadInteger("doc_h", 2000));
 
   file.SelectGroup("brush");
   g.brushDirectory = file.ReadString("brush_directory", "brush\\quillmor");
@@ -103,11 +104,10 @@ const std::string& OptionsPath() { return OptionsPathValue(); }
 void SetOptionsPath(const std::string& path) { OptionsPathValue() = path; }
 
 bool SanitizeDocumentSize() {
-  GlobalState& g = G();
   const auto valid = [](int side) { return side >= 1 && side <= kMaxDocumentSide; };
-  if (valid(g.docWidth) && valid(g.docHeight)) return false;
-  g.docWidth = kFallbackDocumentSide;
-  g.docHeight = kFallbackDocumentSide;
+  if (valid(CurrentDocument().width) && valid(CurrentDocument().height)) return false;
+  CurrentDocument().width = kFallbackDocumentSide;
+  CurrentDocument().height = kFallbackDocumentSide;
   return true;
 }
 

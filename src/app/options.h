@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/document_limits.h"
+#include "document/workspace.h"
 
 namespace colvaro {
 
@@ -23,7 +24,7 @@ bool WriteOptions(int* errorNumber = nullptr);
 void WriteSettingsAtExit();
 
 // The document size read from the file is used only when both sides are in
-// 1..kMaxDocumentSide; otherwise G().docWidth/docHeight become 2000 x 2000 and
+// 1..kMaxDocumentSide; otherwise the current document becomes 2000 x 2000 and
 // the result is true (the caller tells the user).
 bool SanitizeDocumentSize();
 

@@ -30,14 +30,15 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <vector>
 
-#include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
 #include "document/dirty_rects.h"
 #include "document/tile_chain.h"
 #include "document/tile_summary.h"
+#include "document/workspace.h"
 #include "platform/parallel.h"
 
 namespace colvaro {
@@ -78,7 +79,9 @@ struct ChainSlot {
 // and made again as dabs need them.
 constexpr std::size_t kChainBudgetBytes = std::size_t{192} << 20;
 
-struct Compositor {
+}  // namespace
+
+struct CanvasCache::State {
   Image surface;                       // what the canvas control shows
   Image below;                         // white + shown[0 .. split)
   Stack stack;                         // the stack `below` and `surface` were composed from
@@ -102,26 +105,28 @@ struct Compositor {
   DirtyRects unreported;
 };
 
-Compositor& C() {
-  static Compositor compositor;
-  return compositor;
-}
+namespace {
+
+using Compositor = CanvasCache::State;
+
+// The current document's.
+Compositor& C() { return CurrentDocument().canvas.Get(); }
 
 Stack CurrentStack() {
   Stack stack;
   bool activeSeen = false;
-  for (const Layer& layer : G().layers) {
-    const bool active = !activeSeen && layer.imageNumber == G().activeLayerImage;
+  for (const Layer& layer : CurrentDocument().layers) {
+    const bool active = !activeSeen && layer.id == CurrentDocument().activeLayer;
     if (active) {
       activeSeen = true;
       stack.split = stack.shown.size();
     }
     if (layer.visible != 1 || layer.opacity == 0) continue;
-    const Image* image = GetImage(layer.imageNumber);
-    if (image == nullptr || image->pixels.empty()) continue;
+    const Image* image = &layer.pixels;
+    if (image->pixels.empty()) continue;
     if (active) stack.active = stack.shown.size();
-    stack.shown.push_back({layer.imageNumber, image->pixels.data(), image->width, image->height, layer.opacity,
-                           ValidBlendMode(layer.blendMode)});
+    stack.shown.push_back(
+        {layer.id, image->pixels.data(), image->width, image->height, layer.opacity, ValidBlendMode(layer.blendMode)});
   }
   if (!activeSeen) stack.split = stack.shown.size();
   return stack;
@@ -443,6 +448,26 @@ void InvalidateChains(Compositor& c, const Rect& r) {
 
 }  // namespace
 
+CanvasCache::CanvasCache() : state_(std::make_unique<State>()) {}
+CanvasCache::~CanvasCache() = default;
+CanvasCache::CanvasCache(const CanvasCache&) : CanvasCache() {}
+CanvasCache::CanvasCache(CanvasCache&& other) noexcept : state_(std::move(other.state_)) {
+  other.state_ = std::make_unique<State>();
+}
+CanvasCache& CanvasCache::operator=(const CanvasCache&) {
+  AllOutOfDate();
+  return *this;
+}
+CanvasCache& CanvasCache::operator=(CanvasCache&&) noexcept {
+  AllOutOfDate();
+  return *this;
+}
+
+void CanvasCache::AllOutOfDate() {
+  state_->everything = true;
+  state_->marks.clear();
+}
+
 Image& CanvasSurface() { return C().surface; }
 
 void ResetCanvasSurface(int width, int height) {
@@ -455,7 +480,7 @@ void ResetCanvasSurface(int width, int height) {
   c.unreported.Clear();
 }
 
-void MarkCanvasDirty(const Rect& documentRect) { MarkCanvasDirty(documentRect, G().activeLayerImage); }
+void MarkCanvasDirty(const Rect& documentRect) { MarkCanvasDirty(documentRect, CurrentDocument().activeLayer); }
 
 void MarkCanvasDirty(const Rect& documentRect, ImageNumber layer) {
   if (documentRect.Empty()) return;
@@ -480,7 +505,7 @@ bool ForgetMarks(Compositor& c) {
 // whole canvas) recomposes everything at once. False when the canvas has no
 // pixels.
 bool TakeMarks(Compositor& c) {
-  const int width = G().docWidth, height = G().docHeight;
+  const int width = CurrentDocument().width, height = CurrentDocument().height;
   if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
     ResetCanvasSurface(width, height);
   }

@@ -1,13 +1,38 @@
 // The canvas composite: white with the visible layers blended over it.
 #pragma once
 
+#include <memory>
+
 #include "document/dirty_rects.h"
 #include "platform/image.h"
 
 namespace colvaro {
 
-// The canvas control's pixel surface (24-bit, docWidth x docHeight). The
-// object lives for the whole run; RedrawCanvas gives it the document's size
+// What a document keeps of its composite between redraws: the canvas surface,
+// the composite of the layers under the active one, the tiles' summaries and
+// chains, the marks not yet composed (Document::canvas). The functions below
+// work on the current document's. The cache belongs to the document object,
+// not to its value: assigning another document to it keeps the cache (and the
+// surface the window shows) and marks all of it out of date; a copied document
+// starts with an empty one.
+class CanvasCache {
+ public:
+  struct State;
+  CanvasCache();
+  ~CanvasCache();
+  CanvasCache(const CanvasCache& other);
+  CanvasCache(CanvasCache&& other) noexcept;
+  CanvasCache& operator=(const CanvasCache& other);
+  CanvasCache& operator=(CanvasCache&& other) noexcept;
+  State& Get() const { return *state_; }
+
+ private:
+  void AllOutOfDate();
+  std::unique_ptr<State> state_;
+};
+
+// The canvas control's pixel surface (24-bit, the document's width x height). The
+// object lives as long as the document; RedrawCanvas gives it the document's size
 // when it has another.
 Image& CanvasSurface();
 void ResetCanvasSurface(int width, int height);  // white; the next RedrawCanvas recomposes everything

@@ -1,6 +1,6 @@
 #include "document/document_limits.h"
 
-#include "app/global_state.h"
+#include "document/workspace.h"
 #include "platform/machine.h"
 
 namespace colvaro {
@@ -40,14 +40,14 @@ LimitCheck CheckNewDocument(int width, int height) {
 }
 
 LimitCheck CheckNewSize(int width, int height) {
-  const int layers = static_cast<int>(G().layers.size());
+  const int layers = static_cast<int>(CurrentDocument().layers.size());
   return CheckDocument(width, height, layers, DocumentPixelBytes(width, height, layers));
 }
 
 LimitCheck CheckNewLayer() {
-  const GlobalState& g = G();
-  return CheckDocument(g.docWidth, g.docHeight, static_cast<int>(g.layers.size()) + 1,
-                       DocumentPixelBytes(g.docWidth, g.docHeight, 1));
+  return CheckDocument(CurrentDocument().width, CurrentDocument().height,
+                       static_cast<int>(CurrentDocument().layers.size()) + 1,
+                       DocumentPixelBytes(CurrentDocument().width, CurrentDocument().height, 1));
 }
 
 ScopedDocumentLimits::ScopedDocumentLimits(std::uint64_t documentBytes, std::uint64_t freeMemory)

@@ -1,8 +1,5 @@
 #include "document/document_observer.h"
 
-#include "app/global_state.h"
-#include "document/layers.h"
-
 namespace colvaro {
 
 namespace {
@@ -16,16 +13,7 @@ DocumentObserver*& Installed() {
 
 void SetDocumentObserver(DocumentObserver* observer) { Installed() = observer; }
 
-void NoteActiveLayerFlags() {
-  const Layer* layer = ActiveLayer();
-  if (layer == nullptr) return;
-  GlobalState& g = G();
-  g.activeLayerVisible = layer->visible == 1 ? 1 : 0;
-  g.activeLayerLocked = layer->locked == 1 ? 1 : 0;
-}
-
 void NotifyLayersChanged() {
-  NoteActiveLayerFlags();
   if (DocumentObserver* observer = Installed()) observer->LayersChanged();
 }
 

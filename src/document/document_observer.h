@@ -17,13 +17,7 @@ struct DocumentObserver {
 // The observer told from now on; nullptr: nobody (the default).
 void SetDocumentObserver(DocumentObserver* observer);
 
-// Brings the active layer's flags (activeLayerVisible, activeLayerLocked) up
-// to date with its record, then tells the observer. Without an active layer
-// the flags stay as they are.
 void NotifyLayersChanged();
 void NotifyDocumentReplaced();
-
-// The flags alone.
-void NoteActiveLayerFlags();
 
 }  // namespace colvaro

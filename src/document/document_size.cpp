@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "platform/resize.h"
 
 namespace colvaro {
@@ -17,15 +17,16 @@ namespace {
 // Every layer replaced by its new image, the document given the new size:
 // one undo step.
 void ReplaceLayers(std::vector<Image>& images, int width, int height) {
-  GlobalState& g = G();
   const HistoryStep step;
-  for (std::size_t i = 0; i < g.layers.size(); ++i) {
-    BeforeLayerReplaced(g.layers[i].imageNumber);
-    PutImage(g.layers[i].imageNumber, std::move(images[i]));
+  for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+    Layer& layer = CurrentDocument().layers[i];
+    BeforeLayerReplaced(layer.id);
+    PixelsLeaving(layer.pixels);
+    layer.pixels = std::move(images[i]);
   }
-  g.docWidth = static_cast<std::int16_t>(width);
-  g.docHeight = static_cast<std::int16_t>(height);
-  g.documentModified = true;
+  CurrentDocument().width = static_cast<std::int16_t>(width);
+  CurrentDocument().height = static_cast<std::int16_t>(height);
+  CurrentDocument().modified = true;
   MarkCanvasAll();
 }
 
@@ -42,10 +43,9 @@ bool ResizeDocument(int width, int height) try {
   if (!CheckNewSize(width, height).Fits()) return false;
   // All the new images first: a layer that cannot be scaled leaves the document as it was.
   std::vector<Image> images;
-  for (const Layer& layer : G().layers) {
+  for (const Layer& layer : CurrentDocument().layers) {
     Image scaled;
-    const Image* image = GetImage(layer.imageNumber);
-    if (image == nullptr || !ResizePictureData(*image, scaled, width, height)) return false;
+    if (!ResizePictureData(layer.pixels, scaled, width, height)) return false;
     images.push_back(std::move(scaled));
   }
   ReplaceLayers(images, width, height);
@@ -59,10 +59,10 @@ bool ResizeCanvas(int width, int height, int anchor) try {
   anchor = std::clamp(anchor, 0, 8);
   // All the new images first: one that cannot be made leaves the document as it was.
   std::vector<Image> images;
-  for (const Layer& layer : G().layers) {
-    const Image* image = GetImage(layer.imageNumber);
+  for (const Layer& layer : CurrentDocument().layers) {
+    const Image* image = &layer.pixels;
     Image moved;
-    if (image == nullptr || !MakeImage(moved, width, height, 32)) return false;
+    if (!MakeImage(moved, width, height, 32)) return false;
     std::fill(moved.pixels.begin(), moved.pixels.end(), RGBA(0, 0, 0, 0));
     const int dx = AnchorOffset(image->width, width, anchor % 3);
     const int dy = AnchorOffset(image->height, height, anchor / 3);

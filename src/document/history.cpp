@@ -6,37 +6,39 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/layer_snapshot.h"
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
 #include "document/tile_pool.h"
+#include "document/workspace.h"
 
 namespace colvaro {
 
 namespace {
 
-// Where one pixel buffer was before the step and where it is after it (0:
-// not in the document). The step holds the image while it is on the side
-// where the document has none: a removed layer's after the step, an added
-// one's before it.
+// A layer whose pixel buffer the step exchanges as a whole: one it removed
+// (in `before` only), added (in `after` only) or replaced (in both, another
+// buffer after it). `held` is the image of the side the document is not on:
+// a removed layer's after the step, an added one's before it, a replaced
+// one's other image.
 struct Journey {
-  ImageNumber before = 0;
-  ImageNumber after = 0;
+  LayerId layer = 0;
+  bool before = false;
+  bool after = false;
   std::optional<Image> held;
 };
 
 struct Step {
   LayerStackState before, after;
-  std::vector<std::pair<ImageNumber, LayerTiles>> tiles;  // by image number after the step
+  std::vector<std::pair<LayerId, LayerTiles>> tiles;
   std::vector<Journey> journeys;
   std::uint32_t mergeKey = 0;
   std::uint64_t bytes = 0;
 };
 
 struct Touched {
-  ImageNumber image = 0;
+  LayerId layer = 0;
   const Color* buffer = nullptr;
   LayerTiles tiles;
 };
@@ -44,46 +46,46 @@ struct Touched {
 struct OpenStep {
   int depth = 0;
   Step step;
-  std::vector<std::pair<ImageNumber, const Color*>> buffers;  // the layers' buffers when the step began
+  std::vector<std::pair<LayerId, const Color*>> buffers;  // the layers' buffers when the step began
   std::vector<Touched> touched;
   std::vector<std::pair<const Color*, Image>> replaced;  // copies by the buffer they were taken of
+  std::vector<std::pair<LayerId, Image>> removed;        // the pixels of layers taken out
 };
 
-struct History {
+}  // namespace
+
+struct History::State {
   std::deque<Step> steps;
   std::size_t done = 0;  // steps[0 .. done) can be undone, the rest redone
   std::uint64_t bytes = 0;
   std::uint64_t limit = std::uint64_t{1} << 30;
   std::optional<OpenStep> open;
   bool mergeOpen = false;
-  std::uint64_t changes = 0;  // DocumentChanges()
-  std::uint64_t begun = 0;    // DocumentsBegun()
 };
 
-History& H() {
-  KeepTilePool();  // made first, so gone last: the steps hand their tiles back to it
-  static History history;
-  return history;
+namespace {
+
+// What every document's history shares: the counts of the run and the cap a
+// new history starts with.
+struct Run {
+  std::uint64_t changes = 0;  // DocumentChanges()
+  std::uint64_t begun = 0;    // DocumentsBegun()
+  std::uint64_t defaultLimit = std::uint64_t{1} << 30;
+};
+
+Run& R() {
+  static Run run;
+  return run;
 }
 
-const Color* BufferOf(ImageNumber n) {
-  const Image* image = GetImage(n);
+const Color* BufferOf(const Image* image) {
   return image != nullptr && !image->pixels.empty() ? image->pixels.data() : nullptr;
 }
 
-std::vector<std::pair<ImageNumber, const Color*>> LayerBuffers(const LayerStackState& stack) {
-  std::vector<std::pair<ImageNumber, const Color*>> buffers;
-  for (const Layer& layer : stack.layers) {
-    if (const Color* buffer = BufferOf(layer.imageNumber)) buffers.emplace_back(layer.imageNumber, buffer);
-  }
+std::vector<std::pair<LayerId, const Color*>> LayerBuffers(const Document& doc) {
+  std::vector<std::pair<LayerId, const Color*>> buffers;
+  for (const Layer& layer : doc.layers) buffers.emplace_back(layer.id, BufferOf(&layer.pixels));
   return buffers;
-}
-
-ImageNumber FindBuffer(const std::vector<std::pair<ImageNumber, const Color*>>& buffers, const Color* buffer) {
-  for (const auto& [n, b] : buffers) {
-    if (b == buffer) return n;
-  }
-  return 0;
 }
 
 std::uint64_t ImageBytes(const Image& image) { return sizeof(Image) + image.pixels.capacity() * sizeof(Color); }
@@ -95,23 +97,14 @@ std::uint64_t StepBytes(const Step& s) {
   return bytes;
 }
 
-// Takes the image holding `buffer` out of the store, from the numbers the
-// step knew; nothing when it is gone.
-std::optional<Image> TakeBuffer(OpenStep& open, const Color* buffer) {
+// The image as the step found it of a buffer it saw go: a copy taken when it
+// was announced as replaced, or the pixels of a layer taken out.
+std::optional<Image> TakeBuffer(OpenStep& open, LayerId id, const Color* buffer) {
   for (auto& [b, copy] : open.replaced) {
     if (b == buffer) return std::move(copy);
   }
-  auto take = [&](ImageNumber n) -> std::optional<Image> {
-    if (BufferOf(n) != buffer) return std::nullopt;
-    std::optional<Image> image(std::move(*GetImage(n)));
-    FreeImage(n);
-    return image;
-  };
-  for (const auto& b : open.buffers) {
-    if (auto image = take(b.first)) return image;
-  }
-  for (const Touched& t : open.touched) {
-    if (auto image = take(t.image)) return image;
+  for (auto& [n, pixels] : open.removed) {
+    if (n == id && BufferOf(&pixels) == buffer) return std::move(pixels);
   }
   return std::nullopt;
 }
@@ -122,71 +115,88 @@ bool Replaced(const OpenStep& open, const Color* buffer) {
   return std::ranges::any_of(open.replaced, [&](const auto& r) { return r.first == buffer; });
 }
 
-void FollowBuffers(OpenStep& open) {
+void FollowBuffers(Document& doc, OpenStep& open) {
   Step& s = open.step;
-  const auto after = LayerBuffers(s.after);
-  for (const auto& [n, buffer] : open.buffers) {
-    const ImageNumber now = Replaced(open, buffer) ? 0 : FindBuffer(after, buffer);
-    if (now == n) continue;
-    Journey j{n, now, std::nullopt};
-    if (now == 0) j.held = TakeBuffer(open, buffer);
-    s.journeys.push_back(std::move(j));
+  for (const auto& [id, buffer] : open.buffers) {
+    const Image* now = doc.PixelsOf(id);
+    if (now == nullptr) {
+      s.journeys.push_back({id, true, false, TakeBuffer(open, id, buffer)});
+    } else if (BufferOf(now) != buffer || (buffer != nullptr && Replaced(open, buffer))) {
+      s.journeys.push_back({id, true, true, TakeBuffer(open, id, buffer)});
+    }
   }
-  for (const auto& [n, buffer] : after) {
-    if (FindBuffer(open.buffers, buffer) == 0 || Replaced(open, buffer)) s.journeys.push_back({0, n, std::nullopt});
+  for (const Layer& layer : doc.layers) {
+    const bool known = std::ranges::any_of(open.buffers, [&](const auto& b) { return b.first == layer.id; });
+    if (!known) s.journeys.push_back({layer.id, false, true, std::nullopt});
   }
 }
 
-// The touched tiles, by the number their buffer has after the step. Tiles of
-// a removed layer go back into the image the step keeps; tiles of a buffer
-// the step added are not needed (the whole image goes and comes back).
-void PlaceTiles(OpenStep& open) {
+// The touched tiles, by their layer. Tiles of a removed layer go back into
+// the image the step keeps; tiles of a buffer the step added or replaced are
+// not needed (the whole image goes and comes back).
+void PlaceTiles(Document& doc, OpenStep& open) {
   Step& s = open.step;
-  const auto after = LayerBuffers(s.after);
   for (Touched& t : open.touched) {
-    ImageNumber now = BufferOf(t.image) == t.buffer ? t.image : FindBuffer(after, t.buffer);
-    const bool added = std::ranges::any_of(
-        s.journeys, [&](const Journey& j) { return j.before == 0 && j.after != 0 && BufferOf(j.after) == t.buffer; });
-    if (added) continue;
-    if (now != 0) {
-      t.tiles.Seal(*GetImage(now));
-      if (!t.tiles.Empty()) s.tiles.emplace_back(now, std::move(t.tiles));
+    Image* now = doc.PixelsOf(t.layer);
+    if (now != nullptr && BufferOf(now) == t.buffer) {
+      const bool exchanged = std::ranges::any_of(s.journeys, [&](const Journey& j) { return j.layer == t.layer; });
+      if (exchanged) continue;
+      t.tiles.Seal(*now);
+      if (!t.tiles.Empty()) s.tiles.emplace_back(t.layer, std::move(t.tiles));
       continue;
     }
     for (Journey& j : s.journeys) {
-      if (j.after == 0 && j.held && !j.held->pixels.empty() && j.held->pixels.data() == t.buffer) {
-        t.tiles.Exchange(*j.held);
+      if (j.layer == t.layer && !j.after && j.held && BufferOf(&*j.held) == t.buffer) t.tiles.Exchange(*j.held);
+    }
+  }
+}
+
+// The document's layers become those of `target`, each with its own pixels:
+// a layer that stays keeps its buffer, the buffers the step exchanges trade
+// places with what it holds.
+void SwitchLayers(Document& doc, Step& s, bool toBefore) {
+  const LayerStackState& target = toBefore ? s.before : s.after;
+  std::vector<Layer> old = std::move(doc.layers);
+  doc.layers.clear();
+  auto current = [&old](LayerId id) -> Layer* {
+    for (Layer& layer : old) {
+      if (layer.id == id) return &layer;
+    }
+    return nullptr;
+  };
+  for (Journey& j : s.journeys) {
+    const bool leaving = toBefore ? j.after : j.before;
+    const bool coming = toBefore ? j.before : j.after;
+    Layer* layer = current(j.layer);
+    if (leaving && coming) {
+      if (layer != nullptr && j.held) std::swap(layer->pixels, *j.held);
+    } else if (leaving && layer != nullptr) {
+      j.held = std::move(layer->pixels);
+    }
+  }
+  for (const LayerInfo& info : target.layers) {
+    Layer layer;
+    static_cast<LayerInfo&>(layer) = info;
+    if (Layer* was = current(info.id)) {
+      layer.pixels = std::move(was->pixels);
+    } else {
+      for (Journey& j : s.journeys) {
+        if (j.layer == info.id && j.held) {
+          layer.pixels = std::move(*j.held);
+          j.held.reset();
+        }
       }
     }
+    doc.layers.push_back(std::move(layer));
   }
+  doc.activeLayer = target.activeLayer;
+  doc.width = target.docWidth;
+  doc.height = target.docHeight;
 }
 
-// Moves the buffers the step followed to the numbers of the other side.
-void MoveBuffers(Step& s, bool toBefore) {
-  std::vector<std::optional<Image>> taken(s.journeys.size());
-  for (std::size_t i = 0; i < s.journeys.size(); ++i) {
-    const ImageNumber from = toBefore ? s.journeys[i].after : s.journeys[i].before;
-    if (from == 0) continue;
-    if (Image* image = GetImage(from)) {
-      taken[i] = std::move(*image);
-      FreeImage(from);
-    }
-  }
-  for (std::size_t i = 0; i < s.journeys.size(); ++i) {
-    Journey& j = s.journeys[i];
-    const ImageNumber to = toBefore ? j.before : j.after;
-    if (to == 0) {
-      j.held = std::move(taken[i]);
-    } else if (taken[i] || j.held) {
-      PutImage(to, taken[i] ? std::move(*taken[i]) : std::move(*j.held));
-      j.held.reset();
-    }
-  }
-}
-
-void ExchangeTiles(Step& s) {
-  for (auto& [n, tiles] : s.tiles) {
-    if (Image* image = GetImage(n)) {
+void ExchangeTiles(Document& doc, Step& s) {
+  for (auto& [id, tiles] : s.tiles) {
+    if (Image* image = doc.PixelsOf(id)) {
       tiles.ForEachTile([&](const Rect& tile) { BeforePixelsWritten(*image, tile); });
       tiles.Exchange(*image);
     }
@@ -200,13 +210,13 @@ void LetGo(Step& s) {
   }
 }
 
-void MarkWhatChanged(const Step& s) {
+void MarkWhatChanged(const Document& doc, const Step& s) {
   if (!s.journeys.empty() || !SamePicture(s.before, s.after)) {
     MarkCanvasAll();
     return;
   }
-  for (const auto& [n, tiles] : s.tiles) {
-    if (n == G().activeLayerImage) {
+  for (const auto& [id, tiles] : s.tiles) {
+    if (id == doc.activeLayer) {
       MarkCanvasDirty(tiles.Covered());
     } else {
       MarkCanvasAll();
@@ -214,8 +224,7 @@ void MarkWhatChanged(const Step& s) {
   }
 }
 
-void Trim() {
-  History& h = H();
+void Trim(History::State& h) {
   while (h.bytes > h.limit && !h.steps.empty()) {
     if (h.done > 0) {
       h.bytes -= h.steps.front().bytes;
@@ -230,8 +239,7 @@ void Trim() {
   }
 }
 
-void DropRedoSteps() {
-  History& h = H();
+void DropRedoSteps(History::State& h) {
   while (h.steps.size() > h.done) {
     h.bytes -= h.steps.back().bytes;
     LetGo(h.steps.back());
@@ -239,28 +247,25 @@ void DropRedoSteps() {
   }
 }
 
-void Apply(Step& s, bool toBefore) {
+void Apply(Document& doc, Step& s, bool toBefore) {
   if (toBefore) {
-    ExchangeTiles(s);
-    MoveBuffers(s, true);
-    RestoreLayerStack(s.before);
+    ExchangeTiles(doc, s);
+    SwitchLayers(doc, s, true);
   } else {
-    MoveBuffers(s, false);
-    ExchangeTiles(s);
-    RestoreLayerStack(s.after);
+    SwitchLayers(doc, s, false);
+    ExchangeTiles(doc, s);
   }
-  History& h = H();
+  History::State& h = doc.history.Get();
   h.bytes -= s.bytes;
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
   h.mergeOpen = false;
-  ++h.changes;
-  G().documentModified = true;
-  MarkWhatChanged(s);
+  ++R().changes;
+  doc.modified = true;
+  MarkWhatChanged(doc, s);
 }
 
-bool CanMerge(std::uint32_t key) {
-  const History& h = H();
+bool CanMerge(const History::State& h, std::uint32_t key) {
   if (key == 0 || !h.mergeOpen || h.done == 0 || h.done != h.steps.size()) return false;
   const Step& last = h.steps.back();
   return last.mergeKey == key && last.tiles.empty() && last.journeys.empty();
@@ -268,49 +273,77 @@ bool CanMerge(std::uint32_t key) {
 
 }  // namespace
 
-void BeginStep(std::uint32_t mergeKey) {
-  History& h = H();
+HistoryStep::HistoryStep(std::uint32_t mergeKey) : HistoryStep(CurrentDocument(), mergeKey) {}
+
+History::History() : state_(std::make_unique<State>()) {
+  KeepTilePool();  // made first, so gone last: the steps hand their tiles back to it
+  state_->limit = R().defaultLimit;
+}
+History::~History() = default;
+History::History(const History& other) : History() { state_->limit = other.state_->limit; }
+History& History::operator=(const History& other) {
+  if (this != &other) {
+    auto fresh = std::make_unique<State>();
+    fresh->limit = other.state_->limit;
+    for (Step& step : state_->steps) LetGo(step);
+    state_ = std::move(fresh);
+  }
+  return *this;
+}
+History::History(History&& other) noexcept : state_(std::move(other.state_)) {
+  other.state_ = std::make_unique<State>();
+}
+History& History::operator=(History&& other) noexcept {
+  if (this != &other) {
+    for (Step& step : state_->steps) LetGo(step);
+    std::swap(state_, other.state_);
+  }
+  return *this;
+}
+
+void BeginStep(Document& doc, std::uint32_t mergeKey) {
+  History::State& h = doc.history.Get();
   if (h.open) {
     ++h.open->depth;
     return;
   }
   OpenStep& open = h.open.emplace();
   open.depth = 1;
-  if (CanMerge(mergeKey)) {
+  if (CanMerge(h, mergeKey)) {
     h.bytes -= h.steps.back().bytes;
     open.step = std::move(h.steps.back());
     h.steps.pop_back();
     --h.done;
   } else {
-    open.step.before = CaptureLayerStack();
+    open.step.before = CaptureLayerStack(doc);
     open.step.mergeKey = mergeKey;
   }
-  open.buffers = LayerBuffers(CaptureLayerStack());
+  open.buffers = LayerBuffers(doc);
 }
 
-void BeforeLayerChange(ImageNumber image, const Rect& rect) {
-  const Image* pixels = GetImage(image);
+void BeforeLayerChange(Document& doc, LayerId layer, const Rect& rect) {
+  const Image* pixels = doc.PixelsOf(layer);
   if (pixels != nullptr) BeforePixelsWritten(*pixels, rect);  // a file being written keeps them as they are
-  History& h = H();
+  History::State& h = doc.history.Get();
   if (!h.open) return;
   if (pixels == nullptr || pixels->pixels.empty()) return;
   const Color* buffer = pixels->pixels.data();
   auto& touched = h.open->touched;
   auto it = std::ranges::find_if(touched, [&](const Touched& t) {
-    return t.image == image && t.buffer == buffer && t.tiles.Width() == pixels->width &&
+    return t.layer == layer && t.buffer == buffer && t.tiles.Width() == pixels->width &&
            t.tiles.Height() == pixels->height;
   });
   if (it == touched.end()) {
-    touched.push_back({image, buffer, LayerTiles(pixels->width, pixels->height)});
+    touched.push_back({layer, buffer, LayerTiles(pixels->width, pixels->height)});
     it = touched.end() - 1;
   }
   it->tiles.Touch(*pixels, rect);
 }
 
-void BeforeLayerReplaced(ImageNumber image) {
-  History& h = H();
+void BeforeLayerReplaced(Document& doc, LayerId layer) {
+  History::State& h = doc.history.Get();
   if (!h.open) return;
-  const Image* pixels = GetImage(image);
+  const Image* pixels = doc.PixelsOf(layer);
   if (pixels == nullptr || pixels->pixels.empty()) return;
   const Color* buffer = pixels->pixels.data();
   OpenStep& open = *h.open;
@@ -325,75 +358,110 @@ void BeforeLayerReplaced(ImageNumber image) {
   open.replaced.emplace_back(buffer, std::move(copy));
 }
 
-void CommitStep() {
-  History& h = H();
+void LayerRemoved(Document& doc, LayerId layer, Image&& pixels) {
+  History::State& h = doc.history.Get();
+  if (!h.open) {
+    PixelsLeaving(pixels);
+    return;
+  }
+  h.open->removed.emplace_back(layer, std::move(pixels));
+}
+
+void CommitStep(Document& doc) {
+  History::State& h = doc.history.Get();
   if (!h.open || --h.open->depth > 0) return;
   OpenStep open = std::move(*h.open);
   h.open.reset();
   Step& s = open.step;
-  s.after = CaptureLayerStack();
-  FollowBuffers(open);
-  PlaceTiles(open);
+  s.after = CaptureLayerStack(doc);
+  FollowBuffers(doc, open);
+  PlaceTiles(doc, open);
+  for (auto& [id, pixels] : open.removed) {
+    if (!pixels.pixels.empty()) PixelsLeaving(pixels);  // not kept by the step: gone for good
+  }
   if (s.tiles.empty() && s.journeys.empty() && SameLayerStack(s.before, s.after)) {
     h.mergeOpen = false;  // nothing changed: no step
     return;
   }
-  ++h.changes;
-  DropRedoSteps();
+  ++R().changes;
+  DropRedoSteps(h);
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
   h.mergeOpen = s.mergeKey != 0;
   h.steps.push_back(std::move(s));
   h.done = h.steps.size();
-  Trim();
+  Trim(h);
 }
 
-bool StepOpen() { return H().open.has_value(); }
+bool StepOpen(const Document& doc) { return doc.history.Get().open.has_value(); }
 
-void EndStepMerging() { H().mergeOpen = false; }
+void EndStepMerging(Document& doc) { doc.history.Get().mergeOpen = false; }
 
-bool UndoStep() {
-  History& h = H();
+bool UndoStep(Document& doc) {
+  History::State& h = doc.history.Get();
   if (h.open || h.done == 0) return false;
   --h.done;
-  Apply(h.steps[h.done], true);
-  Trim();
+  Apply(doc, h.steps[h.done], true);
+  Trim(h);
   return true;
 }
 
-bool RedoStep() {
-  History& h = H();
+bool RedoStep(Document& doc) {
+  History::State& h = doc.history.Get();
   if (h.open || h.done == h.steps.size()) return false;
-  Apply(h.steps[h.done], false);
+  Apply(doc, h.steps[h.done], false);
   ++h.done;
-  Trim();
+  Trim(h);
   return true;
 }
 
-bool CanUndo() { return H().done > 0; }
-bool CanRedo() { return H().done < H().steps.size(); }
+bool CanUndo(const Document& doc) { return doc.history.Get().done > 0; }
+bool CanRedo(const Document& doc) { return doc.history.Get().done < doc.history.Get().steps.size(); }
 
-void ClearHistory() {
-  History& h = H();
+void ClearHistory(Document& doc) {
+  History::State& h = doc.history.Get();
   for (Step& s : h.steps) LetGo(s);
   h.steps.clear();
   h.done = 0;
   h.bytes = 0;
   h.open.reset();
   h.mergeOpen = false;
-  ++h.begun;
+  ++R().begun;
 }
 
+void SetHistoryLimit(Document& doc, std::uint64_t bytes) {
+  History::State& h = doc.history.Get();
+  h.limit = bytes;
+  Trim(h);
+}
+
+std::uint64_t HistoryLimit(const Document& doc) { return doc.history.Get().limit; }
+std::uint64_t HistoryBytes(const Document& doc) { return doc.history.Get().bytes; }
+std::size_t UndoCount(const Document& doc) { return doc.history.Get().done; }
+std::size_t RedoCount(const Document& doc) { return doc.history.Get().steps.size() - doc.history.Get().done; }
+
+// The current document's.
+void BeginStep(std::uint32_t mergeKey) { BeginStep(CurrentDocument(), mergeKey); }
+void BeforeLayerChange(LayerId layer, const Rect& rect) { BeforeLayerChange(CurrentDocument(), layer, rect); }
+void BeforeLayerReplaced(LayerId layer) { BeforeLayerReplaced(CurrentDocument(), layer); }
+void LayerRemoved(LayerId layer, Image&& pixels) { LayerRemoved(CurrentDocument(), layer, std::move(pixels)); }
+void CommitStep() { CommitStep(CurrentDocument()); }
+bool StepOpen() { return StepOpen(CurrentDocument()); }
+void EndStepMerging() { EndStepMerging(CurrentDocument()); }
+bool UndoStep() { return UndoStep(CurrentDocument()); }
+bool RedoStep() { return RedoStep(CurrentDocument()); }
+bool CanUndo() { return CanUndo(CurrentDocument()); }
+bool CanRedo() { return CanRedo(CurrentDocument()); }
+void ClearHistory() { ClearHistory(CurrentDocument()); }
 void SetHistoryLimit(std::uint64_t bytes) {
-  H().limit = bytes;
-  Trim();
+  R().defaultLimit = bytes;
+  SetHistoryLimit(CurrentDocument(), bytes);
 }
-
-std::uint64_t HistoryLimit() { return H().limit; }
-std::uint64_t HistoryBytes() { return H().bytes; }
-std::size_t UndoCount() { return H().done; }
-std::size_t RedoCount() { return H().steps.size() - H().done; }
-std::uint64_t DocumentChanges() { return H().changes; }
-std::uint64_t DocumentsBegun() { return H().begun; }
+std::uint64_t HistoryLimit() { return HistoryLimit(CurrentDocument()); }
+std::uint64_t HistoryBytes() { return HistoryBytes(CurrentDocument()); }
+std::size_t UndoCount() { return UndoCount(CurrentDocument()); }
+std::size_t RedoCount() { return RedoCount(CurrentDocument()); }
+std::uint64_t DocumentChanges() { return R().changes; }
+std::uint64_t DocumentsBegun() { return R().begun; }
 
 }  // namespace colvaro

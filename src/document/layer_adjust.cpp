@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/global_state.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layer_snapshot.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 
 namespace colvaro {
 
@@ -22,10 +22,10 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   Image adjusted;
   ApplyAdjustment(adjustment, *layer, adjusted);
   const HistoryStep step;  // the whole adjustment, one undo step
-  BeforeLayerChange(G().activeLayerImage, layer->Bounds());
+  BeforeLayerChange(CurrentDocument().activeLayer, layer->Bounds());
   // Written into the layer's own buffer, which the history follows.
   std::copy(adjusted.pixels.begin(), adjusted.pixels.end(), layer->pixels.begin());
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   MarkCanvasAll();
   RefreshCanvas();
 }
@@ -33,14 +33,14 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
 LayerAdjustPreview::LayerAdjustPreview() {
   if (const Image* layer = ActiveLayerImage()) {
     original_ = *layer;
-    image_ = G().activeLayerImage;
+    layer_ = CurrentDocument().activeLayer;
   }
 }
 
 LayerAdjustPreview::~LayerAdjustPreview() { Cancel(); }
 
 void LayerAdjustPreview::Show(const Adjustment& adjustment) {
-  Image* layer = image_ != 0 ? GetImage(image_) : nullptr;
+  Image* layer = CurrentDocument().PixelsOf(layer_);
   if (layer == nullptr) return;
   BeforePixelsWritten(*layer, layer->Bounds());
   ApplyAdjustment(adjustment, original_, *layer);
@@ -49,25 +49,25 @@ void LayerAdjustPreview::Show(const Adjustment& adjustment) {
 }
 
 void LayerAdjustPreview::Apply(const Adjustment& adjustment) {
-  if (image_ == 0) return;
+  if (layer_ == 0) return;
   // The layer as it was, then the operation itself on it.
-  const int image = image_;
+  const LayerId layer = layer_;
   Cancel();
-  const std::uint16_t active = G().activeLayerImage;
-  G().activeLayerImage = static_cast<std::uint16_t>(image);
+  const LayerId active = CurrentDocument().activeLayer;
+  CurrentDocument().activeLayer = layer;
   AdjustActiveLayer(adjustment);
-  G().activeLayerImage = active;
+  CurrentDocument().activeLayer = active;
 }
 
 void LayerAdjustPreview::Cancel() {
-  if (image_ == 0) return;
-  if (Image* layer = GetImage(image_)) {
+  if (layer_ == 0) return;
+  if (Image* layer = CurrentDocument().PixelsOf(layer_)) {
     BeforePixelsWritten(*layer, layer->Bounds());
     layer->pixels = original_.pixels;
     MarkCanvasAll();
     RefreshCanvas();
   }
-  image_ = 0;
+  layer_ = 0;
 }
 
 }  // namespace colvaro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/adjustments.h"
+#include "document/layer.h"
 
 namespace colvaro {
 
@@ -24,13 +25,13 @@ class LayerAdjustPreview {
   LayerAdjustPreview(const LayerAdjustPreview&) = delete;
   LayerAdjustPreview& operator=(const LayerAdjustPreview&) = delete;
 
-  bool Ready() const { return image_ != 0; }
+  bool Ready() const { return layer_ != 0; }
   void Show(const Adjustment& adjustment);   // recomposes the canvas
   void Apply(const Adjustment& adjustment);  // "Ok"
   void Cancel();                             // "Annuler": the layer bit for bit as it was
 
  private:
-  int image_ = 0;  // the layer's image number, 0 when there is none
+  LayerId layer_ = 0;  // the layer previewed, 0 when there is none
   Image original_;
 };
 

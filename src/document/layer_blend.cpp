@@ -1,11 +1,11 @@
 #include "document/layer_blend.h"
 
-#include "app/global_state.h"
 #include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 
 namespace colvaro {
 
@@ -18,7 +18,7 @@ bool SetActiveLayerBlendMode(int mode) {
     const HistoryStep step;
     layer->blendMode = chosen;
     layer->otherCompositeOp.clear();
-    G().documentModified = true;
+    CurrentDocument().modified = true;
   }
   RefreshCanvas();
   return true;

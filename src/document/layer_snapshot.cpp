@@ -6,6 +6,7 @@
 
 #include "document/blend_modes.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "platform/parallel.h"
 
 namespace colvaro {
@@ -44,19 +45,18 @@ void OnPixelsLeaving(Image& leaving) {
 }  // namespace
 
 std::shared_ptr<DocumentSnapshot> DocumentSnapshot::Take() {
-  const GlobalState& g = G();
   std::shared_ptr<DocumentSnapshot> s(new DocumentSnapshot());
-  s->width_ = g.docWidth;
-  s->height_ = g.docHeight;
+  s->width_ = CurrentDocument().width;
+  s->height_ = CurrentDocument().height;
   s->columns_ = (s->width_ + kSide - 1) / kSide;
-  s->activeLayerImage_ = g.activeLayerImage;
+  s->activeLayer_ = CurrentDocument().activeLayer;
   s->changes_ = DocumentChanges();
   const std::size_t tiles = static_cast<std::size_t>(s->columns_) * ((s->height_ + kSide - 1) / kSide);
-  for (const Layer& layer : g.layers) {
+  for (const Layer& layer : CurrentDocument().layers) {
     auto e = std::make_unique<Entry>();
     e->record = layer;
-    const Image* image = GetImage(layer.imageNumber);
-    if (image != nullptr && image->width == s->width_ && image->height == s->height_ &&
+    const Image* image = &layer.pixels;
+    if (image->width == s->width_ && image->height == s->height_ &&
         image->pixels.size() == static_cast<std::size_t>(s->width_) * s->height_ && !image->pixels.empty()) {
       e->buffer = image->pixels.data();
       e->kept.resize(tiles);
@@ -138,7 +138,7 @@ bool DocumentSnapshot::ComposeCanvas(Image& out) const {
     const int y = band * kSide, rows = std::min(kSide, height_ - y);
     std::vector<Color> source(static_cast<std::size_t>(width_) * rows);
     for (std::size_t i = 0; i < layers_.size(); ++i) {
-      const Layer& layer = layers_[i]->record;
+      const LayerInfo& layer = layers_[i]->record;
       if (layer.visible != 1 || layer.opacity == 0 || !HasPixels(i)) continue;
       ReadRows(i, y, rows, source.data());
       for (int r = 0; r < rows; ++r) {
@@ -164,7 +164,7 @@ bool DocumentSnapshot::Flatten(Image& out) const {
     picture.pixels.assign(out.Row(y), out.Row(y) + static_cast<std::size_t>(width_) * rows);
     source.pixels.resize(picture.pixels.size());
     for (std::size_t i = 0; i < layers_.size(); ++i) {
-      const Layer& layer = layers_[i]->record;
+      const LayerInfo& layer = layers_[i]->record;
       if (layer.visible != 1 || layer.opacity == 0 || !HasPixels(i)) continue;
       ReadRows(i, y, rows, source.pixels.data());
       BlendLayerOverPicture(picture, source, layer.blendMode, layer.opacity);

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "document/layer.h"
 #include "platform/image.h"
 
 namespace colvaro {
@@ -36,8 +36,8 @@ class DocumentSnapshot {
   int Width() const { return width_; }
   int Height() const { return height_; }
   std::size_t LayerCount() const { return layers_.size(); }
-  const Layer& LayerRecord(std::size_t i) const { return layers_[i]->record; }
-  std::uint16_t ActiveLayerImage() const { return activeLayerImage_; }
+  const LayerInfo& LayerRecord(std::size_t i) const { return layers_[i]->record; }
+  LayerId ActiveLayer() const { return activeLayer_; }
   std::uint64_t Changes() const { return changes_; }  // DocumentChanges() when taken
 
   // From any thread. False when the layer had no pixels of the document's size.
@@ -63,7 +63,7 @@ class DocumentSnapshot {
 
  private:
   struct Entry {
-    Layer record;
+    LayerInfo record;
     const Color* buffer = nullptr;  // the pixels read, set once (none: the layer had none)
     // Under `lock`:
     std::shared_ptr<Image> adopted;              // the buffer itself once the document let it go
@@ -78,7 +78,7 @@ class DocumentSnapshot {
   int width_ = 0;
   int height_ = 0;
   int columns_ = 0;
-  std::uint16_t activeLayerImage_ = 0;
+  LayerId activeLayer_ = 0;
   std::uint64_t changes_ = 0;
   std::vector<std::unique_ptr<Entry>> layers_;
 };

@@ -6,45 +6,28 @@ namespace colvaro {
 
 namespace {
 
-bool SameLayer(const Layer& a, const Layer& b) {
-  return a.rowControl == b.rowControl && a.name == b.name && a.imageNumber == b.imageNumber &&
-         a.position == b.position && a.blendMode == b.blendMode && a.opacity == b.opacity && a.locked == b.locked &&
-         a.visible == b.visible && a.otherCompositeOp == b.otherCompositeOp && a.otherAttributes == b.otherAttributes;
+bool SameLayer(const LayerInfo& a, const LayerInfo& b) {
+  return a.id == b.id && a.name == b.name && a.blendMode == b.blendMode && a.opacity == b.opacity &&
+         a.locked == b.locked && a.visible == b.visible && a.otherCompositeOp == b.otherCompositeOp &&
+         a.otherAttributes == b.otherAttributes;
 }
 
-bool SameShownLayer(const Layer& a, const Layer& b) {
-  return a.imageNumber == b.imageNumber && a.blendMode == b.blendMode && a.opacity == b.opacity &&
-         a.visible == b.visible;
+bool SameShownLayer(const LayerInfo& a, const LayerInfo& b) {
+  return a.id == b.id && a.blendMode == b.blendMode && a.opacity == b.opacity && a.visible == b.visible;
 }
 
 }  // namespace
 
-LayerStackState CaptureLayerStack() {
-  const GlobalState& g = G();
-  return {g.layers,     g.layerImageList, g.activeLayerImage, g.activeLayerVisible, g.activeLayerLocked,
-          g.layerCount, g.newLayerNumber, g.docWidth,         g.docHeight};
-}
-
-void RestoreLayerStack(const LayerStackState& state) {
-  GlobalState& g = G();
-  g.layers = state.layers;
-  g.layerImageList = state.imageList;
-  g.activeLayerImage = state.activeLayerImage;
-  g.activeLayerVisible = state.activeLayerVisible;
-  g.activeLayerLocked = state.activeLayerLocked;
-  g.layerCount = state.layerCount;
-  g.newLayerNumber = state.newLayerNumber;
-  g.docWidth = state.docWidth;
-  g.docHeight = state.docHeight;
+LayerStackState CaptureLayerStack(const Document& doc) {
+  LayerStackState state{{}, doc.activeLayer, doc.width, doc.height};
+  state.layers.reserve(doc.layers.size());
+  for (const Layer& layer : doc.layers) state.layers.push_back(layer);  // the attributes, not the pixels
+  return state;
 }
 
 bool SameLayerStack(const LayerStackState& a, const LayerStackState& b) {
-  return std::ranges::equal(a.layers, b.layers, SameLayer) &&
-         std::ranges::equal(a.imageList, b.imageList,
-                            [](const auto& x, const auto& y) { return x.imageNumber == y.imageNumber; }) &&
-         a.activeLayerImage == b.activeLayerImage && a.activeLayerVisible == b.activeLayerVisible &&
-         a.activeLayerLocked == b.activeLayerLocked && a.layerCount == b.layerCount &&
-         a.newLayerNumber == b.newLayerNumber && a.docWidth == b.docWidth && a.docHeight == b.docHeight;
+  return std::ranges::equal(a.layers, b.layers, SameLayer) && a.activeLayer == b.activeLayer &&
+         a.docWidth == b.docWidth && a.docHeight == b.docHeight;
 }
 
 bool SamePicture(const LayerStackState& a, const LayerStackState& b) {
@@ -53,9 +36,8 @@ bool SamePicture(const LayerStackState& a, const LayerStackState& b) {
 }
 
 std::size_t LayerStackBytes(const LayerStackState& state) {
-  std::size_t bytes =
-      sizeof(state) + state.layers.capacity() * sizeof(Layer) + state.imageList.capacity() * sizeof(LayerImageEntry);
-  for (const Layer& layer : state.layers) {
+  std::size_t bytes = sizeof(state) + state.layers.capacity() * sizeof(LayerInfo);
+  for (const LayerInfo& layer : state.layers) {
     bytes += layer.name.capacity() + layer.otherCompositeOp.capacity() +
              layer.otherAttributes.capacity() * sizeof(layer.otherAttributes[0]);
     for (const auto& [name, value] : layer.otherAttributes) bytes += name.capacity() + value.capacity();

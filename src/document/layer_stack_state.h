@@ -1,30 +1,24 @@
 // The document's layer stack apart from the pixels: the layer list with every
-// layer's attributes, the active layer, the counters the stack is numbered by
-// and the document's size. An undo step keeps it as it was and as it became.
+// layer's attributes, the active layer and the document's size. An undo step
+// keeps it as it was and as it became.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "app/global_state.h"
+#include "document/document.h"
 
 namespace colvaro {
 
 struct LayerStackState {
-  std::vector<Layer> layers;
-  std::vector<LayerImageEntry> imageList;
-  std::uint16_t activeLayerImage = 0;
-  std::uint8_t activeLayerVisible = 0;
-  std::uint8_t activeLayerLocked = 0;
-  std::uint8_t layerCount = 0;
-  std::uint8_t newLayerNumber = 0;
+  std::vector<LayerInfo> layers;
+  LayerId activeLayer = 0;
   std::int16_t docWidth = 0;
   std::int16_t docHeight = 0;
 };
 
-LayerStackState CaptureLayerStack();
-void RestoreLayerStack(const LayerStackState& state);
+LayerStackState CaptureLayerStack(const Document& doc);
 bool SameLayerStack(const LayerStackState& a, const LayerStackState& b);
 // Would the two stacks show another picture over the same pixels (layers
 // shown, hidden, added, removed, moved, another opacity or size)?

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
-#include "app/global_state.h"
+#include "document/document.h"
 #include "document/document_limits.h"
 
 namespace colvaro {
@@ -20,14 +21,15 @@ bool DeleteLayer();
 void MoveLayer(std::int32_t delta);  // +1 one place down the stack, -1 one place up
 void ClearLayer();
 void SetActiveLayerOpacity(std::int32_t percent);
-// A click on a layer's row makes it active; on its eye column (`onEye`) it
-// also shows or hides it.
-void OnLayerRowLeftClick(std::int32_t rowControl, bool onEye);
-void OnLayerRowRightClick(std::int32_t rowControl);
+// A click on the row of the layer at `index` makes it active; on its eye
+// column (`onEye`) it also shows or hides it. Nothing without such a layer.
+void ClickLayer(std::size_t index, bool onEye);
+// A right click: the layer becomes active and is locked or unlocked.
+void ToggleLayerLock(std::size_t index);
 
-// The active layer's record, or nullptr when activeLayerImage names no layer.
+// The current document's active layer, or nullptr when none is active.
 Layer* ActiveLayer();
-// The active layer's pixels, or nullptr when there is no such image.
+// The active layer's pixels, or nullptr without an active layer or pixels.
 Image* ActiveLayerImage();
 
 // floor(percent * 2.55 + 0.5) = floor((255 * percent + 50) / 100), exactly; percent is taken within 0..100.

@@ -3,6 +3,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/workspace.h"
 #include "platform/text.h"
 
 namespace colvaro {
@@ -39,32 +40,33 @@ std::string DocumentFileText() {
   std::string text;
   const auto line = [&text](const std::string& s) { text += Utf8ToCp1252(s) + "\r\n"; };
   line("; Fichier colvaro " + g.versionText);
-  line("Nb_layer = " + std::to_string(g.layers.size()));
-  int i = 1;
-  for (const Layer& layer : g.layers) {
-    line("[Layer" + std::to_string(i++) + "]");
+  line("Nb_layer = " + std::to_string(CurrentDocument().layers.size()));
+  int i = 0;
+  for (const Layer& layer : CurrentDocument().layers) {
+    ++i;  // the layer's place, bottom first from 1; its row in the panel is 500 + i
+    line("[Layer" + std::to_string(i) + "]");
     line("Name = " + layer.name);
-    line("Numero = " + std::to_string(layer.imageNumber - img::kFirstLayer));
+    line("Numero = " + std::to_string(i));
     line("Blendmode = " + std::to_string(layer.blendMode));
     line("Opacity = " + std::to_string(layer.opacity));
-    line("Position = " + std::to_string(layer.position));
+    line("Position = " + std::to_string(i));
     line("Visible = " + std::to_string(layer.visible));
     line("Locked = " + std::to_string(layer.locked));
-    line("Image = " + std::to_string(layer.rowControl));
+    line("Image = " + std::to_string(ctl::kFirstLayerRow + i));
   }
   return text;
 }
 
 void NameDocumentAfter(const std::string& path) {
   SetDocumentName(path.substr(AfterLastSeparator(path)));
-  G().docPath = path;
+  CurrentDocument().path = path;
 }
 
 void SetDocumentName(const std::string& name) {
-  G().docName = FirstCharacters(name, kMaxDocNameCharacters);
-  G().docPath.clear();
+  CurrentDocument().name = FirstCharacters(name, kMaxDocNameCharacters);
+  CurrentDocument().path.clear();
 }
 
-std::string DocumentTitleText() { return "Colvaro " + G().versionText + " - [" + G().docName + "]"; }
+std::string DocumentTitleText() { return "Colvaro " + G().versionText + " - [" + CurrentDocument().name + "]"; }
 
 }  // namespace colvaro

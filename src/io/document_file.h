@@ -5,12 +5,12 @@
 
 namespace colvaro {
 
-// docName from the file part of `path` (at most 40 characters); `path`
-// becomes the document's own file (docPath). The window's side shows the
-// new title (ui/file_commands.h).
+// The document's name from the file part of `path` (at most 40 characters);
+// `path` becomes the document's own file (its path). The window's side shows
+// the new title (ui/file_commands.h).
 void NameDocumentAfter(const std::string& path);
-// docName = `name` cut to its first 40 characters; the document has no file
-// of its own (docPath "").
+// The document's name = `name` cut to its first 40 characters; the document
+// has no file of its own (path "").
 void SetDocumentName(const std::string& name);
 // The main window's title for the document: "Colvaro <version> - [<name>]".
 std::string DocumentTitleText();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_file.h"

@@ -11,6 +11,7 @@
 #include "document/document_observer.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/ora_reference.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
@@ -27,7 +28,7 @@ std::size_t ExtensionStart(const std::string& path) {
 }
 
 // What stack.xml says of a layer.
-OraLayerInfo OraInfoOf(const Layer& layer) {
+OraLayerInfo OraInfoOf(const LayerInfo& layer) {
   OraLayerInfo info;
   info.name = layer.name;
   info.opacity = layer.opacity;
@@ -42,44 +43,42 @@ OraLayerInfo OraInfoOf(const Layer& layer) {
 }  // namespace
 
 OraWriteInput CurrentDocumentForOra() {
-  const GlobalState& g = G();
   OraWriteInput input;
-  input.width = g.docWidth;
-  input.height = g.docHeight;
-  for (const Layer& layer : g.layers) {
-    if (layer.imageNumber == g.activeLayerImage && input.selected < 0) {
+  input.width = CurrentDocument().width;
+  input.height = CurrentDocument().height;
+  for (const Layer& layer : CurrentDocument().layers) {
+    if (layer.id == CurrentDocument().activeLayer && input.selected < 0) {
       input.selected = static_cast<int>(input.layers.size());
     }
     OraWriteLayer out;
     out.info = OraInfoOf(layer);
-    out.pixels = GetImage(layer.imageNumber);
+    out.pixels = &layer.pixels;
     input.layers.push_back(std::move(out));
   }
-  input.imageAttributes = g.otherImageAttributes;
-  input.stackAttributes = g.otherStackAttributes;
-  input.extraEntries = OraReferenceEntries(g.reference);
+  input.imageAttributes = CurrentDocument().otherImageAttributes;
+  input.stackAttributes = CurrentDocument().otherStackAttributes;
+  input.extraEntries = OraReferenceEntries(CurrentDocument().reference);
   RefreshCanvas();  // the canvas shows every change before it is written
   input.merged = &CanvasSurface();
   return input;
 }
 
 OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
-  const GlobalState& g = G();
   OraWriteInput input;
   input.width = snapshot->Width();
   input.height = snapshot->Height();
   for (std::size_t i = 0; i < snapshot->LayerCount(); ++i) {
-    const Layer& layer = snapshot->LayerRecord(i);
-    if (layer.imageNumber == snapshot->ActiveLayerImage() && input.selected < 0) {
+    const LayerInfo& layer = snapshot->LayerRecord(i);
+    if (layer.id == snapshot->ActiveLayer() && input.selected < 0) {
       input.selected = static_cast<int>(i);
     }
     OraWriteLayer out;
     out.info = OraInfoOf(layer);
     input.layers.push_back(std::move(out));
   }
-  input.imageAttributes = g.otherImageAttributes;
-  input.stackAttributes = g.otherStackAttributes;
-  input.extraEntries = OraReferenceEntries(g.reference);
+  input.imageAttributes = CurrentDocument().otherImageAttributes;
+  input.stackAttributes = CurrentDocument().otherStackAttributes;
+  input.extraEntries = OraReferenceEntries(CurrentDocument().reference);
   input.loadLayer = [snapshot](std::size_t i, Image& out) { return snapshot->CopyLayer(i, out); };
   input.doneWithLayer = [snapshot](std::size_t i) { snapshot->Release(i); };
   input.loadMerged = [snapshot](Image& out) { return snapshot->ComposeCanvas(out); };
@@ -108,11 +107,15 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 void ReplaceDocument(OraDocument&& doc) {
   GlobalState& g = G();
-  for (const Layer& layer : g.layers) FreeImage(layer.imageNumber);
-  g.layers.clear();
-  g.layerImageList.clear();
-  g.docWidth = static_cast<std::int16_t>(doc.width);
-  g.docHeight = static_cast<std::int16_t>(doc.height);
+  Document& current = CurrentDocument();
+  for (Layer& layer : current.layers) PixelsLeaving(layer.pixels);
+  // Another document: its layers are numbered afresh; the name and file stay
+  // the caller's.
+  Document opened;
+  opened.name = current.name;
+  opened.path = current.path;
+  opened.width = static_cast<std::int16_t>(doc.width);
+  opened.height = static_cast<std::int16_t>(doc.height);
   if (doc.layers.empty()) {
     OraLayer empty;
     empty.info.name = "Layer1";
@@ -125,29 +128,25 @@ void ReplaceDocument(OraDocument&& doc) {
     const std::int32_t n = i + 1;
     OraLayer& from = doc.layers[static_cast<std::size_t>(i)];
     Layer layer;
-    layer.rowControl = ctl::kFirstLayerRow + n;
+    layer.id = opened.NewLayerId();
     layer.name = from.info.name.empty() ? "Layer" + std::to_string(n) : from.info.name;
-    layer.imageNumber = img::kFirstLayer + n;
-    layer.position = static_cast<std::uint16_t>(n);
     layer.blendMode = static_cast<std::int8_t>(ValidBlendMode(from.info.blendMode));
     layer.opacity = from.info.opacity;
     layer.locked = from.info.locked ? 1 : 0;
     layer.visible = from.info.visible ? 1 : 0;
     layer.otherCompositeOp = std::move(from.info.otherCompositeOp);
     layer.otherAttributes = std::move(from.info.otherAttributes);
-    PutImage(layer.imageNumber, std::move(from.pixels));
-    g.layers.push_back(std::move(layer));
-    g.layerImageList.push_back(LayerImageEntry{img::kFirstLayer + n});
+    layer.pixels = std::move(from.pixels);
+    opened.layers.push_back(std::move(layer));
   }
-  g.otherImageAttributes = std::move(doc.imageAttributes);
-  g.otherStackAttributes = std::move(doc.stackAttributes);
-  g.reference = std::move(doc.reference);
-  g.layerCount = static_cast<std::uint8_t>(count);
-  g.newLayerNumber = static_cast<std::uint8_t>(count % 256);
-  const int active = doc.selected >= 0 && doc.selected < count ? doc.selected + 1 : count;
-  g.activeLayerImage = static_cast<std::uint16_t>(img::kFirstLayer + active);
+  opened.otherImageAttributes = std::move(doc.imageAttributes);
+  opened.otherStackAttributes = std::move(doc.stackAttributes);
+  opened.reference = std::move(doc.reference);
+  const int active = doc.selected >= 0 && doc.selected < count ? doc.selected : count - 1;
+  opened.activeLayer = opened.layers[static_cast<std::size_t>(active)].id;
+  opened.modified = false;
+  current = std::move(opened);
   g.painting = false;
-  g.documentModified = false;
   ClearHistory();  // the opened document starts with no history
   ResetCanvasSurface(doc.width, doc.height);
   NotifyDocumentReplaced();  // the canvas takes the document's size

@@ -11,6 +11,7 @@
 
 #include "app/file_errors.h"
 #include "app/global_state.h"
+#include "document/workspace.h"
 #include "io/picture_export.h"
 #include "platform/codecs/picture.h"
 #include "platform/codecs/png_codec.h"
@@ -92,7 +93,7 @@ ExportOutcome Finish(Exporter& e) {
   if (job->worker.joinable()) job->worker.join();
   ExportOutcome outcome{job->request.path, job->result.ok, {}};
   if (!job->result.ok) {
-    if (job->wasModified) G().documentModified = true;
+    if (job->wasModified) CurrentDocument().modified = true;
     outcome.failure = {"box_writeFailed", "", job->request.path,
                        FailureReason(job->result.fileError, job->result.error)};
   }
@@ -116,9 +117,9 @@ void StartExport(std::function<bool(Image&)> make, int width, int height, Export
   job->total = std::max<std::size_t>(1, PngRowBytes(size));
   job->make = std::move(make);
   job->request = std::move(request);
-  if (G().docPath.empty()) {
-    job->wasModified = G().documentModified;
-    G().documentModified = false;
+  if (CurrentDocument().path.empty()) {
+    job->wasModified = CurrentDocument().modified;
+    CurrentDocument().modified = false;
   }
   if (!e.jobs.empty()) job->previous = e.jobs.back();
   try {

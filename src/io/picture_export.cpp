@@ -10,6 +10,7 @@
 #include "document/canvas_reference.h"
 #include "document/canvas_show.h"
 #include "document/layer_snapshot.h"
+#include "document/workspace.h"
 #include "io/export_job.h"
 #include "platform/blend_alpha.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 // Image 2001 at the document's size, every pixel red 0, green 0, blue 0, alpha 0.
 Image* CreateExportImage() {
-  const GlobalState& g = G();
-  if (!CreateImage(img::kExport, g.docWidth, g.docHeight, 32)) return nullptr;
+  if (!CreateImage(img::kExport, CurrentDocument().width, CurrentDocument().height, 32)) return nullptr;
   Image* image = GetImage(img::kExport);
   std::fill(image->pixels.begin(), image->pixels.end(), RGBA(0, 0, 0, 0));
   return image;
@@ -31,7 +31,7 @@ bool ActiveLayerPicture(const DocumentSnapshot& snapshot, Image& out) {
   if (!MakeImage(out, snapshot.Width(), snapshot.Height(), 32)) return false;
   std::fill(out.pixels.begin(), out.pixels.end(), RGBA(0, 0, 0, 0));
   for (std::size_t i = 0; i < snapshot.LayerCount(); ++i) {
-    if (snapshot.LayerRecord(i).imageNumber != snapshot.ActiveLayerImage() || !snapshot.HasPixels(i)) continue;
+    if (snapshot.LayerRecord(i).id != snapshot.ActiveLayer() || !snapshot.HasPixels(i)) continue;
     Image layer;
     if (!snapshot.CopyLayer(i, layer)) return false;
     BlendAlphaImage(out, layer, 0, 0, 255);
@@ -57,11 +57,9 @@ void FlattenForExport() {
   if (!target) return;
   // Every visible layer with its opacity and in its blend mode, as the canvas
   // shows it; no white ground.
-  for (const Layer& layer : G().layers) {
+  for (const Layer& layer : CurrentDocument().layers) {
     if (layer.visible != 1 || layer.opacity == 0) continue;
-    if (const Image* source = GetImage(layer.imageNumber)) {
-      BlendLayerOverPicture(*target, *source, layer.blendMode, layer.opacity);
-    }
+    BlendLayerOverPicture(*target, layer.pixels, layer.blendMode, layer.opacity);
   }
 }
 
@@ -71,7 +69,7 @@ void FlattenOverWhiteForExport() {
   // composing the layers again.
   RefreshCanvas();
   const Image& canvas = CanvasSurface();
-  if (canvas.width == G().docWidth && canvas.height == G().docHeight && !canvas.pixels.empty()) {
+  if (canvas.width == CurrentDocument().width && canvas.height == CurrentDocument().height && !canvas.pixels.empty()) {
     PutImage(img::kExport, canvas);
   } else if (Image* target = CreateExportImage()) {
     ComposeReference(*target);

@@ -8,6 +8,7 @@
 #include "document/canvas_show.h"
 #include "document/document_limits.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "platform/blend_alpha.h"
 #include "platform/image_load.h"
 
@@ -24,7 +25,7 @@ ImportOutcome ImportPictureFile(const std::string& path) {
   }
   // At (0, 0), neither scaled nor moved, cut at the layer's edges; the layer's
   // visibility and lock are not consulted.
-  Image* layer = GetImage(G().activeLayerImage);
+  Image* layer = CurrentDocument().PixelsOf(CurrentDocument().activeLayer);
   const Image* picture = GetImage(img::kImport);
   if (!layer || !picture) return outcome;
   // The document keeps its size; the undo step copies what the picture covers.
@@ -38,9 +39,9 @@ ImportOutcome ImportPictureFile(const std::string& path) {
     return outcome;
   }
   HistoryStep step;
-  BeforeLayerChange(G().activeLayerImage, {0, 0, picture->width, picture->height});
+  BeforeLayerChange(CurrentDocument().activeLayer, {0, 0, picture->width, picture->height});
   BlendAlphaImage(*layer, *picture, 0, 0, 255);
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   MarkCanvasAll();
   RefreshCanvas();
   outcome.result = Result::kImported;

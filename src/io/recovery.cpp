@@ -18,6 +18,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_file.h"
@@ -66,7 +67,7 @@ std::unique_ptr<Snapshot> TakeSnapshot(const std::string& path) {
   s->input = SnapshotForOra(DocumentSnapshot::Take());
   s->input.pngLevel = kRecoveryPngLevel;
   s->path = path;
-  s->name = G().docName.c_str();
+  s->name = CurrentDocument().name.c_str();
   return s;
 }
 
@@ -150,14 +151,14 @@ std::string RecoveryPath(std::uint64_t documentSerial) {
 
 bool RecoveryWaiting() {
   if (AppSet().recoverySeconds <= 0) return false;
-  return R().worker.joinable() || (G().documentModified && CopyDue());
+  return R().worker.joinable() || (CurrentDocument().modified && CopyDue());
 }
 
 std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t now) {
   RecoveryState& r = R();
   std::optional<RecoveryCopyResult> result = Collect();
   if (result) return result;  // a new copy waits for the next tick
-  if (AppSet().recoverySeconds <= 0 || !G().documentModified || !CopyDue()) {
+  if (AppSet().recoverySeconds <= 0 || !CurrentDocument().modified || !CopyDue()) {
     r.timing = false;  // nothing a copy would not hold already
     return std::nullopt;
   }
@@ -228,7 +229,7 @@ void OfferRecovery() {
     }
     ReplaceDocument(std::move(doc));
     SetDocumentName(name);
-    G().documentModified = true;  // saved nowhere but in the copy, which this program makes its own
+    CurrentDocument().modified = true;  // saved nowhere but in the copy, which this program makes its own
     R().copied = false;
     return;  // one document is open at a time
   }

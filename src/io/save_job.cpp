@@ -12,6 +12,7 @@
 #include "app/global_state.h"
 #include "document/history.h"
 #include "document/layer_snapshot.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_write.h"
@@ -95,7 +96,7 @@ SaveOutcome Finish(Saver& s) {
     // another one: it keeps its own name.
     const bool same = DocumentsBegun() == job->begun;
     if (same && DocumentChanges() == job->changes) {
-      G().documentModified = false;
+      CurrentDocument().modified = false;
       EndRecovery();  // the copy of the unsaved changes is past
     }
     if (same) NameDocumentAfter(job->path);

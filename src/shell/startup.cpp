@@ -15,6 +15,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_open.h"
 #include "io/export_job.h"
 #include "io/recovery.h"
@@ -133,7 +134,7 @@ bool OpenMainWindow() {
     return false;
   }
   const GlobalState& g = G();
-  const std::string title = "Colvaro " + UpToZero(g.versionText) + " - [" + UpToZero(g.docName) + "]";
+  const std::string title = "Colvaro " + UpToZero(g.versionText) + " - [" + UpToZero(CurrentDocument().name) + "]";
   if (!Tk().SetWindowTitle(win::kMain, title)) ShowError(LookUpText("box_title"));
   return true;
 }
@@ -163,8 +164,7 @@ bool StartUp() {
   ReadAppSettings();
   SetHistoryLimit(static_cast<std::uint64_t>(std::max(AppSet().undoMemoryMiB, 0)) << 20);
   LoadLanguageTable();
-  G().layers.clear();
-  G().layerImageList.clear();
+  CurrentDocument().layers.clear();
 
   if (!RegisterPictureCodecs()) {
     Tk().MessageRequester(LookUpText("box_errorCodecs"), LookUpText("box_codecs"), MessageIcon::kError);
@@ -186,7 +186,7 @@ bool StartUp() {
   CreatePreviewImages();
 
   if (!OpenMainWindow()) return false;
-  ResetCanvasSurface(G().docWidth, G().docHeight);
+  ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   InstallCanvasScreen();
   BuildMainWindow();
   InstallDocumentView();       // the panel follows the layers from the first one on

@@ -5,6 +5,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/workspace.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/view_zoom.h"
@@ -108,7 +109,8 @@ CanvasView ProgramView() {
   const double ratio = Tk().GadgetPixelRatio(ctl::kCanvas);
   const double zoom = ViewZoomFactor() / (ratio > 0.0 ? ratio : 1.0);
   const ViewTurn& t = ProgramTurn();
-  return CanvasView(sx, sy, g.canvasMargin, zoom, ratio).Turned(t.degrees, t.mirrored, g.docWidth, g.docHeight);
+  return CanvasView(sx, sy, g.canvasMargin, zoom, ratio)
+      .Turned(t.degrees, t.mirrored, CurrentDocument().width, CurrentDocument().height);
 }
 
 int DocumentPixel(double documentCoordinate) { return static_cast<int>(std::floor(documentCoordinate)); }

@@ -9,6 +9,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
@@ -21,9 +22,8 @@ constexpr int kMessageField = 3;  // the status bar's free field
 
 // The place of the active layer in the stack, or -1.
 int ActiveIndex() {
-  const GlobalState& g = G();
-  for (std::size_t i = 0; i < g.layers.size(); ++i) {
-    if (g.layers[i].imageNumber == g.activeLayerImage) return static_cast<int>(i);
+  for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+    if (CurrentDocument().layers[i].id == CurrentDocument().activeLayer) return static_cast<int>(i);
   }
   return -1;
 }
@@ -42,10 +42,9 @@ void PasteLayer() {
                                                                                       : "msg_noClipboardImage"));
     return;
   }
-  GlobalState& g = G();
   // Without an active layer the new one goes on top.
   const int active = ActiveIndex();
-  const int below = active >= 0 ? active : static_cast<int>(g.layers.size()) - 1;
+  const int below = active >= 0 ? active : static_cast<int>(CurrentDocument().layers.size()) - 1;
   if (RefuseNewLayer()) return;  // nothing made, no step
   const HistoryStep step;
   if (!AddLayer()) {  // on top of the stack, and active
@@ -54,22 +53,21 @@ void PasteLayer() {
   }
   Image* layer = ActiveLayerImage();
   if (layer == nullptr) return;
-  BeforeLayerChange(g.activeLayerImage, layer->Bounds());
+  BeforeLayerChange(CurrentDocument().activeLayer, layer->Bounds());
   const Rect area = Intersect(layer->Bounds(), picture.Bounds());
   for (int y = area.y; y < area.y + area.h; ++y) {
     std::copy_n(picture.Row(y), area.w, layer->Row(y));
   }
-  g.documentModified = true;
+  CurrentDocument().modified = true;
   MarkCanvasAll();
   // Down to just above the layer that was active.
-  for (int at = static_cast<int>(g.layers.size()) - 1; at > below + 1; --at) MoveLayer(+1);
+  for (int at = static_cast<int>(CurrentDocument().layers.size()) - 1; at > below + 1; --at) MoveLayer(+1);
   RefreshLayerPanel();
   RefreshCanvas();
 }
 
 void CopyLayerBeforeCut() {
-  const GlobalState& g = G();
-  if (g.activeLayerVisible == 1 && g.activeLayerLocked == 0) CopyLayer();
+  if (CurrentDocument().ActiveLayerPaintable()) CopyLayer();
 }
 
 }  // namespace colvaro

@@ -15,6 +15,7 @@
 #include "document/history.h"
 #include "document/layer_blend.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/export_job.h"
@@ -141,8 +142,7 @@ void StepSize(bool up) {
 }
 
 void EraseLayer() {
-  const GlobalState& g = G();
-  if (g.activeLayerVisible == 1 && g.activeLayerLocked == 0) {
+  if (CurrentDocument().ActiveLayerPaintable()) {
     ClearLayer();
   } else {
     Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noErase") + " ", MessageIcon::kNone);
@@ -196,7 +196,7 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 bool ConfirmQuit() {
   WaitForSave();    // a running save ends first: the question is about what it did not save
   WaitForExport();  // a running export ends first, and says whether it wrote its file
-  if (!G().documentModified) return true;
+  if (!CurrentDocument().modified) return true;
   const bool quit =
       Tk().YesNoRequester("Colvaro", LookUpText("box_quitUnsaved"), LookUpText("box_yes"), LookUpText("box_no"));
   G().canvasGuard = guard::kAfterControl;

@@ -11,6 +11,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "ui/canvas_frames.h"
@@ -166,8 +167,7 @@ tools::ToolEvent CanvasToolEvent(const Event& e) {
 }
 
 bool InsideDocument(int x, int y) {
-  const GlobalState& g = G();
-  return x >= 1 && x <= g.docWidth && y >= 1 && y <= g.docHeight;
+  return x >= 1 && x <= CurrentDocument().width && y >= 1 && y <= CurrentDocument().height;
 }
 
 // A press opens the canvas after a control or a closed dialog: the guard is
@@ -290,7 +290,7 @@ void ShowBlendMenu() {
 }
 
 bool IsLayerRow(ControlNumber n) {
-  return n >= ctl::kFirstLayerRow && n <= ctl::kFirstLayerRow + static_cast<int>(G().layerCount);
+  return n >= ctl::kFirstLayerRow && n <= ctl::kFirstLayerRow + static_cast<int>(CurrentDocument().layers.size());
 }
 
 void OnControl(const Event& e) {
@@ -379,8 +379,8 @@ void OnControl(const Event& e) {
       if (OnPanelControl(e)) break;
       if (OnRandomBox(n)) break;
       if (IsLayerRow(n)) {
-        if (e.type == kEventLeftClick) OnLayerRowLeftClick(n, PointerInEyeColumn(n));
-        if (e.type == kEventRightClick) OnLayerRowRightClick(n);
+        if (e.type == kEventLeftClick) ClickLayer(LayerIndexOfRow(n), PointerInEyeColumn(n));
+        if (e.type == kEventRightClick) ToggleLayerLock(LayerIndexOfRow(n));
       }
       break;
   }

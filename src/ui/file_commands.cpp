@@ -6,6 +6,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/replaced_files.h"
@@ -39,7 +40,7 @@ void ChooseAndSave(const std::string& filter, const std::string& extension) {
 }  // namespace
 
 std::string ChooserFolder() {
-  const std::string& own = G().docPath;
+  const std::string& own = CurrentDocument().path;
   if (!own.empty()) {
     const std::filesystem::path folder = std::filesystem::absolute(own).parent_path();
     std::error_code ec;
@@ -57,16 +58,16 @@ void NoteChosenFolder(const std::string& path) {
 }
 
 std::string OfferedName(const std::string& extension) {
-  const GlobalState& g = G();
-  std::filesystem::path name =
-      g.docPath.empty() ? std::filesystem::path(g.docName) : std::filesystem::path(g.docPath).filename();
+  std::filesystem::path name = CurrentDocument().path.empty()
+                                   ? std::filesystem::path(CurrentDocument().name)
+                                   : std::filesystem::path(CurrentDocument().path).filename();
   if (!extension.empty()) name.replace_extension(extension);
   return name.string();
 }
 
 void SaveDocument() {
-  if (!G().docPath.empty()) {
-    StartSave(G().docPath);  // its own file: nothing to ask
+  if (!CurrentDocument().path.empty()) {
+    StartSave(CurrentDocument().path);  // its own file: nothing to ask
     ShowSaveProgress();
     return;
   }
@@ -76,7 +77,7 @@ void SaveDocument() {
 void SaveDocumentAs() { ChooseAndSave(LookUpText("ch_ora") + "|*.ora|" + LookUpText("ch_cvd") + "|*.cvd", ".ora"); }
 
 bool ConfirmReplacingForSave(const std::string& path) {
-  const std::string replaced = FileReplacedBySave(path, G().docPath);
+  const std::string replaced = FileReplacedBySave(path, CurrentDocument().path);
   return replaced.empty() || AskReplacing(replaced);
 }
 
@@ -86,7 +87,7 @@ bool ConfirmReplacingForExport(const std::string& path) {
 }
 
 bool ConfirmDiscardChanges() {
-  if (!G().documentModified) return true;
+  if (!CurrentDocument().modified) return true;
   const bool go =
       Tk().YesNoRequester("Colvaro", LookUpText("box_discard"), LookUpText("box_yes"), LookUpText("box_no"));
   G().canvasGuard = guard::kAfterControl;

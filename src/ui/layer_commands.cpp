@@ -3,8 +3,10 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/limit_messages.h"
 #include "platform/toolkit.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro {
 
@@ -16,8 +18,8 @@ bool RefuseNewLayer() {
 }
 
 void ReportLayerNotMade() {
-  const GlobalState& g = G();
-  const LimitCheck failed{LimitVerdict::kNoMemory, DocumentPixelBytes(g.docWidth, g.docHeight, 1), FreeMemoryBytes()};
+  const LimitCheck failed{LimitVerdict::kNoMemory,
+                          DocumentPixelBytes(CurrentDocument().width, CurrentDocument().height, 1), FreeMemoryBytes()};
   Tk().MessageRequester(LookUpText("box_error"), LimitText(failed));
 }
 
@@ -26,13 +28,12 @@ void AddLayerCommand() {
 }
 
 void DeleteLayerCommand() {
-  const GlobalState& g = G();
-  if (g.layers.size() < 2) {
+  if (CurrentDocument().layers.size() < 2) {
     Tk().MessageRequester(LookUpText("box_error"), LookUpText("box_needTwoLayers"));
     return;
   }
   // The top layer's row is the one that goes: without it the panel is not built yet.
-  if (!Tk().IsGadget(g.layers.back().rowControl)) return;
+  if (!Tk().IsGadget(LayerRowControl(CurrentDocument().layers.size() - 1))) return;
   DeleteLayer();
 }
 

@@ -14,6 +14,7 @@
 #include "document/document_observer.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "platform/drawing.h"
 #include "platform/toolkit.h"
 
@@ -83,18 +84,17 @@ void FreeRowsPast(int count) {
 }  // namespace
 
 void RefreshLayerPanel() {
-  NoteActiveLayerFlags();
-  const GlobalState& g = G();
-  const int count = static_cast<int>(g.layers.size());
+  const int count = static_cast<int>(CurrentDocument().layers.size());
   FreeRowsPast(count);
   Tk().OpenGadgetList(ctl::kLayerList);
   bool activeSeen = false;
-  for (const Layer& layer : g.layers) {
-    const bool active = !activeSeen && layer.imageNumber == g.activeLayerImage;
+  for (int n = 1; n <= count; ++n) {
+    const Layer& layer = CurrentDocument().layers[static_cast<std::size_t>(n - 1)];
+    const bool active = !activeSeen && layer.id == CurrentDocument().activeLayer;
     activeSeen = activeSeen || active;
     const Image* picture = ComposeRowPicture(layer, active);
-    const int y = (count - layer.position) * kLayerRowStep + 1;
-    Tk().ImageGadget(layer.rowControl, 0, y, kLayerRowWidth, kLayerRowHeight, picture, 0);
+    const int y = (count - n) * kLayerRowStep + 1;
+    Tk().ImageGadget(LayerRowControl(n - 1), 0, y, kLayerRowWidth, kLayerRowHeight, picture, 0);
   }
   Tk().CloseGadgetList();
   // Past 24 layers the scroll area grows so that the lowest rows can be reached.

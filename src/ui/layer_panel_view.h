@@ -2,7 +2,20 @@
 // opacity track bar and the blend label of the active layer.
 #pragma once
 
+#include <cstddef>
+
+#include "app/numbers.h"
+
 namespace colvaro {
+
+// The row of the layer at `index` (bottom first): the bottom layer's is 501.
+constexpr ControlNumber LayerRowControl(std::size_t index) {
+  return ctl::kFirstLayerRow + 1 + static_cast<ControlNumber>(index);
+}
+// The index of the layer whose row is `row` (for a layer row, row 501 up).
+constexpr std::size_t LayerIndexOfRow(ControlNumber row) {
+  return static_cast<std::size_t>(row - ctl::kFirstLayerRow - 1);
+}
 
 // Row pictures and rows of the layer panel.
 constexpr int kLayerRowWidth = 180;

@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "platform/random.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
@@ -85,15 +86,15 @@ void BuildLeftPanel(int W, int H) {
 }
 
 void ShowDocumentSize() {
-  const GlobalState& g = G();
-  Tk().StatusBarText(2, T("SizeDoc") + " : " + std::to_string(g.docWidth) + " / " + std::to_string(g.docHeight),
-                     StatusAppearance::kRaised);
+  Tk().StatusBarText(
+      2,
+      T("SizeDoc") + " : " + std::to_string(CurrentDocument().width) + " / " + std::to_string(CurrentDocument().height),
+      StatusAppearance::kRaised);
 }
 
 void PlaceCanvas(const CanvasView& view) {
-  const GlobalState& g = G();
-  Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
-                    view.CanvasHeight(g.docHeight), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
+  Tk().CanvasGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(CurrentDocument().width),
+                    view.CanvasHeight(CurrentDocument().height), &CanvasSurface(), kCanvasKeyboard | kCanvasClipMouse);
   ShowZoomOnCanvas();
 }
 
@@ -101,8 +102,8 @@ void BuildCanvasArea(int W, int H) {
   GlobalState& g = G();
   const CanvasView view = ProgramView();
   Tk().ScrollAreaGadget(ctl::kCanvasArea, g.leftPanelWidth, g.canvasTop, W - g.leftPanelWidth - g.rightPanelWidth,
-                        H - 76, view.InnerWidth(g.docWidth), view.InnerHeight(g.docHeight), 30,
-                        kBorderSunken | kScrollCanvas);
+                        H - 76, view.InnerWidth(CurrentDocument().width), view.InnerHeight(CurrentDocument().height),
+                        30, kBorderSunken | kScrollCanvas);
   PlaceCanvas(view);
   Tk().CloseGadgetList();
   Tk().SetGadgetBackColor(ctl::kCanvasArea, RGB(128, 128, 128));
@@ -208,16 +209,15 @@ void OnWindowResized() {
   GlobalState& g = G();
   const int W = Tk().WindowInnerWidth(win::kMain);
   const int H = Tk().WindowInnerHeight(win::kMain);
-  g.canvasMargin = static_cast<std::uint16_t>(FitCanvasMargin(W, H, g.docWidth, g.docHeight));
+  g.canvasMargin = static_cast<std::uint16_t>(FitCanvasMargin(W, H, CurrentDocument().width, CurrentDocument().height));
 }
 
 void FitCanvasToDocument() {
-  const GlobalState& g = G();
   if (!Tk().IsGadget(ctl::kCanvasArea)) return;
   OnWindowResized();
   const CanvasView view = ProgramView();
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(g.docWidth));
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(g.docHeight));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(CurrentDocument().width));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(CurrentDocument().height));
   Tk().OpenGadgetList(ctl::kCanvasArea);
   PlaceCanvas(view);
   Tk().CloseGadgetList();

@@ -7,6 +7,7 @@
 #include "app/file_errors.h"
 #include "app/global_state.h"
 #include "app/language.h"
+#include "document/workspace.h"
 #include "platform/atomic_file.h"
 #include "platform/codecs/picture.h"
 #include "ui/colour_swatches.h"
@@ -31,7 +32,7 @@ DecodeResult Decode(const std::string& bytes, Image& out) {
 
 void Forget() {
   Shown() = Image{};
-  G().reference = ReferencePicture{};
+  CurrentDocument().reference = ReferencePicture{};
 }
 
 bool Show(const Rect& place) {
@@ -75,26 +76,24 @@ void OpenReferencePicture(MenuItemNumber) {
                           MessageIcon::kError);
     return;
   }
-  GlobalState& g = G();
   Rect place;
   Tk().ReferenceWindowPlace(place);  // a picture put in place of another keeps its window
   Shown() = std::move(picture);
-  g.reference = ReferencePicture{std::move(bytes), place};
-  if (Show(place)) Tk().ReferenceWindowPlace(g.reference.place);
-  g.documentModified = true;
+  CurrentDocument().reference = ReferencePicture{std::move(bytes), place};
+  if (Show(place)) Tk().ReferenceWindowPlace(CurrentDocument().reference.place);
+  CurrentDocument().modified = true;
 }
 
 void OnReferenceEvent(const Event& e) {
-  GlobalState& g = G();
   switch (e.type) {
     case kReferencePick:
       Pick(e.canvasX, e.canvasY);
       break;
     case kReferenceMoved:
-      if (!g.reference.Empty()) Tk().ReferenceWindowPlace(g.reference.place);
+      if (!CurrentDocument().reference.Empty()) Tk().ReferenceWindowPlace(CurrentDocument().reference.place);
       break;
     case kReferenceClosed:
-      if (!g.reference.Empty()) g.documentModified = true;
+      if (!CurrentDocument().reference.Empty()) CurrentDocument().modified = true;
       Forget();
       break;
     default:
@@ -103,7 +102,7 @@ void OnReferenceEvent(const Event& e) {
 }
 
 void ShowDocumentReference() {
-  const ReferencePicture& reference = G().reference;
+  const ReferencePicture& reference = CurrentDocument().reference;
   Image picture;
   if (reference.Empty() || !Decode(*reference.bytes, picture).ok) {
     Forget();

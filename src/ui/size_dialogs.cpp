@@ -8,6 +8,7 @@
 #include "app/numbers.h"
 #include "document/canvas_show.h"
 #include "document/document_size.h"
+#include "document/workspace.h"
 #include "io/limit_messages.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
@@ -26,11 +27,10 @@ constexpr ControlNumber kFirstAnchor = 1120;  // 1120 .. 1128, row by row from t
 
 // The two size fields with their captions, showing the document's size.
 void SizeFields() {
-  const GlobalState& g = G();
   Tk().TextGadget(1110, 0, 20, 80, 20, LookUpText("dlg_width") + " ", kTextRight | kTextVCenter);
-  Tk().StringGadget(kWidthField, 90, 20, 60, 20, std::to_string(g.docWidth), kStringNumeric);
+  Tk().StringGadget(kWidthField, 90, 20, 60, 20, std::to_string(CurrentDocument().width), kStringNumeric);
   Tk().TextGadget(1112, 0, 50, 80, 20, LookUpText("dlg_height") + " ", kTextRight | kTextVCenter);
-  Tk().StringGadget(kHeightField, 90, 50, 60, 20, std::to_string(g.docHeight), kStringNumeric);
+  Tk().StringGadget(kHeightField, 90, 50, 60, 20, std::to_string(CurrentDocument().height), kStringNumeric);
   Tk().TextGadget(1115, 155, 20, 40, 20, LookUpText("dlg_px"), kTextVCenter);
   Tk().TextGadget(1116, 155, 50, 40, 20, LookUpText("dlg_px"), kTextVCenter);
 }
@@ -74,7 +74,7 @@ void ShowNewDocumentSize() {
 
 void ShowImageSizeDialog(int command) {
   GlobalState& g = G();
-  const int oldW = g.docWidth, oldH = g.docHeight;
+  const int oldW = CurrentDocument().width, oldH = CurrentDocument().height;
   g.dialogOpen = 1;
   BeginDialog();
   Tk().OpenWindow(command, 0, 0, 400, 160, LookUpText(command == 83 ? "ResizeImage" : "ImageSize"), kDialogFlags,
@@ -116,7 +116,7 @@ void ShowCanvasSizeDialog() {
   int anchor = kAnchorCentre;
   Tk().SetGadgetState(kFirstAnchor + anchor, 1);
   OkCancel();
-  std::int64_t w = g.docWidth, h = g.docHeight;
+  std::int64_t w = CurrentDocument().width, h = CurrentDocument().height;
   const bool ok = RunDialogLoop(82, [&](const Event& e) {
     if (e.source >= kFirstAnchor && e.source < kFirstAnchor + 9) anchor = e.source - kFirstAnchor;
     if (e.source == kWidthField) w = FieldValue(kWidthField);
@@ -125,7 +125,7 @@ void ShowCanvasSizeDialog() {
   });
   if (!ok) return;
   if (!SizeOk(w, h)) return;
-  if (w == g.docWidth && h == g.docHeight) return;
+  if (w == CurrentDocument().width && h == CurrentDocument().height) return;
   if (!ResizeCanvas(static_cast<int>(w), static_cast<int>(h), anchor)) {
     SizeChangeFailed();
     return;

@@ -1,6 +1,7 @@
 #include "ui/stroke_history.h"
 
 #include "document/history.h"
+#include "document/workspace.h"
 #include "paint/stroke.h"
 #include "ui/stroke_input.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class TileRecorder : public LayerObserver {
  public:
-  void BeforeChange(ImageNumber layer, const Rect& r) override { BeforeLayerChange(layer, r); }
+  void BeforeChange(LayerId layer, const Rect& r) override { BeforeLayerChange(CurrentDocument(), layer, r); }
 };
 
 bool& StrokeStepOpen() {

@@ -6,6 +6,7 @@
 #include "app/run_stats.h"
 #include "document/canvas.h"
 #include "document/layer_tiles.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "ui/canvas_frames.h"
 #include "ui/tools/symmetry.h"
@@ -35,7 +36,7 @@ class DabSampler : public ColourSampler {
 // The stroke's observer: the layer observer, told which layer.
 class LayerBound : public PixelObserver {
  public:
-  void Bind(LayerObserver* observer, ImageNumber layer) {
+  void Bind(LayerObserver* observer, LayerId layer) {
     observer_ = observer;
     layer_ = layer;
   }
@@ -44,7 +45,7 @@ class LayerBound : public PixelObserver {
 
  private:
   LayerObserver* observer_ = nullptr;
-  ImageNumber layer_ = 0;
+  LayerId layer_ = 0;
 };
 
 // The run's figures: each dab counted and timed.
@@ -64,8 +65,8 @@ class RunStatsMeter : public DabMeter {
 struct Input {
   Stroke stroke;
   RunStatsMeter meter;
-  ImageNumber layer = 0;  // the image the stroke paints on
-  Image none;             // the surface when that image is missing
+  LayerId layer = 0;  // the layer the stroke paints on (0: none)
+  Image none;         // the surface when there is no active layer
   PointerSampler sampler;
   DabSampler dabSampler;
   LayerObserver* observer = nullptr;
@@ -128,13 +129,14 @@ void BeginStroke() {
   if (in.stroke.Active()) in.stroke.End();
   const StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
-  in.layer = G().activeLayerImage;
-  Image* pixels = GetImage(in.layer);
+  Document& doc = CurrentDocument();
+  Layer* active = doc.ActiveLayer();
+  in.layer = active != nullptr ? active->id : 0;
   in.none = Image();
   in.bound.Bind(in.observer, in.layer);
   in.stroke.SetMeter(RunStatsOn() ? &in.meter : nullptr);
   in.stroke.Begin(G().brush,
-                  {pixels != nullptr ? *pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler},
+                  {active != nullptr ? active->pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler},
                   settings);
 }
 
@@ -147,11 +149,11 @@ template <typename Step>
 void StrokeStep(bool move, Step&& step) {
   Input& in = In();
   if (!in.stroke.Active()) return;
-  const ImageNumber layer = in.layer;
+  const LayerId layer = in.layer;
   const DabChange change = step(in.stroke, [layer](const DabChange& dab) {
     if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed, layer);
   });
-  if (!change.covered.Empty()) G().documentModified = true;
+  if (!change.covered.Empty()) CurrentDocument().modified = true;
   if (move) {
     ShowCanvasWhenDue();
   } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/canvas_show.h"
+#include "document/layer.h"
 #include "paint/stroke.h"
 
 namespace colvaro {
@@ -33,10 +34,10 @@ void StrokeTo(DabPoint p, float pressure);
 StrokeRecord EndStroke();
 bool StrokeRunning();
 
-// Told before a rectangle of a layer (its image) changes.
+// Told before a rectangle of a layer (named by its id) changes.
 struct LayerObserver {
   virtual ~LayerObserver() = default;
-  virtual void BeforeChange(ImageNumber layer, const Rect& r) = 0;
+  virtual void BeforeChange(LayerId layer, const Rect& r) = 0;
 };
 
 // Whoever keeps the pixels before a change (undo) is told by every stroke

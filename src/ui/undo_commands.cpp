@@ -7,6 +7,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "ui/command_menus.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layout.h"
@@ -17,7 +18,7 @@ namespace {
 
 std::vector<ControlNumber> LayerRows() {
   std::vector<ControlNumber> rows;
-  for (const Layer& layer : G().layers) rows.push_back(layer.rowControl);
+  for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) rows.push_back(LayerRowControl(i));
   return rows;
 }
 
@@ -34,10 +35,10 @@ void ShowHistoryMove(const std::vector<ControlNumber>& rowsBefore) {
 
 void Move(bool (*step)()) {
   const std::vector<ControlNumber> rows = LayerRows();
-  const int width = G().docWidth, height = G().docHeight;
+  const int width = CurrentDocument().width, height = CurrentDocument().height;
   if (!step()) return;
   // A step that changed the document's size: the canvas takes the size back.
-  if (G().docWidth != width || G().docHeight != height) FitCanvasToDocument();
+  if (CurrentDocument().width != width || CurrentDocument().height != height) FitCanvasToDocument();
   ShowHistoryMove(rows);
 }
 

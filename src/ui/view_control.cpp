@@ -6,6 +6,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
+#include "document/workspace.h"
 #include "ui/view_zoom.h"
 
 namespace colvaro {
@@ -74,12 +75,14 @@ double PointerAngle() {
 // width, and its height unless `widthOnly`, fit the visible part.
 void FitZoom(bool widthOnly) {
   const GlobalState& g = G();
-  if (g.docWidth <= 0 || g.docHeight <= 0) return;
+  if (CurrentDocument().width <= 0 || CurrentDocument().height <= 0) return;
   const double ratio = Tk().GadgetPixelRatio(ctl::kCanvas);
   // The document at one logical pixel per pixel, turned: its box.
-  const CanvasView unit = CanvasView(0, 0, g.canvasMargin, 1.0, ratio)
-                              .Turned(ProgramTurn().degrees, ProgramTurn().mirrored, g.docWidth, g.docHeight);
-  const double boxW = std::max(unit.CanvasWidth(g.docWidth), 1), boxH = std::max(unit.CanvasHeight(g.docHeight), 1);
+  const CanvasView unit =
+      CanvasView(0, 0, g.canvasMargin, 1.0, ratio)
+          .Turned(ProgramTurn().degrees, ProgramTurn().mirrored, CurrentDocument().width, CurrentDocument().height);
+  const double boxW = std::max(unit.CanvasWidth(CurrentDocument().width), 1),
+               boxH = std::max(unit.CanvasHeight(CurrentDocument().height), 1);
   const double roomW = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kViewportWidth) - g.canvasMargin;
   const double roomH = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kViewportHeight) - g.canvasMargin;
   double zoom = roomW / boxW;
@@ -124,10 +127,10 @@ void ApplyZoom() {
   ViewZoomFraction(num, den);
   g.zoomPercent = static_cast<std::uint16_t>(std::lround(100.0 * num / den));
   const CanvasView view = ProgramView();
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(g.docWidth));
-  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(g.docHeight));
-  Tk().ResizeGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(g.docWidth),
-                    view.CanvasHeight(g.docHeight));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth, view.InnerWidth(CurrentDocument().width));
+  Tk().SetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight, view.InnerHeight(CurrentDocument().height));
+  Tk().ResizeGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(CurrentDocument().width),
+                    view.CanvasHeight(CurrentDocument().height));
   ShowZoomOnCanvas();
   std::string field = ZoomText();
   const std::string turn = ViewTurnText();
@@ -158,19 +161,17 @@ void ZoomAbout(int step, ViewPoint anchor) {
 void ZoomBy(int steps) { ZoomAbout(ZoomStepFrom(steps), ViewportMiddle()); }
 
 void CenterView() {
-  const GlobalState& g = G();
   const CanvasView view = ProgramView();
-  ScrollTo(view.ScrollFor({g.docWidth / 2.0, g.docHeight / 2.0}, ViewportMiddle()));
+  ScrollTo(view.ScrollFor({CurrentDocument().width / 2.0, CurrentDocument().height / 2.0}, ViewportMiddle()));
 }
 
 void KeepCanvasInView() {
-  const GlobalState& g = G();
   const CanvasView view = ProgramView();
   const struct {
     Attribute scroll, viewport;
     int canvas;
-  } axes[] = {{Attribute::kScrollX, Attribute::kViewportWidth, view.CanvasWidth(g.docWidth)},
-              {Attribute::kScrollY, Attribute::kViewportHeight, view.CanvasHeight(g.docHeight)}};
+  } axes[] = {{Attribute::kScrollX, Attribute::kViewportWidth, view.CanvasWidth(CurrentDocument().width)},
+              {Attribute::kScrollY, Attribute::kViewportHeight, view.CanvasHeight(CurrentDocument().height)}};
   for (const auto& a : axes) {
     const int viewport = Tk().GetGadgetAttribute(ctl::kCanvasArea, a.viewport);
     const int scroll = Tk().GetGadgetAttribute(ctl::kCanvasArea, a.scroll);

@@ -12,6 +12,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "ui/settings_notice.h"
 #include "ui/shell_fixture.h"
 
@@ -106,7 +107,7 @@ TEST_F(HostileSettingsTest, AnyOptionsValueStartsAndTakesStrokes) {
     ASSERT_TRUE(StartUpProgram()) << line;
     Drag(WindowXOf(10), WindowYOf(10), WindowXOf(200), WindowYOf(120), 6);
     Drag(WindowXOf(300), WindowYOf(40), WindowXOf(30), WindowYOf(400), 9);
-    EXPECT_EQ(G().layers.size(), 1u) << line;
+    EXPECT_EQ(CurrentDocument().layers.size(), 1u) << line;
   }
 }
 

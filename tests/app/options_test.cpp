@@ -13,6 +13,7 @@
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
+#include "document/workspace.h"
 #include "support/fake_toolkit.h"
 #include "support/small_disk.h"
 
@@ -90,8 +91,8 @@ TEST_F(OptionsTest, EmptyFileIsFilledWithTheDefaults) {
   EXPECT_EQ(g.mixFactor, 0.15f);
   EXPECT_EQ(g.brushSize, 1);
   EXPECT_EQ(g.brushIndex, 1);
-  EXPECT_EQ(g.docWidth, 2000);
-  EXPECT_EQ(g.docHeight, 2000);
+  EXPECT_EQ(CurrentDocument().width, 2000);
+  EXPECT_EQ(CurrentDocument().height, 2000);
   EXPECT_EQ(g.sizeMinPercent, 50);
   // Fields the file does not hold keep their start values.
   EXPECT_EQ(g.brushListDirectory, "brush\\quillmor");
@@ -120,8 +121,8 @@ TEST_F(OptionsTest, HandWrittenFileIsReadAndNormalised) {
   EXPECT_EQ(g.languageCode, "eng");
   EXPECT_EQ(g.colorFG, 255u);
   EXPECT_EQ(g.colorBG, 16777215u);
-  EXPECT_EQ(g.docWidth, 800);
-  EXPECT_EQ(g.docHeight, 600);
+  EXPECT_EQ(CurrentDocument().width, 800);
+  EXPECT_EQ(CurrentDocument().height, 600);
   EXPECT_EQ(g.brushAlpha, 44);  // the low 8 bits of 300
   EXPECT_EQ(g.mixRate, 0);
   EXPECT_EQ(g.mixFactor, 0.0f);
@@ -179,8 +180,8 @@ TEST_F(OptionsTest, IntegersKeepTheLowBitsOfTheirField) {
   const GlobalState& g = G();
   EXPECT_EQ(g.colorFG, 0xFFFFFFFFu);
   EXPECT_EQ(g.colorBG, 16777216u);  // 2^32 + 2^24 keeps 2^24
-  EXPECT_EQ(g.docWidth, 1);
-  EXPECT_EQ(g.docHeight, -3);
+  EXPECT_EQ(CurrentDocument().width, 1);
+  EXPECT_EQ(CurrentDocument().height, -3);
   EXPECT_EQ(g.brushIndex, -32768);
   EXPECT_EQ(g.tool, Tool::kBrush);
   EXPECT_EQ(g.sizeMinPercent, -56);
@@ -202,7 +203,7 @@ TEST_F(OptionsTest, WritesWhatTheRunChanged) {
   g.brushIndex = -2;
   g.mixRate = 40;
   g.mixEnabled = 1;
-  g.docWidth = 123;  // never written
+  CurrentDocument().width = 123;  // never written
   WriteOptions();
   const std::string text = Get();
   EXPECT_NE(text.find("lang = eng\r\n"), std::string::npos);
@@ -233,7 +234,7 @@ TEST_F(OptionsTest, SpaceIsReadAndWrittenAsItsValue) {
 TEST_F(OptionsTest, DocumentSizeIsOnlyRead) {
   Put("[general]\r\ndoc_w = 800\r\ndoc_h = 600\r\n");
   ReadOptions();
-  G().docWidth = 1000;
+  CurrentDocument().width = 1000;
   WriteOptions();
   const std::string text = Get();
   EXPECT_EQ(text.rfind("[general]\r\ndoc_w = 800\r\ndoc_h = 600\r\nlang = fr\r\n", 0), 0u) << text;
@@ -260,7 +261,7 @@ TEST_F(OptionsTest, MissingFileIsReportedAndNeverCreated) {
   EXPECT_EQ(g.brushSize, 300);
   EXPECT_EQ(g.brushIndex, 4);
   EXPECT_EQ(g.mixRate, 0);
-  EXPECT_EQ(g.docWidth, 2000);
+  EXPECT_EQ(CurrentDocument().width, 2000);
   WriteOptions();  // the end of the run
   EXPECT_EQ(tk_->requests.size(), 3u);
   EXPECT_FALSE(fs::exists("options.ini"));
@@ -361,20 +362,20 @@ TEST_F(OptionsTest, DocumentSizeOutsideTheLimitsIsReplaced) {
   const Case cases[] = {{800, 600, false}, {1, 1, false},     {8192, 8192, false}, {0, 600, true},     {800, 0, true},
                         {-5, 10, true},    {8193, 100, true}, {100, 32767, true},  {2000, 2000, false}};
   for (const Case& c : cases) {
-    G().docWidth = static_cast<std::int16_t>(c.w);
-    G().docHeight = static_cast<std::int16_t>(c.h);
+    CurrentDocument().width = static_cast<std::int16_t>(c.w);
+    CurrentDocument().height = static_cast<std::int16_t>(c.h);
     EXPECT_EQ(SanitizeDocumentSize(), c.replaced) << c.w << " x " << c.h;
-    EXPECT_EQ(G().docWidth, c.replaced ? 2000 : c.w);
-    EXPECT_EQ(G().docHeight, c.replaced ? 2000 : c.h);
+    EXPECT_EQ(CurrentDocument().width, c.replaced ? 2000 : c.w);
+    EXPECT_EQ(CurrentDocument().height, c.replaced ? 2000 : c.h);
   }
   // As the file gives it: 65536 keeps the low bits 0.
   Put("[general]\r\ndoc_w = 65536\r\ndoc_h = 70000\r\n");
   ReadOptions();
-  EXPECT_EQ(G().docWidth, 0);
-  EXPECT_EQ(G().docHeight, 4464);
+  EXPECT_EQ(CurrentDocument().width, 0);
+  EXPECT_EQ(CurrentDocument().height, 4464);
   EXPECT_TRUE(SanitizeDocumentSize());
-  EXPECT_EQ(G().docWidth, 2000);
-  EXPECT_EQ(G().docHeight, 2000);
+  EXPECT_EQ(CurrentDocument().width, 2000);
+  EXPECT_EQ(CurrentDocument().height, 2000);
 }
 
 TEST_F(OptionsTest, ColoursAreWrittenInSignedDecimal) {

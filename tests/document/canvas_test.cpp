@@ -1,6 +1,9 @@
 // The canvas composite on hand-made stacks.
+#include "document/workspace.h"
 #include "document_fixture.h"
+#include "support/layer_places.h"
 #include "ui/dispatch.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro::testing {
 namespace {
@@ -31,7 +34,7 @@ TEST_F(CanvasTest, BlackAtHalfAlphaOverWhite) {
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 128));
   RedrawAll();
   EXPECT_EQ(At(0, 0), RGBA(127, 127, 127, 255));
-  G().layers[0].opacity = 128;
+  CurrentDocument().layers[0].opacity = 128;
   Redraw();  // an opacity change is seen without a mark
   EXPECT_EQ(At(0, 0), RGBA(191, 191, 191, 255));
   ExpectCanvasIsReference();
@@ -47,7 +50,7 @@ TEST_F(CanvasTest, HiddenAndZeroOpacityLayersAreSkipped) {
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 255));
   FillLayer(502, {0, 0, 40, 30}, RGBA(255, 0, 0, 255));
   for (const Case& c : cases) {
-    for (Layer& layer : G().layers) {
+    for (Layer& layer : CurrentDocument().layers) {
       layer.visible = static_cast<std::int8_t>(c.visible);
       layer.opacity = static_cast<std::uint8_t>(c.opacity);
     }
@@ -106,10 +109,10 @@ TEST_F(CanvasTest, ChangeBelowTheActiveLayerIsComposedToo) {
   FillLayer(502, {0, 0, 40, 30}, RGBA(0, 255, 0, 100));
   RedrawAll();
   fake->canvasRepaints.clear();
-  G().activeLayerImage = 501;
+  SetActivePlace(501);
   FillLayer(501, {2, 2, 4, 4}, RGBA(255, 0, 0, 255));
   MarkCanvasDirty({2, 2, 4, 4});
-  G().activeLayerImage = 502;
+  SetActivePlace(502);
   Redraw();
   ExpectCanvasIsReference();
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);
@@ -121,9 +124,9 @@ TEST_F(CanvasTest, AMarkNamesTheLayerItChanged) {
   // (the marks of a frame may wait across a change of the active layer).
   FillLayer(502, {0, 0, 40, 30}, RGBA(0, 255, 0, 100));
   RedrawAll();
-  ASSERT_EQ(G().activeLayerImage, 502);
+  ASSERT_EQ(ActivePlace(), 502);
   FillLayer(501, {2, 2, 4, 4}, RGBA(255, 0, 0, 255));
-  MarkCanvasDirty({2, 2, 4, 4}, 501);
+  MarkCanvasDirty({2, 2, 4, 4}, LayerIdAt(501));
   Redraw();
   ExpectCanvasIsReference();
 }
@@ -134,7 +137,7 @@ TEST_F(CanvasTest, AnotherActiveLayerRepaintsOnlyTheNextDab) {
   RedrawAll();
   fake->canvasRepaints.clear();
   fake->mouseX = -1;
-  OnLayerRowLeftClick(501, PointerInEyeColumn(501));
+  ClickLayer(LayerIndexOfRow(501), PointerInEyeColumn(501));
   Redraw();
   EXPECT_TRUE(fake->canvasRepaints.empty());  // the picture did not change
   FillLayer(501, {5, 5, 3, 3}, RGBA(0, 255, 0, 90));
@@ -157,7 +160,7 @@ TEST_F(CanvasTest, SurfaceFollowsTheDocumentSize) {
 }
 
 TEST_F(CanvasTest, LayerImageOfAnotherSizeIsClipped) {
-  ASSERT_TRUE(CreateImage(502, 17, 50, 32));
+  ASSERT_TRUE(MakeImage(*LayerImage(502), 17, 50, 32));
   FillLayer(502, {0, 0, 17, 50}, RGBA(10, 20, 30, 140));
   RedrawAll();
   EXPECT_EQ(At(20, 5), kWhitePixel);

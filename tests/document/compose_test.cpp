@@ -9,9 +9,12 @@
 #include "document/compose_row_reference.h"
 #include "document/layer_blend.h"
 #include "document/tile_summary.h"
+#include "document/workspace.h"
 #include "document_fixture.h"
 #include "platform/drawing.h"
+#include "support/layer_places.h"
 #include "ui/dispatch.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro::testing {
 namespace {
@@ -115,13 +118,12 @@ class RandomCompositeTest : public DocumentTest {
   }
 
   Rect RandomRect() {
-    const int w = G().docWidth, h = G().docHeight;
+    const int w = CurrentDocument().width, h = CurrentDocument().height;
     return {Uniform(-10, w), Uniform(-10, h), Uniform(0, w + 10), Uniform(0, h + 10)};
   }
 
   // Paints a rectangle of the image: one flat colour or noise.
-  void PaintRect(ImageNumber n, const Rect& r) {
-    Image* image = GetImage(n);
+  void PaintRect(Image* image, const Rect& r) {
     if (image == nullptr) return;
     const Rect area = Intersect(r, image->Bounds());
     const bool noise = Uniform(0, 1) == 1;
@@ -139,14 +141,14 @@ class RandomCompositeTest : public DocumentTest {
     Image* layer = ActiveLayerImage();
     if (layer == nullptr) return;
     Image stamp;
-    const int most = std::max(25, Uniform(0, 3) == 0 ? G().docWidth / 2 : 0);
+    const int most = std::max(25, Uniform(0, 3) == 0 ? CurrentDocument().width / 2 : 0);
     ASSERT_TRUE(MakeImage(stamp, Uniform(1, most), Uniform(1, most), 32));
     const bool flat = Uniform(0, 1) == 0;  // one colour and alpha: opaque or empty tiles
     const Color colour = (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24);
     for (Color& c : stamp.pixels) c = flat ? colour : (static_cast<Color>(rng()) & 0xFFFFFFu) | (RandomAlpha() << 24);
     Drawing drawing(*layer);
     drawing.SetMode(kModeAlphaBlend);
-    drawing.DrawAlphaImage(stamp, Uniform(-20, G().docWidth), Uniform(-20, G().docHeight),
+    drawing.DrawAlphaImage(stamp, Uniform(-20, CurrentDocument().width), Uniform(-20, CurrentDocument().height),
                            Uniform(0, 1) ? 255 : Uniform(0, 255));
     MarkCanvasDirty(drawing.Touched());
   }
@@ -154,13 +156,13 @@ class RandomCompositeTest : public DocumentTest {
   void RandomStack() {
     const int count = Uniform(1, 6);
     for (int i = 0; i < count; ++i) AddLayer();
-    for (Layer& layer : G().layers) {
-      for (int j = Uniform(0, 4); j > 0; --j) PaintRect(layer.imageNumber, RandomRect());
+    for (Layer& layer : CurrentDocument().layers) {
+      for (int j = Uniform(0, 4); j > 0; --j) PaintRect(&layer.pixels, RandomRect());
       layer.visible = static_cast<std::int8_t>(Uniform(0, 4) > 0);
       layer.opacity = Uniform(0, 3) == 0 ? OpacityFromPercent(Uniform(0, 100)) : 255;
       layer.blendMode = static_cast<std::int8_t>(Uniform(0, 2) == 0 ? 0 : Uniform(0, kBlendModeCount - 1));
     }
-    G().activeLayerImage = static_cast<std::uint16_t>(500 + Uniform(1, count));
+    SetActivePlace(static_cast<std::uint16_t>(500 + Uniform(1, count)));
   }
 
   std::mt19937 rng;
@@ -169,11 +171,9 @@ class RandomCompositeTest : public DocumentTest {
 TEST_F(RandomCompositeTest, FullRecompositionEqualsTheReference) {
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
-    G().layers.clear();
-    G().layerImageList.clear();
-    G().layerCount = 0;
-    G().docWidth = static_cast<std::int16_t>(Uniform(1, 90));
-    G().docHeight = static_cast<std::int16_t>(Uniform(1, 40));
+    CurrentDocument().layers.clear();
+    CurrentDocument().width = static_cast<std::int16_t>(Uniform(1, 90));
+    CurrentDocument().height = static_cast<std::int16_t>(Uniform(1, 40));
     RandomStack();
     MarkCanvasAll();
     RedrawCanvas();
@@ -184,11 +184,9 @@ TEST_F(RandomCompositeTest, FullRecompositionEqualsTheReference) {
 TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE(round);
-    G().layers.clear();
-    G().layerImageList.clear();
-    G().layerCount = 0;
-    G().docWidth = static_cast<std::int16_t>(Uniform(8, 90));
-    G().docHeight = static_cast<std::int16_t>(Uniform(8, 40));
+    CurrentDocument().layers.clear();
+    CurrentDocument().width = static_cast<std::int16_t>(Uniform(8, 90));
+    CurrentDocument().height = static_cast<std::int16_t>(Uniform(8, 40));
     RandomStack();
     MarkCanvasAll();
     RedrawCanvas();
@@ -196,7 +194,7 @@ TEST_F(RandomCompositeTest, RectangleRecompositionEqualsTheReference) {
       // Some rectangles of the active layer change; a redraw follows.
       for (int j = Uniform(1, 3); j > 0; --j) {
         const Rect r = RandomRect();
-        if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
+        if (Layer* layer = ActiveLayer()) PaintRect(&layer->pixels, r);
         MarkCanvasDirty(r);
       }
       RedrawCanvas();
@@ -209,17 +207,15 @@ TEST_F(RandomCompositeTest, LargeRectangleRecompositionEqualsTheReference) {
   // Rectangles large enough to be composed a tile row a thread.
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    G().layers.clear();
-    G().layerImageList.clear();
-    G().layerCount = 0;
-    G().docWidth = 700;
-    G().docHeight = 500;
+    CurrentDocument().layers.clear();
+    CurrentDocument().width = 700;
+    CurrentDocument().height = 500;
     RandomStack();
     MarkCanvasAll();
     RedrawCanvas();
     for (int step = 0; step < 3; ++step) {
       const Rect r{Uniform(-10, 40), Uniform(-10, 10), Uniform(640, 710), Uniform(480, 510)};
-      if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, r);
+      if (Layer* layer = ActiveLayer()) PaintRect(&layer->pixels, r);
       MarkCanvasDirty(r);
       RedrawCanvas();
       ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
@@ -236,8 +232,8 @@ class OperationSequenceTest : public RandomCompositeTest, public ::testing::With
 
 TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   const int width = GetParam().w, height = GetParam().h;
-  G().docWidth = static_cast<std::int16_t>(width);
-  G().docHeight = static_cast<std::int16_t>(height);
+  CurrentDocument().width = static_cast<std::int16_t>(width);
+  CurrentDocument().height = static_cast<std::int16_t>(height);
   ResetCanvasSurface(width, height);
   AddLayer();
   const char* names[] = {"dab",     "dabs", "add",    "delete", "down",   "up",  "clear",
@@ -246,7 +242,7 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
   for (int step = 0; step < steps; ++step) {
     const int op = Uniform(0, 12);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
-    const int count = static_cast<int>(G().layers.size());
+    const int count = static_cast<int>(CurrentDocument().layers.size());
     const int row = 500 + Uniform(1, count);
     switch (op) {
       case 0:
@@ -277,17 +273,17 @@ TEST_P(OperationSequenceTest, KeepTheCanvasEqualToTheReference) {
         break;
       case 8:
         fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(1, 15);
-        OnLayerRowLeftClick(row, PointerInEyeColumn(row));
+        ClickLayer(LayerIndexOfRow(row), PointerInEyeColumn(row));
         break;
       case 9:
         fake->mouseX = fake->GadgetInnerWindowX(row) + Uniform(16, 170);
-        OnLayerRowLeftClick(row, PointerInEyeColumn(row));
+        ClickLayer(LayerIndexOfRow(row), PointerInEyeColumn(row));
         break;
       case 10:
-        OnLayerRowRightClick(row);
+        ToggleLayerLock(LayerIndexOfRow(row));
         break;
       case 11:  // a picture laid over the whole active layer
-        if (Layer* layer = ActiveLayer()) PaintRect(layer->imageNumber, RandomRect());
+        if (Layer* layer = ActiveLayer()) PaintRect(&layer->pixels, RandomRect());
         MarkCanvasAll();
         RedrawCanvas();
         break;

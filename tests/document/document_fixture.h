@@ -13,8 +13,10 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "support/layer_places.h"
 #include "ui/canvas_frames.h"
 #include "ui/document_view.h"
 #include "ui/layer_commands.h"
@@ -38,8 +40,8 @@ inline void MakeFilledImage(ImageNumber n, int w, int h, int depth, Color c) {
 }
 
 // Fills a rectangle of a layer's pixels (clipped) with one colour.
-inline void FillLayer(ImageNumber n, const Rect& r, Color c) {
-  Image* image = GetImage(n);
+inline void FillLayer(int place, const Rect& r, Color c) {
+  Image* image = LayerImage(place);
   ASSERT_NE(image, nullptr);
   const Rect area = Intersect(r, image->Bounds());
   for (int y = area.y; y < area.y + area.h; ++y) {
@@ -57,8 +59,8 @@ class DocumentTest : public ::testing::Test {
     InstallToolkit(std::move(toolkit));
     InstallCanvasScreen();  // as start-up does: the canvas's changes go to the canvas control
     InstallDocumentView();
-    G().docWidth = 40;
-    G().docHeight = 30;
+    CurrentDocument().width = 40;
+    CurrentDocument().height = 30;
     MakeFilledImage(img::kSelectedRowBackground, 254, 25, 24, kSelectedColor);
     MakeFilledImage(img::kRowBackground, 254, 25, 24, kPlainColor);
     MakeFilledImage(img::kEye, 11, 9, 24, kEyeColor);
@@ -70,7 +72,7 @@ class DocumentTest : public ::testing::Test {
     fake->CloseGadgetList();
     fake->TrackBarGadget(ctl::kLayerOpacitySlider, 52, 45, 115, 16, 0, 100);
     fake->CloseGadgetList();
-    ResetCanvasSurface(G().docWidth, G().docHeight);
+    ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
   }
 
   void TearDown() override {

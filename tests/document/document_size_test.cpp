@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "document/history.h"
+#include "document/workspace.h"
 #include "document_fixture.h"
 #include "platform/resize.h"
+#include "support/layer_places.h"
 
 namespace colvaro::testing {
 namespace {
@@ -20,7 +22,7 @@ class DocumentSizeTest : public DocumentTest {
     AddLayer();
     // Every pixel of every layer different: (x, y, layer) in the colour, some alpha.
     for (int n = 1; n <= 2; ++n) {
-      Image& image = *GetImage(500 + n);
+      Image& image = *LayerImage(500 + n);
       for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) image.Row(y)[x] = RGBA(x, y, n, (x * 7 + y) % 256);
       }
@@ -33,11 +35,11 @@ class DocumentSizeTest : public DocumentTest {
   }
 
   void ExpectAsBefore() {
-    EXPECT_EQ(G().docWidth, 40);
-    EXPECT_EQ(G().docHeight, 30);
+    EXPECT_EQ(CurrentDocument().width, 40);
+    EXPECT_EQ(CurrentDocument().height, 30);
     for (int n = 1; n <= 2; ++n) {
-      EXPECT_EQ(GetImage(500 + n)->width, 40);
-      EXPECT_EQ(GetImage(500 + n)->pixels, before[n - 1].pixels) << n;
+      EXPECT_EQ(LayerImage(500 + n)->width, 40);
+      EXPECT_EQ(LayerImage(500 + n)->pixels, before[n - 1].pixels) << n;
     }
   }
 
@@ -60,11 +62,11 @@ TEST_F(DocumentSizeTest, CanvasSizeKeepsThePixelsWhereTheAnchorPutsThemAndUndoes
     for (int anchor = 0; anchor < 9; ++anchor) {
       SCOPED_TRACE(::testing::Message() << w << "x" << h << " anchor " << anchor);
       ASSERT_TRUE(ResizeCanvas(w, h, anchor));
-      EXPECT_EQ(G().docWidth, w);
-      EXPECT_EQ(G().docHeight, h);
+      EXPECT_EQ(CurrentDocument().width, w);
+      EXPECT_EQ(CurrentDocument().height, h);
       const int dx = AnchorOffset(40, w, anchor % 3), dy = AnchorOffset(30, h, anchor / 3);
       for (int n = 1; n <= 2; ++n) {
-        const Image& image = *GetImage(500 + n);
+        const Image& image = *LayerImage(500 + n);
         ASSERT_EQ(image.width, w);
         ASSERT_EQ(image.height, h);
         for (int y = 0; y < h; ++y) {
@@ -85,21 +87,21 @@ TEST_F(DocumentSizeTest, CanvasSizeKeepsThePixelsWhereTheAnchorPutsThemAndUndoes
 
 TEST_F(DocumentSizeTest, ImageSizeScalesEveryLayerWeightingColourByAlphaAndUndoes) {
   ASSERT_TRUE(ResizeDocument(17, 64));
-  EXPECT_EQ(G().docWidth, 17);
-  EXPECT_EQ(G().docHeight, 64);
+  EXPECT_EQ(CurrentDocument().width, 17);
+  EXPECT_EQ(CurrentDocument().height, 64);
   for (int n = 1; n <= 2; ++n) {
     Image expected;
     ASSERT_TRUE(ResizePictureData(before[n - 1], expected, 17, 64));
-    EXPECT_EQ(GetImage(500 + n)->pixels, expected.pixels) << n;
+    EXPECT_EQ(LayerImage(500 + n)->pixels, expected.pixels) << n;
   }
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   RedrawCanvas();
   ExpectCanvasIsReference();
   ASSERT_TRUE(UndoStep());
   ExpectAsBefore();
   ASSERT_TRUE(RedoStep());
-  EXPECT_EQ(G().docWidth, 17);
-  EXPECT_EQ(GetImage(502)->height, 64);
+  EXPECT_EQ(CurrentDocument().width, 17);
+  EXPECT_EQ(LayerImage(502)->height, 64);
 }
 
 TEST_F(DocumentSizeTest, SizesOutsideOneTo8192ChangeNothing) {

@@ -13,11 +13,14 @@
 #include "document/layer_blend.h"
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
+#include "document/workspace.h"
 #include "document_fixture.h"
 #include "paint/eraser_filters.h"
 #include "paint/rotate.h"
 #include "paint/stamp.h"
 #include "platform/blend_alpha.h"
+#include "support/layer_places.h"
+#include "ui/layer_panel_view.h"
 #include "ui/undo_commands.h"
 
 namespace colvaro::testing {
@@ -29,10 +32,9 @@ struct Snapshot {
 };
 
 Snapshot Snap() {
-  Snapshot s{CaptureLayerStack(), {}};
-  for (const Layer& layer : G().layers) {
-    const Image* image = GetImage(layer.imageNumber);
-    s.pixels[layer.imageNumber] = image ? image->pixels : std::vector<Color>{};
+  Snapshot s{CaptureLayerStack(CurrentDocument()), {}};
+  for (const Layer& layer : CurrentDocument().layers) {
+    s.pixels[layer.id] = layer.pixels.pixels;
   }
   return s;
 }
@@ -59,8 +61,8 @@ class HistoryTest : public DocumentTest {
     DocumentTest::TearDown();
   }
   void Resize(int w, int h) {
-    G().docWidth = static_cast<std::int16_t>(w);
-    G().docHeight = static_cast<std::int16_t>(h);
+    CurrentDocument().width = static_cast<std::int16_t>(w);
+    CurrentDocument().height = static_cast<std::int16_t>(h);
     ResetCanvasSurface(w, h);
   }
   // A stroke of dabs and erases on the active layer, as one step.
@@ -77,15 +79,15 @@ class HistoryTest : public DocumentTest {
         ASSERT_TRUE(rotator.Prepare(dabs_[Uniform(rng, 0, 2)], static_cast<float>(Uniform(rng, 0, 359))));
         const int left = x - rotator.Side() / 2, top = y - rotator.Side() / 2;
         for (const Rect& part : TurnedFootprint(*layer, rotator, left, top, kTileSide))
-          BeforeLayerChange(G().activeLayerImage, part);
+          BeforeLayerChange(CurrentDocument().activeLayer, part);
         MarkCanvasDirty(StampRotated(*layer, rotator, left, top, Uniform(rng, 1, 255)));
       } else if (kind == 1) {
         const int r = Uniform(rng, 0, 12);
-        BeforeLayerChange(G().activeLayerImage, {x - r, y - r, 2 * r + 1, 2 * r + 1});
+        BeforeLayerChange(CurrentDocument().activeLayer, {x - r, y - r, 2 * r + 1, 2 * r + 1});
         MarkCanvasDirty(EraseCircle(*layer, x, y, r, static_cast<std::uint32_t>(Uniform(rng, 0, 255))));
       } else {
         const Image& dab = dabs_[Uniform(rng, 0, 2)];
-        BeforeLayerChange(G().activeLayerImage, {x, y, dab.width, dab.height});
+        BeforeLayerChange(CurrentDocument().activeLayer, {x, y, dab.width, dab.height});
         MarkCanvasDirty(BlendAlphaImage(*layer, dab, x, y, Uniform(rng, 1, 255)));
       }
       RedrawCanvas();
@@ -96,7 +98,7 @@ class HistoryTest : public DocumentTest {
     ASSERT_TRUE(MakeImage(picture, Uniform(rng, 1, 200), Uniform(rng, 1, 120), 32));
     for (Color& c : picture.pixels) c = static_cast<Color>(rng());
     HistoryStep step;
-    BeforeLayerChange(G().activeLayerImage, picture.Bounds());
+    BeforeLayerChange(CurrentDocument().activeLayer, picture.Bounds());
     BlendAlphaImage(*ActiveLayerImage(), picture, 0, 0, 255);
     MarkCanvasAll();
     RedrawCanvas();
@@ -109,7 +111,8 @@ class HistoryTest : public DocumentTest {
   }
   static int Uniform(std::mt19937& rng, int low, int high) { return std::uniform_int_distribution(low, high)(rng); }
   ControlNumber RandomRow(std::mt19937& rng) {
-    return G().layers[Uniform(rng, 0, static_cast<int>(G().layers.size()) - 1)].rowControl;
+    return LayerRowControl(
+        static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(CurrentDocument().layers.size()) - 1)));
   }
 
   Image dabs_[3];
@@ -141,9 +144,11 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
           ExpectSame(undo ? before[count - 1] : after[count], Snap());
           ++(undo ? undos : redos);
           ExpectCanvasIsReference();
-          for (const Layer& layer : G().layers) EXPECT_NE(fake->Find(layer.rowControl), nullptr);
-          for (int row = ctl::kFirstLayerRow + static_cast<int>(G().layers.size()) + 1; row < ctl::kFirstLayerRow + 8;
-               ++row) {
+          for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+            EXPECT_NE(fake->Find(LayerRowControl(i)), nullptr);
+          }
+          for (int row = ctl::kFirstLayerRow + static_cast<int>(CurrentDocument().layers.size()) + 1;
+               row < ctl::kFirstLayerRow + 8; ++row) {
             EXPECT_EQ(fake->Find(row), nullptr);
           }
         }
@@ -163,10 +168,10 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
           Import(rng);
           break;
         case 4:
-          if (G().layers.size() < 6) AddLayer();
+          if (CurrentDocument().layers.size() < 6) AddLayer();
           break;
         case 5:
-          if (G().layers.size() > 1) DeleteLayer();
+          if (CurrentDocument().layers.size() > 1) DeleteLayer();
           break;
         case 6:
           MoveLayer(Uniform(rng, 0, 1) == 0 ? 1 : -1);
@@ -177,14 +182,14 @@ TEST_F(HistoryTest, RandomChangesUndoAndRedoExactly) {
           EndStepMerging();
           break;
         case 8: {  // the eye
-          OnLayerRowLeftClick(RandomRow(rng), true);
+          ClickLayer(LayerIndexOfRow(RandomRow(rng)), true);
           break;
         }
         case 9:
-          OnLayerRowRightClick(RandomRow(rng));
+          ToggleLayerLock(LayerIndexOfRow(RandomRow(rng)));
           break;
         case 10: {  // choosing the active layer is no step
-          OnLayerRowLeftClick(RandomRow(rng), false);
+          ClickLayer(LayerIndexOfRow(RandomRow(rng)), false);
           EXPECT_EQ(UndoCount(), count);
           continue;
         }
@@ -242,8 +247,8 @@ TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
   ClearLayer();  // a transparent layer stays transparent
   {
     HistoryStep step;
-    BeforeLayerChange(501, {0, 0, 40, 30});
-    EraseCircle(*GetImage(501), 10, 10, 5, 0);
+    BeforeLayerChange(LayerIdAt(501), {0, 0, 40, 30});
+    EraseCircle(*LayerImage(501), 10, 10, 5, 0);
   }
   EXPECT_EQ(UndoCount(), 0u);
   EXPECT_EQ(DocumentChanges(), changes);
@@ -253,12 +258,12 @@ TEST_F(HistoryTest, NothingChangedLeavesNoStepAndOneDragIsOneStep) {
   SetActiveLayerOpacity(20);
   EXPECT_EQ(UndoCount(), 2u);
   EXPECT_EQ(DocumentChanges(), changes + 4);
-  G().documentModified = false;  // as after an export
+  CurrentDocument().modified = false;  // as after an export
   UndoStep();
-  EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(50));
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, OpacityFromPercent(50));
   UndoStep();
-  EXPECT_EQ(G().layers[0].opacity, 255);
-  EXPECT_TRUE(G().documentModified);  // undone back to the start is still a change
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, 255);
+  EXPECT_TRUE(CurrentDocument().modified);  // undone back to the start is still a change
   EXPECT_EQ(DocumentChanges(), changes + 6);
   RedoStep();
   EXPECT_EQ(DocumentChanges(), changes + 7);
@@ -279,7 +284,7 @@ TEST_F(HistoryTest, TheCapDropsTheOldestSteps) {
   for (int i = 0; i < 8; ++i) {
     before.push_back(Snap());
     HistoryStep step;
-    BeforeLayerChange(501, {i * 32, 0, 64, 256});  // 4 or 8 tiles of 16 KiB
+    BeforeLayerChange(LayerIdAt(501), {i * 32, 0, 64, 256});  // 4 or 8 tiles of 16 KiB
     FillLayer(501, {i * 32, 0, 64, 256}, RGBA(i * 30, 10, 20, 255));
   }
   const std::uint64_t all = HistoryBytes();
@@ -315,7 +320,7 @@ TEST_F(HistoryTest, ATileIsKeptWhenAnyPixelToldOfChanged) {
     const Snapshot start = Snap();
     {
       HistoryStep step;
-      BeforeLayerChange(G().activeLayerImage, c.told);
+      BeforeLayerChange(CurrentDocument().activeLayer, c.told);
       if (c.x >= 0) ActiveLayerImage()->Row(c.y)[c.x] ^= 0x01000000u;
     }
     EXPECT_EQ(UndoCount(), c.x >= 0 ? 1u : 0u);
@@ -338,7 +343,7 @@ TEST_F(HistoryTest, AStepKeepsOnlyWhatItChanged) {
   ClearHistory();
   {
     HistoryStep step;
-    BeforeLayerChange(502, {100, 100, 10, 10});
+    BeforeLayerChange(LayerIdAt(502), {100, 100, 10, 10});
     FillLayer(502, {100, 100, 10, 10}, RGBA(1, 2, 3, 4));
   }
   EXPECT_LT(HistoryBytes(), 2u * kTileSide * kTileSide * sizeof(Color));

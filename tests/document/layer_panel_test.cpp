@@ -1,5 +1,7 @@
 // The row pictures of the layer panel.
+#include "document/workspace.h"
 #include "document_fixture.h"
+#include "support/layer_places.h"
 
 namespace colvaro::testing {
 namespace {
@@ -25,7 +27,7 @@ class LayerPanelTest : public DocumentTest {
 
 TEST_F(LayerPanelTest, ActiveRowShowsTheSelectedBackgroundEyeAndLock) {
   AddLayers();
-  G().layers[1].locked = 1;
+  CurrentDocument().layers[1].locked = 1;
   RefreshLayerPanel();
   const Image& row = Picture(502);
   ASSERT_EQ(row.width, 350);
@@ -40,13 +42,13 @@ TEST_F(LayerPanelTest, ActiveRowShowsTheSelectedBackgroundEyeAndLock) {
   EXPECT_EQ(row.At(144, 24), Opaque(kLockColor));
   EXPECT_EQ(row.At(119, 6), Opaque(kSelectedColor));
   EXPECT_EQ(row.At(253, 24), Opaque(kSelectedColor));
-  EXPECT_EQ(G().activeLayerVisible, 1);
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(ActiveLayer()->visible, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 1);
 }
 
 TEST_F(LayerPanelTest, OtherRowsAreShadedUnderTheirMarks) {
   AddLayers();
-  G().layers[0].locked = 1;
+  CurrentDocument().layers[0].locked = 1;
   RefreshLayerPanel();
   const Image& row = Picture(501);
   const Color shaded = RGB(Shaded(Red(kPlainColor)), Shaded(Green(kPlainColor)), Shaded(Blue(kPlainColor)));
@@ -59,12 +61,12 @@ TEST_F(LayerPanelTest, OtherRowsAreShadedUnderTheirMarks) {
 
 TEST_F(LayerPanelTest, HiddenLayerShowsNoEye) {
   AddLayers();
-  G().layers[0].visible = 0;
-  G().layers[1].visible = 0;
+  CurrentDocument().layers[0].visible = 0;
+  CurrentDocument().layers[1].visible = 0;
   RefreshLayerPanel();
   EXPECT_EQ(Picture(502).At(10, 10), Opaque(kSelectedColor));
   EXPECT_EQ(Picture(501).At(10, 10), Opaque(RGB(Shaded(40), Shaded(60), Shaded(250))));
-  EXPECT_EQ(G().activeLayerVisible, 0);
+  EXPECT_EQ(ActiveLayer()->visible, 0);
 }
 
 TEST_F(LayerPanelTest, NameIsWrittenInWhiteAtItsPlace) {
@@ -89,13 +91,11 @@ TEST_F(LayerPanelTest, NameIsWrittenInWhiteAtItsPlace) {
 
 TEST_F(LayerPanelTest, NoRowIsHighlightedWithoutAnActiveLayer) {
   AddLayers();
-  G().activeLayerImage = 500;
-  G().activeLayerVisible = 7;
+  SetActivePlace(500);
   fake->SetGadgetState(ctl::kLayerOpacitySlider, 42);
   RefreshLayerPanel();
   EXPECT_NE(Picture(501).At(0, 0), Opaque(kSelectedColor));
   EXPECT_NE(Picture(502).At(0, 0), Opaque(kSelectedColor));
-  EXPECT_EQ(G().activeLayerVisible, 7);
   EXPECT_EQ(fake->GetGadgetState(ctl::kLayerOpacitySlider), 42);
 }
 

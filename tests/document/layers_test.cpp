@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "document/history.h"
+#include "document/workspace.h"
 #include "document_fixture.h"
+#include "support/layer_places.h"
 #include "support/shipped_language.h"
 #include "ui/dispatch.h"
+#include "ui/layer_panel_view.h"
 
 namespace colvaro::testing {
 namespace {
@@ -28,33 +31,26 @@ class LayersTest : public DocumentTest {
   int TrackBar() { return fake->GetGadgetState(ctl::kLayerOpacitySlider); }
   void ClickRow(int number, int windowX) {
     fake->mouseX = windowX;
-    OnLayerRowLeftClick(number, PointerInEyeColumn(number));
+    ClickLayer(LayerIndexOfRow(number), PointerInEyeColumn(number));
   }
 };
 
 TEST_F(LayersTest, FirstLayerStartsTheDocument) {
   fake->SetGadgetState(ctl::kLayerOpacitySlider, 37);
   AddLayer();
-  const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 1u);
-  const Layer& layer = g.layers[0];
+  ASSERT_EQ(CurrentDocument().layers.size(), 1u);
+  const Layer& layer = CurrentDocument().layers[0];
   EXPECT_EQ(layer.name, "Layer1");
-  EXPECT_EQ(layer.imageNumber, 501);
-  EXPECT_EQ(layer.rowControl, 501);
-  EXPECT_EQ(layer.position, 1);
+  EXPECT_EQ(layer.id, 1);
   EXPECT_EQ(layer.opacity, 255);
   EXPECT_EQ(layer.visible, 1);
   EXPECT_EQ(layer.locked, 0);
   EXPECT_EQ(layer.blendMode, 0);
-  EXPECT_EQ(g.layerCount, 1);
-  EXPECT_EQ(g.newLayerNumber, 1);
-  EXPECT_EQ(g.activeLayerImage, 501);
-  EXPECT_EQ(g.activeLayerVisible, 1);
-  EXPECT_EQ(g.activeLayerLocked, 0);
-  ASSERT_EQ(g.layerImageList.size(), 1u);
-  EXPECT_EQ(g.layerImageList[0].imageNumber, 501);
+  EXPECT_EQ(ActivePlace(), 501);
+  EXPECT_EQ(ActiveLayer()->visible, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 0);
 
-  const Image* pixels = GetImage(501);
+  const Image* pixels = LayerImage(501);
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(pixels->depth, 32);
   EXPECT_EQ(pixels->width, 40);
@@ -75,15 +71,12 @@ TEST_F(LayersTest, FirstLayerStartsTheDocument) {
 
 TEST_F(LayersTest, AddingStacksNewRowsOnTop) {
   AddLayers(3);
-  const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 3u);
-  EXPECT_EQ(g.layers[1].name, "Layer2");
-  EXPECT_EQ(g.layers[1].imageNumber, 502);
-  EXPECT_EQ(g.layers[2].name, "Layer3");
-  EXPECT_EQ(g.layers[2].imageNumber, 503);
-  EXPECT_EQ(g.activeLayerImage, 503);
-  EXPECT_EQ(g.layerCount, 3);
-  EXPECT_EQ(g.layerImageList.size(), 3u);
+  ASSERT_EQ(CurrentDocument().layers.size(), 3u);
+  EXPECT_EQ(CurrentDocument().layers[1].name, "Layer2");
+  EXPECT_EQ(CurrentDocument().layers[1].id, 2);
+  EXPECT_EQ(CurrentDocument().layers[2].name, "Layer3");
+  EXPECT_EQ(CurrentDocument().layers[2].id, 3);
+  EXPECT_EQ(ActivePlace(), 503);
   EXPECT_EQ(Row(501).y, 53);
   EXPECT_EQ(Row(502).y, 27);
   EXPECT_EQ(Row(503).y, 1);
@@ -103,10 +96,8 @@ TEST_F(LayersTest, DeletingTheOnlyLayerIsRefused) {
   EXPECT_EQ(fake->requests[0].title, "Erreur");
   EXPECT_EQ(fake->requests[0].text, "Vous devez avoir plus d'un calque pour effectuer cette action.");
   EXPECT_EQ(fake->requests[0].icon, MessageIcon::kNone);
-  EXPECT_EQ(G().layers.size(), 1u);
-  EXPECT_EQ(G().layerImageList.size(), 1u);
-  EXPECT_EQ(G().layerCount, 1);
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(fake->gadgets.size(), gadgets);
   EXPECT_TRUE(fake->canvasRepaints.empty());
 }
@@ -116,25 +107,25 @@ TEST_F(LayersTest, DeletingTheActiveTopLayerActivatesTheOneBelow) {
   FillLayer(503, {0, 0, 40, 30}, RGBA(200, 0, 0, 255));
   DeleteLayer();
   const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 2u);
-  EXPECT_EQ(g.layerImageList.size(), 2u);
-  EXPECT_EQ(g.layerCount, 2);
-  EXPECT_EQ(g.activeLayerImage, 502);
+  ASSERT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_EQ(fake->Find(503), nullptr);
-  EXPECT_FALSE(IsImage(503));  // its pixels went into the undo step
+  EXPECT_EQ(LayerImage(503), nullptr);  // its pixels went into the undo step
   EXPECT_TRUE(Highlighted(502));
   EXPECT_EQ(Row(502).y, 1);
   EXPECT_EQ(Row(501).y, 27);
   EXPECT_EQ(g.dialogOpen, 0);
 
   AddLayer();
-  EXPECT_EQ(g.layers.back().name, "Layer3");
-  EXPECT_EQ(g.activeLayerImage, 503);
-  for (Color c : GetImage(503)->pixels) ASSERT_EQ(c, 0u);
+  EXPECT_EQ(CurrentDocument().layers.back().name, "Layer3");
+  EXPECT_EQ(ActivePlace(), 503);
+  for (Color c : LayerImage(503)->pixels) ASSERT_EQ(c, 0u);
 }
 
 // The active layer goes; the ones above it move down a place with their
-// content and attributes, and the layer below (above, for the bottom one) is active.
+// content and attributes, each keeping its own pixel buffer and id (nothing
+// is copied or swapped), and the layer below (above, for the bottom one) is
+// active.
 TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
   const struct {
     int active;
@@ -143,49 +134,50 @@ TEST_F(LayersTest, DeletingRemovesTheActiveLayerAndMovesTheOnesAboveDown) {
   } cases[] = {{502, {1, 3, 4}, 501}, {501, {2, 3, 4}, 501}, {503, {1, 2, 4}, 502}, {504, {1, 2, 3}, 503}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.active);
-    G().layers.clear();
-    G().layerImageList.clear();
-    G().layerCount = 0;
+    CurrentDocument().layers.clear();
     AddLayers(4);
     for (int n = 1; n <= 4; ++n) {
-      Layer& layer = G().layers[n - 1];
+      Layer& layer = CurrentDocument().layers[n - 1];
       FillLayer(500 + n, {n, n, 3, 3}, RGBA(n * 50, 0, 0, 255));
       layer.name = "Mine" + std::to_string(n);
       layer.opacity = static_cast<std::uint8_t>(n * 60);
       layer.locked = static_cast<std::int8_t>(n % 2);
       layer.visible = static_cast<std::int8_t>(n != 3);
     }
+    std::vector<const Color*> buffers;
+    std::vector<LayerId> ids;
+    for (const Layer& layer : CurrentDocument().layers) {
+      buffers.push_back(layer.pixels.pixels.data());
+      ids.push_back(layer.id);
+    }
     fake->mouseX = -1;
-    OnLayerRowLeftClick(c.active, PointerInEyeColumn(c.active));
+    ClickLayer(LayerIndexOfRow(c.active), PointerInEyeColumn(c.active));
     DeleteLayer();
-    const GlobalState& g = G();
-    ASSERT_EQ(g.layers.size(), 3u);
-    EXPECT_EQ(g.layerCount, 3);
-    EXPECT_EQ(g.activeLayerImage, c.nowActive);
+    ASSERT_EQ(CurrentDocument().layers.size(), 3u);
+    EXPECT_EQ(ActivePlace(), c.nowActive);
     EXPECT_TRUE(Highlighted(c.nowActive));
     EXPECT_EQ(fake->Find(504), nullptr);
     for (int place = 1; place <= 3; ++place) {
-      const Layer& layer = g.layers[place - 1];
+      const Layer& layer = CurrentDocument().layers[place - 1];
       const int n = c.remaining[place - 1];
-      EXPECT_EQ(layer.imageNumber, 500 + place);
-      EXPECT_EQ(layer.rowControl, 500 + place);
-      EXPECT_EQ(layer.position, place);
+      EXPECT_EQ(layer.pixels.pixels.data(), buffers[static_cast<std::size_t>(n - 1)]);
+      EXPECT_EQ(layer.id, ids[static_cast<std::size_t>(n - 1)]);
       EXPECT_EQ(layer.name, "Mine" + std::to_string(n));
       EXPECT_EQ(layer.opacity, n * 60);
       EXPECT_EQ(layer.locked, n % 2);
       EXPECT_EQ(layer.visible, n != 3);
-      EXPECT_EQ(GetImage(500 + place)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
-      EXPECT_EQ(GetImage(500 + place)->At(0, 0), 0u);
+      EXPECT_EQ(LayerImage(500 + place)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
+      EXPECT_EQ(LayerImage(500 + place)->At(0, 0), 0u);
     }
     ExpectCanvasIsReference();
     // One step of the history: undone, the four layers are back as they were.
     ASSERT_TRUE(UndoStep());
-    ASSERT_EQ(g.layers.size(), 4u);
-    EXPECT_EQ(g.activeLayerImage, c.active);
+    ASSERT_EQ(CurrentDocument().layers.size(), 4u);
+    EXPECT_EQ(ActivePlace(), c.active);
     for (int n = 1; n <= 4; ++n) {
-      EXPECT_EQ(g.layers[n - 1].name, "Mine" + std::to_string(n));
-      EXPECT_EQ(g.layers[n - 1].opacity, n * 60);
-      EXPECT_EQ(GetImage(500 + n)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
+      EXPECT_EQ(CurrentDocument().layers[n - 1].name, "Mine" + std::to_string(n));
+      EXPECT_EQ(CurrentDocument().layers[n - 1].opacity, n * 60);
+      EXPECT_EQ(LayerImage(500 + n)->At(n + 1, n + 1), RGBA(n * 50, 0, 0, 255));
     }
     ClearHistory();
   }
@@ -195,9 +187,8 @@ TEST_F(LayersTest, DeletingStopsWhenTheTopRowIsMissing) {
   AddLayers(2);
   fake->FreeGadget(502);
   DeleteLayerCommand();
-  EXPECT_EQ(G().layers.size(), 2u);
-  EXPECT_EQ(G().layerCount, 2);
-  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_TRUE(fake->requests.empty());
 }
 
@@ -217,17 +208,15 @@ TEST_F(LayersTest, DeletingRecomposesAtOnce) {
 
 TEST_F(LayersTest, AtMost255Layers) {
   // Tiny pictures: 255 panel rebuilds of up to 255 rows each.
-  G().docWidth = 2;
-  G().docHeight = 2;
+  CurrentDocument().width = 2;
+  CurrentDocument().height = 2;
   MakeFilledImage(img::kActiveRow, 1, 1, 24, 0);
   MakeFilledImage(img::kOtherRow, 1, 1, 24, 0);
   AddLayers(255);
-  const GlobalState& g = G();
-  ASSERT_EQ(g.layers.size(), 255u);
-  EXPECT_EQ(g.layerCount, 255);
-  EXPECT_EQ(g.layers.back().name, "Layer255");
-  EXPECT_EQ(g.layers.back().imageNumber, 755);
-  EXPECT_EQ(g.activeLayerImage, 755);
+  ASSERT_EQ(CurrentDocument().layers.size(), 255u);
+  EXPECT_EQ(CurrentDocument().layers.back().name, "Layer255");
+  EXPECT_EQ(CurrentDocument().layers.back().id, 255);
+  EXPECT_EQ(ActivePlace(), 755);
   EXPECT_EQ(Row(755).y, 1);
   EXPECT_EQ(Row(501).y, 254 * 26 + 1);
   EXPECT_TRUE(fake->requests.empty());
@@ -237,12 +226,8 @@ TEST_F(LayersTest, AtMost255Layers) {
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].title, "Erreur");
   EXPECT_EQ(fake->requests[0].text, "Impossible d'ajouter un calque : 255 calques au maximum.");
-  EXPECT_EQ(g.layers.size(), 255u);
-  EXPECT_EQ(g.layerImageList.size(), 255u);
-  EXPECT_EQ(g.layerCount, 255);
-  EXPECT_EQ(g.newLayerNumber, 255);
-  EXPECT_EQ(g.activeLayerImage, 755);
-  EXPECT_FALSE(IsImage(500));
+  EXPECT_EQ(CurrentDocument().layers.size(), 255u);
+  EXPECT_EQ(ActivePlace(), 755);
   EXPECT_EQ(fake->Find(500), nullptr);
 }
 
@@ -302,16 +287,16 @@ TEST_F(LayersTest, LeftClickTogglesVisibilityOnlyInTheEyeColumn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
     ClickRow(502, RowWindowX(502));  // back to the top layer, nothing toggled
-    G().layers[0].visible = 1;
+    CurrentDocument().layers[0].visible = 1;
     MarkCanvasAll();
     RedrawCanvas();
     fake->canvasRepaints.clear();
 
     ClickRow(501, RowWindowX(501) + c.offset);
-    EXPECT_EQ(G().activeLayerImage, 501);
+    EXPECT_EQ(ActivePlace(), 501);
     EXPECT_TRUE(Highlighted(501));
-    EXPECT_EQ(G().layers[0].visible, c.toggles ? 0 : 1);
-    EXPECT_EQ(G().activeLayerVisible, c.toggles ? 0 : 1);
+    EXPECT_EQ(CurrentDocument().layers[0].visible, c.toggles ? 0 : 1);
+    EXPECT_EQ(ActiveLayer()->visible, c.toggles ? 0 : 1);
     EXPECT_EQ(CanvasSurface().At(5, 5), c.toggles ? 0xFFFFFFFFu : RGBA(0, 0, 200, 255));
     EXPECT_EQ(fake->canvasRepaints.size(), c.toggles ? 1u : 0u);
   }
@@ -324,32 +309,32 @@ TEST_F(LayersTest, EyeColumnWithoutAPlacedRowFollowsThePanelWidths) {
   fake->CloseGadgetList();
   fake->FreeGadget(501);  // the toolkit does not tell where the row is
   ClickRow(501, 180 + 1500 + 4);
-  EXPECT_EQ(G().layers[0].visible, 0);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 0);
   fake->FreeGadget(501);
   ClickRow(501, 180 + 1500 + 20);
-  EXPECT_EQ(G().layers[0].visible, 0);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 0);
 }
 
 TEST_F(LayersTest, PointerOutsideTheWindowOnlySelects) {
   AddLayers(2);
   ClickRow(501, -1);
-  EXPECT_EQ(G().activeLayerImage, 501);
-  EXPECT_EQ(G().layers[0].visible, 1);
+  EXPECT_EQ(ActivePlace(), 501);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 1);
 }
 
 TEST_F(LayersTest, RightClickSelectsAndTogglesTheLock) {
   AddLayers(2);
   fake->canvasRepaints.clear();
-  OnLayerRowRightClick(501);
-  EXPECT_EQ(G().activeLayerImage, 501);
-  EXPECT_EQ(G().layers[0].locked, 1);
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  ToggleLayerLock(LayerIndexOfRow(501));
+  EXPECT_EQ(ActivePlace(), 501);
+  EXPECT_EQ(CurrentDocument().layers[0].locked, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 1);
   EXPECT_EQ(Row(501).image->At(125, 10), kLockColor | 0xFF000000u);
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);  // recomposed
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
-  OnLayerRowRightClick(501);
-  EXPECT_EQ(G().layers[0].locked, 0);
-  EXPECT_EQ(G().activeLayerLocked, 0);
+  ToggleLayerLock(LayerIndexOfRow(501));
+  EXPECT_EQ(CurrentDocument().layers[0].locked, 0);
+  EXPECT_EQ(ActiveLayer()->locked, 0);
   EXPECT_EQ(Row(501).image->At(125, 10), kSelectedColor | 0xFF000000u);
 }
 
@@ -357,10 +342,10 @@ TEST_F(LayersTest, ClicksOnANumberThatNamesNoLayerChangeNothing) {
   AddLayers(2);
   for (int number : {500, 503}) {
     ClickRow(number, RowWindowX(502) + 5);
-    OnLayerRowRightClick(number);
-    EXPECT_EQ(G().activeLayerImage, 502);
-    EXPECT_EQ(G().layers[1].visible, 1);
-    EXPECT_EQ(G().layers[1].locked, 0);
+    ToggleLayerLock(LayerIndexOfRow(number));
+    EXPECT_EQ(ActivePlace(), 502);
+    EXPECT_EQ(CurrentDocument().layers[1].visible, 1);
+    EXPECT_EQ(CurrentDocument().layers[1].locked, 0);
   }
 }
 
@@ -371,15 +356,15 @@ TEST_F(LayersTest, ClearKeepsTheColoursAndShowsTheLayersBelow) {
   MarkCanvasAll();
   RedrawCanvas();
   EXPECT_EQ(CanvasSurface().At(6, 6), RGBA(200, 100, 50, 255));
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   ClearLayer();
-  const Image* cleared = GetImage(502);
+  const Image* cleared = LayerImage(502);
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 40; ++x) ASSERT_EQ(Alpha(cleared->At(x, y)), 0u);
   }
   EXPECT_EQ(cleared->At(6, 6), RGBA(200, 100, 50, 0));
   EXPECT_EQ(CanvasSurface().At(6, 6), RGBA(0, 90, 0, 255));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectCanvasIsReference();
 }
 
@@ -394,25 +379,25 @@ TEST_F(LayersTest, ClearOfTheOnlyPaintedLayerGivesWhite) {
 
 TEST_F(LayersTest, NothingActsOnAMissingLayer) {
   AddLayers(2);
-  G().activeLayerImage = 500;
+  SetActivePlace(500);
   EXPECT_EQ(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
   SetActiveLayerOpacity(10);
   MoveLayer(1);
-  EXPECT_EQ(G().layers[0].opacity, 255);
-  EXPECT_EQ(G().layers[1].opacity, 255);
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, 255);
+  EXPECT_EQ(CurrentDocument().layers[1].opacity, 255);
+  EXPECT_FALSE(CurrentDocument().modified);
 
-  // A layer whose image is gone.
-  G().activeLayerImage = 502;
-  FreeImage(502);
+  // A layer without pixels.
+  SetActivePlace(502);
+  LayerAt(502)->pixels = Image{};
   EXPECT_NE(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
   MoveLayer(1);
   RedrawCanvas();
-  EXPECT_EQ(G().layers[1].name, "Layer2");
+  EXPECT_EQ(CurrentDocument().layers[1].name, "Layer2");
 }
 
 // Layers 1..3 each with a content of its own, overlapping at (10, 10).
@@ -423,65 +408,61 @@ class MoveLayerTest : public LayersTest {
     AddLayers(3);
     for (int i = 0; i < 3; ++i) {
       FillLayer(501 + i, {i * 5, i * 5, 20, 20}, RGBA(50 * (i + 1), 0, 0, 255));
-      G().layers[i].opacity = static_cast<std::uint8_t>(100 + i);
+      CurrentDocument().layers[i].opacity = static_cast<std::uint8_t>(100 + i);
     }
-    G().layers[2].locked = 1;
+    CurrentDocument().layers[2].locked = 1;
     MarkCanvasAll();
     RedrawCanvas();
   }
   std::string Names() {
     std::string names;
-    for (const Layer& l : G().layers) names += l.name + " ";
+    for (const Layer& l : CurrentDocument().layers) names += l.name + " ";
     return names;
   }
   void ExpectNumberingHolds() {
-    for (std::size_t i = 0; i < G().layers.size(); ++i) {
-      const Layer& l = G().layers[i];
-      EXPECT_EQ(l.imageNumber, 501 + static_cast<int>(i));
-      EXPECT_EQ(l.rowControl, l.imageNumber);
-      EXPECT_EQ(l.position, i + 1);
-      EXPECT_EQ(Row(l.rowControl).y, static_cast<int>(G().layers.size() - 1 - i) * 26 + 1);
+    for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+      EXPECT_EQ(Row(LayerRowControl(i)).y, static_cast<int>(CurrentDocument().layers.size() - 1 - i) * 26 + 1);
     }
   }
 };
 
 TEST_F(MoveLayerTest, DownMovesContentAndAttributesOnePlaceDown) {
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   MoveLayer(1);
   EXPECT_EQ(Names(), "Layer1 Layer3 Layer2 ");
-  EXPECT_EQ(G().activeLayerImage, 502);
-  EXPECT_EQ(G().layers[1].opacity, 102);
-  EXPECT_EQ(G().layers[1].locked, 1);
-  EXPECT_EQ(G().layers[2].opacity, 101);
-  EXPECT_EQ(G().layers[2].locked, 0);
-  EXPECT_EQ(GetImage(502)->At(10, 10), RGBA(150, 0, 0, 255));
-  EXPECT_EQ(GetImage(503)->At(5, 5), RGBA(100, 0, 0, 255));
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(ActivePlace(), 502);
+  EXPECT_EQ(CurrentDocument().layers[1].opacity, 102);
+  EXPECT_EQ(CurrentDocument().layers[1].locked, 1);
+  EXPECT_EQ(CurrentDocument().layers[2].opacity, 101);
+  EXPECT_EQ(CurrentDocument().layers[2].locked, 0);
+  EXPECT_EQ(LayerImage(502)->At(10, 10), RGBA(150, 0, 0, 255));
+  EXPECT_EQ(LayerImage(503)->At(5, 5), RGBA(100, 0, 0, 255));
+  EXPECT_EQ(ActiveLayer()->locked, 1);
   EXPECT_TRUE(Highlighted(502));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 
   MoveLayer(1);
   EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   MoveLayer(1);  // already at the bottom
   EXPECT_EQ(Names(), "Layer3 Layer1 Layer2 ");
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 }
 
 TEST_F(MoveLayerTest, UpMovesOnePlaceUpAndStopsAtTheTop) {
-  OnLayerRowLeftClick(501, PointerInEyeColumn(501));
+  ClickLayer(LayerIndexOfRow(501), PointerInEyeColumn(501));
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer1 Layer3 ");
-  EXPECT_EQ(G().activeLayerImage, 502);
+  EXPECT_EQ(ActivePlace(), 502);
   ExpectCanvasIsReference();
   MoveLayer(-1);
   MoveLayer(-1);
   EXPECT_EQ(Names(), "Layer2 Layer3 Layer1 ");
-  EXPECT_EQ(G().activeLayerImage, 503);
+  EXPECT_EQ(ActivePlace(), 503);
   ExpectNumberingHolds();
   ExpectCanvasIsReference();
 }
@@ -490,7 +471,7 @@ TEST_F(MoveLayerTest, OtherDeltasChangeNothing) {
   for (int delta : {0, 2, -2}) {
     MoveLayer(delta);
     EXPECT_EQ(Names(), "Layer1 Layer2 Layer3 ");
-    EXPECT_EQ(G().activeLayerImage, 503);
+    EXPECT_EQ(ActivePlace(), 503);
   }
 }
 

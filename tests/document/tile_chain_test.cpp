@@ -10,7 +10,9 @@
 #include "document/blend_modes.h"
 #include "document/compose_row.h"
 #include "document/compose_row_reference.h"
+#include "document/workspace.h"
 #include "document_fixture.h"
+#include "support/layer_places.h"
 
 namespace colvaro::testing {
 namespace {
@@ -167,15 +169,15 @@ class ManyLayersTest : public DocumentTest {
 
   void SetUp() override {
     DocumentTest::SetUp();
-    G().docWidth = kWidth;
-    G().docHeight = kHeight;
+    CurrentDocument().width = kWidth;
+    CurrentDocument().height = kHeight;
     ResetCanvasSurface(kWidth, kHeight);
     for (int i = 0; i < kLayers; ++i) AddLayer();
     for (int i = 0; i < kLayers; ++i) PaintLayer(i);
   }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-  ImageNumber ImageOf(int i) { return G().layers[static_cast<std::size_t>(i)].imageNumber; }
+  LayerId ImageOf(int i) { return CurrentDocument().layers[static_cast<std::size_t>(i)].id; }
 
   // A soft disc; its core has the alpha `strength`.
   void Disc(Image& image, int cx, int cy, int r, Color colour, int strength = 255) {
@@ -190,12 +192,12 @@ class ManyLayersTest : public DocumentTest {
   }
 
   void PaintLayer(int i) {
-    Layer& layer = G().layers[static_cast<std::size_t>(i)];
+    Layer& layer = CurrentDocument().layers[static_cast<std::size_t>(i)];
     if (Uniform(0, 9) == 0) {
-      ASSERT_TRUE(CreateImage(layer.imageNumber, Uniform(20, 200), Uniform(20, 130), 32));
-      std::fill(GetImage(layer.imageNumber)->pixels.begin(), GetImage(layer.imageNumber)->pixels.end(), 0);
+      ASSERT_TRUE(MakeImage(layer.pixels, Uniform(20, 200), Uniform(20, 130), 32));
+      std::fill(layer.pixels.pixels.begin(), layer.pixels.pixels.end(), 0);
     }
-    Image& image = *GetImage(layer.imageNumber);
+    Image& image = layer.pixels;
     const Color colour = static_cast<Color>(rng()) & 0xFFFFFFu;
     const int kind = Uniform(0, 19);
     // (Opaque all over only at the bottom, or nothing under it would show.)
@@ -209,8 +211,7 @@ class ManyLayersTest : public DocumentTest {
         for (Color& p : image.pixels) p = colour | (static_cast<Color>(Uniform(1, 254)) << 24);
         break;
       case 3:  // a block of opaque paint with noise around it
-        FillLayer(layer.imageNumber, {Uniform(0, 140), Uniform(0, 90), Uniform(4, 24), Uniform(4, 24)},
-                  colour | 0xFF000000u);
+        FillLayer(501 + i, {Uniform(0, 140), Uniform(0, 90), Uniform(4, 24), Uniform(4, 24)}, colour | 0xFF000000u);
         for (int j = 0; j < 300; ++j) image.pixels[rng() % image.pixels.size()] = RandomPixel(rng);
         break;
       default:  // strokes, most with translucent cores
@@ -256,13 +257,13 @@ TEST_F(ManyLayersTest, DabsUnderAndAmongTheLayersEqualTheReference) {
   const char* names[] = {"dabs", "another active layer", "a layer above changes", "a layer below changes",
                          "the active layer hidden or shown"};
   // The active layer at the bottom, in the middle and near the top, and wherever the steps take it.
-  G().activeLayerImage = ImageOf(0);
+  CurrentDocument().activeLayer = (ImageOf(0));
   for (int step = 0; step < 120; ++step) {
     const int op = step < 12 ? 0 : Uniform(0, 8) < 5 ? 0 : Uniform(1, 4);
     SCOPED_TRACE(::testing::Message() << "step " << step << " " << names[op]);
     const int active = [] {
-      for (std::size_t i = 0; i < G().layers.size(); ++i) {
-        if (G().layers[i].imageNumber == G().activeLayerImage) return static_cast<int>(i);
+      for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
+        if (CurrentDocument().layers[i].id == CurrentDocument().activeLayer) return static_cast<int>(i);
       }
       return 0;
     }();
@@ -271,19 +272,21 @@ TEST_F(ManyLayersTest, DabsUnderAndAmongTheLayersEqualTheReference) {
         for (int j = Uniform(1, 4); j > 0; --j) ASSERT_NO_FATAL_FAILURE(Dab());
         break;
       case 1:
-        G().activeLayerImage = ImageOf(step % 3 == 0 ? Uniform(0, 5) : step % 3 == 1 ? 50 : Uniform(0, kLayers - 1));
+        CurrentDocument().activeLayer = (ImageOf(step % 3 == 0   ? Uniform(0, 5)
+                                                 : step % 3 == 1 ? 50
+                                                                 : Uniform(0, kLayers - 1)));
         break;
       case 2:
       case 3: {  // a stroke on another layer, marked as that layer's
         const int other = op == 2 ? Uniform(std::min(active + 1, kLayers - 1), kLayers - 1) : Uniform(0, active);
-        Image& image = *GetImage(ImageOf(other));
+        Image& image = *CurrentDocument().PixelsOf(ImageOf(other));
         const int r = Uniform(3, 25), cx = Uniform(0, kWidth), cy = Uniform(0, kHeight);
         Disc(image, cx, cy, r, Uniform(0, 1) ? static_cast<Color>(rng()) : 0xFF102030u);
         MarkCanvasDirty({cx - r, cy - r, 2 * r, 2 * r}, ImageOf(other));
         break;
       }
       case 4: {
-        Layer& layer = G().layers[static_cast<std::size_t>(active)];
+        Layer& layer = CurrentDocument().layers[static_cast<std::size_t>(active)];
         layer.visible = static_cast<std::int8_t>(1 - layer.visible);
         break;
       }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "document/workspace.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
 #include "io/ora_file.h"
@@ -49,15 +50,15 @@ TEST_F(DocumentFileTest, OneLayerFileNameAndTitle) {
   EXPECT_EQ(chooser.filterIndex, 0);
 
   EXPECT_EQ(Contents(Path("portrait.cvd")), kOneLayer);
-  EXPECT_EQ(G().docName, "portrait.cvd");
+  EXPECT_EQ(CurrentDocument().name, "portrait.cvd");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [portrait.cvd]");
-  EXPECT_EQ(G().layers.size(), 1u);  // saving changes nothing in the layers
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);  // saving changes nothing in the layers
 }
 
 TEST_F(DocumentFileTest, ThreeLayersInListOrderWithAHiddenLockedOne) {
   AddLayer();
   AddLayer();
-  Layer& middle = G().layers[1];
+  Layer& middle = CurrentDocument().layers[1];
   middle.visible = 0;
   middle.locked = 1;
   middle.opacity = 128;
@@ -100,7 +101,7 @@ TEST_F(DocumentFileTest, ExtensionRule) {
   SaveDocument();
   WaitForSave();
   EXPECT_EQ(Contents(Path("drawing..cvd")), kOneLayer);
-  EXPECT_EQ(G().docName, "drawing..cvd");
+  EXPECT_EQ(CurrentDocument().name, "drawing..cvd");
 }
 
 TEST_F(DocumentFileTest, FiftyCharacterNameIsCutToFortyInTheTitle) {
@@ -109,7 +110,7 @@ TEST_F(DocumentFileTest, FiftyCharacterNameIsCutToFortyInTheTitle) {
   SaveDocument();
   WaitForSave();
   EXPECT_EQ(Contents(Path(name)), kOneLayer);  // the file keeps its full name
-  EXPECT_EQ(G().docName, std::string(40, 'n'));
+  EXPECT_EQ(CurrentDocument().name, std::string(40, 'n'));
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [" + std::string(40, 'n') + "]");
 
   // Characters, not bytes: a name of accented letters is not cut inside one.
@@ -121,7 +122,7 @@ TEST_F(DocumentFileTest, FiftyCharacterNameIsCutToFortyInTheTitle) {
   Answer(Path(accented));
   SaveDocumentAs();  // the document has a file now: Save would write it in place
   WaitForSave();
-  EXPECT_EQ(G().docName, accented.substr(0, 80));
+  EXPECT_EQ(CurrentDocument().name, accented.substr(0, 80));
 }
 
 TEST_F(DocumentFileTest, CancelChangesNothing) {
@@ -129,7 +130,7 @@ TEST_F(DocumentFileTest, CancelChangesNothing) {
   Answer("", false);
   SaveDocument();
   WaitForSave();
-  EXPECT_EQ(G().docName, "Untitled");
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
@@ -145,7 +146,7 @@ TEST_F(DocumentFileTest, OpeningADescriptionWithoutItsPicturesSaysSoAndChangesNo
   EXPECT_EQ(fake->requests[0].text, "");  // the file-name field starts empty
   EXPECT_EQ(fake->requests[0].filter, "Colvaro (*.ora, *.cvd)|*.ora;*.cvd");
   EXPECT_TRUE(ShowedError(Path("other.ora")));
-  EXPECT_EQ(G().docName, "Untitled");
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
 }
 
@@ -165,7 +166,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
   SaveDocument();
   WaitForSave();
   EXPECT_TRUE(ShowedError(Path("no/such/folder/doc.ora")));  // the pixels are written first
-  EXPECT_EQ(G().docName, "Untitled");
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
 
   const std::string readOnly = Path("locked.cvd");
@@ -177,7 +178,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheName) {
   WaitForSave();
   EXPECT_TRUE(ShowedError(readOnly));
   EXPECT_EQ(Contents(readOnly), "keep me");
-  EXPECT_EQ(G().docName, "Untitled");
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
 }
 
 // The pixels are written before the description: when the .ora beside a
@@ -192,7 +193,7 @@ TEST_F(DocumentFileTest, PicturesThatCannotBeWrittenLeaveNoNewDescription) {
   WaitForSave();
   EXPECT_TRUE(ShowedError(Path("blocked.ora")));
   EXPECT_FALSE(std::filesystem::exists(Path("blocked.cvd")));
-  EXPECT_EQ(G().docName, "Untitled");
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
 
   WriteBytes(Path("older.cvd"), "the last description");
   std::filesystem::create_directory(Path("older.ora"));

@@ -8,6 +8,7 @@
 
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
@@ -57,29 +58,29 @@ TEST_F(DocumentLimitsTest, ADocumentAtEachLimitIsSavedAndOpenedAgainWhole) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " x " + std::to_string(c.layers));
     const ScopedDocumentLimits limits(DocumentPixelBytes(c.width, c.height, c.layers), 0);
     NewDocumentOf(c.width, c.height);
-    while (G().layers.size() < static_cast<std::size_t>(c.layers)) ASSERT_TRUE(AddLayer());
+    while (CurrentDocument().layers.size() < static_cast<std::size_t>(c.layers)) ASSERT_TRUE(AddLayer());
     // One more would pass the limit: refused, nothing changed, no step.
     const std::size_t steps = UndoCount();
     EXPECT_FALSE(AddLayer());
-    EXPECT_EQ(G().layers.size(), static_cast<std::size_t>(c.layers));
+    EXPECT_EQ(CurrentDocument().layers.size(), static_cast<std::size_t>(c.layers));
     EXPECT_EQ(UndoCount(), steps);
     EXPECT_EQ(CheckNewLayer().verdict, c.layers == kMaxLayers ? LimitVerdict::kTooMany : LimitVerdict::kTooLarge);
 
     std::vector<std::vector<Color>> painted;
-    for (const Layer& layer : G().layers) {
-      Noise(Pixels(layer.imageNumber), rng);
-      painted.push_back(Pixels(layer.imageNumber).pixels);
+    for (Layer& layer : CurrentDocument().layers) {
+      Noise(layer.pixels, rng);
+      painted.push_back(layer.pixels.pixels);
     }
     std::string error;
     ASSERT_TRUE(WriteDocumentOra(Path("limit.ora"), error)) << error;
     NewDocumentOf(5, 5);
-    G().documentModified = false;
+    CurrentDocument().modified = false;
     ASSERT_TRUE(OpenDocumentFile(Path("limit.ora"))) << ::testing::PrintToString(Messages());
-    EXPECT_EQ(G().docWidth, c.width);
-    EXPECT_EQ(G().docHeight, c.height);
-    ASSERT_EQ(G().layers.size(), painted.size());
+    EXPECT_EQ(CurrentDocument().width, c.width);
+    EXPECT_EQ(CurrentDocument().height, c.height);
+    ASSERT_EQ(CurrentDocument().layers.size(), painted.size());
     for (std::size_t i = 0; i < painted.size(); ++i) {
-      ASSERT_EQ(Pixels(G().layers[i].imageNumber).pixels, painted[i]) << "layer " << i;
+      ASSERT_EQ(CurrentDocument().layers[i].pixels.pixels, painted[i]) << "layer " << i;
     }
   }
 }
@@ -156,14 +157,14 @@ TEST_F(DocumentLimitsTest, AFileTheMemoryCannotHoldIsRefusedAtOpenBeforeItIsRead
   std::mt19937 rng(8);
   NewDocumentOf(64, 64);
   ASSERT_TRUE(AddLayer());
-  for (const Layer& layer : G().layers) Noise(Pixels(layer.imageNumber), rng);
+  for (Layer& layer : CurrentDocument().layers) Noise(layer.pixels, rng);
   std::string error;
   ASSERT_TRUE(WriteDocumentOra(Path("big.ora"), error)) << error;
   const std::uint64_t fileBytes = std::filesystem::file_size(Path("big.ora"));
   const std::uint64_t layerBytes = DocumentPixelBytes(64, 64, 1);
   ASSERT_LT(fileBytes, 4 * layerBytes - 1);
   NewDocumentOf(40, 30);
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   const struct {
     const char* what;
     std::uint64_t free, needed;
@@ -181,12 +182,12 @@ TEST_F(DocumentLimitsTest, AFileTheMemoryCannotHoldIsRefusedAtOpenBeforeItIsRead
     EXPECT_TRUE(ShowedError(Path("big.ora")));
     EXPECT_TRUE(ShowedError(LimitText({LimitVerdict::kNoMemory, c.needed, c.free})));
     EXPECT_LE(ZipBytesInflated() - inflated, std::uint64_t{64} << 10);  // stack.xml at most
-    EXPECT_EQ(G().docWidth, 40);
-    EXPECT_EQ(G().layers.size(), 1u);
+    EXPECT_EQ(CurrentDocument().width, 40);
+    EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   }
   // With the memory there, it opens.
   EXPECT_TRUE(OpenDocumentFile(Path("big.ora")));
-  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/language.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/picture_export.h"
 #include "io_fixture.h"
 #include "platform/clock.h"
@@ -26,11 +27,11 @@ class ExportJobTest : public IoTest {
     IoTest::SetUp();
     G().languageCode = "";  // no language file: the English texts
     LoadLanguageTable();
-    G().docWidth = 1200;
-    G().docHeight = 900;
+    CurrentDocument().width = 1200;
+    CurrentDocument().height = 900;
     ResetCanvasSurface(1200, 900);
     FreeAllImages();
-    G().layers.clear();
+    CurrentDocument().layers.clear();
     AddLayer();
     AddLayer();
     std::uint32_t seed = 7;
@@ -56,11 +57,11 @@ class ExportJobTest : public IoTest {
     for (int pass = 0; pass < 3; ++pass) {
       const HistoryStep step;
       for (ImageNumber n : {501, 502}) {
-        BeforeLayerChange(n, Pixels(n).Bounds());
+        BeforeLayerChange(LayerIdAt(n), Pixels(n).Bounds());
         for (Color& p : Pixels(n).pixels) p = RGBA(pass * 40, 200, 10, 255);
         MarkCanvasAll();
       }
-      G().documentModified = true;
+      CurrentDocument().modified = true;
     }
   }
 };
@@ -76,7 +77,7 @@ TEST_F(ExportJobTest, PaintingDuringAnExportLeavesThePictureAsItWasWhenItBegan) 
   const Image written = Load(Path("moment.png"));
   EXPECT_EQ(written.width, 1200);
   EXPECT_EQ(written.pixels, expected.pixels);
-  EXPECT_TRUE(G().documentModified);  // what was painted meanwhile is not in the file
+  EXPECT_TRUE(CurrentDocument().modified);  // what was painted meanwhile is not in the file
   EXPECT_TRUE(Messages().empty());
 
   // The same for the JPEG export: the file equals one written at once from
@@ -146,11 +147,11 @@ TEST_F(ExportJobTest, ASecondExportStartsWithoutWaitingForTheFirstAndIsWrittenAf
 }
 
 TEST_F(ExportJobTest, QuittingWaitsForTheExportAndAsksAboutWhatWasPaintedSince) {
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   Answer(Path("last.png"));
   ExportPng();
-  EXPECT_FALSE(G().documentModified);  // exported as far as the quit question is concerned
-  EXPECT_TRUE(ConfirmQuit());          // nothing asked: the export has been written
+  EXPECT_FALSE(CurrentDocument().modified);  // exported as far as the quit question is concerned
+  EXPECT_TRUE(ConfirmQuit());                // nothing asked: the export has been written
   EXPECT_EQ(Load(Path("last.png")).height, 900);
   EXPECT_TRUE(fake->requests.back().kind == ModalRequest::Kind::kSaveFile);
 
@@ -163,13 +164,13 @@ TEST_F(ExportJobTest, QuittingWaitsForTheExportAndAsksAboutWhatWasPaintedSince) 
   EXPECT_TRUE(fake->requests.back().kind == ModalRequest::Kind::kYesNo);
 
   // A failed export gives the document its modified mark back.
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   Answer(Path("no/folder/x.png"));
   ExportPng();
   Answer("Oui");
   EXPECT_TRUE(ConfirmQuit());
   EXPECT_TRUE(ShowedError(Path("no/folder/x.png")));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   EXPECT_TRUE(fake->requests.back().kind == ModalRequest::Kind::kYesNo);
 }
 

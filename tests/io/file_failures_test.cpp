@@ -11,6 +11,7 @@
 
 #include "app/file_errors.h"
 #include "app/language.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/io_fixture.h"
@@ -131,7 +132,7 @@ TEST_F(FileFailuresTest, EveryReadAndWriteFailureSaysWhy) {
     EXPECT_NE(text.find("\n(" + c.reason + ")"), std::string::npos) << c.name << ": " << text;
   }
   EXPECT_EQ(Contents(Path("locked.ora")), "keep me");
-  EXPECT_EQ(G().docName, "Untitled");
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
 }
 
 TEST_F(FileFailuresTest, TheReasonIsInTheInterfacesLanguage) {

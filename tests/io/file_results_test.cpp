@@ -47,7 +47,7 @@ TEST_F(FileResultsTest, AFailedReadSaysWhichFileAndWhy) {
 }
 
 TEST_F(FileResultsTest, ASaveEndsWithItsOutcomeAndShowsNothing) {
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   StartSave(Path("done.ora"));
   StartSave(Path("nofolder/x.ora"));
   const std::vector<SaveOutcome> outcomes = FinishAllSaves();
@@ -57,8 +57,8 @@ TEST_F(FileResultsTest, ASaveEndsWithItsOutcomeAndShowsNothing) {
   EXPECT_FALSE(outcomes[1].written);
   EXPECT_EQ(outcomes[1].failure.textKey, "box_writeFailed");
   EXPECT_EQ(outcomes[1].failure.path, Path("nofolder/x.ora"));
-  EXPECT_FALSE(G().documentModified);
-  EXPECT_EQ(G().docPath, Path("done.ora"));  // the failed one names nothing
+  EXPECT_FALSE(CurrentDocument().modified);
+  EXPECT_EQ(CurrentDocument().path, Path("done.ora"));  // the failed one names nothing
   EXPECT_TRUE(fake->requests.empty());
   EXPECT_TRUE(fake->statusTexts.empty());
 }

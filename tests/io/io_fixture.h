@@ -16,11 +16,13 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/export_job.h"
 #include "io/save_job.h"
 #include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "support/fake_toolkit.h"
+#include "support/layer_places.h"
 #include "support/shipped_language.h"
 #include "ui/canvas_frames.h"
 #include "ui/document_view.h"
@@ -39,8 +41,8 @@ class IoTest : public ::testing::Test {
     LoadShippedLanguage("fr");  // the boxes' texts are checked in French
     InstallCanvasScreen();      // as start-up does: the canvas's changes go to the canvas control
     InstallDocumentView();
-    G().docWidth = 40;
-    G().docHeight = 30;
+    CurrentDocument().width = 40;
+    CurrentDocument().height = 30;
     ResetCanvasSurface(40, 30);
     AddLayer();  // Layer1, image 501, active, transparent
     folder = std::filesystem::temp_directory_path() / ("colvaro_io_" + std::to_string(::getpid()) + "_" +
@@ -76,8 +78,8 @@ class IoTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << path << ": " << r.error;
     return image;
   }
-  static Image& Pixels(ImageNumber n) {
-    Image* image = GetImage(n);
+  static Image& Pixels(int place) {
+    Image* image = LayerImage(place);
     EXPECT_NE(image, nullptr);
     return *image;
   }

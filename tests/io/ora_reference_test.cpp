@@ -44,8 +44,8 @@ const std::string kStack =
 
 TEST_F(OraReferenceTest, ASavedDocumentOpensWithItsReferencePictureWhereItWas) {
   const std::string picture = PngOf(7, 5, RGBA(10, 200, 30, 255));
-  G().reference = {std::make_shared<const std::string>(picture), Rect{120, 80, 300, 240}};
-  G().documentModified = true;
+  CurrentDocument().reference = {std::make_shared<const std::string>(picture), Rect{120, 80, 300, 240}};
+  CurrentDocument().modified = true;
   Answer(Path("study"));
   SaveDocument();
   WaitForSave();
@@ -63,13 +63,13 @@ TEST_F(OraReferenceTest, ASavedDocumentOpensWithItsReferencePictureWhereItWas) {
   OraDocument other;
   other.width = other.height = 3;
   ReplaceDocument(std::move(other));
-  EXPECT_TRUE(G().reference.Empty());
+  EXPECT_TRUE(CurrentDocument().reference.Empty());
   EXPECT_FALSE(fake->referenceShown);
 
   ASSERT_TRUE(OpenDocumentFile(Path("study.ora")));
-  ASSERT_FALSE(G().reference.Empty());
-  EXPECT_EQ(*G().reference.bytes, picture);  // the file's bytes as they came
-  EXPECT_EQ(G().reference.place, (Rect{120, 80, 300, 240}));
+  ASSERT_FALSE(CurrentDocument().reference.Empty());
+  EXPECT_EQ(*CurrentDocument().reference.bytes, picture);  // the file's bytes as they came
+  EXPECT_EQ(CurrentDocument().reference.place, (Rect{120, 80, 300, 240}));
   ASSERT_TRUE(fake->referenceShown);
   EXPECT_EQ(fake->referencePlace, (Rect{120, 80, 300, 240}));
   ASSERT_TRUE(fake->referencePicture.has_value());
@@ -106,12 +106,12 @@ TEST_F(OraReferenceTest, ArchivesWithoutOrWithABrokenReferenceStillOpen) {
     WriteBytes(Path("r.ora"), Zip(entries));
     fake->CloseReferenceWindow();
     ASSERT_TRUE(OpenDocumentFile(Path("r.ora")));
-    EXPECT_EQ(G().docWidth, 4);
+    EXPECT_EQ(CurrentDocument().width, 4);
     EXPECT_EQ(Pixels(501).At(3, 2), RGBA(1, 2, 3, 255));
     EXPECT_EQ(fake->referenceShown, c.shown);
-    EXPECT_EQ(G().reference.Empty(), !c.shown);  // what cannot be shown is not kept either
+    EXPECT_EQ(CurrentDocument().reference.Empty(), !c.shown);  // what cannot be shown is not kept either
     if (c.shown) {
-      EXPECT_EQ(G().reference.place, c.place);
+      EXPECT_EQ(CurrentDocument().reference.place, c.place);
     }
     EXPECT_TRUE(fake->MessageTexts().empty());
   }

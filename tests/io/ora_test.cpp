@@ -15,6 +15,7 @@
 #include "document/history.h"
 #include "document/layer_blend.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
@@ -26,6 +27,7 @@
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
 #include "platform/codecs/png_reference.h"
+#include "support/layer_places.h"
 #include "ui/file_commands.h"
 #include "ui/file_jobs.h"
 
@@ -298,20 +300,20 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   Pixels(501) = RandomImage(40, 30, rng);
   Pixels(503) = RandomImage(40, 30, rng);
   const std::vector<Color> first = Pixels(501).pixels, third = Pixels(503).pixels;
-  G().layers[1].visible = 0;
-  G().layers[1].locked = 1;
-  G().layers[1].opacity = 128;
-  G().layers[2].blendMode = 7;  // Overlay
-  G().activeLayerImage = 502;
+  CurrentDocument().layers[1].visible = 0;
+  CurrentDocument().layers[1].locked = 1;
+  CurrentDocument().layers[1].opacity = 128;
+  CurrentDocument().layers[2].blendMode = 7;  // Overlay
+  SetActivePlace(502);
   const std::string description = DocumentFileText();
-  G().documentModified = true;
+  CurrentDocument().modified = true;
 
   Answer(Path("portrait"));
   SaveDocument();
   WaitForSave();
   EXPECT_EQ(Contents(Path("portrait.cvd")), description);  // the description is as it always was
   ASSERT_TRUE(std::filesystem::exists(Path("portrait.ora")));
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [portrait.cvd]");
 
   // Another document in between: one small layer.
@@ -322,29 +324,28 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   other.layers[0].info.name = "x";
   other.layers[0].pixels = Solid(5, 6, RGBA(1, 2, 3, 4));
   ReplaceDocument(std::move(other));
-  EXPECT_EQ(G().docWidth, 5);
-  ASSERT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().width, 5);
+  ASSERT_EQ(CurrentDocument().layers.size(), 1u);
 
   fake->requests.clear();
   Answer(Path("portrait.cvd"));
   OpenDocument();
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(G().docWidth, 40);
-  EXPECT_EQ(G().docHeight, 30);
-  ASSERT_EQ(G().layers.size(), 3u);
+  EXPECT_EQ(CurrentDocument().width, 40);
+  EXPECT_EQ(CurrentDocument().height, 30);
+  ASSERT_EQ(CurrentDocument().layers.size(), 3u);
   EXPECT_EQ(Pixels(501).pixels, first);
   EXPECT_EQ(Pixels(503).pixels, third);
-  const Layer& middle = G().layers[1];
+  const Layer& middle = CurrentDocument().layers[1];
   EXPECT_EQ(middle.name, "Layer2");
   EXPECT_EQ(middle.visible, 0);
   EXPECT_EQ(middle.locked, 1);
   EXPECT_EQ(middle.opacity, 128);
-  EXPECT_EQ(G().layers[2].blendMode, 7);
-  EXPECT_EQ(G().activeLayerImage, 502);
-  EXPECT_EQ(G().layerCount, 3);
+  EXPECT_EQ(CurrentDocument().layers[2].blendMode, 7);
+  EXPECT_EQ(ActivePlace(), 502);
   EXPECT_EQ(DocumentFileText(), description);  // numbers, positions and rows as a document of three layers
   EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [portrait.ora]");
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   Image canvas;
   ComposeReference(canvas);
   EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
@@ -358,7 +359,7 @@ TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
   WaitForSave();
   EXPECT_TRUE(std::filesystem::exists(Path("only.ora")));
   EXPECT_FALSE(std::filesystem::exists(Path("only.cvd")));
-  EXPECT_EQ(G().docName, "only.ora");
+  EXPECT_EQ(CurrentDocument().name, "only.ora");
 
   fake->requests.clear();
   Answer(Path("picture"));
@@ -368,7 +369,7 @@ TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
   EXPECT_EQ(fake->requests[0].title, "Sauvegarder");
   EXPECT_EQ(fake->requests[0].filter, "OpenRaster (.ora)|*.ora|Colvaro (.cvd)|*.cvd");
   EXPECT_TRUE(std::filesystem::exists(Path("picture.ora")));
-  EXPECT_EQ(G().docName, "picture.ora");
+  EXPECT_EQ(CurrentDocument().name, "picture.ora");
 
   Answer(Path("both.cvd"));
   SaveDocumentAs();
@@ -382,21 +383,21 @@ TEST_F(OraTest, OpeningAsksFirstWhenThereAreUnsavedChanges) {
   SaveDocument();
   WaitForSave();
   AddLayer();
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   fake->requests.clear();
   Answer(Path("a.ora"));
   Answer("", false);  // "Non"
   OpenDocument();
   ASSERT_EQ(fake->requests.size(), 2u);
   EXPECT_EQ(fake->requests[1].kind, ModalRequest::Kind::kYesNo);
-  EXPECT_EQ(G().layers.size(), 2u);  // nothing changed
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);  // nothing changed
+  EXPECT_TRUE(CurrentDocument().modified);
 
   Answer(Path("a.ora"));
   Answer("");  // "Oui"
   OpenDocument();
-  EXPECT_EQ(G().layers.size(), 1u);
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_FALSE(CurrentDocument().modified);
 }
 
 // Archives as the draft describes them and other programs write them.
@@ -461,8 +462,8 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("mode normal"), std::string::npos);
-  EXPECT_EQ(G().activeLayerImage, 503);
-  EXPECT_EQ(G().docWidth, 6);
+  EXPECT_EQ(ActivePlace(), 503);
+  EXPECT_EQ(CurrentDocument().width, 6);
 
   // Stored entries, no mimetype at all, no selection: the top layer is active.
   const std::string plain =
@@ -472,8 +473,8 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   EXPECT_EQ(doc.selected, -1);
   WriteBytes(Path("plain.ora"), plain);
   ASSERT_TRUE(OpenDocumentFile(Path("plain.ora")));
-  EXPECT_EQ(G().activeLayerImage, 502);
-  EXPECT_EQ(G().layers[0].name, "Layer1");  // a layer without a name gets one
+  EXPECT_EQ(ActivePlace(), 502);
+  EXPECT_EQ(CurrentDocument().layers[0].name, "Layer1");  // a layer without a name gets one
 }
 
 // Whole numbers as writers put them are read whole; anything else is refused
@@ -535,7 +536,7 @@ TEST_F(OraTest, NumbersInStackXmlAreReadWholeOrRefused) {
       Zip({{"stack.xml", "<image w=\"2\" h=\"1e3\"><stack><layer src=\"a.png\"/></stack></image>"}, {"a.png", png}}));
   EXPECT_FALSE(OpenDocumentFile(Path("h.ora")));
   EXPECT_TRUE(ShowedError("h=\"1e3\" of <image> is not a whole number"));
-  EXPECT_EQ(G().docWidth, 40);
+  EXPECT_EQ(CurrentDocument().width, 40);
 }
 
 // stack.xml in another encoding than UTF-8, as its declaration says.
@@ -591,7 +592,7 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
       "</stack></image>";
   WriteBytes(Path("other.ora"), Zip({{"stack.xml", xml}, {"a.png", png}}));
   ASSERT_TRUE(OpenDocumentFile(Path("other.ora")));
-  ASSERT_EQ(G().layers.size(), 3u);
+  ASSERT_EQ(CurrentDocument().layers.size(), 3u);
   const OraAttributes tag = {{"my:tag", tagged}};
   const OraAttributes alphaLocked = {{"alpha-locked", "true"}};
   const auto expectKept = [&](const Layer& layer, const char* name, const char* op, const OraAttributes& others) {
@@ -600,9 +601,9 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
     EXPECT_EQ(layer.otherCompositeOp, op) << name;
     EXPECT_EQ(layer.otherAttributes, others) << name;
   };
-  expectKept(G().layers[0], "plain", "", alphaLocked);
-  expectKept(G().layers[1], "hard", "svg:hard-light", {});
-  expectKept(G().layers[2], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[0], "plain", "", alphaLocked);
+  expectKept(CurrentDocument().layers[1], "hard", "svg:hard-light", {});
+  expectKept(CurrentDocument().layers[2], "soft", "svg:soft-light", tag);
   Image canvas;
   ComposeReference(canvas);
   EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
@@ -636,29 +637,29 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
   EXPECT_EQ(input.stackAttributes.size(), 2u);
 
   // Moving a layer moves what it kept; undo and redo follow.
-  G().activeLayerImage = 503;  // soft, the top
+  SetActivePlace(503);  // soft, the top
   MoveLayer(+1);
-  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
-  expectKept(G().layers[2], "hard", "svg:hard-light", {});
+  expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[2], "hard", "svg:hard-light", {});
   ASSERT_TRUE(UndoStep());
-  expectKept(G().layers[2], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[2], "soft", "svg:soft-light", tag);
   ASSERT_TRUE(RedoStep());
-  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
   // Deleting the layer below it moves it down with what it kept.
-  G().activeLayerImage = 501;
+  SetActivePlace(501);
   ASSERT_TRUE(DeleteLayer());
-  expectKept(G().layers[0], "soft", "svg:soft-light", tag);
-  expectKept(G().layers[1], "hard", "svg:hard-light", {});
+  expectKept(CurrentDocument().layers[0], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[1], "hard", "svg:hard-light", {});
   ASSERT_TRUE(UndoStep());
-  expectKept(G().layers[0], "plain", "", alphaLocked);
+  expectKept(CurrentDocument().layers[0], "plain", "", alphaLocked);
 
   // A mode chosen replaces the kept one, Normal too, as one undo step.
-  G().activeLayerImage = 502;
+  SetActivePlace(502);
   ASSERT_TRUE(SetActiveLayerBlendMode(kBlendNormal));
-  EXPECT_EQ(G().layers[1].otherCompositeOp, "");
+  EXPECT_EQ(CurrentDocument().layers[1].otherCompositeOp, "");
   EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:src-over");
   ASSERT_TRUE(UndoStep());
-  expectKept(G().layers[1], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
   ASSERT_TRUE(SetActiveLayerBlendMode(kBlendMultiply));
   EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:multiply");
   EXPECT_EQ(StackOf(EncodedDocument()).entries[1].info.otherAttributes, tag);  // the rest stays
@@ -772,7 +773,7 @@ TEST_F(OraTest, ZipBombLayersAreRefusedFromTheirFirstBytes) {
     fake->requests.clear();
     EXPECT_FALSE(OpenDocumentFile(path)) << c.what;
     EXPECT_TRUE(ShowedError(path)) << c.what;
-    EXPECT_EQ(G().layers.size(), 1u) << c.what;
+    EXPECT_EQ(CurrentDocument().layers.size(), 1u) << c.what;
   }
 }
 
@@ -821,8 +822,8 @@ TEST_F(OraTest, HostileArchivesAreRefusedAndChangeNothing) {
     WriteBytes(Path("bad.ora"), c.archive);
     EXPECT_FALSE(OpenDocumentFile(Path("bad.ora"))) << c.what;
     EXPECT_TRUE(ShowedError(Path("bad.ora"))) << c.what;
-    EXPECT_EQ(G().docWidth, 40) << c.what;
-    EXPECT_EQ(G().layers.size(), 1u) << c.what;
+    EXPECT_EQ(CurrentDocument().width, 40) << c.what;
+    EXPECT_EQ(CurrentDocument().layers.size(), 1u) << c.what;
   }
 }
 

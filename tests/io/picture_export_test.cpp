@@ -5,6 +5,7 @@
 
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "io/export_job.h"
 #include "io_fixture.h"
 #include "platform/blend_alpha.h"
@@ -110,10 +111,10 @@ TEST_F(PictureExportTest, BlackAtHalfAlphaIsGreyInJpegAndStaysInPng) {
 TEST_F(PictureExportTest, HiddenLayersAreLeftOutOpacityIsAppliedTheActiveLayerGoesAlone) {
   Pixels(501).Row(1)[1] = kRed;
   AddLayer();  // Layer2: visible at opacity 0
-  G().layers[1].opacity = 0;
+  CurrentDocument().layers[1].opacity = 0;
   Pixels(502).Row(2)[2] = RGBA(0, 255, 0, 255);
   AddLayer();  // Layer3: hidden, and the active one
-  G().layers[2].visible = 0;
+  CurrentDocument().layers[2].visible = 0;
   Pixels(503).Row(3)[3] = RGBA(0, 0, 255, 200);
 
   Answer(Path("flat.png"));
@@ -155,7 +156,7 @@ TEST_F(PictureExportTest, FlattenUsesEachLayersBlendMode) {
   for (Color& p : Pixels(501).pixels) p = RGBA(200, 100, 50, 255);
   Pixels(501).Row(0)[0] = kClear;
   for (Color& p : Pixels(502).pixels) p = RGBA(128, 255, 0, 255);
-  G().layers[1].blendMode = 1;
+  CurrentDocument().layers[1].blendMode = 1;
   FlattenForExport();
   const Image* flat = GetImage(img::kExport);
   ASSERT_NE(flat, nullptr);
@@ -171,12 +172,12 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
   for (std::size_t i = 0; i < std::size(opacities); ++i) {
-    G().layers[i].opacity = opacities[i];
-    for (Color& p : Pixels(img::kFirstLayer + 1 + static_cast<ImageNumber>(i)).pixels) {
+    CurrentDocument().layers[i].opacity = opacities[i];
+    for (Color& p : Pixels(500 + 1 + static_cast<ImageNumber>(i)).pixels) {
       p = next() % 3 == 0 ? kClear : static_cast<Color>(next()) | (next() << 24);
     }
   }
-  G().layers[3].visible = 0;
+  CurrentDocument().layers[3].visible = 0;
   RedrawCanvas();
   const Image& canvas = CanvasSurface();
 
@@ -193,13 +194,13 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   EXPECT_EQ(Contents(Path("canvas.jpg")), expected);
 
   // One layer at opacity 77: the PNG keeps its transparency, and laid over white it is the canvas.
-  for (std::size_t i = 0; i < std::size(opacities); ++i) G().layers[i].visible = i == 3 ? 1 : 0;
+  for (std::size_t i = 0; i < std::size(opacities); ++i) CurrentDocument().layers[i].visible = i == 3 ? 1 : 0;
   RedrawCanvas();
   Answer(Path("alone.png"));
   ExportPng();
   WaitForExport();
   Image png = Load(Path("alone.png"));
-  const Image& layer = Pixels(img::kFirstLayer + 4);
+  const Image& layer = Pixels(500 + 4);
   for (std::size_t i = 0; i < png.pixels.size(); ++i) {
     ASSERT_EQ(Alpha(png.pixels[i]), 77 * Alpha(layer.pixels[i]) / 255) << i;
   }
@@ -245,7 +246,7 @@ TEST_F(PictureExportTest, QualityAnswers) {
 }
 
 TEST_F(PictureExportTest, CancellingThePromptOrTheChooserEndsTheExport) {
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   Answer("", false);  // the quality box cancelled
   ExportJpeg();
   WaitForExport();
@@ -261,7 +262,7 @@ TEST_F(PictureExportTest, CancellingThePromptOrTheChooserEndsTheExport) {
   ExportLayerPng();
   WaitForExport();
   EXPECT_TRUE(std::filesystem::is_empty(folder));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   EXPECT_FALSE(IsImage(img::kExport));
   EXPECT_TRUE(Messages().empty());
 }
@@ -284,11 +285,11 @@ TEST_F(PictureExportTest, ExtensionsAndJpegUnderAPngName) {
 }
 
 TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) {
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   Answer(Path("ok.png"));
   ExportPng();
   WaitForExport();
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_TRUE(Messages().empty());
 
   const std::string missing = Path("no/folder/out.png");
@@ -313,10 +314,10 @@ TEST_F(PictureExportTest, SuccessClearsTheModifiedMarkFailureReportsAndKeepsIt) 
                         WaitForExport();
                       })};
   for (const auto& attempt : tries) {
-    G().documentModified = true;
+    CurrentDocument().modified = true;
     fake->requests.clear();
     attempt();
-    EXPECT_TRUE(G().documentModified);
+    EXPECT_TRUE(CurrentDocument().modified);
     EXPECT_TRUE(ShowedError(missing) || ShowedError(readOnly));
     EXPECT_FALSE(IsImage(img::kExport));
   }

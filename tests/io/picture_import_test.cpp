@@ -7,6 +7,7 @@
 #include "document/canvas_reference.h"
 #include "document/document_limits.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/limit_messages.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
@@ -58,7 +59,7 @@ TEST_F(PictureImportTest, JpegCoversItsRectangleOpaquely) {
   }
   EXPECT_EQ(ImageWidth(img::kImport), 20);  // the picture as loaded stays in its scratch image
   EXPECT_EQ(ImageDepth(img::kImport), 24);
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectCanvasShowsTheLayers();  // shown at once
 }
 
@@ -82,10 +83,9 @@ TEST_F(PictureImportTest, PngAddsOnlyItsNonTransparentPartsBlendedByAlpha) {
 
 TEST_F(PictureImportTest, ALargerPictureIsCutToTheDocument) {
   // 3000 x 3000 onto the full-size 2000 x 2000 document.
-  G().docWidth = 2000;
-  G().docHeight = 2000;
-  FreeImage(501);
-  ASSERT_TRUE(CreateImage(501, 2000, 2000, 32));
+  CurrentDocument().width = 2000;
+  CurrentDocument().height = 2000;
+  ASSERT_TRUE(MakeImage(*LayerImage(501), 2000, 2000, 32));
   for (Color& p : Pixels(501).pixels) p = kClear;
   Image big = Filled(3000, 3000, RGBA(9, 9, 9, 255));
   big.Row(1999)[1999] = RGBA(255, 0, 0, 255);
@@ -104,8 +104,8 @@ TEST_F(PictureImportTest, ALargerPictureIsCutToTheDocument) {
 
 TEST_F(PictureImportTest, LockedOrHiddenActiveLayerIsDrawnOnAllTheSame) {
   AddLayer();  // Layer2, active
-  G().layers[1].locked = 1;
-  G().layers[1].visible = 0;
+  CurrentDocument().layers[1].locked = 1;
+  CurrentDocument().layers[1].visible = 0;
   ASSERT_TRUE(SavePng(Filled(4, 4, RGBA(1, 2, 3, 255)), Path("p.png")).ok);
   Answer(Path("p.png"));
   ImportImage();
@@ -164,7 +164,7 @@ TEST_F(PictureImportTest, APictureThatCannotBeLoadedIsReportedAndChangesNothing)
     ImportImage();
     EXPECT_TRUE(ShowedError(Path(name))) << name;
     EXPECT_EQ(Pixels(501).pixels, before) << name;
-    EXPECT_FALSE(G().documentModified);
+    EXPECT_FALSE(CurrentDocument().modified);
   }
   Answer("", false);
   ImportImage();
@@ -176,13 +176,13 @@ TEST_F(PictureImportTest, APictureWhoseUndoCopyTheMemoryCannotHoldIsRefused) {
   // What the picture covers, 20 x 10, is copied for undo: 800 bytes.
   const ScopedDocumentLimits limits(0, 799);
   const std::size_t steps = UndoCount();
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   Answer(Path("wide.png"));
   ImportImage();
   EXPECT_EQ(Messages(), std::vector<std::string>{"Erreur|" + LimitText({LimitVerdict::kNoMemory, 800, 799})});
   EXPECT_TRUE(std::all_of(Pixels(501).pixels.begin(), Pixels(501).pixels.end(), [](Color c) { return c == kClear; }));
   EXPECT_EQ(UndoCount(), steps);
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_settings.h"
+#include "document/workspace.h"
 #include "io/recovery.h"
 #include "io_fixture.h"
 
@@ -33,7 +34,7 @@ class RecoveryIntervalTest : public IoTest {
   bool CopyAfter(std::int32_t seconds, std::uint32_t after) {
     EndRecovery();
     AppSet().recoverySeconds = seconds;
-    G().documentModified = true;
+    CurrentDocument().modified = true;
     TickRecovery(1000);
     TickRecovery(1000 + after);
     WaitForRecovery();

@@ -9,6 +9,7 @@
 
 #include "app/app_settings.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/ora_file.h"
 #include "io/ora_read.h"
@@ -64,7 +65,7 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
 
   AddLayer();
   Pixels(502).pixels[7] = RGBA(1, 2, 3, 4);
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   TickRecovery(5000);
   TickRecovery(5000 + 299999);
   WaitForRecovery();
@@ -72,7 +73,7 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
   TickRecovery(5000 + 300000);
   {
     const HistoryStep step;  // painting goes on while the worker writes
-    BeforeLayerChange(502, {7, 0, 1, 1});
+    BeforeLayerChange(LayerIdAt(502), {7, 0, 1, 1});
     Pixels(502).pixels[7] = RGBA(9, 9, 9, 9);
   }
   WaitForRecovery();
@@ -88,7 +89,7 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
   EXPECT_FALSE(CopyThere());
 
   // A save of the document makes the copy past; an export does not.
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   TickRecovery(400000);
   TickRecovery(700000);
   WaitForRecovery();
@@ -98,12 +99,12 @@ TEST_F(RecoveryTest, WrittenAfterTheIntervalOfUnsavedChangesFromTheDocumentAsItW
   WaitForExport();
   ASSERT_TRUE(std::filesystem::exists(Path("flat.png")));
   EXPECT_TRUE(CopyThere());
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   Answer(Path("saved.cvd"));
   SaveDocument();
   WaitForSave();
   ASSERT_TRUE(std::filesystem::exists(Path("saved.cvd")));
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_FALSE(CopyThere());
 
   AppSet().recoverySeconds = 0;  // copies off
@@ -117,7 +118,7 @@ TEST_F(RecoveryTest, OfferedAtStartRestoredAsAnUntitledDocumentWithUnsavedChange
   AddLayer();
   AddLayer();
   Pixels(503).pixels[0] = RGBA(200, 0, 0, 255);
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   TickRecovery(0);
   TickRecovery(300000);
   WaitForRecovery();
@@ -132,8 +133,8 @@ TEST_F(RecoveryTest, OfferedAtStartRestoredAsAnUntitledDocumentWithUnsavedChange
   std::filesystem::rename(RecoveryPath(), state / "recovery-1-1-1.ora");
   std::filesystem::rename(RecoveryRecordPath(RecoveryPath()), state / "recovery-1-1-1.txt");
   ResetGlobalState();
-  G().docWidth = 40;
-  G().docHeight = 30;
+  CurrentDocument().width = 40;
+  CurrentDocument().height = 30;
   FreeAllImages();
   AddLayer();
   Answer("", false);  // "Non"
@@ -141,21 +142,21 @@ TEST_F(RecoveryTest, OfferedAtStartRestoredAsAnUntitledDocumentWithUnsavedChange
   ASSERT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kYesNo);
   EXPECT_NE(fake->requests[0].text.find("/20"), std::string::npos) << fake->requests[0].text;  // the date
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
 
   Answer("");  // "Oui"
   OfferRecovery();
-  ASSERT_EQ(G().layers.size(), 3u);
+  ASSERT_EQ(CurrentDocument().layers.size(), 3u);
   EXPECT_EQ(Pixels(503).pixels[0], RGBA(200, 0, 0, 255));
-  EXPECT_EQ(G().docName, "Untitled");
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
+  EXPECT_TRUE(CurrentDocument().modified);
 }
 
 // A copy is made only when the document changed since the last one written:
 // left alone, nothing is written again and the main loop need not keep time.
 TEST_F(RecoveryTest, RewrittenOnlyWhenTheDocumentChangedSinceTheLastCopy) {
   AddLayer();
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   std::optional<RecoveryCopyResult> result = Interval(0);
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(result->written);
@@ -188,7 +189,7 @@ TEST_F(RecoveryTest, RewrittenOnlyWhenTheDocumentChangedSinceTheLastCopy) {
 // A copy that cannot be written says why, and stays due: it is tried again
 // an interval later until it is written.
 TEST_F(RecoveryTest, AFailedCopyIsReportedAndTriedAgainEachInterval) {
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   std::filesystem::create_directories(RecoveryPath());  // a folder where the file goes
   for (std::uint32_t start : {0u, 400000u}) {
     const std::optional<RecoveryCopyResult> result = Interval(start);
@@ -210,7 +211,7 @@ TEST_F(RecoveryTest, AFailedCopyIsReportedAndTriedAgainEachInterval) {
   const std::filesystem::path blocked = folder / "state" / "colvaro";
   std::filesystem::remove_all(blocked);
   WriteBytes(blocked.string(), "a file, not a folder");
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   EXPECT_FALSE(TickRecovery(0).has_value());
   result = TickRecovery(300000);
   ASSERT_TRUE(result.has_value());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
@@ -96,7 +97,7 @@ TEST_F(ReplaceQuestionTest, TheDocumentsOwnFileIsSavedWithoutAQuestion) {
     SaveDocumentAs();  // its own file again
     WaitForSave();
     EXPECT_EQ(Questions(), 0) << name;
-    EXPECT_EQ(G().docPath, Path(name));
+    EXPECT_EQ(CurrentDocument().path, Path(name));
   }
   // Opened from its .cvd, the document's pixels are its own too.
   Answer(Path("mine.ora"));

@@ -8,6 +8,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layer_snapshot.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/ora_file.h"
 #include "io/ora_read.h"
@@ -29,11 +30,11 @@ class SaveJobTest : public IoTest {
     IoTest::SetUp();
     G().languageCode = "";  // the English texts
     LoadLanguageTable();
-    G().docWidth = 1000;
-    G().docHeight = 700;
+    CurrentDocument().width = 1000;
+    CurrentDocument().height = 700;
     ResetCanvasSurface(1000, 700);
     FreeAllImages();
-    G().layers.clear();
+    CurrentDocument().layers.clear();
     std::uint32_t seed = 11;
     for (int n = 0; n < 3; ++n) {
       AddLayer();
@@ -43,21 +44,21 @@ class SaveJobTest : public IoTest {
       }
     }
     ClearHistory();
-    G().documentModified = true;
+    CurrentDocument().modified = true;
   }
 
   static std::vector<Image> Layers() {
     std::vector<Image> layers;
-    for (const Layer& layer : G().layers) layers.push_back(Pixels(layer.imageNumber));
+    for (const Layer& layer : CurrentDocument().layers) layers.push_back(layer.pixels);
     return layers;
   }
 
   // A stroke over a layer, told to the history first as the program's are.
   static void Paint(ImageNumber n, const Rect& r, Color c) {
     const HistoryStep step;
-    BeforeLayerChange(n, r);
+    BeforeLayerChange(LayerIdAt(n), r);
     for (int y = r.y; y < r.y + r.h; ++y) std::fill(Pixels(n).Row(y) + r.x, Pixels(n).Row(y) + r.x + r.w, c);
-    G().documentModified = true;
+    CurrentDocument().modified = true;
   }
 
   static void ExpectFileHolds(const std::string& path, const std::vector<Image>& layers) {
@@ -88,8 +89,8 @@ TEST_F(SaveJobTest, PaintingDuringTheSaveLeavesTheFileAsTheDocumentWas) {
   SetHistoryLimit(limit);
   WaitForSave();
   ExpectFileHolds(Path("moment.ora"), before);
-  EXPECT_TRUE(G().documentModified);  // what was painted meanwhile is not in the file
-  EXPECT_EQ(G().docPath, Path("moment.ora"));
+  EXPECT_TRUE(CurrentDocument().modified);  // what was painted meanwhile is not in the file
+  EXPECT_EQ(CurrentDocument().path, Path("moment.ora"));
   EXPECT_EQ(LiveSnapshots(), 0u);
   EXPECT_TRUE(Messages().empty());
 }
@@ -99,7 +100,7 @@ TEST_F(SaveJobTest, ADocumentLeftAloneIsSavedAndTheStatusBarFollows) {
   Answer(Path("shown.cvd"));
   SaveDocument();
   EXPECT_EQ(fake->statusTexts[3].rfind("Saving: shown.cvd ", 0), 0u) << fake->statusTexts[3];
-  EXPECT_TRUE(G().documentModified);  // until it is written
+  EXPECT_TRUE(CurrentDocument().modified);  // until it is written
   bool listChanged = false;
   for (int i = 0; i < 20000 && !listChanged; ++i) {
     listChanged = PollSave();  // the main loop's polling
@@ -107,8 +108,8 @@ TEST_F(SaveJobTest, ADocumentLeftAloneIsSavedAndTheStatusBarFollows) {
   }
   EXPECT_TRUE(listChanged);
   EXPECT_EQ(fake->statusTexts[3], "Saved: shown.cvd");
-  EXPECT_FALSE(G().documentModified);
-  EXPECT_EQ(G().docPath, Path("shown.cvd"));
+  EXPECT_FALSE(CurrentDocument().modified);
+  EXPECT_EQ(CurrentDocument().path, Path("shown.cvd"));
   ExpectFileHolds(Path("shown.ora"), before);
   EXPECT_FALSE(Contents(Path("shown.cvd")).empty());
 }
@@ -125,8 +126,8 @@ TEST_F(SaveJobTest, ASecondSaveWhileOneRunsIsWrittenAfterItFromItsOwnMoment) {
   WaitForSave();
   ExpectFileHolds(Path("first.ora"), first);
   ExpectFileHolds(Path("second.ora"), second);
-  EXPECT_EQ(G().docPath, Path("second.ora"));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_EQ(CurrentDocument().path, Path("second.ora"));
+  EXPECT_TRUE(CurrentDocument().modified);
 }
 
 TEST_F(SaveJobTest, QuittingDuringASaveFinishesItBeforeTheQuestion) {
@@ -152,10 +153,10 @@ TEST_F(SaveJobTest, APictureMadeFromASnapshotIsTheProgramsOwnBitForBit) {
   // canvas, its flattened picture the export's flatten.
   for (int mode = 0; mode <= 10; ++mode) {
     SCOPED_TRACE(mode);
-    G().layers[1].blendMode = static_cast<std::int8_t>(mode);
-    G().layers[2].blendMode = static_cast<std::int8_t>((mode + 3) % 11);
-    G().layers[1].opacity = static_cast<std::uint8_t>(40 + mode * 20);
-    G().layers[0].visible = mode % 3 == 0 ? 0 : 1;
+    CurrentDocument().layers[1].blendMode = static_cast<std::int8_t>(mode);
+    CurrentDocument().layers[2].blendMode = static_cast<std::int8_t>((mode + 3) % 11);
+    CurrentDocument().layers[1].opacity = static_cast<std::uint8_t>(40 + mode * 20);
+    CurrentDocument().layers[0].visible = mode % 3 == 0 ? 0 : 1;
     MarkCanvasAll();
     RefreshCanvas();
     const std::shared_ptr<DocumentSnapshot> snapshot = DocumentSnapshot::Take();

@@ -11,11 +11,13 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/workspace.h"
 #include "paint/dab.h"
 #include "paint/dab_reference.h"
 #include "paint/eraser.h"
 #include "paint_fixture.h"
 #include "platform/toolkit.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::testing {
@@ -25,8 +27,8 @@ class DabTest : public PaintTest {
   void SetUp() override {
     PaintTest::SetUp();
     GlobalState& g = G();
-    g.docWidth = 120;
-    g.docHeight = 90;
+    CurrentDocument().width = 120;
+    CurrentDocument().height = 90;
     g.canvasMargin = 20;
     g.mouseInDocument = 1;
     g.tool = Tool::kBrush;
@@ -45,20 +47,9 @@ class DabTest : public PaintTest {
 
   // `count` transparent layers 501.., the active one the `active`-th (0-based).
   void SetLayers(int count, int active) {
-    GlobalState& g = G();
-    g.layers.clear();
-    for (int n = 1; n <= count; ++n) {
-      Layer layer;
-      layer.rowControl = 500 + n;
-      layer.name = "Layer" + std::to_string(n);
-      layer.imageNumber = 500 + n;
-      layer.position = static_cast<std::uint16_t>(n);
-      g.layers.push_back(layer);
-      ASSERT_TRUE(CreateImage(500 + n, g.docWidth, g.docHeight, 32));
-      for (Color& c : GetImage(500 + n)->pixels) c = 0;
-    }
-    g.activeLayerImage = static_cast<std::uint16_t>(501 + active);
-    ResetCanvasSurface(g.docWidth, g.docHeight);
+    MakeLayers(count);
+    SetActivePlace(501 + active);
+    ResetCanvasSurface(CurrentDocument().width, CurrentDocument().height);
     MarkCanvasAll();
     RedrawCanvas();
   }
@@ -66,6 +57,7 @@ class DabTest : public PaintTest {
   // Everything a dab may change.
   struct Snapshot {
     GlobalState state;
+    Document document;
     std::map<ImageNumber, Image> images;
     Image canvas;
     int nextDraw = 0;
@@ -73,7 +65,8 @@ class DabTest : public PaintTest {
   Snapshot Take() {
     Snapshot s;
     s.state = G();
-    for (ImageNumber n : {1, 2, 23, 501, 502, 503, 504, 505}) {
+    s.document = CurrentDocument();
+    for (ImageNumber n : {1, 2, 23}) {
       if (const Image* image = GetImage(n)) s.images[n] = *image;
     }
     s.canvas = CanvasSurface();
@@ -81,7 +74,8 @@ class DabTest : public PaintTest {
   }
   void Restore(const Snapshot& s) {
     G() = s.state;
-    for (ImageNumber n : {1, 2, 23, 501, 502, 503, 504, 505}) FreeImage(n);
+    CurrentDocument() = s.document;
+    for (ImageNumber n : {1, 2, 23}) FreeImage(n);
     for (const auto& [n, image] : s.images) PutImage(n, image);
     MarkCanvasAll();
     RedrawCanvas();
@@ -124,7 +118,7 @@ class DabTest : public PaintTest {
     EXPECT_EQ(a.state.brush.mixedColor, b.state.brush.mixedColor) << what;
     EXPECT_EQ(a.state.brush.sampledColor, b.state.brush.sampledColor) << what;
     EXPECT_EQ(a.state.brush.sampledRed, b.state.brush.sampledRed) << what;
-    EXPECT_EQ(a.state.documentModified, b.state.documentModified) << what;
+    EXPECT_EQ(a.document.modified, b.document.modified) << what;
   }
 
   // The scroll-area point (x, y) of the 100 % view as a document point.
@@ -132,15 +126,15 @@ class DabTest : public PaintTest {
     const int half = G().canvasMargin / 2;
     return {static_cast<float>(x - half), static_cast<float>(y - half)};
   }
-  // The active layer as a surface; an empty one when its image is missing.
+  // The active layer as a surface; an empty one when there is none.
   static PaintSurface Target() {
     static Image none;
-    Image* layer = GetImage(G().activeLayerImage);
+    Image* layer = LayerImage(ActivePlace());
     return {layer != nullptr ? *layer : none, nullptr, &PointerColourSampler()};
   }
   // What the dispatcher does with a dab's change; `mark`: the incremental redraw.
   static void Apply(const DabChange& change, bool mark) {
-    if (!change.covered.Empty()) G().documentModified = true;
+    if (!change.covered.Empty()) CurrentDocument().modified = true;
     if (mark) {
       MarkCanvasDirty(change.changed);
       RefreshCanvas();

@@ -7,10 +7,12 @@
 
 #include "app/app_settings.h"
 #include "dab_fixture.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab_reference.h"
 #include "paint/dab_spacing.h"
 #include "paint/dab_variation.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::testing {
@@ -39,7 +41,7 @@ class DabSwitchesTest : public DabTest {
     SetLayers(1, 0);
     RandomSeed(seed);
     Dab(60 + G().canvasMargin / 2, 45 + G().canvasMargin / 2);
-    return *GetImage(501);
+    return *LayerImage(501);
   }
   void Upright() {
     GlobalState& g = G();
@@ -183,7 +185,7 @@ TEST_F(DabSwitchesTest, PressureScalesTheSizeAndTheAlpha) {
     StrokeTo(At(60 + G().canvasMargin / 2, 45 + G().canvasMargin / 2), c.pressure);
     EndStroke();
     EXPECT_EQ(G().brush.dab.width, c.side) << c.pressure;
-    EXPECT_EQ(Alpha(GetImage(501)->At(60, 45)), c.centreAlpha * Alpha(G().brush.dab.At(c.side / 2, c.side / 2)) / 255)
+    EXPECT_EQ(Alpha(LayerImage(501)->At(60, 45)), c.centreAlpha * Alpha(G().brush.dab.At(c.side / 2, c.side / 2)) / 255)
         << c.pressure;
   }
 }
@@ -218,7 +220,7 @@ TEST_F(DabSwitchesTest, SpacedStrokeEqualsTheStraightforwardDabsAlongThePath) {
   };
   const auto reference = [&] {
     const OwnPixelSampler sampler;
-    const PaintSurface target{*GetImage(g.activeLayerImage), nullptr, &sampler};
+    const PaintSurface target{*LayerImage(ActivePlace()), nullptr, &sampler};
     const StrokeSettings settings = CurrentStrokeSettings();
     const auto place = [&](const StrokePoint& p) {
       ApplyReference(PaintDabReference(G().brush, target, settings,
@@ -239,7 +241,7 @@ TEST_F(DabSwitchesTest, ErasersFollowTheSpacing) {
   for (const Tool tool : {Tool::kCircleEraser, Tool::kBrushEraser}) {
     SCOPED_TRACE(tool == Tool::kCircleEraser ? "circle eraser" : "brush eraser");
     SetLayers(1, 0);
-    for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
+    for (Color& c : LayerImage(501)->pixels) c = RGBA(10, 20, 30, 255);
     MarkCanvasAll();
     RedrawCanvas();
     GlobalState& g = G();
@@ -250,14 +252,14 @@ TEST_F(DabSwitchesTest, ErasersFollowTheSpacing) {
     BeginStroke({10.0f, 40.0f}, 1.0f);
     StrokeTo({110.0f, 40.0f}, 1.0f);
     EndStroke();
-    for (int x = 10; x <= 110; ++x) ASSERT_LT(Alpha(GetImage(501)->At(x, 40)), 255u) << x;
+    for (int x = 10; x <= 110; ++x) ASSERT_LT(Alpha(LayerImage(501)->At(x, 40)), 255u) << x;
     g.brushSpace = 0;
     SetLayers(1, 0);
-    for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
+    for (Color& c : LayerImage(501)->pixels) c = RGBA(10, 20, 30, 255);
     BeginStroke({10.0f, 40.0f}, 1.0f);
     StrokeTo({110.0f, 40.0f}, 1.0f);
     EndStroke();
-    EXPECT_EQ(Alpha(GetImage(501)->At(60, 40)), 255u) << "one dab per move, at its end";
+    EXPECT_EQ(Alpha(LayerImage(501)->At(60, 40)), 255u) << "one dab per move, at its end";
   }
 }
 

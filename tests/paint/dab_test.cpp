@@ -7,8 +7,10 @@
 
 #include "dab_fixture.h"
 #include "document/layer_tiles.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/stroke.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::testing {
@@ -45,7 +47,7 @@ TEST_F(DabTest, StrokesEqualTheStraightforwardDab) {
     g.brushHeightPercent = static_cast<std::int8_t>(c.heightPercent);
     g.brushAlpha = static_cast<std::uint8_t>(c.alpha);
     g.viscosity = static_cast<std::int16_t>(c.viscosity);
-    if (c.layers > 1) g.layers[0].opacity = 180;
+    if (c.layers > 1) CurrentDocument().layers[0].opacity = 180;
     // Something already on the layers, so the blend meets painted pixels.
     RandomSeed(7);
     Stroke(Dab, 6)();
@@ -83,16 +85,16 @@ TEST_F(DabTest, StampOverATransparentPixelTakesTheBrushColourAndTheStampAlpha) {
   g.brushSize = 11;
   PrepareSessionBrush();
   Dab(60, 50);  // document position (50, 40)
-  const Image& layer = *GetImage(501);
+  const Image& layer = *LayerImage(501);
   EXPECT_EQ(layer.At(50, 40), RGBA(12, 34, 56, 255));
   EXPECT_EQ(layer.At(45, 35), RGBA(12, 34, 56, 255));  // the 11 x 11 stamp is centred
   EXPECT_EQ(layer.At(44, 40), 0u);
   EXPECT_EQ(layer.At(56, 40), 0u);
-  EXPECT_TRUE(g.documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   g.brushAlpha = 128;  // prepared 128, stamped floor(128 * 128 / 255) = 64
   PrepareSessionBrush();
   Dab(30, 30);
-  EXPECT_EQ(GetImage(501)->At(20, 20), RGBA(12, 34, 56, 64));
+  EXPECT_EQ(LayerImage(501)->At(20, 20), RGBA(12, 34, 56, 64));
 }
 
 TEST_F(DabTest, TurnedStampIsTheLargerSquareStillCentred) {
@@ -104,7 +106,7 @@ TEST_F(DabTest, TurnedStampIsTheLargerSquareStillCentred) {
   g.brushSize = 21;
   PrepareSessionBrush();
   Dab(70, 55);  // document (60, 45)
-  const Image& layer = *GetImage(501);
+  const Image& layer = *LayerImage(501);
   Rect box;
   for (int y = 0; y < layer.height; ++y) {
     for (int x = 0; x < layer.width; ++x) {
@@ -132,18 +134,18 @@ TEST_F(DabTest, StampPartlyOutsideIsClipped) {
   PrepareSessionBrush();
   Dab(10, 10);  // document (0, 0): only the lower right quarter lands
   int painted = 0;
-  for (Color c : GetImage(501)->pixels) painted += Alpha(c) != 0;
+  for (Color c : LayerImage(501)->pixels) painted += Alpha(c) != 0;
   EXPECT_EQ(painted, 36);
-  g.documentModified = false;
+  CurrentDocument().modified = false;
   Dab(-100, -100);  // wholly outside
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
 }
 
 TEST_F(DabTest, MixingSamplesTheCompositeUnderThePointer) {
   SetLayers(2, 1);
   GlobalState& g = G();
   // The lower layer is opaque red where the pointer is; the active layer is empty.
-  for (Color& c : GetImage(501)->pixels) c = RGBA(255, 0, 0, 255);
+  for (Color& c : LayerImage(501)->pixels) c = RGBA(255, 0, 0, 255);
   MarkCanvasAll();
   RedrawCanvas();
   g.colorFG = RGB(0, 0, 0);
@@ -190,7 +192,7 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
     std::vector<std::vector<Color>> before;
     void BeforeChange(const Rect& r) override {
       rects.push_back(r);
-      before.push_back(GetImage(501)->pixels);
+      before.push_back(LayerAt(501)->pixels.pixels);
     }
     int TileSide() const override { return kTileSide; }
   } recorder;
@@ -201,14 +203,14 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
     recorder.rects.clear();
     recorder.before.clear();
     colvaro::Stroke stroke;
-    stroke.Begin(G().brush, {*GetImage(501), &recorder, &PointerColourSampler()}, CurrentStrokeSettings());
+    stroke.Begin(G().brush, {*LayerImage(501), &recorder, &PointerColourSampler()}, CurrentStrokeSettings());
     Rect all;
     for (const DabPoint p : {DabPoint{30.5f, 20.25f}, DabPoint{-5.0f, 2.0f}, DabPoint{119.9f, 89.9f}}) {
-      const std::vector<Color> start = GetImage(501)->pixels;
+      const std::vector<Color> start = LayerImage(501)->pixels;
       const std::size_t heard = recorder.rects.size();
       const DabChange change = stroke.MoveTo(p);
       ASSERT_GT(recorder.rects.size(), heard);
-      const Image& layer = *GetImage(501);
+      const Image& layer = *LayerImage(501);
       for (std::size_t i = heard; i < recorder.rects.size(); ++i) EXPECT_EQ(recorder.before[i], start);  // told first
       // Every pixel changed lies in a rectangle heard of.
       for (int y = 0; y < layer.height; ++y) {
@@ -231,27 +233,27 @@ TEST_F(DabTest, TheObserverHearsOfEveryRectangleFirst) {
     EXPECT_TRUE(record.modified);
     EXPECT_FALSE(stroke.Active());
     EXPECT_TRUE(stroke.MoveTo({50, 50}).covered.Empty());  // ended: nothing
-    for (Color& c : GetImage(501)->pixels) c = RGBA(1, 2, 3, 200);
+    for (Color& c : LayerImage(501)->pixels) c = RGBA(1, 2, 3, 200);
   }
 }
 
 TEST_F(DabTest, NothingActsOnAMissingImage) {
   GlobalState& g = G();
-  g.activeLayerImage = 509;  // no such layer image
+  SetActivePlace(509);  // no such layer image
   Dab(50, 50);
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_TRUE(HasPicture(G().brush.prepared));  // the rest of the call ran
-  g.activeLayerImage = 501;
+  SetActivePlace(501);
   g.brushSize = 0;  // the prepared brush and the dab disappear
   PrepareSessionBrush();
   Dab(50, 50);
   Dab(50, 50);
   EXPECT_FALSE(HasPicture(G().brush.dab));
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   g.brushSize = 20;
   PrepareSessionBrush();
   Dab(50, 50);
-  EXPECT_TRUE(g.documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "dab_fixture.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
+#include "support/layer_places.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::testing {
@@ -14,13 +16,13 @@ class EraserTest : public DabTest {
  protected:
   void SetUp() override {
     DabTest::SetUp();
-    for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 255);
+    for (Color& c : LayerImage(501)->pixels) c = RGBA(10, 20, 30, 255);
     MarkCanvasAll();
     RedrawCanvas();
   }
   int CountAlpha(std::uint32_t alpha) const {
     int n = 0;
-    for (Color c : GetImage(501)->pixels) n += Alpha(c) == alpha;
+    for (Color c : LayerImage(501)->pixels) n += Alpha(c) == alpha;
     return n;
   }
 };
@@ -39,8 +41,8 @@ TEST_F(EraserTest, StrokesEqualTheFilterPath) {
   };
   for (const Case& c : cases) {
     SetLayers(c.layers, c.layers - 1);
-    for (const Layer& layer : G().layers) {
-      for (Color& p : GetImage(layer.imageNumber)->pixels) p = RGBA(10, 20, 30, 200);
+    for (Layer& layer : CurrentDocument().layers) {
+      for (Color& p : layer.pixels.pixels) p = RGBA(10, 20, 30, 200);
     }
     GlobalState& g = G();
     g.tool = static_cast<Tool>(c.tool);
@@ -68,12 +70,12 @@ TEST_F(EraserTest, CircleErasesTheSameDiscWhateverTheBrush) {
     PrepareSessionBrush();
     Erase(60, 50);  // document (50, 40)
     EXPECT_EQ(CountAlpha(155), 1313) << size;
-    EXPECT_EQ(Alpha(GetImage(501)->At(50, 40)), 155u);
-    EXPECT_EQ(Alpha(GetImage(501)->At(54, 20)), 155u);  // dy = -20: 16 + 400 < 420
-    EXPECT_EQ(Alpha(GetImage(501)->At(55, 20)), 255u);  // 25 + 400
-    EXPECT_EQ(Alpha(GetImage(501)->At(50, 19)), 255u);
-    EXPECT_EQ(GetImage(501)->At(50, 40) & 0xFFFFFFu, RGB(10, 20, 30));
-    EXPECT_TRUE(g.documentModified);
+    EXPECT_EQ(Alpha(LayerImage(501)->At(50, 40)), 155u);
+    EXPECT_EQ(Alpha(LayerImage(501)->At(54, 20)), 155u);  // dy = -20: 16 + 400 < 420
+    EXPECT_EQ(Alpha(LayerImage(501)->At(55, 20)), 255u);  // 25 + 400
+    EXPECT_EQ(Alpha(LayerImage(501)->At(50, 19)), 255u);
+    EXPECT_EQ(LayerImage(501)->At(50, 40) & 0xFFFFFFu, RGB(10, 20, 30));
+    EXPECT_TRUE(CurrentDocument().modified);
   }
 }
 
@@ -87,30 +89,30 @@ TEST_F(EraserTest, BrushEraserSubtractsTheFadedBrush) {
   std::vector<int> alphas;
   for (int i = 0; i < 3; ++i) {
     Erase(60, 50);
-    alphas.push_back(static_cast<int>(Alpha(GetImage(501)->At(50, 40))));
+    alphas.push_back(static_cast<int>(Alpha(LayerImage(501)->At(50, 40))));
   }
   EXPECT_EQ(alphas, (std::vector<int>{155, 55, 0}));
   EXPECT_EQ(CountAlpha(0), 81);
-  EXPECT_EQ(GetImage(501)->At(50, 40) & 0xFFFFFFu, RGB(10, 20, 30));  // colours stay under alpha 0
+  EXPECT_EQ(LayerImage(501)->At(50, 40) & 0xFFFFFFu, RGB(10, 20, 30));  // colours stay under alpha 0
   g.brushAlpha = 100;  // prepared alpha 100, s = floor(100 * 100 / 255) = 39
   PrepareSessionBrush();
   Erase(30, 30);
-  EXPECT_EQ(Alpha(GetImage(501)->At(20, 20)), 216u);
+  EXPECT_EQ(Alpha(LayerImage(501)->At(20, 20)), 216u);
 }
 
 TEST_F(EraserTest, ErasingATransparentLayerOrOutsideIt) {
   GlobalState& g = G();
-  for (Color& c : GetImage(501)->pixels) c = RGBA(10, 20, 30, 0);
+  for (Color& c : LayerImage(501)->pixels) c = RGBA(10, 20, 30, 0);
   g.tool = Tool::kCircleEraser;
   Erase(60, 50);
   EXPECT_EQ(CountAlpha(0), 120 * 90);
-  EXPECT_EQ(GetImage(501)->At(50, 40), RGBA(10, 20, 30, 0));
-  g.documentModified = false;
+  EXPECT_EQ(LayerImage(501)->At(50, 40), RGBA(10, 20, 30, 0));
+  CurrentDocument().modified = false;
   Erase(-200, -200);
-  EXPECT_FALSE(g.documentModified);
-  g.activeLayerImage = 777;
+  EXPECT_FALSE(CurrentDocument().modified);
+  SetActivePlace(777);
   Erase(60, 50);  // no layer image: nothing, no failure
-  EXPECT_FALSE(g.documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
 }
 
 }  // namespace

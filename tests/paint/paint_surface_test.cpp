@@ -184,7 +184,8 @@ TEST_F(PaintSurfaceTest, APlainPictureGetsThePixelsOfTheProgramsStroke) {
     g.eraserStrength = 180;
     g.eraserSize = 6;
     ASSERT_TRUE(PutImage(img::kBrushSource, disc));
-    ASSERT_TRUE(PutImage(501, start));
+    ASSERT_NE(LayerImage(501), nullptr);
+    *LayerImage(501) = start;
     MarkCanvasAll();
     RedrawCanvas();
     UsePaintColor(g.colorFG);
@@ -192,7 +193,7 @@ TEST_F(PaintSurfaceTest, APlainPictureGetsThePixelsOfTheProgramsStroke) {
     BeginStroke(kStrokePath[0], 1.0f);
     for (std::size_t i = 1; i < kStrokePath.size(); ++i) StrokeTo(kStrokePath[i]);
     EndStroke();
-    const Image program = *GetImage(501);
+    const Image program = *LayerImage(501);
     const Color programMix = g.brush.mixedColor;
     ASSERT_FALSE(program.pixels == start.pixels) << c.name << ": the stroke painted";
 

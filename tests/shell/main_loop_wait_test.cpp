@@ -54,7 +54,7 @@ class WaitRecorder : public GuardedToolkit {
  private:
   bool End() const { return static_cast<int>(waits.size()) >= rounds; }
   Event Quit() {
-    G().documentModified = false;  // no question on the way out
+    CurrentDocument().modified = false;  // no question on the way out
     Event e;
     e.kind = EventKind::kMenu;
     e.window = win::kMain;
@@ -91,7 +91,7 @@ TEST_F(MainLoopWaitTest, IdleWithUnsavedChangesWaitsForInputOrTheCopysTime) {
   for (const auto& c : cases) {
     AppSet().recoverySeconds = c.recoverySeconds;
     EndRecovery();
-    G().documentModified = true;
+    CurrentDocument().modified = true;
     G().quitRequested = 0;
     rec->waits.clear();
     RunMainLoop();
@@ -111,7 +111,7 @@ TEST_F(MainLoopWaitTest, IdleWithUnsavedChangesWaitsForInputOrTheCopysTime) {
 // the loop out of its wait for input, which then collects it.
 TEST_F(MainLoopWaitTest, TheCopysTimeEndsTheWaitAndItsWorkerWakesTheLoop) {
   AppSet().recoverySeconds = 1;
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   rec->blockForInput = true;
   RunMainLoop();
   ASSERT_GE(rec->waits.size(), 3u);

@@ -9,10 +9,12 @@
 #include "app/language.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/document_ora.h"
 #include "platform/codecs/picture.h"
 #include "platform/drawing.h"
 #include "shell/startup.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -82,16 +84,16 @@ TEST_F(StartupTest, ShippedDataStartsWithoutAMessage) {
   }
   EXPECT_TRUE(IsImage(img::kBackgroundTile));
   // The first layer.
-  EXPECT_EQ(G().activeLayerImage, 501);
-  ASSERT_EQ(G().layers.size(), 1u);
-  EXPECT_EQ(ImageWidth(501), G().docWidth);
-  EXPECT_EQ(ImageHeight(501), G().docHeight);
+  EXPECT_EQ(ActivePlace(), 501);
+  ASSERT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_EQ(LayerImage(501)->width, CurrentDocument().width);
+  EXPECT_EQ(LayerImage(501)->height, CurrentDocument().height);
   // The canvas gadget shows the canvas surface at the document size.
   const FakeGadget* canvas = tk->Find(ctl::kCanvas);
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(tk->canvasSurface, &CanvasSurface());
-  EXPECT_EQ(CanvasSurface().width, G().docWidth);
-  EXPECT_EQ(CanvasSurface().height, G().docHeight);
+  EXPECT_EQ(CanvasSurface().width, CurrentDocument().width);
+  EXPECT_EQ(CanvasSurface().height, CurrentDocument().height);
 }
 
 TEST_F(StartupTest, AnOptionsFileLackingKeysHoldsThemAllOnceTheWindowIsUp) {
@@ -143,8 +145,8 @@ TEST_F(StartupTest, WithoutOptionsFileTheStartValuesStandAndNoFileIsMade) {
   EXPECT_EQ(g.colorFG, 0u);
   EXPECT_EQ(g.colorBG, 0u);
   EXPECT_EQ(g.tool, Tool::kCircleEraser);
-  EXPECT_EQ(g.docWidth, 2000);
-  EXPECT_EQ(g.docHeight, 2000);
+  EXPECT_EQ(CurrentDocument().width, 2000);
+  EXPECT_EQ(CurrentDocument().height, 2000);
   EXPECT_EQ(g.brushDirectory, "brush\\quillmor");
   EXPECT_EQ(g.brushListDirectory, "brush\\quillmor");
   EXPECT_EQ(g.brushIndex, 4);
@@ -178,7 +180,7 @@ TEST_F(StartupTest, MissingBackgroundTileIsReportedAndStartUpGoesOn) {
     }
   }
   EXPECT_FALSE(IsImage(img::kBackgroundTile));
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
 }
 
 TEST_F(StartupTest, MissingInterfaceBitmapGetsABlackStandIn) {
@@ -238,7 +240,7 @@ TEST_F(StartupTest, MissingBrushGivesTwoMessagesInOrder) {
   EXPECT_EQ(brushMessages[1], "Impossible de copier l'image (brush_copy)");
   EXPECT_FALSE(IsImage(img::kBrushSource));
   EXPECT_FALSE(HasPicture(G().brush.prepared));
-  EXPECT_EQ(G().activeLayerImage, 501);  // start-up went on to the first layer
+  EXPECT_EQ(ActivePlace(), 501);  // start-up went on to the first layer
 }
 
 TEST_F(StartupTest, KeyboardFailureEndsAtOnceWithoutWritingTheSettingsAgain) {
@@ -262,14 +264,14 @@ TEST_F(StartupTest, WindowFailureEndsAtOnce) {
   EXPECT_EQ(seen.back().text, "Impossible d'ouvrir une fenêtre");
   EXPECT_EQ(seen.back().icon, MessageIcon::kError);
   EXPECT_EQ(waits, 0);
-  EXPECT_TRUE(G().layers.empty());
+  EXPECT_TRUE(CurrentDocument().layers.empty());
 }
 
 TEST_F(StartupTest, TitleFailureIsReportedAndStartUpGoesOn) {
   tk->titleOk = false;
   ASSERT_TRUE(StartUpProgram());
   EXPECT_TRUE(Shown("Impossible d'afficher le titre"));
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
 }
 
 TEST_F(StartupTest, AbsurdDocumentSizeIsReplacedAndToldOnce) {
@@ -280,10 +282,10 @@ TEST_F(StartupTest, AbsurdDocumentSizeIsReplacedAndToldOnce) {
   options.insert(general + 11, "doc_w = 0\r\ndoc_h = 20000\r\n");
   std::ofstream(Folder() / "options.ini", std::ios::binary) << options;
   ASSERT_TRUE(StartUpProgram());
-  EXPECT_EQ(G().docWidth, 2000);
-  EXPECT_EQ(G().docHeight, 2000);
+  EXPECT_EQ(CurrentDocument().width, 2000);
+  EXPECT_EQ(CurrentDocument().height, 2000);
   EXPECT_EQ(CanvasSurface().width, 2000);
-  EXPECT_EQ(ImageWidth(501), 2000);
+  EXPECT_EQ(LayerImage(501)->width, 2000);
   int told = 0;
   for (const ModalRequest& r : Messages()) {
     if (r.text.find("8192") != std::string::npos) {

@@ -2,9 +2,10 @@
 # The floors of the code, each including only those below it: platform <
 # paint, document < app < io < ui < shell. The painting engine and the document
 # model never reach the toolkit; nothing below the window's code (src/ui)
-# includes it; the session settings (src/app) include neither the files' code,
-# the window's nor the top floor's; and only the program's entry includes the
-# top floor (src/shell: start-up and the main loop).
+# includes it; the document model includes nothing of the session record or
+# the files (src/app, src/io); the session settings (src/app) include neither
+# the files' code, the window's nor the top floor's; and only the program's
+# entry includes the top floor (src/shell: start-up and the main loop).
 set -euo pipefail
 cd "$1"
 status=0
@@ -33,6 +34,10 @@ if git grep --untracked -n -E '#include "(ui|io|shell)/' -- 'src/app/*'; then
 fi
 if git grep --untracked -n -E '#include "shell/' -- 'src/*' ':!src/shell/*' ':!src/main.cpp'; then
   echo "only src/shell and src/main.cpp include src/shell" >&2
+  status=1
+fi
+if git grep --untracked -n -E '#include "(app|io)/' -- 'src/document/*'; then
+  echo "src/document includes nothing of src/app or src/io: the model takes what it needs as parameters" >&2
   status=1
 fi
 [ "$status" -eq 0 ] && echo "layering kept"

@@ -13,6 +13,8 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "document/layers.h"
+#include "document/workspace.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -26,7 +28,7 @@ class AdjustDialogsTest : public ShellTest {
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
     // A painted band on Layer1, half transparent at its right end.
-    Image& layer = *GetImage(501);
+    Image& layer = *LayerImage(501);
     for (int y = 100; y < 140; ++y) {
       for (int x = 100; x < 300; ++x) layer.Row(y)[x] = RGBA(x % 256, 200, 40, x < 250 ? 255 : 128);
     }
@@ -36,7 +38,7 @@ class AdjustDialogsTest : public ShellTest {
     tk->canvasRepaints.clear();
   }
 
-  const Image& Layer1() { return *GetImage(501); }
+  const Image& Layer1() { return *LayerImage(501); }
 
   // The dialog's track bar `n` moved to `value`, as the toolkit reports it.
   void Slide(ControlNumber n, int value) {
@@ -59,8 +61,8 @@ class AdjustDialogsTest : public ShellTest {
 
 TEST_F(AdjustDialogsTest, AHiddenOrLockedLayerIsRefused) {
   for (int hidden = 0; hidden < 2; ++hidden) {
-    G().layers[0].visible = hidden ? 0 : 1;
-    G().layers[0].locked = hidden ? 0 : 1;
+    CurrentDocument().layers[0].visible = hidden ? 0 : 1;
+    CurrentDocument().layers[0].locked = hidden ? 0 : 1;
     for (MenuItemNumber command = 182; command <= 188; ++command) {
       tk->requests.clear();
       Command(command);
@@ -74,12 +76,12 @@ TEST_F(AdjustDialogsTest, AHiddenOrLockedLayerIsRefused) {
 }
 
 TEST_F(AdjustDialogsTest, NegativeAppliesAtOnceAndShows) {
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   Command(187);
   EXPECT_EQ(Layer1().At(120, 110), RGBA(255 - 120, 55, 215, 255));
   EXPECT_EQ(Layer1().At(260, 110), RGBA(255 - 260 % 256, 55, 215, 128));
   EXPECT_EQ(Layer1().At(5, 5), RGBA(255, 255, 255, 0));  // transparent black: the colour negated, alpha kept
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectCanvasShowsTheLayers();
   EXPECT_TRUE(tk->requests.empty());
   // One undo step: back bit for bit, and forward again.
@@ -134,7 +136,7 @@ TEST_F(AdjustDialogsTest, OkKeepsTheAdjustmentShown) {
   expected.balance[2][0] = 80;
   Image adjusted;
   ApplyAdjustment(expected, Image{Layer1().width, Layer1().height, 32, original}, adjusted);
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   RunScript(185, {[&] { Click(1130); },                             // shadows
                   [&] { Slide(1117, -60); }, [&] { Click(1132); },  // highlights
                   [&] { Slide(1111, 80); },
@@ -143,7 +145,7 @@ TEST_F(AdjustDialogsTest, OkKeepsTheAdjustmentShown) {
                     Click(ctl::kDialogOk);
                   }});
   EXPECT_EQ(Layer1().pixels, adjusted.pixels);
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
   ExpectCanvasShowsTheLayers();
   // The previews left no step of their own: one undo gives the layer back.
   Command(40);

@@ -10,6 +10,7 @@
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
+#include "document/workspace.h"
 #include "platform/random.h"
 #include "ui/brush_library.h"
 #include "ui/shell_fixture.h"
@@ -87,7 +88,7 @@ class BrushPresetsTest : public ShellTest {
     G().brush.mixedColor = G().colorFG;
     RandomSeed(99);
     Drag(WindowXOf(100), WindowYOf(120), WindowXOf(400), WindowYOf(260), 12);
-    return GetImage(G().activeLayerImage)->pixels;
+    return CurrentDocument().ActiveLayer()->pixels.pixels;
   }
 };
 

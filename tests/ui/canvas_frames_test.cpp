@@ -13,6 +13,7 @@
 #include "document/canvas_show.h"
 #include "paint/brush.h"
 #include "platform/random.h"
+#include "support/layer_places.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_input.h"
@@ -42,7 +43,7 @@ class FramesTest : public ShellTest {
     G().brushSize = 40;
     G().viscosity = 0;  // every dab takes up colour
     PrepareSessionBrush();
-    Image& layer = *GetImage(img::kFirstLayer + 1);
+    Image& layer = *LayerImage(500 + 1);
     for (int y = 0; y < layer.height; ++y) {
       for (int x = 0; x < layer.width; ++x) {
         if ((x / 23 + y / 17) % 3 == 0) layer.Row(y)[x] = RGBA(x % 256, 40, y % 256, 255);
@@ -116,14 +117,14 @@ TEST_F(FramesTest, MovesOfOneFrameShowAtItsEnd) {
 // what a canvas shown after every move gives, bit for bit.
 TEST_F(FramesTest, StrokesComeOutTheSameWhateverTheFrames) {
   const GlobalState start = G();
-  const std::vector<Color> layerBefore = GetImage(img::kFirstLayer + 1)->pixels;
+  const std::vector<Color> layerBefore = LayerImage(500 + 1)->pixels;
   for (int space : {0, 10}) {
     std::vector<Color> first;
     for (std::uint32_t clockStep : {1000u, 0u, 5u}) {  // every move shown, none until the release, some
       SCOPED_TRACE("space " + std::to_string(space) + ", clock step " + std::to_string(clockStep));
       G() = start;
       G().brushSpace = static_cast<std::int16_t>(space);
-      GetImage(img::kFirstLayer + 1)->pixels = layerBefore;
+      LayerImage(500 + 1)->pixels = layerBefore;
       MarkCanvasAll();
       RefreshCanvas();
       PrepareSessionBrush();
@@ -135,7 +136,7 @@ TEST_F(FramesTest, StrokesComeOutTheSameWhateverTheFrames) {
       Release();
       step = 0;
       ExpectCanvasIsTheLayers();
-      const std::vector<Color>& layer = GetImage(img::kFirstLayer + 1)->pixels;
+      const std::vector<Color>& layer = LayerImage(500 + 1)->pixels;
       ASSERT_NE(layer, layerBefore);
       if (first.empty()) {
         first = layer;

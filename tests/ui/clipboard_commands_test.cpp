@@ -7,6 +7,9 @@
 
 #include "app/language.h"
 #include "document/layers.h"
+#include "document/workspace.h"
+#include "support/layer_places.h"
+#include "ui/layer_panel_view.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -28,62 +31,62 @@ class ClipboardTest : public ShellTest {
 };
 
 TEST_F(ClipboardTest, CopyPutsTheActiveLayerOnTheClipboard) {
-  GetImage(501)->pixels = Picture(G().docWidth, G().docHeight, 1).pixels;
+  LayerImage(501)->pixels = Picture(CurrentDocument().width, CurrentDocument().height, 1).pixels;
   Command(42);
   ASSERT_TRUE(tk->clipboard.has_value());
-  EXPECT_EQ(tk->clipboard->pixels, GetImage(501)->pixels);
-  EXPECT_EQ(tk->clipboard->width, G().docWidth);
+  EXPECT_EQ(tk->clipboard->pixels, LayerImage(501)->pixels);
+  EXPECT_EQ(tk->clipboard->width, CurrentDocument().width);
 }
 
 TEST_F(ClipboardTest, PasteMakesALayerJustAboveTheActiveOneCutAtTheEdges) {
   Command(180);
   Command(180);  // Layer1 .. Layer3
-  OnLayerRowLeftClick(501, false);
-  const int w = G().docWidth, h = G().docHeight;
-  const Image top = *GetImage(503);
+  ClickLayer(LayerIndexOfRow(501), false);
+  const int w = CurrentDocument().width, h = CurrentDocument().height;
+  const Image top = *LayerImage(503);
   // Wider than the document, lower than it.
   tk->clipboard = Picture(w + 30, 40, 2);
   Command(43);
-  ASSERT_EQ(G().layers.size(), 4u);
-  EXPECT_EQ(G().activeLayerImage, 502);  // the second from the bottom
-  const Image& pasted = *GetImage(502);
+  ASSERT_EQ(CurrentDocument().layers.size(), 4u);
+  EXPECT_EQ(ActivePlace(), 502);  // the second from the bottom
+  const Image& pasted = *LayerImage(502);
   for (int y = 0; y < h; y += 7) {
     for (int x = 0; x < w; x += 13) {
       ASSERT_EQ(pasted.At(x, y), y < 40 ? tk->clipboard->At(x, y) : RGBA(0, 0, 0, 0)) << x << "," << y;
     }
   }
   EXPECT_EQ(pasted.At(w - 1, 39), tk->clipboard->At(w - 1, 39));
-  EXPECT_EQ(GetImage(504)->pixels, top.pixels);  // the old top layer stays on top
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_EQ(LayerImage(504)->pixels, top.pixels);  // the old top layer stays on top
+  EXPECT_TRUE(CurrentDocument().modified);
   // One undo step takes the pasted layer away.
   Command(40);
-  EXPECT_EQ(G().layers.size(), 3u);
-  EXPECT_EQ(GetImage(503)->pixels, top.pixels);
+  EXPECT_EQ(CurrentDocument().layers.size(), 3u);
+  EXPECT_EQ(LayerImage(503)->pixels, top.pixels);
 }
 
 TEST_F(ClipboardTest, PasteWithoutAPictureOrWithOneTooLargeSaysSoInTheStatusBar) {
   Command(43);
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   EXPECT_EQ(tk->statusTexts[3], LookUpText("msg_noClipboardImage"));
   tk->clipboardTooLarge = true;
   Command(43);
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   EXPECT_EQ(tk->statusTexts[3], LookUpText("msg_clipboardImageTooLarge"));
   EXPECT_NE(LookUpText("msg_clipboardImageTooLarge"), LookUpText("msg_noClipboardImage"));
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_TRUE(tk->requests.empty());
 }
 
 TEST_F(ClipboardTest, CutCopiesThenClearsAndIsRefusedOnALockedLayer) {
-  const Image painted = Picture(G().docWidth, G().docHeight, 3);
-  GetImage(501)->pixels = painted.pixels;
+  const Image painted = Picture(CurrentDocument().width, CurrentDocument().height, 3);
+  LayerImage(501)->pixels = painted.pixels;
   Command(44);
   ASSERT_TRUE(tk->clipboard.has_value());
   EXPECT_EQ(tk->clipboard->pixels, painted.pixels);
-  for (std::size_t i = 0; i < painted.pixels.size(); i += 997) EXPECT_EQ(Alpha(GetImage(501)->pixels[i]), 0u);
+  for (std::size_t i = 0; i < painted.pixels.size(); i += 997) EXPECT_EQ(Alpha(LayerImage(501)->pixels[i]), 0u);
   // Locked: the refusal, and neither the clipboard nor the layer change.
   tk->clipboard.reset();
-  OnLayerRowRightClick(501);
+  ToggleLayerLock(LayerIndexOfRow(501));
   Command(44);
   EXPECT_FALSE(tk->clipboard.has_value());
   ASSERT_EQ(tk->requests.size(), 1u);

@@ -8,6 +8,8 @@
 
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -129,6 +131,7 @@ TEST_F(DialogsTest, EveryEndClosesTheDialogWithGuardOne) {
                  std::to_string(c.end.window));
     G().canvasGuard = guard::kOpen;
     const GlobalState before = G();
+    const Document beforeDocument = CurrentDocument();
     RunDialog(c.command, c.window, c.end);
     EXPECT_EQ(tk->emptyWaits, 0);
     EXPECT_EQ(G().canvasGuard, guard::kAfterDialog);
@@ -137,8 +140,8 @@ TEST_F(DialogsTest, EveryEndClosesTheDialogWithGuardOne) {
     EXPECT_FALSE(tk->IsWindow(c.window));
     EXPECT_EQ(tk->activeWindow, win::kMain);
     // Nothing else changes (but the new document of the New dialog's "Ok").
-    EXPECT_EQ(G().docWidth, c.makesADocument ? 640 : before.docWidth);
-    EXPECT_EQ(G().layers.size(), before.layers.size());
+    EXPECT_EQ(CurrentDocument().width, c.makesADocument ? 640 : beforeDocument.width);
+    EXPECT_EQ(CurrentDocument().layers.size(), beforeDocument.layers.size());
     EXPECT_EQ(G().brushSize, before.brushSize);
   }
 }
@@ -152,7 +155,7 @@ TEST_F(DialogsTest, MainWindowEventsAreDroppedWhileADialogRuns) {
   add.source = 180;
   RunDialog(20, win::kNewDocument, Click(win::kNewDocument, ctl::kDialogOk), {quit, add, Click(win::kMain, 80)});
   EXPECT_EQ(G().quitRequested, 0);
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
 }
 
 // The New Document dialog's "Ok" with the fields and the option as given;
@@ -196,18 +199,18 @@ TEST_F(NewDocumentTest, OkMakesOneLayerOfTheSizeFilledAsChosen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
     AddLayer();
-    G().documentModified = false;
+    CurrentDocument().modified = false;
     Answer({{c.name, "30", "20", c.option}});
     EXPECT_FALSE(tk->IsWindow(win::kNewDocument));
-    EXPECT_EQ(G().docWidth, 30);
-    EXPECT_EQ(G().docHeight, 20);
-    ASSERT_EQ(G().layers.size(), 1u);
-    const Image* layer = GetImage(G().layers[0].imageNumber);
+    EXPECT_EQ(CurrentDocument().width, 30);
+    EXPECT_EQ(CurrentDocument().height, 20);
+    ASSERT_EQ(CurrentDocument().layers.size(), 1u);
+    const Image* layer = &CurrentDocument().layers[0].pixels;
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->width, 30);
     EXPECT_TRUE(std::all_of(layer->pixels.begin(), layer->pixels.end(), [&](Color p) { return p == c.fill; }));
-    EXPECT_EQ(G().activeLayerImage, 501);
-    EXPECT_EQ(G().docName, c.docName);
+    EXPECT_EQ(ActivePlace(), 501);
+    EXPECT_EQ(CurrentDocument().name, c.docName);
     EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [" + c.docName + "]");
     EXPECT_EQ(CanvasSurface().width, 30);
   }
@@ -220,17 +223,17 @@ TEST_F(NewDocumentTest, ASizeOutsideTheLimitsIsRefusedAndTheDialogStays) {
     if (r.kind == ModalRequest::Kind::kMessage && r.title == "Erreur") errors.push_back(r.text);
   }
   EXPECT_EQ(errors.size(), 2u);
-  EXPECT_EQ(G().docWidth, 8192);
-  EXPECT_EQ(G().docHeight, 1);
+  EXPECT_EQ(CurrentDocument().width, 8192);
+  EXPECT_EQ(CurrentDocument().height, 1);
 }
 
 TEST_F(NewDocumentTest, UnsavedChangesAreAskedAboutFirst) {
   AddLayer();
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   tk->answers.push_back({false, "", -1});  // "Non"
   Answer({{"", "30", "20", 1121}});
-  EXPECT_EQ(G().layers.size(), 2u);
-  EXPECT_NE(G().docWidth, 30);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_NE(CurrentDocument().width, 30);
   ASSERT_FALSE(tk->requests.empty());
   EXPECT_EQ(tk->requests.back().kind, ModalRequest::Kind::kYesNo);
 }
@@ -251,7 +254,7 @@ TEST_F(NewDocumentTest, TheSizeTextFollowsTheFields) {
   };
   Command(20);
   tk->beforeWait = nullptr;
-  EXPECT_NE(G().docWidth, 1000);  // "Annuler" makes nothing
+  EXPECT_NE(CurrentDocument().width, 1000);  // "Annuler" makes nothing
 }
 
 TEST_F(DialogsTest, BrushAnimatedContents) {

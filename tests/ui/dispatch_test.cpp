@@ -10,12 +10,15 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "platform/random.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "support/layer_places.h"
 #include "ui/brush_library.h"
 #include "ui/commands.h"
+#include "ui/layer_panel_view.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_input.h"
@@ -62,7 +65,7 @@ class DispatchTest : public ShellTest {
 
   bool Painted(int x, int y, int layer = 1) { return Alpha(LayerPixel(x, y, layer)) != 0; }
   bool LayerUntouched(int layer = 1) {
-    const Image* image = GetImage(img::kFirstLayer + layer);
+    const Image* image = LayerImage(500 + layer);
     for (Color c : image->pixels) {
       if (Alpha(c) != 0) return false;
     }
@@ -137,7 +140,7 @@ TEST_F(DispatchTest, PressDragReleasePaintsUnderThePointer) {
   }
   EXPECT_EQ(LayerPixel(200, 200) & 0xFFFFFFu, kPaint);
   EXPECT_FALSE(Painted(100, 500));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
 }
 
 TEST_F(DispatchTest, PaintsUnderThePointerAfterASplitterMoveAndAScroll) {
@@ -176,7 +179,7 @@ TEST_F(DispatchTest, APressOnAnotherControlNeitherPaintsNorRefuses) {
   Release();
   EXPECT_TRUE(LayerUntouched());
   // Not even on a hidden layer: no refusal box.
-  G().activeLayerVisible = 0;
+  ActiveLayer()->visible = 0;
   MoveTo(60, 300);  // over the tool panel
   Press(60, 300);
   Release();
@@ -187,8 +190,8 @@ TEST_F(DispatchTest, AHiddenOrLockedLayerRefusesOncePerPressAndPaintsNothing) {
   for (int locked : {0, 1}) {
     SCOPED_TRACE(locked ? "locked" : "hidden");
     tk->requests.clear();
-    G().activeLayerVisible = locked ? 1 : 0;
-    G().activeLayerLocked = locked ? 1 : 0;
+    ActiveLayer()->visible = locked ? 1 : 0;
+    ActiveLayer()->locked = locked ? 1 : 0;
     Stroke(100, 300, 200, 10);
     ASSERT_EQ(Messages("Layer Error"), 1);
     EXPECT_EQ(tk->requests[0].text, "Impossible to draw, your layer is not visible or locked");
@@ -201,18 +204,18 @@ TEST_F(DispatchTest, AHiddenOrLockedLayerRefusesOncePerPressAndPaintsNothing) {
 
 TEST_F(DispatchTest, LayerRowsActivateAndLock) {
   Command(180);
-  ASSERT_EQ(G().activeLayerImage, 502);
+  ASSERT_EQ(ActivePlace(), 502);
   Control(501, kEventLeftClick);
-  EXPECT_EQ(G().activeLayerImage, 501);
+  EXPECT_EQ(ActivePlace(), 501);
   EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   EXPECT_EQ(tk->activeGadget, ctl::kCanvas);
   Control(501, kEventRightClick);
-  EXPECT_EQ(G().layers[0].locked, 1);
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(CurrentDocument().layers[0].locked, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 1);
   Stroke(100, 200, 100);
   EXPECT_EQ(Messages("Layer Error"), 1);
   Control(501, kEventRightClick);
-  EXPECT_EQ(G().layers[0].locked, 0);
+  EXPECT_EQ(CurrentDocument().layers[0].locked, 0);
   Stroke(100, 200, 100);
   EXPECT_TRUE(Painted(200, 100, 1));
   EXPECT_FALSE(Painted(200, 100, 2));
@@ -238,7 +241,7 @@ TEST_F(DispatchTest, TheCircleEraserAndTheBrushEraserTakeThePaintAway) {
 // a random draw).
 TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
   Stroke(100, 300, 200);
-  const std::vector<Color> painted = GetImage(img::kFirstLayer + 1)->pixels;
+  const std::vector<Color> painted = LayerImage(500 + 1)->pixels;
   for (Tool tool : {Tool::kBrush, Tool::kCircleEraser, Tool::kBrushEraser}) {
     SCOPED_TRACE(static_cast<int>(tool));
     G().tool = tool;
@@ -248,7 +251,7 @@ TEST_F(DispatchTest, NoStrokeWhileADialogIsOpen) {
     const int next = Random(1000);
     RandomSeed(8);
     EXPECT_EQ(next, Random(1000));
-    EXPECT_EQ(GetImage(img::kFirstLayer + 1)->pixels, painted);
+    EXPECT_EQ(LayerImage(500 + 1)->pixels, painted);
     G().dialogOpen = 0;
   }
 }
@@ -639,22 +642,22 @@ TEST_F(LayerOpacityFieldTest, ItFollowsTheTrackBarAndTheActiveLayer) {
   EXPECT_EQ(Field(), "35");
   Command(180);  // a new layer, at 100 %
   EXPECT_EQ(Field(), "100");
-  OnLayerRowLeftClick(501, false);
+  ClickLayer(LayerIndexOfRow(501), false);
   EXPECT_EQ(Field(), "35");
   Command(181);  // Delete, and its undo: the field shows the active layer's opacity
   EXPECT_EQ(Field(), std::to_string(PercentFromOpacity(Opacity())));
   Command(40);
   EXPECT_EQ(Field(), std::to_string(PercentFromOpacity(Opacity())));
-  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
 }
 
 TEST_F(DispatchTest, LayerPanelButtons) {
   Control(ctl::kNewLayerButton, kEventRightClick);
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   Control(ctl::kNewLayerButton, kEventLeftClick);
-  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
   Control(ctl::kDeleteLayerButton, kEventLeftClick);
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   Control(ctl::kMaskButton, kEventLeftClick);
   Control(ctl::kAdjustButton, kEventLeftClick);
   ASSERT_EQ(Messages("Infos"), 2);
@@ -678,28 +681,28 @@ TEST_F(DispatchTest, LayerPanelButtons) {
 TEST_F(DispatchTest, BlendModeEntriesSetTheActiveLayersModeAndTheLabel) {
   Command(180);  // Layer2 over Layer1
   Command(271);
-  EXPECT_EQ(G().layers[1].blendMode, 1);
-  EXPECT_EQ(G().layers[0].blendMode, 0);
+  EXPECT_EQ(CurrentDocument().layers[1].blendMode, 1);
+  EXPECT_EQ(CurrentDocument().layers[0].blendMode, 0);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Multiply");
   Command(280);
-  EXPECT_EQ(G().layers[1].blendMode, 10);
+  EXPECT_EQ(CurrentDocument().layers[1].blendMode, 10);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
   // The label follows the active layer.
-  OnLayerRowLeftClick(501, false);
+  ClickLayer(LayerIndexOfRow(501), false);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
-  OnLayerRowLeftClick(502, false);
+  ClickLayer(LayerIndexOfRow(502), false);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
   Command(270);
-  EXPECT_EQ(G().layers[1].blendMode, 0);
+  EXPECT_EQ(CurrentDocument().layers[1].blendMode, 0);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Normal");
   // Each change is one undo step; the label follows the undone mode.
   Command(40);
-  EXPECT_EQ(G().layers[1].blendMode, 10);
+  EXPECT_EQ(CurrentDocument().layers[1].blendMode, 10);
   EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
   Command(40);
-  EXPECT_EQ(G().layers[1].blendMode, 1);
+  EXPECT_EQ(CurrentDocument().layers[1].blendMode, 1);
   Command(41);
-  EXPECT_EQ(G().layers[1].blendMode, 10);
+  EXPECT_EQ(CurrentDocument().layers[1].blendMode, 10);
 }
 
 // --- Commands ----------------------------------------------------------------------
@@ -869,14 +872,14 @@ TEST_F(DispatchTest, NextAndPreviousBrushDoWhatTheirNamesSay) {
 TEST_F(DispatchTest, EraseCommandOnAHiddenOrLockedLayerRefuses) {
   Stroke(100, 200, 100);
   ASSERT_TRUE(Painted(150, 100));
-  G().activeLayerLocked = 1;
+  CurrentDocument().ActiveLayer()->locked = 1;
   G().canvasGuard = guard::kOpen;
   Command(44);
   ASSERT_EQ(Messages("Layer Error"), 1);
   EXPECT_EQ(tk->requests.back().text, "Impossible to erase the colors, your layer is  not visible or locked ");
   EXPECT_EQ(G().canvasGuard, guard::kAfterControl);
   EXPECT_TRUE(Painted(150, 100));
-  G().activeLayerLocked = 0;
+  ActiveLayer()->locked = 0;
   Command(44);
   EXPECT_TRUE(LayerUntouched());
 }
@@ -923,7 +926,7 @@ TEST_F(DispatchTest, QuitAtOnceWhenNothingChanged) {
 
 TEST_F(DispatchTest, QuitAsksFirstWhenALayerChanged) {
   Stroke(100, 200, 100);
-  ASSERT_TRUE(G().documentModified);
+  ASSERT_TRUE(CurrentDocument().modified);
   tk->requests.clear();
   tk->answers.push_back(Cancel());  // No
   Command(23);

@@ -10,7 +10,9 @@
 
 #include "app/language.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/limit_messages.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -23,9 +25,9 @@ class DocumentLimitsUiTest : public ShellTest {
     UseLanguage("fr");
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
-    w = G().docWidth;
-    h = G().docHeight;
-    Image& layer = *GetImage(501);
+    w = CurrentDocument().width;
+    h = CurrentDocument().height;
+    Image& layer = *LayerImage(501);
     for (std::size_t i = 0; i < layer.pixels.size(); i += 97) layer.pixels[i] = RGBA(1, 2, 3, 255);
     before = layer.pixels;
   }
@@ -108,19 +110,19 @@ TEST_F(DocumentLimitsUiTest, MakingOrGrowingPastTheLimitOrTheMemoryIsRefusedAndC
       const LimitCheck expected = memory ? LimitCheck{LimitVerdict::kNoMemory, c.taken, 1024}
                                          : LimitCheck{LimitVerdict::kTooLarge, c.total, layer};
       EXPECT_EQ(Errors(), std::vector<std::string>{LimitText(expected)});
-      EXPECT_EQ(G().docWidth, w);
-      EXPECT_EQ(G().docHeight, h);
-      ASSERT_EQ(G().layers.size(), 1u);
-      EXPECT_EQ(GetImage(501)->pixels, before);
+      EXPECT_EQ(CurrentDocument().width, w);
+      EXPECT_EQ(CurrentDocument().height, h);
+      ASSERT_EQ(CurrentDocument().layers.size(), 1u);
+      EXPECT_EQ(LayerImage(501)->pixels, before);
       EXPECT_EQ(UndoCount(), steps);
-      EXPECT_FALSE(G().documentModified);
+      EXPECT_FALSE(CurrentDocument().modified);
     }
   }
   // Within the limit and the memory they go through.
   tk->requests.clear();
   Command(180);
   EXPECT_TRUE(Errors().empty());
-  EXPECT_EQ(G().layers.size(), 2u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
 }
 
 TEST_F(DocumentLimitsUiTest, TheMessagesSayTheSizesInBothLanguages) {

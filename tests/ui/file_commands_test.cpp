@@ -29,7 +29,7 @@ class FileCommandsTest : public IoTest {
     const HistoryStep step;
     BeforeLayerChange(501, r);
     for (int y = r.y; y < r.y + r.h; ++y) std::fill(Pixels(501).Row(y) + r.x, Pixels(501).Row(y) + r.x + r.w, c);
-    G().documentModified = true;
+    CurrentDocument().modified = true;
   }
   static Color PixelInFile(const std::string& path, int x, int y) {
     OraDocument doc;
@@ -65,8 +65,8 @@ TEST_F(FileCommandsTest, SaveWritesTheDocumentsOwnFileWithoutAChooser) {
     EXPECT_EQ(Choosers(), 0u);
     EXPECT_EQ(fake->requests.size(), 0u) << "nothing asked";
     EXPECT_EQ(PixelInFile(pixels, 3, 4), red);
-    EXPECT_FALSE(G().documentModified);
-    EXPECT_EQ(G().docPath, Path(name));
+    EXPECT_FALSE(CurrentDocument().modified);
+    EXPECT_EQ(CurrentDocument().path, Path(name));
     EXPECT_EQ(fake->WindowTitle(win::kMain), "Colvaro 0.156 - [" + std::string(name) + "]");
 
     Paint({3, 4, 1, 1}, blue);
@@ -89,13 +89,13 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancellingWritesNothing) {
   ASSERT_EQ(Choosers(), 1u);
   EXPECT_EQ(fake->requests[0].kind, ModalRequest::Kind::kSaveFile);
   EXPECT_NE(PixelInFile(Path("first.ora"), 0, 0), RGBA(9, 9, 9, 255));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
 
   Answer(Path("second.ora"));  // another file: the document follows it
   SaveDocumentAs();
   WaitForSave();
-  EXPECT_EQ(G().docPath, Path("second.ora"));
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_EQ(CurrentDocument().path, Path("second.ora"));
+  EXPECT_FALSE(CurrentDocument().modified);
 }
 
 TEST_F(FileCommandsTest, ChoosersStartInTheDocumentsFolderAndOfferItsName) {
@@ -120,8 +120,8 @@ TEST_F(FileCommandsTest, ChoosersStartInTheDocumentsFolderAndOfferItsName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    G().docName = c.docPath.empty() ? "Untitled" : std::filesystem::path(c.docPath).filename().string();
-    G().docPath = c.docPath;
+    CurrentDocument().name = c.docPath.empty() ? "Untitled" : std::filesystem::path(c.docPath).filename().string();
+    CurrentDocument().path = c.docPath;
     AppSet().lastFolder = c.lastFolder;
     fake->requests.clear();
     SaveDocumentAs();  // cancelled
@@ -172,7 +172,7 @@ TEST_F(FileCommandsTest, TheQuitQuestionIsAboutChangesNotSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetDocumentName("Untitled");
-    G().documentModified = false;
+    CurrentDocument().modified = false;
     if (c.hasFile) SaveAs("mine.ora");
     Paint({1, 1, 1, 1}, RGBA(1, 2, 3, 255));
     if (c.after == After::kExport) {

@@ -22,6 +22,7 @@
 #include "app/numbers.h"
 #include "document/blend_modes.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/recovery.h"
 #include "io/zip_archive.h"
 #include "platform/codecs/png_codec.h"
@@ -400,7 +401,7 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
            ShowRecoveryResult({true, "", ""});                   // no run of failures from before
            std::filesystem::create_directories(RecoveryPath());  // a folder where the copy goes
            fileNames.insert(RecoveryPath());
-           G().documentModified = true;
+           CurrentDocument().modified = true;
            TickRecoveryCopy(0);
            TickRecoveryCopy(300000);
            WaitForRecovery();
@@ -451,14 +452,14 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
   tk->answers.push_back(Accept("10"));  // the JPEG quality, then the chooser
   Command(25);
   // Refusals on a hidden layer: a press on the canvas, Cut, an adjustment.
-  G().layers[0].visible = 0;
-  G().activeLayerVisible = 0;
+  CurrentDocument().layers[0].visible = 0;
+  ActiveLayer()->visible = 0;
   Command(44);
   Command(182);
   Press(WindowXOf(5), WindowYOf(5));
   Release();
-  G().layers[0].visible = 1;
-  G().activeLayerVisible = 1;
+  CurrentDocument().layers[0].visible = 1;
+  ActiveLayer()->visible = 1;
   Control(ctl::kMaskButton);
   // Opening what cannot be opened; a file the Save As would replace.
   tk->answers.push_back(Accept((Folder() / "there.ora").string()));
@@ -473,7 +474,7 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
     Note(*tk);
   }
   // Quitting with changes asks first.
-  G().documentModified = true;
+  CurrentDocument().modified = true;
   Command(23);
   Note(*tk);
 

@@ -10,6 +10,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/document_ora.h"
 #include "paint/brush.h"
 #include "ui/canvas_view.h"
@@ -52,21 +53,21 @@ TEST_F(LayerCommandsTest, TheCapAndTheSingleLayerAreRefusedThroughTheirCommandsA
   Command(181);
   Control(ctl::kDeleteLayerButton);
   EXPECT_EQ(Messages(tooFew), 2);
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
 
   // A tiny document filled up without a panel to follow it, then shown.
   OraDocument tiny;
   tiny.width = tiny.height = 2;
   ReplaceDocument(std::move(tiny));
   RemoveDocumentView();
-  while (G().layers.size() < static_cast<std::size_t>(kMaxLayers)) ASSERT_TRUE(AddLayer());
+  while (CurrentDocument().layers.size() < static_cast<std::size_t>(kMaxLayers)) ASSERT_TRUE(AddLayer());
   InstallDocumentView();
   RefreshLayerPanel();
   Command(180);
   Control(ctl::kNewLayerButton);
   EXPECT_EQ(Messages(tooMany), 2);
   EXPECT_EQ(tk->requests.size(), 4u);
-  EXPECT_EQ(G().layers.size(), 255u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 255u);
   EXPECT_EQ(RowCount(), 255);
   EXPECT_TRUE(Highlighted(755));
 }
@@ -74,7 +75,7 @@ TEST_F(LayerCommandsTest, TheCapAndTheSingleLayerAreRefusedThroughTheirCommandsA
 TEST_F(LayerCommandsTest, ThePanelFollowsADeleteAndANewDocument) {
   Command(180);
   Command(180);
-  G().layers[0].opacity = 51;  // 20 %
+  CurrentDocument().layers[0].opacity = 51;  // 20 %
   ASSERT_EQ(RowCount(), 3);
   EXPECT_TRUE(Highlighted(503));
 
@@ -105,7 +106,7 @@ TEST_F(LayerCommandsTest, ThePanelFollowsADeleteAndANewDocument) {
   ReplaceDocument(std::move(doc));
   EXPECT_EQ(RowCount(), 2);
   EXPECT_TRUE(Highlighted(501));
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 1);
   const CanvasView view = ProgramView();
   EXPECT_EQ(tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth), view.InnerWidth(17));
   EXPECT_EQ(tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight), view.InnerHeight(9));

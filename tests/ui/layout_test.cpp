@@ -8,6 +8,7 @@
 
 #include "app/language.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "ui/command_menus.h"
 #include "ui/menu_keys.h"
 #include "ui/shell_fixture.h"
@@ -241,8 +242,8 @@ TEST_F(LayoutTest, CanvasMarginForWideHighAndSquareDocuments) {
       {1997, 1997, 1920, 1000, 38},                                  // 38.5
   };
   for (const Case& c : cases) {
-    G().docWidth = static_cast<std::int16_t>(c.w);
-    G().docHeight = static_cast<std::int16_t>(c.h);
+    CurrentDocument().width = static_cast<std::int16_t>(c.w);
+    CurrentDocument().height = static_cast<std::int16_t>(c.h);
     tk->innerWidth = c.innerW;
     tk->innerHeight = c.innerH;
     OnWindowResized();
@@ -252,8 +253,8 @@ TEST_F(LayoutTest, CanvasMarginForWideHighAndSquareDocuments) {
 
 TEST_F(LayoutTest, TheCanvasSitsAtHalfTheMarginInItsScrollArea) {
   tk->gadgets.clear();
-  G().docWidth = 1000;
-  G().docHeight = 700;
+  CurrentDocument().width = 1000;
+  CurrentDocument().height = 700;
   ResetCanvasSurface(1000, 700);
   BuildMainWindow();
   const int m = G().canvasMargin;

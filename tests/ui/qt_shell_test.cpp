@@ -24,6 +24,7 @@
 #include "app/numbers.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/export_job.h"
 #include "io/picture_export.h"
 #include "paint/brush.h"
@@ -32,6 +33,7 @@
 #include "platform/view_scale.h"
 #include "platform/view_turn.h"
 #include "shell/startup.h"
+#include "support/layer_places.h"
 #include "support/qt_driver.h"
 #include "ui/canvas_view.h"
 #include "ui/command_table.h"
@@ -132,12 +134,12 @@ class QtShellTest : public ::testing::Test {
   }
 
   Color LayerPixel(int x, int y, int layer = 1) {
-    const Image* image = GetImage(img::kFirstLayer + layer);
+    const Image* image = LayerImage(500 + layer);
     return image ? image->At(x, y) : 0;
   }
   bool Painted(int x, int y, int layer = 1) { return Alpha(LayerPixel(x, y, layer)) != 0; }
   bool LayerUntouched(int layer = 1) {
-    for (Color c : GetImage(img::kFirstLayer + layer)->pixels) {
+    for (Color c : LayerImage(500 + layer)->pixels) {
       if (Alpha(c) != 0) return false;
     }
     return true;
@@ -168,11 +170,12 @@ TEST_F(QtShellTest, TheWindowAndItsLayout) {
   EXPECT_EQ(Tk().WindowTitle(win::kMain), "Colvaro 0.156 - [Untitled]");
   QWidget* canvas = GadgetWidget(ctl::kCanvas);
   ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(canvas->width(), G().docWidth);
-  EXPECT_EQ(canvas->height(), G().docHeight);
+  EXPECT_EQ(canvas->width(), CurrentDocument().width);
+  EXPECT_EQ(canvas->height(), CurrentDocument().height);
   EXPECT_EQ(Tk().GadgetX(ctl::kCanvas), G().canvasMargin / 2);
   EXPECT_EQ(Tk().GadgetY(ctl::kCanvas), G().canvasMargin / 2);
-  EXPECT_EQ(Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth), G().docWidth + G().canvasMargin);
+  EXPECT_EQ(Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth),
+            CurrentDocument().width + G().canvasMargin);
   EXPECT_EQ(Tk().StatusBarFieldText(1), "Zoom : 100%");
   EXPECT_EQ(Tk().StatusBarFieldText(2), LookUpText("SizeDoc") + " : 2000 / 2000");
   EXPECT_EQ(Tk().GetGadgetText(ctl::kSizeLabel), "Size(300)");
@@ -229,7 +232,7 @@ TEST_F(QtShellTest, AtTwoHundredFiftyAndFourHundredPercentAStrokeLandsUnderThePo
   };
   for (const Case c : {Case{66, 2.0}, Case{64, 0.5}, Case{67, 4.0}}) {
     SCOPED_TRACE(c.command);
-    for (Color& p : GetImage(img::kFirstLayer + 1)->pixels) p = 0;
+    for (Color& p : LayerImage(500 + 1)->pixels) p = 0;
     MarkCanvasAll();
     RefreshCanvas();
     ChooseMenu(c.command);
@@ -354,7 +357,7 @@ TEST_F(QtShellTest, AResizeLaysThePanelsOutAnew) {
 }
 
 TEST_F(QtShellTest, AHiddenLayerRefusesOncePerPressAndPaintsNothing) {
-  G().activeLayerVisible = 0;
+  ActiveLayer()->visible = 0;
   CanvasStroke(100, 160, 100, 8);
   EXPECT_EQ(Refusals(), 1);
   CanvasStroke(100, 160, 130, 8);
@@ -363,14 +366,14 @@ TEST_F(QtShellTest, AHiddenLayerRefusesOncePerPressAndPaintsNothing) {
 }
 
 TEST_F(QtShellTest, APressOnAnotherControlNeitherPaintsNorRefuses) {
-  G().activeLayerVisible = 0;
+  ActiveLayer()->visible = 0;
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12);
   Dispatch();
   ClickGadget(ctl::kOpacitySlider);
   Dispatch();
   EXPECT_EQ(Refusals(), 0);
-  G().activeLayerVisible = 1;
-  G().activeLayerLocked = 0;
+  ActiveLayer()->visible = 1;
+  ActiveLayer()->locked = 0;
   QWidget* slider = GadgetWidget(ctl::kScatterSlider);
   MousePress(slider, slider->rect().center());
   Dispatch();
@@ -387,14 +390,14 @@ TEST_F(QtShellTest, APressOnAnotherControlNeitherPaintsNorRefuses) {
 TEST_F(QtShellTest, TheLayerRowsRightClickLocks) {
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12, Qt::RightButton);
   Dispatch();
-  EXPECT_EQ(G().layers[0].locked, 1);
-  EXPECT_EQ(G().activeLayerLocked, 1);
+  EXPECT_EQ(CurrentDocument().layers[0].locked, 1);
+  EXPECT_EQ(ActiveLayer()->locked, 1);
   CanvasStroke(100, 140, 100);
   EXPECT_EQ(Refusals(), 1);
   EXPECT_TRUE(LayerUntouched());
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12, Qt::RightButton);
   Dispatch();
-  EXPECT_EQ(G().activeLayerLocked, 0);
+  EXPECT_EQ(ActiveLayer()->locked, 0);
   CanvasStroke(100, 140, 100);
   EXPECT_TRUE(Painted(140, 100));
 }
@@ -402,20 +405,20 @@ TEST_F(QtShellTest, TheLayerRowsRightClickLocks) {
 TEST_F(QtShellTest, ALayerRowClickedInItsEyeColumnFlipsTheVisibility) {
   ChooseMenu(180);
   Dispatch();
-  ASSERT_EQ(G().activeLayerImage, 502);
+  ASSERT_EQ(ActivePlace(), 502);
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 40, 12);  // outside the eye column: only becomes active
   Dispatch();
-  EXPECT_EQ(G().activeLayerImage, 501);
-  EXPECT_EQ(G().layers[0].visible, 1);
+  EXPECT_EQ(ActivePlace(), 501);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 1);
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);  // in the eye column
   Dispatch();
-  EXPECT_EQ(G().layers[0].visible, 0);
-  EXPECT_EQ(G().activeLayerVisible, 0);
+  EXPECT_EQ(CurrentDocument().layers[0].visible, 0);
+  EXPECT_EQ(ActiveLayer()->visible, 0);
   CanvasStroke(100, 140, 100);
   EXPECT_EQ(Refusals(), 1);
   ClickGadgetAt(ctl::kFirstLayerRow + 1, 6, 12);
   Dispatch();
-  EXPECT_EQ(G().activeLayerVisible, 1);
+  EXPECT_EQ(ActiveLayer()->visible, 1);
   CanvasStroke(100, 140, 100);
   EXPECT_TRUE(Painted(140, 100));
 }
@@ -533,7 +536,7 @@ TEST_F(QtShellTest, EveryKeyOfTheCommandTableGivesItsCommand) {
 // rather than picking one.
 TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   Tk().SetModalResponder({});  // the real boxes
-  G().activeLayerLocked = 1;   // Ctrl+X then refuses in a box
+  ActiveLayer()->locked = 1;   // Ctrl+X then refuses in a box
   {
     ModalAnswerer ok([](QWidget* box) {
       KeyRelease(win::kMain, Qt::Key_Control);
@@ -546,7 +549,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
     Dispatch();
     EXPECT_TRUE(ok.Answered());
   }
-  G().activeLayerLocked = 0;
+  ActiveLayer()->locked = 0;
   ActivateAndWait(win::kMain);
   CanvasStroke(100, 160, 100);
   EXPECT_TRUE(Painted(160, 100));
@@ -554,7 +557,7 @@ TEST_F(QtShellTest, CtrlReleasedWhileABoxOrDialogRunsStopsThePick) {
   EXPECT_EQ(G().pickState, pick::kOff);
 
   // Ctrl+N, the key let go while the dialog runs, then OK (nothing to lose: no question).
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   QTimer clicker;
   clicker.setInterval(20);
   QObject::connect(&clicker, &QTimer::timeout, [&] {
@@ -645,7 +648,7 @@ TEST_F(QtShellTest, PreferencesStoreTheLanguageChosen) {
 
 TEST_F(QtShellTest, EscAsksBeforeThrowingAStrokeAway) {
   CanvasStroke(100, 160, 100);
-  ASSERT_TRUE(G().documentModified);
+  ASSERT_TRUE(CurrentDocument().modified);
   requests.clear();
   yes = false;
   KeyClick(win::kMain, Qt::Key_Escape);
@@ -673,7 +676,7 @@ TEST_F(QtShellTest, TheRoughboardGivesThePaintColourUnderThePointer) {
 }
 
 TEST_F(QtShellTest, CtrlCThenCtrlVRoundTripsALayerThroughTheRealClipboard) {
-  Image& layer = *GetImage(501);
+  Image& layer = *LayerImage(501);
   std::uint32_t seed = 5;
   for (Color& c : layer.pixels) c = (seed = seed * 1664525u + 1013904223u);
   const std::vector<Color> copied = layer.pixels;
@@ -682,9 +685,9 @@ TEST_F(QtShellTest, CtrlCThenCtrlVRoundTripsALayerThroughTheRealClipboard) {
   layer.pixels.assign(layer.pixels.size(), RGBA(0, 0, 0, 0));
   KeyClick(win::kMain, Qt::Key_V, Qt::ControlModifier);
   Dispatch();
-  ASSERT_EQ(G().layers.size(), 2u);
-  EXPECT_EQ(G().activeLayerImage, 502);
-  EXPECT_EQ(GetImage(502)->pixels, copied);
+  ASSERT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_EQ(ActivePlace(), 502);
+  EXPECT_EQ(LayerImage(502)->pixels, copied);
 }
 
 bool MenuEnabled(MenuItemNumber n) {
@@ -695,7 +698,7 @@ bool MenuEnabled(MenuItemNumber n) {
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the real window; the two entries are
 // enabled only when there is something to undo or redo.
 TEST_F(QtShellTest, TheKeysUndoAndRedoAStrokeAndTheEntriesFollow) {
-  auto pixels = [] { return GetImage(img::kFirstLayer + 1)->pixels; };
+  auto pixels = [] { return LayerImage(500 + 1)->pixels; };
   auto key = [this](Qt::KeyboardModifiers m, Qt::Key k) {
     KeyClick(win::kMain, k, m);
     Dispatch();
@@ -723,15 +726,15 @@ TEST_F(QtShellTest, TheKeysUndoAndRedoAStrokeAndTheEntriesFollow) {
 
   ChooseMenu(180);  // a new layer, then undone: its row goes with it
   Dispatch();
-  ASSERT_EQ(G().layers.size(), 2u);
+  ASSERT_EQ(CurrentDocument().layers.size(), 2u);
   key(Qt::ControlModifier, Qt::Key_Z);
-  EXPECT_EQ(G().layers.size(), 1u);
-  EXPECT_FALSE(Tk().IsGadget(img::kFirstLayer + 2));
-  EXPECT_EQ(G().activeLayerImage, img::kFirstLayer + 1);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_FALSE(Tk().IsGadget(500 + 2));
+  EXPECT_EQ(ActivePlace(), 500 + 1);
   EXPECT_TRUE(MenuEnabled(41));
   CanvasStroke(100, 160, 300);  // a new change drops what was undone
   EXPECT_FALSE(MenuEnabled(41));
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().modified);
 }
 
 // A quick drag of a few long moves paints an unbroken line with spacing, and
@@ -870,24 +873,24 @@ TEST_F(QtShellTest, TheLayerOpacityFieldTakesTypedPercentsAndKeepsItsKeys) {
   KeyClick(win::kMain, Qt::Key_D);  // no digit: neither in the field nor a shortcut
   Dispatch();
   EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "45");
-  EXPECT_EQ(G().layers[0].opacity, 255);  // nothing before Return
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, 255);  // nothing before Return
   KeyClick(win::kMain, Qt::Key_Return);
   Dispatch();
-  EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(45));
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, OpacityFromPercent(45));
   EXPECT_EQ(Tk().GetGadgetState(ctl::kLayerOpacitySlider), 45);
   EXPECT_EQ(Tk().ActiveGadget(), ctl::kCanvas);
   EXPECT_EQ(G().zoomStep, zoom);
   // One step: Ctrl+Z on the canvas takes it back, and the field follows.
   KeyClick(win::kMain, Qt::Key_Z, Qt::ControlModifier);
   Dispatch();
-  EXPECT_EQ(G().layers[0].opacity, 255);
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, 255);
   EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "100");
   // The track bar moved: the field follows.
   auto* slider = qobject_cast<QSlider*>(GadgetWidget(ctl::kLayerOpacitySlider));
   ASSERT_NE(slider, nullptr);
   slider->setValue(62);
   Dispatch();
-  EXPECT_EQ(G().layers[0].opacity, OpacityFromPercent(62));
+  EXPECT_EQ(CurrentDocument().layers[0].opacity, OpacityFromPercent(62));
   EXPECT_EQ(Tk().GetGadgetText(ctl::kLayerOpacityField), "62");
   EXPECT_TRUE(requests.empty());
 }
@@ -922,7 +925,7 @@ TEST_F(QtShellTest, AStrokeAtThirtyDegreesAndMirroredLandsUnderThePointer) {
   };
   for (const Case c : {Case{2, false}, Case{0, true}, Case{2, true}, Case{-6, false}}) {
     SCOPED_TRACE(::testing::Message() << c.quarterSteps * 15 << " " << c.mirror);
-    for (Color& p : GetImage(img::kFirstLayer + 1)->pixels) p = 0;
+    for (Color& p : LayerImage(501)->pixels) p = 0;
     MarkCanvasAll();
     RefreshCanvas();
     for (int i = 0; i < std::abs(c.quarterSteps); ++i) {

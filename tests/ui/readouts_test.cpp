@@ -46,8 +46,8 @@ TEST_F(ReadoutsTest, CoordinateTextLimits) {
 // The field names the document's pixel at every zoom, angle and mirror (it
 // once showed the inner point: "1597,851" over pixel 1064,567 at 150 %).
 TEST_F(ReadoutsTest, CoordinateTextNamesTheDocumentPixelAtAnyZoomAngleAndMirror) {
-  G().docWidth = 1400;
-  G().docHeight = 900;
+  CurrentDocument().width = 1400;
+  CurrentDocument().height = 900;
   ResetCanvasSurface(1400, 900);
   FitCanvasToDocument();
   const int m = G().canvasMargin / 2;

@@ -6,6 +6,7 @@
 #include "app/app_settings.h"
 #include "app/language.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "io/save_job.h"
 #include "shell/startup.h"
 #include "ui/file_jobs.h"
@@ -66,7 +67,7 @@ TEST_F(RecentMenuTest, TheNewestSavedOrOpenedComesFirstAndEachEntryOpensItsDocum
   AddLayer();
   Command(221);  // b.ora
   EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [b.ora]");
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   EXPECT_EQ(Shown(), (std::vector<std::string>{Caption("b.ora"), Caption("a.ora")}));
 
   // A document that has gone is taken off the list, with a word.
@@ -107,9 +108,9 @@ TEST_F(RecentMenuTest, TheCommandLinesDocumentIsOpenedAfterStartUp) {
   SaveAs("start.ora");
   AddLayer();
   AddLayer();
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   OpenStartDocument({Path("start.ora")});
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [start.ora]");
 
   // A name given in the working folder is taken exactly: another case is another file.
@@ -118,9 +119,9 @@ TEST_F(RecentMenuTest, TheCommandLinesDocumentIsOpenedAfterStartUp) {
   ASSERT_EQ(tk->requests.size(), 1u);
   EXPECT_EQ(tk->requests[0].title, "Erreur");
   AddLayer();
-  G().documentModified = false;
+  CurrentDocument().modified = false;
   OpenStartDocument({"start.ora"});
-  EXPECT_EQ(G().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
 
   tk->requests.clear();
   OpenStartDocument({Path("missing.ora")});

@@ -10,6 +10,7 @@
 
 #include "app/app_settings.h"
 #include "app/language.h"
+#include "document/workspace.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_input.h"
 
@@ -64,7 +65,7 @@ class RecoveryNoticeTest : public ShellTest {
 TEST_F(RecoveryNoticeTest, TheFirstFailureOfARunShowsOnceAndAgainAfterACopyIsWritten) {
   Block();
   Paint();
-  ASSERT_TRUE(G().documentModified);
+  ASSERT_TRUE(CurrentDocument().modified);
   Interval(0);
   std::vector<ModalRequest> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);

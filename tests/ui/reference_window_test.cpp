@@ -11,6 +11,7 @@
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "document/layers.h"
+#include "document/workspace.h"
 #include "platform/codecs/picture.h"
 #include "shell/startup.h"
 #include "support/qt_driver.h"
@@ -95,8 +96,8 @@ class ReferenceWindowTest : public ::testing::Test {
 TEST_F(ReferenceWindowTest, CtrlClickPicksTheFrontColourAfterZoomAndDrag) {
   qt::ReferenceWidget* w = OpenReference();
   ASSERT_NE(w, nullptr);
-  EXPECT_FALSE(G().reference.Empty());
-  EXPECT_TRUE(G().documentModified);  // the picture goes with the document
+  EXPECT_FALSE(CurrentDocument().reference.Empty());
+  EXPECT_TRUE(CurrentDocument().modified);  // the picture goes with the document
   Settle();
 
   struct Case {
@@ -140,12 +141,12 @@ TEST_F(ReferenceWindowTest, ItsPlaceIsRememberedAndClosingItDropsThePicture) {
   ASSERT_NE(w, nullptr);
   w->setGeometry(60, 70, 320, 240);
   Dispatch();
-  EXPECT_EQ(G().reference.place, (Rect{60, 70, 320, 240}));
-  G().documentModified = false;
+  EXPECT_EQ(CurrentDocument().reference.place, (Rect{60, 70, 320, 240}));
+  CurrentDocument().modified = false;
   w->close();
   Dispatch();
-  EXPECT_TRUE(G().reference.Empty());
-  EXPECT_TRUE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().reference.Empty());
+  EXPECT_TRUE(CurrentDocument().modified);
 }
 
 TEST_F(ReferenceWindowTest, APictureThatCannotBeReadIsSaidAndChangesNothing) {
@@ -156,8 +157,8 @@ TEST_F(ReferenceWindowTest, APictureThatCannotBeReadIsSaidAndChangesNothing) {
   ASSERT_EQ(requests.size(), 2u);  // the chooser, then the box
   EXPECT_EQ(requests[1].kind, ModalRequest::Kind::kMessage);
   EXPECT_EQ(requests[1].icon, MessageIcon::kError);
-  EXPECT_TRUE(G().reference.Empty());
-  EXPECT_FALSE(G().documentModified);
+  EXPECT_TRUE(CurrentDocument().reference.Empty());
+  EXPECT_FALSE(CurrentDocument().modified);
   EXPECT_TRUE(QtTk()->Reference() == nullptr || !QtTk()->Reference()->isVisible());
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/workspace.h"
 #include "platform/codecs/picture.h"
 #include "platform/image_load.h"
 #include "platform/random.h"
@@ -55,7 +56,7 @@ class RoughboardTest : public ShellTest {
 
 TEST_F(RoughboardTest, ADragPaintsOnTheBoardAndNotOnTheLayer) {
   const std::vector<Color> before = Board();
-  const std::vector<Color> layer = GetImage(G().activeLayerImage)->pixels;
+  const std::vector<Color> layer = CurrentDocument().ActiveLayer()->pixels.pixels;
   BoardDrag(20, 40, 100, 40, 16);
   const std::vector<Color> after = Board();
   std::size_t changed = 0;
@@ -63,7 +64,7 @@ TEST_F(RoughboardTest, ADragPaintsOnTheBoardAndNotOnTheLayer) {
   EXPECT_GT(changed, 500u);
   // On the stroke's line: the paint colour (a soft brush's centre, within a level or two).
   EXPECT_TRUE(Near(GetImage(img::kRoughboard)->At(60, 40), RGB(20, 40, 200)));
-  EXPECT_EQ(GetImage(G().activeLayerImage)->pixels, layer);
+  EXPECT_EQ(CurrentDocument().ActiveLayer()->pixels.pixels, layer);
   EXPECT_EQ(G().colorFG, RGB(20, 40, 200));  // no pick at the release
   // The control shows the board as it is now.
   EXPECT_EQ(tk->Find(ctl::kRoughboard)->image->At(60, 40) & 0xFFFFFFu,

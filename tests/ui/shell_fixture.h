@@ -15,10 +15,12 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/workspace.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "shell/startup.h"
 #include "support/fake_toolkit.h"
+#include "support/layer_places.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
 #include "ui/document_view.h"
@@ -109,7 +111,7 @@ inline Event GuardedToolkit::WaitEvent() {
   ++emptyWaits;
   if (emptyWaitsOut) ++*emptyWaitsOut;
   if (emptyWaits > 20) {
-    G().documentModified = false;
+    CurrentDocument().modified = false;
     G().quitRequested = 1;
   }
   Event e;
@@ -181,7 +183,7 @@ inline bool ShellTest::CanvasPointAt(int wx, int wy, int& cx, int& cy) {
   if (area == nullptr || wx < ox || wy < oy || wx >= ox + area->w || wy >= oy + area->h) return false;
   cx = wx - ox + tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollX) - G().canvasMargin / 2;
   cy = wy - oy + tk->GetGadgetAttribute(ctl::kCanvasArea, Attribute::kScrollY) - G().canvasMargin / 2;
-  return cx >= 0 && cy >= 0 && cx < G().docWidth && cy < G().docHeight;
+  return cx >= 0 && cy >= 0 && cx < CurrentDocument().width && cy < CurrentDocument().height;
 }
 
 inline void ShellTest::Send(const Event& e) { HandleEvent(e); }
@@ -273,7 +275,7 @@ inline void ShellTest::Control(ControlNumber n, int type) {
 }
 
 inline Color ShellTest::LayerPixel(int docX, int docY, int layer) {
-  const Image* image = GetImage(img::kFirstLayer + layer);
+  const Image* image = LayerImage(500 + layer);
   if (image == nullptr || docX < 0 || docY < 0 || docX >= image->width || docY >= image->height) return 0;
   return image->At(docX, docY);
 }

@@ -10,6 +10,8 @@
 
 #include "app/language.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
+#include "support/layer_places.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -22,7 +24,7 @@ class SizeDialogsTest : public ShellTest {
     UseLanguage("fr");  // the texts are checked as the French interface shows them
     ASSERT_TRUE(StartUpProgram());
     tk->requests.clear();
-    Image& layer = *GetImage(501);
+    Image& layer = *LayerImage(501);
     for (int y = 0; y < 10; ++y) {
       for (int x = 0; x < 10; ++x) layer.Row(y)[x] = RGBA(200, 10, 10, 255);
     }
@@ -34,10 +36,10 @@ class SizeDialogsTest : public ShellTest {
   }
 
   void ExpectShownSize(int w, int h) {
-    EXPECT_EQ(G().docWidth, w);
-    EXPECT_EQ(G().docHeight, h);
-    EXPECT_EQ(GetImage(501)->width, w);
-    EXPECT_EQ(GetImage(501)->height, h);
+    EXPECT_EQ(CurrentDocument().width, w);
+    EXPECT_EQ(CurrentDocument().height, h);
+    EXPECT_EQ(LayerImage(501)->width, w);
+    EXPECT_EQ(LayerImage(501)->height, h);
     EXPECT_EQ(tk->Find(ctl::kCanvas)->w, w);
     EXPECT_EQ(tk->Find(ctl::kCanvas)->h, h);
     EXPECT_EQ(CanvasSurface().width, w);
@@ -49,7 +51,7 @@ class SizeDialogsTest : public ShellTest {
 
 TEST_F(SizeDialogsTest, ImageSizeKeepsTheRatioWhileTypedAndScalesOnOk) {
   for (const MenuItemNumber command : {81, 83}) {
-    const int w = G().docWidth, h = G().docHeight;
+    const int w = CurrentDocument().width, h = CurrentDocument().height;
     RunScript(command, {[&] {
                           ASSERT_TRUE(tk->IsWindow(command));
                           EXPECT_EQ(tk->WindowTitle(command), LookUpText(command == 81 ? "ImageSize" : "ResizeImage"));
@@ -76,7 +78,7 @@ TEST_F(SizeDialogsTest, ImageSizeKeepsTheRatioWhileTypedAndScalesOnOk) {
 }
 
 TEST_F(SizeDialogsTest, CanvasSizeWithAnAnchorAndRefusals) {
-  const int w = G().docWidth, h = G().docHeight;
+  const int w = CurrentDocument().width, h = CurrentDocument().height;
   // The bottom-right anchor: the painted corner moves by the growth.
   RunScript(82, {[&] {
                    EXPECT_EQ(tk->WindowTitle(82), LookUpText("CanvasSize"));
@@ -84,8 +86,8 @@ TEST_F(SizeDialogsTest, CanvasSizeWithAnAnchorAndRefusals) {
                  },
                  [&] { Type(1111, std::to_string(w + 100)); }, [&] { QueueControl(ctl::kDialogOk); }});
   ExpectShownSize(w + 100, h);
-  EXPECT_EQ(GetImage(501)->At(100, 0), RGBA(200, 10, 10, 255));
-  EXPECT_EQ(GetImage(501)->At(99, 0), RGBA(0, 0, 0, 0));
+  EXPECT_EQ(LayerImage(501)->At(100, 0), RGBA(200, 10, 10, 255));
+  EXPECT_EQ(LayerImage(501)->At(99, 0), RGBA(0, 0, 0, 0));
   // A size out of range is refused with a message; Annuler changes nothing.
   RunScript(82, {[&] { Type(1113, "9000"); }, [&] { QueueControl(ctl::kDialogOk); }});
   ASSERT_EQ(tk->requests.size(), 1u);

@@ -533,8 +533,10 @@ TEST_F(ToolsTest, SymmetryMirrorsTheStrokesDabsExactly) {
   }
   ASSERT_TRUE(PutImage(img::kBrushSource, brush));
   G().brushAlpha = 200;
-  const Image& layer = *ActiveLayerImage();
-  const int w = layer.width, h = layer.height;
+  // The layer as it is now (an undo puts back the layer list, each layer
+  // with its own pixels, in new places).
+  const auto layer = []() -> const Image& { return *ActiveLayerImage(); };
+  const int w = layer().width, h = layer().height;
   auto stroke = [&] { Drag(WindowXOf(w / 4), WindowYOf(h / 5), WindowXOf(w / 3), WindowYOf(h / 3), 6); };
   struct Case {
     MenuItemNumber entries[2];
@@ -557,11 +559,11 @@ TEST_F(ToolsTest, SymmetryMirrorsTheStrokesDabsExactly) {
       }
       G().tool = tool;
       PrepareSessionBrush();
-      const std::vector<Color> before = layer.pixels;
+      const std::vector<Color> before = layer().pixels;
       stroke();
-      const std::vector<Color> plain = layer.pixels;
+      const std::vector<Color> plain = layer().pixels;
       Command(kCommandUndo);
-      ASSERT_EQ(layer.pixels, before);
+      ASSERT_EQ(layer().pixels, before);
       MoveTo(WindowXOf(10), WindowYOf(10));
       const std::size_t outline = tk->canvasOverlay.paths.size();
       for (MenuItemNumber n : c.entries) {
@@ -574,15 +576,15 @@ TEST_F(ToolsTest, SymmetryMirrorsTheStrokesDabsExactly) {
         for (int x = 0; x < w; ++x) {
           const bool right = 2 * x >= w, lower = 2 * y >= h;
           if ((right && !c.flipX) || (lower && !c.flipY)) {
-            ASSERT_EQ(layer.At(x, y), before[y * w + x]) << x << "," << y;
+            ASSERT_EQ(layer().At(x, y), before[y * w + x]) << x << "," << y;
             continue;
           }
           const int sx = right ? w - 1 - x : x, sy = lower ? h - 1 - y : y;
-          ASSERT_EQ(layer.At(x, y), plain[sy * w + sx]) << x << "," << y;
+          ASSERT_EQ(layer().At(x, y), plain[sy * w + sx]) << x << "," << y;
         }
       }
       Command(kCommandUndo);  // one step
-      ASSERT_EQ(layer.pixels, before);
+      ASSERT_EQ(layer().pixels, before);
       for (MenuItemNumber n : c.entries) {
         if (n != 0) Command(n);
       }

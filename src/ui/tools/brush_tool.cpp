@@ -8,25 +8,17 @@
 #include "app/language.h"
 #include "app/numbers.h"
 #include "app/state_values.h"
+#include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro::tools {
 
-namespace {
-
-bool ActiveLayerPaintable() {
-  const GlobalState& g = G();
-  return g.activeLayerVisible == 1 && g.activeLayerLocked == 0;
-}
-
-}  // namespace
-
 ToolResult StrokeTool::Press(const ToolEvent& e) {
   GlobalState& g = G();
   if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
-  if (!ActiveLayerPaintable()) {
+  if (!CurrentDocument().ActiveLayerPaintable()) {
     Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
     g.canvasGuard = guard::kAfterControl;
     return {};

@@ -7,6 +7,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/state_values.h"
+#include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
@@ -23,7 +24,7 @@ DabPoint PixelCentre(DabPoint p) { return {std::floor(p.x) + 0.5f, std::floor(p.
 ToolResult DabPathTool::Press(const ToolEvent& e) {
   GlobalState& g = G();
   if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
-  if (g.activeLayerVisible != 1 || g.activeLayerLocked != 0) {
+  if (!CurrentDocument().ActiveLayerPaintable()) {
     Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
     g.canvasGuard = guard::kAfterControl;
     return {};

@@ -10,6 +10,7 @@
 #include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "platform/blend_alpha.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_frames.h"
@@ -34,7 +35,7 @@ void Arc(std::vector<OverlayPoint>& out, double cx, double cy, double rx, double
 ToolResult FilledShapeTool::Press(const ToolEvent& e) {
   GlobalState& g = G();
   if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
-  if (g.activeLayerVisible != 1 || g.activeLayerLocked != 0) {
+  if (!CurrentDocument().ActiveLayerPaintable()) {
     Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
     g.canvasGuard = guard::kAfterControl;
     return {};
@@ -89,18 +90,20 @@ ToolResult FilledShapeTool::Release(const ToolEvent& e) {
   Move(e);
   dragging_ = false;
   GlobalState& g = G();
-  Image* layer = GetImage(g.activeLayerImage);
+  Document& doc = CurrentDocument();
+  const LayerId id = doc.activeLayer;
+  Image* layer = doc.PixelsOf(id);
   if (layer == nullptr) return {};
   const ShapeBox box = Box();
   const Rect area = Intersect({box.left, box.top, box.Width(), box.Height()}, layer->Bounds());
   if (area.Empty()) return {};
   const Image shape = Render(box, g.colorFG);
-  BeginStep();
-  BeforeLayerChange(g.activeLayerImage, area);
+  BeginStep(doc);
+  BeforeLayerChange(doc, id, area);
   const Rect changed = BlendAlphaImage(*layer, shape, box.left, box.top, g.brushAlpha);
-  CommitStep();
-  MarkCanvasDirty(changed, g.activeLayerImage);
-  g.documentModified = true;
+  CommitStep(doc);
+  MarkCanvasDirty(changed, id);
+  doc.modified = true;
   ShowCanvas();
   return {{changed}};
 }

@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "app/numbers.h"
 #include "app/state_values.h"
+#include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/eraser_tool.h"
@@ -187,8 +188,8 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
   Tools& t = T();
   // While the pick or the pan has the pointer, no outline.
   if (t.dragging == nullptr || t.dragging == &SelectedTool()) SelectedTool().Overlay(e, overlay);
-  SymmetryOverlay(G().docWidth, G().docHeight, overlay);
-  GuidesOverlay(G().docWidth, G().docHeight, overlay);
+  SymmetryOverlay(CurrentDocument().width, CurrentDocument().height, overlay);
+  GuidesOverlay(CurrentDocument().width, CurrentDocument().height, overlay);
   for (OverlayPath& path : overlay.paths) {
     for (OverlayPoint& p : path.points) {
       const ViewPoint c = view.DocumentToCanvas({p.x, p.y});
