@@ -9,15 +9,23 @@ namespace colvaro {
 
 namespace {
 
+struct OpenDocument {
+  std::unique_ptr<Document> document;
+  DocumentSerial serial = 0;
+};
+
 struct Workspace {
-  std::vector<std::unique_ptr<Document>> open;
+  std::vector<OpenDocument> open;
   std::size_t current = 0;
+  DocumentSerial nextSerial = 1;
+
+  void Add() { open.push_back({std::make_unique<Document>(), nextSerial++}); }
 };
 
 Workspace MakeWorkspace() {
   KeepTilePool();  // made first, so gone last: the documents' histories hand their tiles back to it
   Workspace w;
-  w.open.push_back(std::make_unique<Document>());
+  w.Add();
   return w;
 }
 
@@ -30,9 +38,52 @@ Workspace& Open() {
 
 Document& CurrentDocument() {
   Workspace& w = Open();
-  return *w.open[w.current];
+  return *w.open[w.current].document;
 }
 
 void ResetCurrentDocument() { CurrentDocument() = Document{}; }
+
+std::size_t DocumentCount() { return Open().open.size(); }
+
+std::size_t CurrentDocumentIndex() { return Open().current; }
+
+Document& DocumentAt(std::size_t index) { return *Open().open.at(index).document; }
+
+DocumentSerial SerialOf(std::size_t index) { return Open().open.at(index).serial; }
+
+DocumentSerial CurrentSerial() { return SerialOf(CurrentDocumentIndex()); }
+
+Document* FindDocument(DocumentSerial serial) {
+  const std::size_t i = IndexOf(serial);
+  return i < DocumentCount() ? &DocumentAt(i) : nullptr;
+}
+
+std::size_t IndexOf(DocumentSerial serial) {
+  const Workspace& w = Open();
+  for (std::size_t i = 0; i < w.open.size(); ++i) {
+    if (w.open[i].serial == serial) return i;
+  }
+  return w.open.size();
+}
+
+std::size_t AddDocument() {
+  Workspace& w = Open();
+  w.Add();
+  w.current = w.open.size() - 1;
+  return w.current;
+}
+
+void MakeCurrent(std::size_t index) {
+  Workspace& w = Open();
+  if (index < w.open.size()) w.current = index;
+}
+
+void CloseDocumentAt(std::size_t index) {
+  Workspace& w = Open();
+  if (index >= w.open.size()) return;
+  w.open.erase(w.open.begin() + static_cast<std::ptrdiff_t>(index));
+  if (w.open.empty()) w.Add();
+  if (w.current > index || w.current >= w.open.size()) w.current = w.current > 0 ? w.current - 1 : 0;
+}
 
 }  // namespace colvaro
