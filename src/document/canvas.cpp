@@ -534,7 +534,8 @@ bool TakeMarks(Compositor& c) {
   if (ChainFrom(c.stack) != c.chainFrom || c.chainBytes > kChainBudgetBytes) ForgetChains(c);
   const auto& shown = c.stack.shown;
   for (const auto& [image, rects] : c.marks) {
-    const auto it = std::find_if(shown.begin(), shown.end(), [image](const ShownLayer& l) { return l.image == image; });
+    const auto it =
+        std::find_if(shown.begin(), shown.end(), [id = image](const ShownLayer& l) { return l.image == id; });
     if (it == shown.end()) continue;  // a layer that does not show changes nothing
     const std::size_t index = static_cast<std::size_t>(it - shown.begin());
     for (const Rect& rect : rects.Parts()) {
