@@ -198,6 +198,7 @@ void BuildStatusBar() {
   Tk().AddStatusBarField(250);
   Tk().AddStatusBarField(-1);
   Tk().AddStatusBarField(130);  // the tool in use
+  Tk().AddStatusBarField(130);  // the view's turn and mirror, when it has them
   Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
   ShowDocumentSize();
   tools::StartTools();

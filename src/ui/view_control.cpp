@@ -132,10 +132,9 @@ void ApplyZoom() {
   Tk().ResizeGadget(ctl::kCanvas, view.Origin(), view.Origin(), view.CanvasWidth(CurrentDocument().width),
                     view.CanvasHeight(CurrentDocument().height));
   ShowZoomOnCanvas();
-  std::string field = ZoomText();
-  const std::string turn = ViewTurnText();
-  if (!turn.empty()) field.append("  ").append(turn);
-  Tk().StatusBarText(1, field, StatusAppearance::kCenter);
+  Tk().StatusBarText(1, ZoomText(), StatusAppearance::kCenter);
+  // The turn has a field of its own: beside the zoom it would not fit.
+  Tk().StatusBarText(kTurnField, ViewTurnText(), StatusAppearance::kCenter);
 }
 
 // The zoom counts device pixels: the control's logical zoom is the zoom over

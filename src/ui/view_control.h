@@ -36,6 +36,8 @@ void FitView(bool widthOnly);
 // The angle and the mirror as the status bar shows them after the zoom; empty
 // for the plain view.
 std::string ViewTurnText();
+// The status bar's field that shows it.
+constexpr int kTurnField = 5;
 // Scrolls so that the middle of the picture is in the middle of the visible part.
 void CenterView();
 // Scrolls a canvas larger than the view up to its corner when the grey

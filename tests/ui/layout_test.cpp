@@ -12,6 +12,7 @@
 #include "ui/command_menus.h"
 #include "ui/menu_keys.h"
 #include "ui/shell_fixture.h"
+#include "ui/view_control.h"
 
 namespace colvaro::testing {
 namespace {
@@ -456,7 +457,7 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                                                    {kButtonUndo, ""},
                                                                    {kButtonRedo, ""},
                                                                    {-1, ""}}));
-  EXPECT_EQ(tk->statusWidths, (std::vector<int>{120, 110, 250, -1, 130}));
+  EXPECT_EQ(tk->statusWidths, (std::vector<int>{120, 110, 250, -1, 130, 130}));
   EXPECT_EQ(tk->statusTexts[4], "Pinceau");  // the tool in use
   EXPECT_EQ(tk->statusTexts[1], "Zoom : 100%");
   EXPECT_EQ(tk->statusTexts[2], LookUpText("SizeDoc") + " : 2000 / 2000");
@@ -530,4 +531,21 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
 }
 
 }  // namespace
+
+// The turn and the mirror have a field of their own after the tool's; the
+// zoom's field keeps only the zoom (the turn beside it did not fit its width).
+TEST_F(LayoutTest, TheTurnOfTheViewHasAFieldOfItsOwn) {
+  EXPECT_EQ(tk->statusTexts[kTurnField], "");
+  Command(view_cmd::kViewTurnRight);
+  Command(view_cmd::kViewTurnRight);
+  EXPECT_EQ(tk->statusTexts[1], "Zoom : 100%");
+  EXPECT_EQ(tk->statusTexts[kTurnField], "30°");
+  Command(view_cmd::kViewMirror);
+  EXPECT_EQ(tk->statusTexts[kTurnField], "30° " + LookUpText("view_mirrored"));
+  Command(view_cmd::kViewMirror);
+  Command(view_cmd::kViewTurnReset);
+  EXPECT_EQ(tk->statusTexts[kTurnField], "");
+  EXPECT_EQ(tk->statusTexts[1], "Zoom : 100%");
+}
+
 }  // namespace colvaro::testing
