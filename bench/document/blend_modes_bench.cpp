@@ -29,7 +29,11 @@ void BM_ComposeRowMode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2000);
   state.SetLabel(std::string(BlendModeName(mode)) + (dense ? " dense" : " strokes"));
 }
-BENCHMARK(BM_ComposeRowMode)->ArgsProduct({{0, 1, 2, 3, 7, 8, 9, 10}, {0, 1}});
+BENCHMARK(BM_ComposeRowMode)
+    ->ArgsProduct({{kBlendNormal, kBlendMultiply, kBlendColorBurn, kBlendScreen, kBlendOverlay, kBlendNegatif,
+                    kBlendSaturation, kBlendColor, kBlendDarken, kBlendLighten, kBlendColorDodge, kBlendHardLight,
+                    kBlendSoftLight, kBlendHue, kBlendLuminosity},
+                   {0, 1}});
 
 }  // namespace
 }  // namespace colvaro

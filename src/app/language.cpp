@@ -435,6 +435,13 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Panels", "pan_languageNote", "pan_languageNote", "The language changes at the next start."},
     {"Panels", "pan_undoRoughboard", "pan_undoRoughboard", "Undo on the Roughboard"},
     {"Panels", "pan_clearRoughboard", "pan_clearRoughboard", "Clear the Roughboard"},
+    {"Blend", "bl_darken", "bl_darken", "Darken"},
+    {"Blend", "bl_lighten", "bl_lighten", "Lighten"},
+    {"Blend", "bl_colorDodge", "bl_colorDodge", "Color Dodge"},
+    {"Blend", "bl_hardLight", "bl_hardLight", "Hard Light"},
+    {"Blend", "bl_softLight", "bl_softLight", "Soft Light"},
+    {"Blend", "bl_hue", "bl_hue", "Hue"},
+    {"Blend", "bl_luminosity", "bl_luminosity", "Luminosity"},
 });
 
 }  // namespace

@@ -59,7 +59,68 @@ U Overlay(U s, U d) { return d < 128 ? 2 * s * d / 255 : 255 - 2 * (255 - s) * (
 // Negatif (difference): B = |s - d|.
 U Difference(U s, U d) { return s > d ? s - d : d - s; }
 
-bool Separable(int mode) { return mode != kBlendSaturation && mode != kBlendColor; }
+// Darken: B = min(s, d). Lighten: B = max(s, d).
+U Darken(U s, U d) { return std::min(s, d); }
+U Lighten(U s, U d) { return std::max(s, d); }
+
+// Hard Light is Overlay with the layer and the picture under it swapped:
+// s < 128: floor(2 * s * d / 255); s >= 128: 255 - floor(2 * (255 - s) * (255 - d) / 255).
+U HardLight(U s, U d) { return Overlay(d, s); }
+
+// floor(sqrt(v)).
+U FloorSqrt(U v) {
+  U r = 0;
+  for (U bit = 1u << 15; bit != 0; bit >>= 1) {
+    if ((r + bit) * (r + bit) <= v) r += bit;
+  }
+  return r;
+}
+
+// Soft Light, in levels and rounded down once:
+// s < 128: B = d - (255 - 2 s) * d * (255 - d) / 255^2;
+// s >= 128: B = d + (2 s - 255) * (E - d) / 255, where E = sqrt(255 d) when
+// d >= 64 and E = d * (16 d^2 - 3060 d + 260100) / 255^2 when d < 64 (the
+// curve ((16 x - 12) x + 4) x of x = d / 255, in levels).
+U SoftLight(U s, U d) {
+  using W = std::uint64_t;
+  constexpr W kSq = 255 * 255;
+  if (s < 128) return static_cast<U>((d * kSq - W{255 - 2 * s} * d * (255 - d)) / kSq);
+  const W a = 2 * s - 255;
+  if (d < 64) {
+    const W e = W{d} * (16 * d * d + 260100 - 3060 * d);  // E * 255^2
+    return static_cast<U>((W{d} * 255 * kSq + a * (e - d * kSq)) / (255 * kSq));
+  }
+  // The largest B with 255 B <= 255 d + a (sqrt(255 d) - d): start from the
+  // value with sqrt rounded down, then step up while the square test holds.
+  const W e = FloorSqrt(255 * d);
+  W b = (W{d} * 255 + a * (e - d)) / 255;
+  for (;;) {
+    // 255 (b + 1) <= 255 d + a sqrt(255 d) - a d, i.e. r <= a sqrt(255 d).
+    const auto r = static_cast<std::int64_t>(255 * (b + 1)) - static_cast<std::int64_t>(255 * d) +
+                   static_cast<std::int64_t>(a * d);
+    if (r > 0 && static_cast<W>(r) * static_cast<W>(r) > a * a * 255 * d) break;
+    ++b;
+  }
+  return static_cast<U>(std::min<W>(b, 255));
+}
+
+bool Separable(int mode) {
+  return mode != kBlendSaturation && mode != kBlendColor && mode != kBlendHue && mode != kBlendLuminosity;
+}
+
+// B of the modes that work on the whole colour.
+inline Color BlendWholeColour(int mode, Color s, Color d) {
+  switch (mode) {
+    case kBlendSaturation:
+      return blend::SaturationMode(s, d);
+    case kBlendColor:
+      return blend::ColorMode(s, d);
+    case kBlendHue:
+      return blend::HueMode(s, d);
+    default:
+      return blend::LuminosityMode(s, d);
+  }
+}
 
 // B of the separable modes, tabled from BlendChannel: table[mode][s * 256 + d].
 using ChannelTable = std::array<std::uint8_t, 65536>;
@@ -79,7 +140,7 @@ const ChannelTable& TableOf(int mode) {
 }
 
 inline Color BlendColorFast(const ChannelTable* table, int mode, Color s, Color d) {
-  if (table == nullptr) return mode == kBlendSaturation ? blend::SaturationMode(s, d) : blend::ColorMode(s, d);
+  if (table == nullptr) return BlendWholeColour(mode, s, d);
   const std::uint8_t* t = table->data();
   return RGB(t[Red(s) << 8 | Red(d)], t[Green(s) << 8 | Green(d)], t[Blue(s) << 8 | Blue(d)]);
 }
@@ -102,6 +163,13 @@ constexpr NameOfMode kModes[kBlendModeCount] = {
     {"Negatif", "svg:difference"},
     {"Saturation", "svg:saturation"},
     {"Color", "svg:color"},
+    {"Darken", "svg:darken"},
+    {"Lighten", "svg:lighten"},
+    {"Color Dodge", "svg:color-dodge"},
+    {"Hard Light", "svg:hard-light"},
+    {"Soft Light", "svg:soft-light"},
+    {"Hue", "svg:hue"},
+    {"Luminosity", "svg:luminosity"},
 };
 
 }  // namespace
@@ -129,6 +197,8 @@ int BlendModeFromCompositeOp(const std::string& op) { return std::max(kBlendNorm
 
 bool IsBlendModeCompositeOp(const std::string& op) { return ModeOfCompositeOp(op) >= 0; }
 
+bool IsSeparableBlendMode(int mode) { return Separable(ValidBlendMode(mode)); }
+
 std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d) {
   switch (mode) {
     case kBlendMultiply:
@@ -147,6 +217,16 @@ std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d) {
       return Overlay(s, d);
     case kBlendNegatif:
       return Difference(s, d);
+    case kBlendDarken:
+      return Darken(s, d);
+    case kBlendLighten:
+      return Lighten(s, d);
+    case kBlendColorDodge:
+      return ColorDodge(s, d);
+    case kBlendHardLight:
+      return HardLight(s, d);
+    case kBlendSoftLight:
+      return SoftLight(s, d);
     default:
       return s;
   }

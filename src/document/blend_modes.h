@@ -5,8 +5,8 @@
 // in place of S (on the opaque canvas each channel becomes
 // floor((B * a + D * (255 - a)) / 255) with the layer pixel's effective alpha a).
 // Normal is B = S, so it is ComposeRow itself. The formulas of the modes sit
-// above their kernels in blend_modes.cpp (Saturation's and Color's in
-// blend_modes_internal.cpp) and in the help page.
+// above their kernels in blend_modes.cpp (those of the modes that work on the
+// whole colour in blend_modes_internal.h) and in the help page.
 //
 // A mode is the layer's `blendMode`: its place in the blend-mode pop-up menu,
 // Normal 0. That number is what the .cvd file writes.
@@ -30,9 +30,17 @@ constexpr int kBlendOverlay = 7;
 constexpr int kBlendNegatif = 8;  // difference: |S - D|
 constexpr int kBlendSaturation = 9;
 constexpr int kBlendColor = 10;
-constexpr int kBlendModeCount = 11;
+// The modes added after the first eleven, in the menu's order.
+constexpr int kBlendDarken = 11;
+constexpr int kBlendLighten = 12;
+constexpr int kBlendColorDodge = 13;
+constexpr int kBlendHardLight = 14;
+constexpr int kBlendSoftLight = 15;
+constexpr int kBlendHue = 16;
+constexpr int kBlendLuminosity = 17;
+constexpr int kBlendModeCount = 18;
 
-// A stored mode outside 0..10 counts as Normal.
+// A stored mode outside 0 .. kBlendModeCount - 1 counts as Normal.
 constexpr int ValidBlendMode(int mode) { return mode >= 0 && mode < kBlendModeCount ? mode : kBlendNormal; }
 
 // The pop-up menu's text of the mode ("Normal", "Multiply", ...).
@@ -46,8 +54,11 @@ int BlendModeFromCompositeOp(const std::string& op);
 // Whether the value names one of the modes (an empty one does not).
 bool IsBlendModeCompositeOp(const std::string& op);
 
-// B(S, D) of one channel, for the modes that work channel by channel (every
-// mode but Saturation and Color); s, d in 0..255.
+// Whether the mode works channel by channel (every mode but Saturation, Color,
+// Hue and Luminosity).
+bool IsSeparableBlendMode(int mode);
+
+// B(S, D) of one channel, for the modes that work channel by channel; s, d in 0..255.
 std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d);
 
 // One layer row over the canvas row under it at opacity k in a mode (the

@@ -20,6 +20,8 @@ Color BlendColorReference(int mode, Color s, Color d) {
   mode = ValidBlendMode(mode);
   if (mode == kBlendSaturation) return blend::SaturationMode(s, d);
   if (mode == kBlendColor) return blend::ColorMode(s, d);
+  if (mode == kBlendHue) return blend::HueMode(s, d);
+  if (mode == kBlendLuminosity) return blend::LuminosityMode(s, d);
   return RGB(BlendChannel(mode, Red(s), Red(d)), BlendChannel(mode, Green(s), Green(d)),
              BlendChannel(mode, Blue(s), Blue(d)));
 }

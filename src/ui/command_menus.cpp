@@ -82,8 +82,12 @@ constexpr struct {
     {-1, ToolbarIcon::kNew, nullptr},
 };
 
-// The blend pop-up's separators follow the modes of these places.
-constexpr bool SeparatorAfterMode(int mode) { return mode == 0 || mode == 2 || mode == 6 || mode == 7 || mode == 10; }
+// The blend pop-up's separators follow these modes: the first eleven in their
+// groups, then the added ones as darken, lighten, contrast and colour.
+constexpr bool SeparatorAfterMode(int mode) {
+  return mode == kBlendNormal || mode == kBlendColorBurn || mode == kBlendVividLight || mode == kBlendOverlay ||
+         mode == kBlendColor || mode == kBlendDarken || mode == kBlendColorDodge || mode == kBlendSoftLight;
+}
 
 const Command& CommandOf(MenuItemNumber n) {
   const Command* c = FindCommand(n);

@@ -1,6 +1,7 @@
 #include "ui/commands.h"
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -231,6 +232,15 @@ void SetBlendMode(MenuItemNumber n) {
   if (SetActiveLayerBlendMode(n - kFirstBlendModeCommand)) ShowActiveLayerBlendMode();
 }
 
+// The modes after the first eleven are named in the language in force; the
+// first eleven keep their names in both.
+const char* AddedBlendModeKey(int mode) {
+  static constexpr const char* kKeys[] = {"bl_darken",    "bl_lighten", "bl_colorDodge", "bl_hardLight",
+                                          "bl_softLight", "bl_hue",     "bl_luminosity"};
+  static_assert(std::size(kKeys) == kBlendModeCount - kBlendDarken);
+  return mode >= kBlendDarken ? kKeys[mode - kBlendDarken] : nullptr;
+}
+
 void ViewCommand(MenuItemNumber n) { RunViewCommand(n); }
 void PanelCommand(MenuItemNumber n) { RunPanelCommand(n); }
 void StrokeCommand(MenuItemNumber n) { RunStrokeCommand(n); }
@@ -415,7 +425,11 @@ void AddPictureAndLayerEntries(Entries& t) {
     t.push_back({.number = 182 + i, .captionKey = adjustments[i], .run = ShowAdjustmentDialog});
   // The blend pop-up: 270 + the mode's place among the modes.
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
-    t.push_back({.number = kFirstBlendModeCommand + mode, .caption = BlendModeName(mode), .run = SetBlendMode});
+    const char* key = AddedBlendModeKey(mode);
+    t.push_back({.number = kFirstBlendModeCommand + mode,
+                 .captionKey = key,
+                 .caption = key ? "" : BlendModeName(mode),
+                 .run = SetBlendMode});
   }
 }
 

@@ -13,10 +13,12 @@
 #include "document/blend_modes.h"
 #include "document/document_observer.h"
 #include "document/history.h"
+#include "document/layer_blend.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "platform/drawing.h"
 #include "platform/toolkit.h"
+#include "ui/command_table.h"
 
 namespace colvaro {
 
@@ -118,7 +120,9 @@ void ApplyTypedLayerOpacity() {
 
 void ShowActiveLayerBlendMode() {
   const Layer* layer = ActiveLayer();
-  Tk().SetGadgetText(ctl::kBlendLabel, BlendModeName(layer ? layer->blendMode : kBlendNormal));
+  // The pop-up entry's own text, in the language in force.
+  const Command* entry = FindCommand(kFirstBlendModeCommand + ValidBlendMode(layer ? layer->blendMode : kBlendNormal));
+  Tk().SetGadgetText(ctl::kBlendLabel, entry ? MenuText(*entry) : BlendModeName(kBlendNormal));
 }
 
 }  // namespace colvaro

@@ -408,13 +408,14 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   // Offsets (one past the edges, cut), a nested stack in order, no thumbnail or
   // merged picture, a mimetype with a line end, extra entries, a 24-bit PNG,
   // deflated PNG entries, opacities as other programs write them.
-  const std::string stack = Stack(
-      6, 5,
-      "<layer name=\"top\" src=\"data/b.png\" x=\"-1\" y=\"4\" opacity=\"0.5\" selected=\"true\"/>"
-      "<stack name=\"group\"><layer name=\"inner\" src=\"data/g.png\" x=\"5\" y=\"0\" visibility=\"hidden\" "
-      "edit-locked=\"true\" composite-op=\"svg:multiply\"/></stack>"
-      "<text>ignored</text>"
-      "<layer name=\"bottom\" src=\"data/r.png\" x=\"1\" y=\"1\" opacity=\"1.0\" composite-op=\"svg:hard-light\"/>");
+  const std::string stack =
+      Stack(6, 5,
+            "<layer name=\"top\" src=\"data/b.png\" x=\"-1\" y=\"4\" opacity=\"0.5\" selected=\"true\"/>"
+            "<stack name=\"group\"><layer name=\"inner\" src=\"data/g.png\" x=\"5\" y=\"0\" visibility=\"hidden\" "
+            "edit-locked=\"true\" composite-op=\"svg:multiply\"/></stack>"
+            "<text>ignored</text>"
+            "<layer name=\"bottom\" src=\"data/r.png\" x=\"1\" y=\"1\" opacity=\"1.0\" "
+            "composite-op=\"krita:grain_extract\"/>");
   const std::string archive = Zip({{"mimetype", "image/openraster\n"},
                                    {"stack.xml", stack},
                                    {"data/r.png", Png(red)},
@@ -432,8 +433,8 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   EXPECT_EQ(doc.layers[1].info.name, "inner");
   EXPECT_EQ(doc.layers[2].info.name, "top");
   EXPECT_EQ(doc.selected, 2);
-  // Multiply is one of the program's modes, no composite-op is normal; hard
-  // light is none of them and opens as normal.
+  // Multiply is one of the program's modes, no composite-op is normal; grain
+  // extract is none of them and opens as normal.
   EXPECT_EQ(doc.layers[1].info.blendMode, 1);
   EXPECT_EQ(doc.layers[2].info.blendMode, 0);
   EXPECT_EQ(doc.layers[0].info.blendMode, 0);
@@ -575,6 +576,59 @@ OraStack StackOf(const std::string& archive) {
   return stack;
 }
 
+// The blend modes of the svg: list as other programs write them open as the
+// program's modes, and each mode is written back under the same name.
+TEST_F(OraTest, EverySvgBlendModeOpensAsItsModeAndIsWrittenBackUnderItsName) {
+  const struct {
+    const char* op;
+    int mode;
+  } cases[] = {
+      {"svg:src-over", kBlendNormal},        {"svg:multiply", kBlendMultiply},
+      {"svg:screen", kBlendScreen},          {"svg:overlay", kBlendOverlay},
+      {"svg:darken", kBlendDarken},          {"svg:lighten", kBlendLighten},
+      {"svg:color-dodge", kBlendColorDodge}, {"svg:color-burn", kBlendColorBurn},
+      {"svg:hard-light", kBlendHardLight},   {"svg:soft-light", kBlendSoftLight},
+      {"svg:difference", kBlendNegatif},     {"svg:color", kBlendColor},
+      {"svg:luminosity", kBlendLuminosity},  {"svg:hue", kBlendHue},
+      {"svg:saturation", kBlendSaturation},  {"svg:plus", kBlendAdd},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  std::string body;  // the first layer of stack.xml is the top one
+  for (int i = n - 1; i >= 0; --i) body += std::string("<layer src=\"a.png\" composite-op=\"") + cases[i].op + "\"/>";
+  const std::string png = Png(Solid(2, 2, RGBA(10, 20, 30, 200)));
+  OraDocument doc;
+  std::string error;
+  ASSERT_TRUE(DecodeOra(Bytes(Zip({{"stack.xml", Stack(2, 2, body)}, {"a.png", png}})), doc, error)) << error;
+  ASSERT_EQ(static_cast<int>(doc.layers.size()), n);
+  EXPECT_EQ(doc.otherBlendLayers, 0);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(doc.layers[i].info.blendMode, cases[i].mode) << cases[i].op;
+    EXPECT_EQ(doc.layers[i].info.otherCompositeOp, "") << cases[i].op;
+  }
+
+  // Every mode of the menu, written and read back.
+  const Image pixels = Solid(2, 2, RGBA(1, 2, 3, 4));
+  OraWriteInput input;
+  input.width = input.height = 2;
+  input.merged = &pixels;
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    OraWriteLayer layer;
+    layer.info.blendMode = mode;
+    layer.pixels = &pixels;
+    input.layers.push_back(layer);
+  }
+  std::string bytes;
+  ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
+  const OraStack stack = StackOf(bytes);
+  ASSERT_EQ(static_cast<int>(stack.entries.size()), kBlendModeCount);
+  ASSERT_TRUE(DecodeOra(Bytes(bytes), doc, error)) << error;
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    EXPECT_EQ(stack.entries[kBlendModeCount - 1 - mode].compositeOp, BlendModeCompositeOp(mode));
+    EXPECT_EQ(doc.layers[mode].info.blendMode, mode) << BlendModeName(mode);
+  }
+  for (const auto& c : cases) EXPECT_STREQ(BlendModeCompositeOp(c.mode), c.op);
+}
+
 // Blend modes the program does not have and attributes it does not read, as
 // other programs write them: kept through opening, the layer operations and
 // their undo, and saving, and written back as they came.
@@ -585,9 +639,9 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
       "<?xml version='1.0' encoding='UTF-8'?>\n"
       "<image version=\"0.0.3\" w=\"4\" h=\"3\" xres=\"300\" yres=\"300\" xmlns:my=\"urn:my\">"
       "<stack name=\"root\" isolation=\"isolate\">"
-      "<layer name=\"soft\" src=\"a.png\" composite-op=\"svg:soft-light\" "
+      "<layer name=\"soft\" src=\"a.png\" composite-op=\"krita:grain_merge\" "
       "my:tag=\"a &amp; &lt;b&gt; &quot;q&quot;&#9;tab&#10;line \xC3\xA9\" opacity=\"0.5\"/>"
-      "<stack name=\"group\"><layer name=\"hard\" src=\"a.png\" composite-op=\"svg:hard-light\"/></stack>"
+      "<stack name=\"group\"><layer name=\"hard\" src=\"a.png\" composite-op=\"krita:grain_extract\"/></stack>"
       "<layer name=\"plain\" src=\"a.png\" alpha-locked=\"true\" selected=\"true\"/>"
       "</stack></image>";
   WriteBytes(Path("other.ora"), Zip({{"stack.xml", xml}, {"a.png", png}}));
@@ -602,8 +656,8 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
     EXPECT_EQ(layer.otherAttributes, others) << name;
   };
   expectKept(CurrentDocument().layers[0], "plain", "", alphaLocked);
-  expectKept(CurrentDocument().layers[1], "hard", "svg:hard-light", {});
-  expectKept(CurrentDocument().layers[2], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[1], "hard", "krita:grain_extract", {});
+  expectKept(CurrentDocument().layers[2], "soft", "krita:grain_merge", tag);
   Image canvas;
   ComposeReference(canvas);
   EXPECT_EQ(CanvasSurface().pixels, canvas.pixels);
@@ -613,9 +667,9 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
     const std::string archive = Contents(path);
     const OraStack stack = StackOf(archive);
     ASSERT_EQ(stack.entries.size(), 3u);
-    EXPECT_EQ(stack.entries[0].compositeOp, "svg:soft-light");
+    EXPECT_EQ(stack.entries[0].compositeOp, "krita:grain_merge");
     EXPECT_EQ(stack.entries[0].info.otherAttributes, tag);
-    EXPECT_EQ(stack.entries[1].compositeOp, "svg:hard-light");
+    EXPECT_EQ(stack.entries[1].compositeOp, "krita:grain_extract");
     EXPECT_EQ(stack.entries[2].compositeOp, "svg:src-over");
     EXPECT_EQ(stack.entries[2].info.otherAttributes, alphaLocked);
     EXPECT_EQ(stack.imageAttributes, (OraAttributes{{"xres", "300"}, {"yres", "300"}, {"xmlns:my", "urn:my"}}));
@@ -632,24 +686,24 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
   WaitForSave();
   expectWritten(Path("again.ora"));
   const OraWriteInput input = CurrentDocumentForOra();  // what the recovery copy writes
-  EXPECT_EQ(input.layers[2].info.otherCompositeOp, "svg:soft-light");
+  EXPECT_EQ(input.layers[2].info.otherCompositeOp, "krita:grain_merge");
   EXPECT_EQ(input.layers[2].info.otherAttributes, tag);
   EXPECT_EQ(input.stackAttributes.size(), 2u);
 
   // Moving a layer moves what it kept; undo and redo follow.
   SetActivePlace(503);  // soft, the top
   MoveLayer(+1);
-  expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
-  expectKept(CurrentDocument().layers[2], "hard", "svg:hard-light", {});
+  expectKept(CurrentDocument().layers[1], "soft", "krita:grain_merge", tag);
+  expectKept(CurrentDocument().layers[2], "hard", "krita:grain_extract", {});
   ASSERT_TRUE(UndoStep());
-  expectKept(CurrentDocument().layers[2], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[2], "soft", "krita:grain_merge", tag);
   ASSERT_TRUE(RedoStep());
-  expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[1], "soft", "krita:grain_merge", tag);
   // Deleting the layer below it moves it down with what it kept.
   SetActivePlace(501);
   ASSERT_TRUE(DeleteLayer());
-  expectKept(CurrentDocument().layers[0], "soft", "svg:soft-light", tag);
-  expectKept(CurrentDocument().layers[1], "hard", "svg:hard-light", {});
+  expectKept(CurrentDocument().layers[0], "soft", "krita:grain_merge", tag);
+  expectKept(CurrentDocument().layers[1], "hard", "krita:grain_extract", {});
   ASSERT_TRUE(UndoStep());
   expectKept(CurrentDocument().layers[0], "plain", "", alphaLocked);
 
@@ -659,7 +713,7 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
   EXPECT_EQ(CurrentDocument().layers[1].otherCompositeOp, "");
   EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:src-over");
   ASSERT_TRUE(UndoStep());
-  expectKept(CurrentDocument().layers[1], "soft", "svg:soft-light", tag);
+  expectKept(CurrentDocument().layers[1], "soft", "krita:grain_merge", tag);
   ASSERT_TRUE(SetActiveLayerBlendMode(kBlendMultiply));
   EXPECT_EQ(StackOf(EncodedDocument()).entries[1].compositeOp, "svg:multiply");
   EXPECT_EQ(StackOf(EncodedDocument()).entries[1].info.otherAttributes, tag);  // the rest stays

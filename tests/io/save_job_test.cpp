@@ -151,10 +151,10 @@ TEST_F(SaveJobTest, QuittingDuringASaveFinishesItBeforeTheQuestion) {
 TEST_F(SaveJobTest, APictureMadeFromASnapshotIsTheProgramsOwnBitForBit) {
   // Every mode, opacities, a hidden layer: the snapshot's canvas equals the
   // canvas, its flattened picture the export's flatten.
-  for (int mode = 0; mode <= 10; ++mode) {
+  for (int mode = 0; mode < kBlendModeCount; ++mode) {
     SCOPED_TRACE(mode);
     CurrentDocument().layers[1].blendMode = static_cast<std::int8_t>(mode);
-    CurrentDocument().layers[2].blendMode = static_cast<std::int8_t>((mode + 3) % 11);
+    CurrentDocument().layers[2].blendMode = static_cast<std::int8_t>((mode + 3) % kBlendModeCount);
     CurrentDocument().layers[1].opacity = static_cast<std::uint8_t>(40 + mode * 20);
     CurrentDocument().layers[0].visible = mode % 3 == 0 ? 0 : 1;
     MarkCanvasAll();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/language.h"
+#include "document/blend_modes.h"
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
@@ -703,6 +704,35 @@ TEST_F(DispatchTest, BlendModeEntriesSetTheActiveLayersModeAndTheLabel) {
   EXPECT_EQ(CurrentDocument().layers[1].blendMode, 1);
   Command(41);
   EXPECT_EQ(CurrentDocument().layers[1].blendMode, 10);
+}
+
+TEST_F(DispatchTest, AddedBlendModeEntriesSetTheirModeAndShowTheirNameInTheLanguage) {
+  Command(180);  // Layer2 over Layer1
+  const struct {
+    int command, mode;
+    const char *english, *french;
+  } cases[] = {
+      {281, kBlendDarken, "Darken", "Obscurcir"},
+      {283, kBlendColorDodge, "Color Dodge", "Densité couleur -"},
+      {285, kBlendSoftLight, "Soft Light", "Lumière tamisée"},
+      {287, kBlendLuminosity, "Luminosity", "Luminosité"},
+  };
+  for (const auto& c : cases) {
+    G().languageCode = "eng";
+    LoadLanguageTable();
+    Command(c.command);
+    EXPECT_EQ(G().layers[1].blendMode, c.mode) << c.english;
+    EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, c.english);
+    G().languageCode = "fr";
+    LoadLanguageTable();
+    ShowActiveLayerBlendMode();
+    EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, c.french);
+    // The first eleven keep their names in French too.
+    Command(280);
+    EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, "Color");
+  }
+  G().languageCode = "fr";
+  LoadLanguageTable();
 }
 
 // --- Commands ----------------------------------------------------------------------

@@ -334,7 +334,7 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
          [this, png] {
            WriteFile(Folder() / "blend.ora",
                      Archive({{"stack.xml",
-                               "<image w=\"2\" h=\"2\"><stack><layer src=\"a.png\" composite-op=\"svg:hue\"/>"
+                               "<image w=\"2\" h=\"2\"><stack><layer src=\"a.png\" composite-op=\"krita:grain_merge\"/>"
                                "</stack></image>"},
                               {"a.png", png}}));
            OpenThroughChooser(Folder() / "blend.ora");

@@ -474,7 +474,10 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
   }
   EXPECT_EQ(popup,
             (std::vector<std::string>{"Normal", "-", "Multiply", "Color Burn", "-", "Screen", "Add", "Linear Light",
-                                      "Vivid Light", "-", "Overlay", "-", "Negatif", "Saturation", "Color", "-"}));
+                                      "Vivid Light", "-", "Overlay", "-", "Negatif", "Saturation", "Color", "-",
+                                      // the added modes after them, named in the interface's language
+                                      "Obscurcir", "-", "Éclaircir", "Densité couleur -", "-", "Lumière crue",
+                                      "Lumière tamisée", "-", "Teinte", "Luminosité"}));
 
   // Every key a menu hint names is bound to its entry; and the
   // keys of no entry and those the hints name differently: C next brush (108),
