@@ -76,55 +76,122 @@ namespace {
 constexpr std::int64_t kOne = std::int64_t{1} << kTurnFractionBits;
 constexpr std::int64_t kHalf = kOne / 2;
 
-inline std::uint32_t Bilinear(const PixelPlane& s, std::int64_t px, std::int64_t py) {
+// Four channels in four 16-bit lanes.
+inline std::uint64_t Spread(std::uint32_t v) {
+  const std::uint64_t w = v;
+  return (w & 0xFFu) | ((w & 0xFF00u) << 8) | ((w & 0xFF0000u) << 16) | ((w & 0xFF000000u) << 24);
+}
+
+// The four neighbours weighed by fx, fy (in 1/256), rounded to the nearest:
+// across first, each lane below 2^16 (255 * 256), then down, two lanes at a
+// time in 32 bits (below 2^24). The same sum as weighing each corner by its
+// area, only grouped.
+inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t fx,
+                           std::uint32_t fy) {
+  const std::uint64_t top = Spread(a) * (256 - fx) + Spread(b) * fx;
+  const std::uint64_t bottom = Spread(c) * (256 - fx) + Spread(d) * fx;
+  constexpr std::uint64_t kLanes = 0x0000FFFF0000FFFFull;
+  constexpr std::uint64_t kRound = 32768u | (std::uint64_t{32768u} << 32);
+  const std::uint64_t e = (top & kLanes) * (256 - fy) + (bottom & kLanes) * fy + kRound;
+  const std::uint64_t o = (top >> 16 & kLanes) * (256 - fy) + (bottom >> 16 & kLanes) * fy + kRound;
+  return static_cast<std::uint32_t>((e >> 16 & 255u) | (o >> 8 & 0xFF00u) | (e >> 32 & 0xFF0000u) |
+                                    (o >> 24 & 0xFF000000u));
+}
+
+inline std::uint32_t Weight(std::int64_t q) { return static_cast<std::uint32_t>((q >> (kTurnFractionBits - 8)) & 255); }
+
+// Near an edge: the neighbours beyond it are the edge pixel.
+inline std::uint32_t BilinearClamped(const PixelPlane& s, std::int64_t px, std::int64_t py) {
   const std::int64_t qx = px - kHalf, qy = py - kHalf;
   const std::int64_t ix = qx >> kTurnFractionBits, iy = qy >> kTurnFractionBits;
-  const std::uint32_t fx = static_cast<std::uint32_t>((qx >> (kTurnFractionBits - 8)) & 255);
-  const std::uint32_t fy = static_cast<std::uint32_t>((qy >> (kTurnFractionBits - 8)) & 255);
   const int x0 = static_cast<int>(std::clamp<std::int64_t>(ix, 0, s.width - 1));
   const int x1 = static_cast<int>(std::clamp<std::int64_t>(ix + 1, 0, s.width - 1));
   const int y0 = static_cast<int>(std::clamp<std::int64_t>(iy, 0, s.height - 1));
   const int y1 = static_cast<int>(std::clamp<std::int64_t>(iy + 1, 0, s.height - 1));
   const std::uint32_t* r0 = s.pixels + y0 * s.stride;
   const std::uint32_t* r1 = s.pixels + y1 * s.stride;
-  const std::uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
-  const std::uint32_t wa = (256 - fx) * (256 - fy), wb = fx * (256 - fy), wc = (256 - fx) * fy, wd = fx * fy;
-  // Two channels at a time, each in a 32-bit half: a weighted sum is below 2^24.
-  auto even = [](std::uint32_t v) { return std::uint64_t{v & 255u} | (std::uint64_t{v >> 16 & 255u} << 32); };
-  auto odd = [](std::uint32_t v) { return std::uint64_t{v >> 8 & 255u} | (std::uint64_t{v >> 24} << 32); };
-  constexpr std::uint64_t kRound = 32768u | (std::uint64_t{32768u} << 32);
-  const std::uint64_t e = even(a) * wa + even(b) * wb + even(c) * wc + even(d) * wd + kRound;
-  const std::uint64_t o = odd(a) * wa + odd(b) * wb + odd(c) * wc + odd(d) * wd + kRound;
-  return static_cast<std::uint32_t>((e >> 16 & 255u) | (o >> 8 & 0xFF00u) | (e >> 32 & 0xFF0000u) |
-                                    (o >> 24 & 0xFF000000u));
+  return Blend(r0[x0], r0[x1], r1[x0], r1[x1], Weight(qx), Weight(qy));
 }
 
 inline std::uint32_t Gridded(std::uint32_t v) { return (v & 0xFF000000u) | (((v >> 1) & 0x007F7F7Fu) + 0x00404040u); }
 
-inline bool Inside(const PixelPlane& s, std::int64_t px, std::int64_t py) {
-  return px >= 0 && py >= 0 && (px >> kTurnFractionBits) < s.width && (py >> kTurnFractionBits) < s.height;
+std::int64_t FloorDiv(std::int64_t v, std::int64_t d) {
+  const std::int64_t q = v / d;
+  return (v % d != 0 && ((v < 0) != (d < 0))) ? q - 1 : q;
 }
 
-inline std::uint32_t Sample(const PixelPlane& s, const TurnMap& t, std::int64_t px, std::int64_t py,
-                            std::uint32_t outside) {
-  if (s.pixels == nullptr || !Inside(s, px, py)) return outside;
-  if (!t.crisp) return Bilinear(s, px, py);
-  const std::uint32_t v =
-      s.pixels[(py >> kTurnFractionBits) * s.stride + static_cast<std::ptrdiff_t>(px >> kTurnFractionBits)];
-  if (t.grid && ((px & (kOne - 1)) < t.gridWidth || (py & (kOne - 1)) < t.gridWidth)) return Gridded(v);
-  return v;
+// The steps i (within [from, to)) at which lo <= v + i * d < hi: a run [first, end).
+struct Run {
+  std::int64_t first, end;
+};
+
+Run Within(std::int64_t v, std::int64_t d, std::int64_t lo, std::int64_t hi, Run r) {
+  if (d == 0) return (v >= lo && v < hi) ? r : Run{r.first, r.first};
+  std::int64_t first = 0, end = 0;
+  if (d > 0) {
+    first = FloorDiv(lo - v + d - 1, d);  // the least i with v + i * d >= lo
+    end = FloorDiv(hi - 1 - v, d) + 1;    // one past the last with v + i * d < hi
+  } else {
+    first = FloorDiv(v - hi, -d) + 1;
+    end = FloorDiv(v - lo, -d) + 1;
+  }
+  first = std::max(first, r.first);
+  end = std::min(end, r.end);
+  return end > first ? Run{first, end} : Run{r.first, r.first};
 }
 
-void RenderRow(const PixelPlane& source, const TurnMap& t, const Rect& area, int row, std::uint32_t* out,
+// One row: the pixels beyond the source, those near its edge (sampled with
+// their neighbours clamped) and those inside (sampled straight), each run
+// with a loop of its own.
+void RenderRow(const PixelPlane& s, const TurnMap& t, const Rect& area, int row, std::uint32_t* out,
                std::uint32_t outside) {
   const std::int64_t y = area.y + row;
-  std::int64_t px = t.originX + area.x * t.stepXX + y * t.stepYX;
-  std::int64_t py = t.originY + area.x * t.stepXY + y * t.stepYY;
-  for (int i = 0; i < area.w; ++i) {
-    out[i] = Sample(source, t, px, py, outside);
-    px += t.stepXX;
-    py += t.stepXY;
+  const std::int64_t px = t.originX + area.x * t.stepXX + y * t.stepYX;
+  const std::int64_t py = t.originY + area.x * t.stepXY + y * t.stepYY;
+  const std::int64_t dx = t.stepXX, dy = t.stepXY;
+  const Run all{0, area.w};
+  const std::int64_t sw = std::int64_t{s.width} << kTurnFractionBits, sh = std::int64_t{s.height} << kTurnFractionBits;
+  const Run in = s.pixels == nullptr ? Run{0, 0} : Within(py, dy, 0, sh, Within(px, dx, 0, sw, all));
+  const int a = static_cast<int>(in.first), d = static_cast<int>(in.end);
+  std::fill(out, out + a, outside);
+  std::fill(out + d, out + area.w, outside);
+  if (a == d) return;
+  const std::uint32_t* pixels = s.pixels;
+  const std::ptrdiff_t stride = s.stride;
+  if (t.crisp) {
+    std::int64_t x = px + a * dx, yy = py + a * dy;
+    if (!t.grid) {
+      for (int i = a; i < d; ++i, x += dx, yy += dy) {
+        out[i] = pixels[(yy >> kTurnFractionBits) * stride + (x >> kTurnFractionBits)];
+      }
+      return;
+    }
+    const std::int64_t g = t.gridWidth;
+    for (int i = a; i < d; ++i, x += dx, yy += dy) {
+      const std::uint32_t v = pixels[(yy >> kTurnFractionBits) * stride + (x >> kTurnFractionBits)];
+      out[i] = ((x & (kOne - 1)) < g || (yy & (kOne - 1)) < g) ? Gridded(v) : v;
+    }
+    return;
   }
+  // Both neighbours inside: half a pixel in from the first edge, one and a half from the last.
+  const Run inner = Within(py, dy, kHalf, sh - kOne + kHalf, Within(px, dx, kHalf, sw - kOne + kHalf, in));
+  int b = static_cast<int>(inner.first), c = static_cast<int>(inner.end);
+  if (b == c) b = c = d;
+  for (int i = a; i < b; ++i) out[i] = BilinearClamped(s, px + i * dx, py + i * dy);
+  std::int64_t qx = px + b * dx - kHalf, qy = py + b * dy - kHalf;
+  if (dy == 0 && (qy & (kOne - 1)) == 0 && (dx & (kOne - 1)) == 0 && (qx & (kOne - 1)) == 0) {
+    // Every sample on a pixel's centre, a whole step apart (the mirrored view at 100 %): a copy.
+    const std::uint32_t* r = pixels + (qy >> kTurnFractionBits) * stride;
+    std::int64_t ix = qx >> kTurnFractionBits;
+    const std::int64_t step = dx >> kTurnFractionBits;
+    for (int i = b; i < c; ++i, ix += step) out[i] = r[ix];
+  } else {
+    for (int i = b; i < c; ++i, qx += dx, qy += dy) {
+      const std::uint32_t* p = pixels + (qy >> kTurnFractionBits) * stride + (qx >> kTurnFractionBits);
+      out[i] = Blend(p[0], p[1], p[stride], p[stride + 1], Weight(qx), Weight(qy));
+    }
+  }
+  for (int i = c; i < d; ++i) out[i] = BilinearClamped(s, px + i * dx, py + i * dy);
 }
 
 }  // namespace
