@@ -50,6 +50,50 @@ Rect MapRectOut(const Rect& r, const Affine& m) {
   return {l, t, std::max(rr - l, 0), std::max(b - t, 0)};
 }
 
+std::vector<Rect> MapRectBands(const Rect& r, const Affine& m, int band, int margin) {
+  std::vector<Rect> bands;
+  const Rect box = MapRectOut(r, m);
+  if (box.Empty() || band <= 0) return bands;
+  struct Point {
+    double x, y;
+  };
+  const double x0 = r.x, y0 = r.y, x1 = static_cast<double>(r.x) + r.w, y1 = static_cast<double>(r.y) + r.h;
+  const Point corners[4] = {
+      {m.X(x0, y0), m.Y(x0, y0)}, {m.X(x1, y0), m.Y(x1, y0)}, {m.X(x1, y1), m.Y(x1, y1)}, {m.X(x0, y1), m.Y(x0, y1)}};
+  const int top = box.y - margin, bottom = box.y + box.h + margin;
+  for (int t = top; t < bottom; t += band) {
+    const int b = std::min(bottom, t + band);
+    // The turned rectangle's reach across the band grown by the margin: its
+    // edges cut to the band's rows.
+    const double lo = t - margin, hi = b + margin;
+    double left = 1e300, right = -1e300;
+    for (int i = 0; i < 4; ++i) {
+      const Point p = corners[i], q = corners[(i + 1) % 4];
+      double s0 = 0.0, s1 = 1.0;
+      if (p.y == q.y) {
+        if (p.y < lo || p.y > hi) continue;
+      } else {
+        s0 = (lo - p.y) / (q.y - p.y);
+        s1 = (hi - p.y) / (q.y - p.y);
+        if (s0 > s1) std::swap(s0, s1);
+        s0 = std::max(s0, 0.0);
+        s1 = std::min(s1, 1.0);
+        if (s0 > s1) continue;
+      }
+      for (const double s : {s0, s1}) {
+        const double x = p.x + (q.x - p.x) * s;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    if (left > right) continue;
+    const int l = std::max(static_cast<int>(std::floor(left + 1e-9)), box.x) - margin;
+    const int rr = std::min(static_cast<int>(std::ceil(right - 1e-9)), box.x + box.w) + margin;
+    if (rr > l) bands.push_back({l, t, rr - l, b - t});
+  }
+  return bands;
+}
+
 namespace {
 
 std::int64_t Fixed(double v) { return std::llround(std::ldexp(v, kTurnFractionBits)); }
@@ -196,20 +240,40 @@ void RenderRow(const PixelPlane& s, const TurnMap& t, const Rect& area, int row,
 
 }  // namespace
 
-void RenderTurned(const PixelPlane& source, const TurnMap& t, const Rect& area, std::uint32_t* out,
-                  std::ptrdiff_t outStride, std::uint32_t outside) {
-  if (area.Empty()) return;
+void RenderTurnedParts(const PixelPlane& source, const TurnMap& t, std::span<const TurnedPart> parts,
+                       std::ptrdiff_t outStride, std::uint32_t outside) {
+  // Each part's rows in pieces of a few: what a core takes at a time.
   constexpr int kBand = 16;
-  const int bands = (area.h + kBand - 1) / kBand;
-  auto band = [&](int b) {
-    const int end = std::min(area.h, (b + 1) * kBand);
-    for (int row = b * kBand; row < end; ++row) RenderRow(source, t, area, row, out + row * outStride, outside);
+  struct Piece {
+    const TurnedPart* part;
+    int first, end;
   };
-  if (static_cast<std::int64_t>(area.w) * area.h < 64 * 1024) {
-    for (int b = 0; b < bands; ++b) band(b);
+  std::vector<Piece> pieces;
+  std::int64_t pixels = 0;
+  for (const TurnedPart& part : parts) {
+    if (part.area.Empty()) continue;
+    pixels += static_cast<std::int64_t>(part.area.w) * part.area.h;
+    for (int row = 0; row < part.area.h; row += kBand)
+      pieces.push_back({&part, row, std::min(part.area.h, row + kBand)});
+  }
+  auto piece = [&](int i) {
+    const Piece& p = pieces[static_cast<std::size_t>(i)];
+    for (int row = p.first; row < p.end; ++row) {
+      RenderRow(source, t, p.part->area, row, p.part->out + row * outStride, outside);
+    }
+  };
+  // Below this, waking the other cores costs more than they save.
+  if (pixels < 64 * 1024) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) piece(static_cast<int>(i));
     return;
   }
-  ParallelFor(bands, band);
+  ParallelFor(static_cast<int>(pieces.size()), piece);
+}
+
+void RenderTurned(const PixelPlane& source, const TurnMap& t, const Rect& area, std::uint32_t* out,
+                  std::ptrdiff_t outStride, std::uint32_t outside) {
+  const TurnedPart part{area, out};
+  RenderTurnedParts(source, t, {&part, 1}, outStride, outside);
 }
 
 }  // namespace colvaro

@@ -159,5 +159,60 @@ TEST(ViewTurn, MapRectOutHoldsTheTurnedRectangle) {
   EXPECT_NEAR(m.Y(3.25, 7.5), 7.5, 1e-12);
 }
 
+// The bands of a turned rectangle hold every pixel whose centre it covers,
+// with the margin every pixel within that many of one, lie apart top to
+// bottom, and cover much less than the box holding the turned rectangle.
+TEST(ViewTurn, TheBandsOfATurnedRectangleHoldAllItCovers) {
+  const struct {
+    double degrees, zoom;
+    bool mirror;
+    Rect r;
+    int band, margin;
+    double mostOfBox;  // the bands' area over the box's (grown by the margin) at most
+  } cases[] = {
+      {30, 1.0, false, {40, 30, 100, 100}, 8, 0, 0.62}, {30, 1.0, false, {40, 30, 100, 100}, 8, 1, 0.63},
+      {45, 0.5, true, {3, 7, 61, 33}, 4, 1, 0.65},      {-75, 4.0, false, {10, 12, 9, 14}, 8, 1, 0.82},
+      {0, 1.0, true, {5, 5, 20, 10}, 8, 0, 1.0},        {90, 2.0, false, {0, 0, 1, 1}, 16, 1, 1.0},
+      {200, 0.37, false, {-20, 14, 300, 7}, 3, 2, 0.3},
+  };
+  const Picture shape{100, 80, {}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.degrees << " x" << c.zoom << " band " << c.band << " margin " << c.margin);
+    const Affine toSource = ViewMap(c.degrees, c.zoom, c.mirror, 160.5, 120.25, shape);
+    const Affine toOutput = toSource.Inverse();
+    const std::vector<Rect> bands = MapRectBands(c.r, toOutput, c.band, c.margin);
+    ASSERT_FALSE(bands.empty());
+    for (std::size_t i = 1; i < bands.size(); ++i) EXPECT_GE(bands[i].y, bands[i - 1].y + bands[i - 1].h);
+    const Rect box = MapRectOut(c.r, toOutput);
+    auto held = [&](int X, int Y) {
+      for (const Rect& b : bands) {
+        if (X >= b.x && X < b.x + b.w && Y >= b.y && Y < b.y + b.h) return true;
+      }
+      return false;
+    };
+    std::int64_t area = 0;
+    for (const Rect& b : bands) area += static_cast<std::int64_t>(b.w) * b.h;
+    const double grown = static_cast<double>(box.w + 2 * c.margin) * (box.h + 2 * c.margin);
+    EXPECT_LE(static_cast<double>(area), c.mostOfBox * grown) << area / grown;
+    // A pixel is covered when its centre, or with the margin any point of
+    // its square grown by the margin, maps into the rectangle.
+    const double reach = c.margin == 0 ? 0.0 : c.margin + 0.5;
+    for (int Y = box.y - c.margin - 2; Y < box.y + box.h + c.margin + 2; ++Y) {
+      for (int X = box.x - c.margin - 2; X < box.x + box.w + c.margin + 2; ++X) {
+        bool covered = false;
+        for (const double dx : {-reach, 0.0, reach}) {
+          for (const double dy : {-reach, 0.0, reach}) {
+            const double sx = toSource.X(X + 0.5 + dx, Y + 0.5 + dy), sy = toSource.Y(X + 0.5 + dx, Y + 0.5 + dy);
+            covered = covered || (sx > c.r.x && sx < c.r.x + c.r.w && sy > c.r.y && sy < c.r.y + c.r.h);
+          }
+        }
+        if (covered) {
+          ASSERT_TRUE(held(X, Y)) << X << "," << Y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace colvaro::testing
