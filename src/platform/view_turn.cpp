@@ -5,6 +5,11 @@
 
 #include "platform/parallel.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define COLVARO_TURN_AVX2 1
+#endif
+
 namespace colvaro {
 
 Affine Affine::Inverse() const {
@@ -164,6 +169,71 @@ std::int64_t FloorDiv(std::int64_t v, std::int64_t d) {
   return (v % d != 0 && ((v < 0) != (d < 0))) ? q - 1 : q;
 }
 
+#if COLVARO_TURN_AVX2
+// The run of smooth samples inside the picture four at a time: each pixel's
+// left and right neighbours loaded together, their channels interleaved so
+// that one multiply-add weighs a channel across (below 2^16), then the two
+// rows weighed down in 32 bits and rounded as Blend rounds. Returns how many
+// it did (a multiple of four); qx, qy are moved past them.
+__attribute__((target("avx2"))) int BlendRunAvx2(const std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t& qx,
+                                                 std::int64_t& qy, std::int64_t dx, std::int64_t dy, std::uint32_t* out,
+                                                 int count) {
+  // a0 a1 a2 a3 b0 b1 b2 b3 -> a0 b0 a1 b1 a2 b2 a3 b3 in each pair of pixels.
+  const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                                              7, 8, 12, 9, 13, 10, 14, 11, 15);
+  const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(256), round = _mm256_set1_epi32(32768);
+  const __m256i full64 = _mm256_set1_epi64x(256);
+  const auto* base = reinterpret_cast<const long long*>(pixels);
+  const auto* below = reinterpret_cast<const long long*>(pixels + stride);
+  // The four samples' places in 64-bit lanes (all inside: none below zero), stepped four at a time.
+  __m256i x = _mm256_setr_epi64x(qx, qx + dx, qx + 2 * dx, qx + 3 * dx);
+  __m256i y = _mm256_setr_epi64x(qy, qy + dy, qy + 2 * dy, qy + 3 * dy);
+  const __m256i stepX = _mm256_set1_epi64x(4 * dx), stepY = _mm256_set1_epi64x(4 * dy);
+  const __m256i rowLength = _mm256_set1_epi64x(stride), bytes255 = _mm256_set1_epi64x(255);
+  const __m256i narrow = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  int done = 0;
+  for (; done + 4 <= count; done += 4) {
+    const __m256i ix = _mm256_srli_epi64(x, kTurnFractionBits), iy = _mm256_srli_epi64(y, kTurnFractionBits);
+    const __m128i at = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(_mm256_add_epi64(_mm256_mul_epu32(iy, rowLength), ix), narrow));
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi64(x, kTurnFractionBits - 8), bytes255);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi64(y, kTurnFractionBits - 8), bytes255);
+    x = _mm256_add_epi64(x, stepX);
+    y = _mm256_add_epi64(y, stepY);
+    const __m256i top = _mm256_shuffle_epi8(_mm256_i32gather_epi64(base, at, 4), interleave);
+    const __m256i bottom = _mm256_shuffle_epi8(_mm256_i32gather_epi64(below, at, 4), interleave);
+    const __m256i w =
+        _mm256_permutevar8x32_epi32(_mm256_or_si256(_mm256_slli_epi64(fx, 16), _mm256_sub_epi64(full64, fx)), narrow);
+    const __m256i v = _mm256_permutevar8x32_epi32(fy, narrow);
+    // Pixels 0 and 2 in the low halves of the lanes, 1 and 3 in the high.
+    const __m256i wLo = _mm256_permutevar8x32_epi32(w, even), wHi = _mm256_permutevar8x32_epi32(w, odd);
+    const __m256i vLo = _mm256_permutevar8x32_epi32(v, even), vHi = _mm256_permutevar8x32_epi32(v, odd);
+    const __m256i topLo = _mm256_madd_epi16(_mm256_unpacklo_epi8(top, zero), wLo);
+    const __m256i topHi = _mm256_madd_epi16(_mm256_unpackhi_epi8(top, zero), wHi);
+    const __m256i botLo = _mm256_madd_epi16(_mm256_unpacklo_epi8(bottom, zero), wLo);
+    const __m256i botHi = _mm256_madd_epi16(_mm256_unpackhi_epi8(bottom, zero), wHi);
+    const __m256i lo = _mm256_srli_epi32(
+        _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(topLo, _mm256_sub_epi32(full, vLo)), _mm256_mullo_epi32(botLo, vLo)),
+            round),
+        16);
+    const __m256i hi = _mm256_srli_epi32(
+        _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(topHi, _mm256_sub_epi32(full, vHi)), _mm256_mullo_epi32(botHi, vHi)),
+            round),
+        16);
+    const __m256i words = _mm256_packus_epi32(lo, hi);  // lanes: pixels 0 1 | 2 3
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    const __m256i ordered = _mm256_permute4x64_epi64(bytes, 0b1000);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm256_castsi256_si128(ordered));
+  }
+  qx += done * dx;
+  qy += done * dy;
+  return done;
+}
+#endif
+
 // The steps i (within [from, to)) at which lo <= v + i * d < hi: a run [first, end).
 struct Run {
   std::int64_t first, end;
@@ -230,7 +300,15 @@ void RenderRow(const PixelPlane& s, const TurnMap& t, const Rect& area, int row,
     const std::int64_t step = dx >> kTurnFractionBits;
     for (int i = b; i < c; ++i, ix += step) out[i] = r[ix];
   } else {
-    for (int i = b; i < c; ++i, qx += dx, qy += dy) {
+    int i = b;
+#if COLVARO_TURN_AVX2
+    // The picture's offsets in 32 bits for the wide loads.
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && static_cast<std::int64_t>(s.height) * stride < (std::int64_t{1} << 31)) {
+      i = BlendRunAvx2(pixels, stride, qx, qy, dx, dy, out + b, c - b) + b;
+    }
+#endif
+    for (; i < c; ++i, qx += dx, qy += dy) {
       const std::uint32_t* p = pixels + (qy >> kTurnFractionBits) * stride + (qx >> kTurnFractionBits);
       out[i] = Blend(p[0], p[1], p[stride], p[stride + 1], Weight(qx), Weight(qy));
     }
