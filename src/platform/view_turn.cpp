@@ -340,12 +340,14 @@ void RenderTurnedParts(const PixelPlane& source, const TurnMap& t, std::span<con
       RenderRow(source, t, p.part->area, row, p.part->out + row * outStride, outside);
     }
   };
-  // Below this, waking the other cores costs more than they save.
-  if (pixels < 64 * 1024) {
+  // A core for every so many pixels: below that, waking one costs more than it saves.
+  constexpr std::int64_t kPixelsACore = 48 * 1024;
+  const int cores = static_cast<int>(std::min<std::int64_t>(pixels / kPixelsACore, CoreCount()));
+  if (cores <= 1) {
     for (std::size_t i = 0; i < pieces.size(); ++i) piece(static_cast<int>(i));
     return;
   }
-  ParallelFor(static_cast<int>(pieces.size()), piece);
+  ParallelFor(static_cast<int>(pieces.size()), piece, cores);
 }
 
 void RenderTurned(const PixelPlane& source, const TurnMap& t, const Rect& area, std::uint32_t* out,
