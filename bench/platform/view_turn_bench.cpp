@@ -1,7 +1,8 @@
-// The view's renderers alone on one core: the turned renderer (30 degrees,
-// mirrored) beside the plain scaled one at the same zoom, over one 320 x 320
-// area of the screen inside a 2000 x 2000 picture, and the straightforward
-// twin the tests hold the turned one to.
+// The view's renderers alone, as a paint calls them: the turned renderer (30
+// degrees, mirrored; it shares an area this large between two cores) beside
+// the plain scaled one at the same zoom (one core), over one 320 x 320 area of
+// the screen inside a 2000 x 2000 picture, and the straightforward twin the
+// tests hold the turned one to.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
