@@ -435,6 +435,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Panels", "pan_languageNote", "pan_languageNote", "The language changes at the next start."},
     {"Panels", "pan_undoRoughboard", "pan_undoRoughboard", "Undo on the Roughboard"},
     {"Panels", "pan_clearRoughboard", "pan_clearRoughboard", "Clear the Roughboard"},
+    {"Documents", "doc_next", "doc_next", "Next Document"},
+    {"Documents", "doc_previous", "doc_previous", "Previous Document"},
 });
 
 }  // namespace
