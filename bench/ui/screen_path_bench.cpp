@@ -21,6 +21,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/canvas.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "paint/dab.h"
@@ -32,6 +33,7 @@
 #include "support/layer_places.h"
 #include "ui/canvas_frames.h"
 #include "ui/dispatch.h"
+#include "ui/document_switch.h"
 #include "ui/readouts.h"
 #include "ui/stroke_input.h"
 #include "ui/view_control.h"
@@ -265,6 +267,54 @@ void BM_TurningRedraw(benchmark::State& state) {
   StopProgram();
 }
 BENCHMARK(BM_TurningRedraw)->ArgName("zoom")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Switching between two open 2000 x 2000 documents of 5 painted layers (Ctrl+Tab)
+// in a 1920 x 1080 view at 100 %: one switch until the canvas has shown the other.
+void BM_DocumentSwitch(benchmark::State& state) {
+  if (!StartProgram(5, kZoom100)) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  QWidget* viewport = Viewport();
+  QWidget* window = viewport->window();
+  std::int64_t lastRefresh = 0;
+  for (int i = 0; i < 3 && (viewport->width() < 1920 || viewport->height() < 1080); ++i) {
+    window->resize(window->width() + 1920 - viewport->width(), window->height() + 1080 - viewport->height());
+    RunQueued(lastRefresh);
+  }
+  // Each layer half covered by a translucent colour of its own, in both documents.
+  const auto paint = [] {
+    while (CurrentDocument().layers.size() < 5) AddLayer();
+    std::uint32_t shade = 40;
+    for (Layer& layer : CurrentDocument().layers) {
+      Image& pixels = layer.pixels;
+      for (int y = 0; y < pixels.height; ++y) {
+        for (int x = (y / 64) % 2 == 0 ? 0 : 1000; x < pixels.width && x < ((y / 64) % 2 == 0 ? 1000 : 2000); ++x) {
+          pixels.Row(y)[x] = RGBA(shade, 255 - shade, shade / 2, 160);
+        }
+      }
+      shade += 40;
+    }
+    MarkCanvasAll();
+    RedrawCanvas();
+  };
+  paint();
+  AddShownDocument();
+  paint();
+  ShowCurrentDocument();
+  Pump();
+  QWidget* canvas = nullptr;
+  for (auto _ : state) {
+    CycleDocuments(1);
+    canvas = dynamic_cast<qt::QtToolkit&>(Tk()).GadgetWidget(ctl::kCanvas);
+    canvas->repaint();  // shown now, not when the loop comes round
+    Pump();
+  }
+  state.counters["view_w"] = viewport->width();
+  state.counters["view_h"] = viewport->height();
+  StopProgram();
+}
+BENCHMARK(BM_DocumentSwitch)->Repetitions(5)->Unit(benchmark::kMillisecond);  // the median among the aggregates
 
 // zoom %, layers, random positions.
 void PathArgs(benchmark::internal::Benchmark* b) {

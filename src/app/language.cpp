@@ -442,6 +442,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Blend", "bl_softLight", "bl_softLight", "Soft Light"},
     {"Blend", "bl_hue", "bl_hue", "Hue"},
     {"Blend", "bl_luminosity", "bl_luminosity", "Luminosity"},
+    {"Documents", "doc_next", "doc_next", "Next Document"},
+    {"Documents", "doc_previous", "doc_previous", "Previous Document"},
 });
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui/brush_preview.h"
 #include "ui/canvas_frames.h"
 #include "ui/colour_swatches.h"
+#include "ui/document_switch.h"
 #include "ui/document_view.h"
 #include "ui/file_commands.h"
 #include "ui/file_jobs.h"
@@ -210,29 +211,26 @@ void ShutdownRuntime() {
 }
 
 void OpenStartDocument(const std::vector<std::string>& documents) {
-  if (documents.empty() || documents.front().empty()) return;
-  // The path as given, made absolute: this system's own, never looked up
-  // without regard to case as the program's data paths are.
-  std::error_code ec;
-  const std::filesystem::path given = std::filesystem::absolute(documents.front(), ec);
-  OpenDocumentFile(ec ? documents.front() : given.string());
+  // The empty document the program started with gives its place to the
+  // first file that opens, when nothing was done in it.
+  const DocumentSerial start = CurrentSerial();
+  bool opened = false;
+  for (const std::string& document : documents) {
+    if (document.empty()) continue;
+    // The path as given, made absolute: this system's own, never looked up
+    // without regard to case as the program's data paths are.
+    std::error_code ec;
+    const std::filesystem::path given = std::filesystem::absolute(document, ec);
+    opened = OpenDocumentFile(ec ? document : given.string()) || opened;
+  }
   RefreshRecentMenu();
-  TellDocumentsNotOpened(documents);
-}
-
-void TellDocumentsNotOpened(const std::vector<std::string>& documents) {
-  constexpr std::size_t kListed = 15;  // a box that still fits on the screen
-  std::vector<std::string> left;
-  for (std::size_t i = 1; i < documents.size(); ++i) {
-    if (!documents[i].empty()) left.push_back(documents[i]);
-  }
-  if (left.empty()) return;
-  std::string text = LookUpText("rec_notOpened");
-  for (std::size_t i = 0; i < left.size() && i < kListed; ++i) text.append("\n").append(left[i]);
-  if (left.size() > kListed) {
-    text.append("\n").append(LookUpText("rec_notOpenedMore")).append(" ").append(std::to_string(left.size() - kListed));
-  }
-  Tk().MessageRequester("Colvaro", text, MessageIcon::kWarning);
+  const std::size_t startIndex = IndexOf(start);
+  if (!opened || startIndex >= DocumentCount() || DocumentCount() < 2) return;
+  const Document& untouched = DocumentAt(startIndex);
+  if (untouched.modified || !untouched.path.empty() || startIndex == CurrentDocumentIndex()) return;
+  CloseDocumentAt(startIndex);
+  ForgetDocumentView(start);
+  RefreshDocumentMenu();
 }
 
 int Main(const std::vector<std::string>& documents) {

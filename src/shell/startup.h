@@ -11,16 +11,14 @@ namespace colvaro {
 
 // The program: start-up in its fixed order, the main loop, shut-down. Returns
 // the process exit code (always 0). The toolkit must be installed first.
-// `documents`: the command line's file names; the first is opened once the
+// `documents`: the command line's file names; each is opened once the
 // program is up (an .ora, or the .ora beside a .cvd).
 int Main(const std::vector<std::string>& documents = {});
 
-// The command line's document, if any, opened as Open opens it; the others
-// are named in one box (TellDocumentsNotOpened).
+// The command line's documents opened in turn as Open opens them, the last
+// one current; a file that fails says so in its own box. The empty document
+// of the start goes when a file opened in its stead and nothing was done in it.
 void OpenStartDocument(const std::vector<std::string>& documents);
-// One document is open at a time: a box lists every name after the first
-// (the first few, and how many more), none when there is no other.
-void TellDocumentsNotOpened(const std::vector<std::string>& documents);
 
 // Start-up alone, up to the first layer (the steps before the main loop).
 // False when the program must end at once (codecs, keyboard, main window); the

@@ -11,6 +11,7 @@
 #include "document/layer_blend.h"
 #include "platform/toolkit.h"
 #include "ui/command_table.h"
+#include "ui/document_switch.h"
 #include "ui/recent_menu.h"
 
 namespace colvaro {
@@ -19,7 +20,7 @@ namespace {
 
 // One step of the menu bar's making.
 struct MenuStep {
-  enum class Kind { kTitle, kSubMenu, kEndSubMenu, kItem, kSeparator, kRecent };
+  enum class Kind { kTitle, kSubMenu, kEndSubMenu, kItem, kSeparator, kRecent, kDocuments };
   Kind kind;
   MenuItemNumber number = 0;
   const char* key = nullptr;  // a title's or submenu's caption; an entry's own where it differs from its command's
@@ -31,6 +32,7 @@ constexpr MenuStep End() { return {MenuStep::Kind::kEndSubMenu}; }
 constexpr MenuStep Item(MenuItemNumber n, const char* key = nullptr) { return {MenuStep::Kind::kItem, n, key}; }
 constexpr MenuStep Sep() { return {MenuStep::Kind::kSeparator}; }
 constexpr MenuStep Recent() { return {MenuStep::Kind::kRecent}; }
+constexpr MenuStep Documents() { return {MenuStep::Kind::kDocuments}; }
 
 // clang-format off
 constexpr MenuStep kMenuBar[] = {
@@ -60,7 +62,7 @@ constexpr MenuStep kMenuBar[] = {
       Sub("P_size"), Item(107), Item(116), Item(117), Item(112), End(), Sep(),
       Item(108), Item(109), Sep(), Item(111), Item(113), Sep(), Item(250), Item(251), Item(252),
     Title("Interface"),
-    Title("Window"), Item(146),
+    Title("Window"), Item(146), Sep(), Item(296), Item(297), Sep(), Documents(),
     Title("Help"), Item(160), Item(161), Sep(), Item(162), Item(163), Sep(),
 };
 // clang-format on
@@ -118,6 +120,9 @@ void BuildMenuBar() {
         break;
       case MenuStep::Kind::kRecent:
         AddRecentMenuItems();
+        break;
+      case MenuStep::Kind::kDocuments:
+        AddDocumentMenuItems();
         break;
       case MenuStep::Kind::kItem: {
         Command c = CommandOf(step.number);

@@ -40,6 +40,7 @@
 #include "ui/command_table.h"
 #include "ui/dialogs.h"
 #include "ui/dispatch.h"
+#include "ui/document_switch.h"
 #include "ui/file_commands.h"
 #include "ui/file_jobs.h"
 #include "ui/layer_commands.h"
@@ -538,6 +539,21 @@ void AddToolBarEntries(Entries& t) {
 
 void AddProgramEntries(Entries& t) {
   t.push_back({.number = 146, .captionKey = "Pref", .run = [](MenuItemNumber) { ShowPreferencesDialog(); }});
+  t.push_back({.number = kCommandNextDocument,
+               .captionKey = "doc_next",
+               .hint = "Ctrl+Tab",
+               .keys = {"Ctrl+Tab"},
+               .run = [](MenuItemNumber) { CycleDocuments(1); }});
+  t.push_back({.number = kCommandPreviousDocument,
+               .captionKey = "doc_previous",
+               .hint = "Ctrl+Shift+Tab",
+               .keys = {"Ctrl+Shift+Tab"},
+               .run = [](MenuItemNumber) { CycleDocuments(-1); }});
+  // Window: one entry per open document, its caption the document's name.
+  for (std::size_t i = 0; i < kListedDocuments; ++i) {
+    t.push_back({.number = kFirstDocumentEntry + static_cast<MenuItemNumber>(i),
+                 .run = [](MenuItemNumber n) { SwitchToDocument(static_cast<std::size_t>(DocumentEntryIndex(n))); }});
+  }
   t.push_back({.number = 160, .captionKey = "About", .run = [](MenuItemNumber) { ShowAboutBox(); }});
   t.push_back({.number = 161, .captionKey = "Maj", .run = [](MenuItemNumber) { ShowVersionBox(); }});
   t.push_back({.number = 162, .captionKey = "HelpChm", .run = [](MenuItemNumber) { OpenHelp(); }});

@@ -20,6 +20,7 @@
 #include "ui/command_menus.h"
 #include "ui/command_table.h"
 #include "ui/commands.h"
+#include "ui/document_switch.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layout_fit.h"
@@ -477,6 +478,7 @@ void HandleEvent(const Event& e) {
   // A dialog opened during a drag ends the drag.
   if ((g.dialogOpen != 0 || g.canvasGuard == guard::kInDialog) && tools::ToolDragging()) tools::CancelTool();
   RefreshCommandStates();
+  RefreshDocumentMenu();  // a name, or the "*" of unsaved changes
   tools::ShowActiveTool();
   // What the tool shows over the canvas follows presses, releases and Esc too.
   if (e.kind != EventKind::kMouseMove) tools::ShowToolOverlay(P().view, WindowToolEvent(e, 0));

@@ -12,6 +12,7 @@
 #include "io/replaced_files.h"
 #include "io/save_job.h"
 #include "platform/toolkit.h"
+#include "ui/document_switch.h"
 #include "ui/file_jobs.h"
 
 namespace colvaro {
@@ -38,6 +39,15 @@ void ChooseAndSave(const std::string& filter, const std::string& extension) {
 }
 
 }  // namespace
+
+std::size_t OpenDocumentIndex(const std::string& path) {
+  for (std::size_t i = 0; i < DocumentCount(); ++i) {
+    const std::string& own = DocumentAt(i).path;
+    std::error_code ec;
+    if (!own.empty() && std::filesystem::equivalent(own, path, ec) && !ec) return i;
+  }
+  return DocumentCount();
+}
 
 std::string ChooserFolder() {
   const std::string& own = CurrentDocument().path;
@@ -95,6 +105,11 @@ bool ConfirmDiscardChanges() {
 }
 
 bool OpenDocumentFile(const std::string& path) {
+  // A file open already is shown rather than opened twice.
+  if (const std::size_t open = OpenDocumentIndex(path); open < DocumentCount()) {
+    SwitchToDocument(open);
+    return true;
+  }
   OraDocument doc;
   std::string oraPath;
   FileFailure failure;
@@ -102,10 +117,14 @@ bool OpenDocumentFile(const std::string& path) {
     ShowFileFailure(failure);
     return false;
   }
-  if (!ConfirmDiscardChanges()) return false;
+  if (const std::size_t open = OpenDocumentIndex(oraPath); open < DocumentCount()) {
+    SwitchToDocument(open);  // the .ora of a .cvd open already
+    return true;
+  }
   const int otherBlend = doc.otherBlendLayers;
+  AddShownDocument();  // the document shown until now stays open
   TakeDocument(std::move(doc), oraPath);
-  SetDocumentTitle();
+  ShowCurrentDocument();
   if (otherBlend > 0) {
     Tk().MessageRequester("Colvaro", LookUpText("box_otherBlend", {std::to_string(otherBlend)}), MessageIcon::kInfo);
   }

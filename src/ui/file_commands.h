@@ -2,6 +2,7 @@
 // boxes around saving and opening (the reading and writing is io/'s).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "io/file_failure.h"
@@ -15,11 +16,16 @@ void SaveDocument();
 void SaveDocumentAs();
 void OpenDocument();  // command 21
 
-// Opens `path` in place of the document: an OpenRaster archive, or the .ora
-// beside a .cvd. Reading comes first; the document is replaced only when the
-// file is good and the painter lets unsaved changes go. Bad files are
-// reported in an "Erreur" box and change nothing. True when it was opened.
+// Opens `path` as a document of its own after the others, made current: an
+// OpenRaster archive, or the .ora beside a .cvd. The documents open stay as
+// they are; a file open already is made current instead. Bad files are
+// reported in an "Erreur" box and change nothing. True when it was opened
+// (or shown).
 bool OpenDocumentFile(const std::string& path);
+
+// The open document whose file `path` is (the same file by another path
+// too), or DocumentCount() when none is.
+std::size_t OpenDocumentIndex(const std::string& path);
 
 // The question for every command that replaces the document: true when
 // nothing is unsaved or the painter lets it go.

@@ -11,6 +11,7 @@
 #include "io/ora_format.h"
 #include "platform/text.h"
 #include "ui/dialogs.h"
+#include "ui/document_switch.h"
 #include "ui/file_commands.h"
 
 namespace colvaro {
@@ -61,7 +62,6 @@ bool AcceptNewDocument() {
   }
   const std::string name = Tk().GetGadgetText(kNameField);
   const Color fill = FillColor();
-  if (!ConfirmDiscardChanges()) return true;  // the painter keeps the document: the dialog closes
   OraDocument doc;
   doc.width = static_cast<int>(w);
   doc.height = static_cast<int>(h);
@@ -70,9 +70,10 @@ bool AcceptNewDocument() {
   layer.info.name = "Layer1";
   if (!MakeImage(layer.pixels, doc.width, doc.height, 32)) return false;
   std::fill(layer.pixels.pixels.begin(), layer.pixels.pixels.end(), fill);
+  AddShownDocument();  // the document shown until now stays open
   ReplaceDocument(std::move(doc));
   SetDocumentName(name.empty() ? "Untitled" : name);
-  SetDocumentTitle();
+  ShowCurrentDocument();
   return true;
 }
 

@@ -10,8 +10,8 @@ namespace colvaro {
 // rewrites the size text.
 void OnNewDocumentControl(const Event& e);
 
-// "Ok": a width and height of 1..8192 make the new document (after the
-// question about unsaved changes) and close the dialog; anything else, and a
+// "Ok": a width and height of 1..8192 make a new document after the open
+// ones, shown (they stay as they are), and close the dialog; anything else, and a
 // layer the free memory cannot hold (CheckNewDocument), is refused in an
 // "Erreur" box and the dialog stays (false).
 bool AcceptNewDocument();

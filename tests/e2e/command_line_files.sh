@@ -1,26 +1,28 @@
-# Ten files on the command line: the first is tried (here it is missing, and
-# says so), and one box names the nine that were not opened; the program then
-# goes on with its untitled document.
+# Files on the command line that are missing: each is tried in turn and says
+# so in a box of its own; the program then goes on with its untitled document.
 source "$(dirname "$0")/lib.sh"
 
-files=()
-for i in 0 1 2 3 4 5 6 7 8 9; do files+=("$E2E_WORK/picture$i.ora"); done
-start_program "${files[@]}"
-box=$(wait_window '^(Erreur|Error)$' 15) || fail "the missing first file was not reported"
-for _ in 1 2 3; do
-  focus "$box"
+start_program "$E2E_WORK/picture0.ora" "$E2E_WORK/picture1.ora"
+# Each box answered as it comes; two distinct boxes in all.
+seen=()
+end=$((SECONDS + 20))
+while ((SECONDS < end)) && ((${#seen[@]} < 2)) || xdotool search --onlyvisible --name '^(Erreur|Error)$' >/dev/null 2>&1; do
+  ((SECONDS < end)) || break
+  box=$(xdotool search --onlyvisible --name '^(Erreur|Error)$' 2>/dev/null | head -1 || true)
+  if [[ -z "$box" ]]; then
+    sleep 0.2
+    continue
+  fi
+  [[ " ${seen[*]} " == *" $box "* ]] || seen+=("$box")
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  sleep 0.2
   key Return
-  wait_window_gone '^(Erreur|Error)$' 3 && break
+  sleep 0.3
 done
-box=$(wait_window '^Colvaro$' 10) || fail "no box names the files that were not opened"
-for _ in 1 2 3; do
-  focus "$box"
-  key Return
-  wait_window_gone '^Colvaro$' 3 && break
-done
+((${#seen[@]} == 2)) || fail "not one box for each missing file (${#seen[@]})"
 wid=$(wait_window 'Colvaro 0\.156 - \[Untitled\]' 10) || fail "no main window after the boxes"
 sleep 0.5
-if xdotool search --onlyvisible --name '^Colvaro$' >/dev/null 2>&1; then fail "more than one box for the files not opened"; fi
+if xdotool search --onlyvisible --name '^(Erreur|Error|Colvaro)$' >/dev/null 2>&1; then fail "a box too many"; fi
 focus "$wid"
 key Escape
 code=$(wait_exit 10) || fail "Esc did not end the program"

@@ -82,6 +82,7 @@ TEST_F(DocumentLimitsTest, ADocumentAtEachLimitIsSavedAndOpenedAgainWhole) {
     for (std::size_t i = 0; i < painted.size(); ++i) {
       ASSERT_EQ(CurrentDocument().layers[i].pixels.pixels, painted[i]) << "layer " << i;
     }
+    CloseDocumentAt(CurrentDocumentIndex());  // the next case opens the file afresh
   }
 }
 

@@ -113,6 +113,7 @@ TEST_F(OraReferenceTest, ArchivesWithoutOrWithABrokenReferenceStillOpen) {
     if (c.shown) {
       EXPECT_EQ(CurrentDocument().reference.place, c.place);
     }
+    CloseDocumentAt(CurrentDocumentIndex());  // the next case opens the file afresh
     EXPECT_TRUE(fake->MessageTexts().empty());
   }
 }

@@ -324,6 +324,7 @@ TEST_F(OraTest, SaveWritesTheDescriptionAndThePicturesBesideItAndOpenBringsThemB
   other.layers[0].info.name = "x";
   other.layers[0].pixels = Solid(5, 6, RGBA(1, 2, 3, 4));
   ReplaceDocument(std::move(other));
+  SetDocumentName("other");  // without a file: portrait's is open no more
   EXPECT_EQ(CurrentDocument().width, 5);
   ASSERT_EQ(CurrentDocument().layers.size(), 1u);
 
@@ -378,26 +379,55 @@ TEST_F(OraTest, AnOraNameIsWrittenAsOpenRasterAloneAndSaveAsDefaultsToIt) {
   EXPECT_TRUE(std::filesystem::exists(Path("both.ora")));
 }
 
-TEST_F(OraTest, OpeningAsksFirstWhenThereAreUnsavedChanges) {
+// Open asks nothing: the document with unsaved changes stays open beside the
+// one opened, and a file open already is shown rather than opened twice.
+TEST_F(OraTest, OpeningKeepsTheOpenDocumentsAndShowsAFileOpenAlready) {
   Answer(Path("a.ora"));
   SaveDocument();
   WaitForSave();
+  const std::size_t a = CurrentDocumentIndex();
+  AddDocument();
+  SetDocumentName("b");
+  AddLayer();
   AddLayer();
   CurrentDocument().modified = true;
-  fake->requests.clear();
-  Answer(Path("a.ora"));
-  Answer("", false);  // "Non"
-  OpenDocument();
-  ASSERT_EQ(fake->requests.size(), 2u);
-  EXPECT_EQ(fake->requests[1].kind, ModalRequest::Kind::kYesNo);
-  EXPECT_EQ(CurrentDocument().layers.size(), 2u);  // nothing changed
-  EXPECT_TRUE(CurrentDocument().modified);
+  const std::size_t b = CurrentDocumentIndex();
+  const std::size_t count = DocumentCount();
 
-  Answer(Path("a.ora"));
-  Answer("");  // "Oui"
+  const struct {
+    const char* what;
+    std::string answer;
+    std::size_t current;
+  } cases[] = {
+      {"the file of the first document", Path("a.ora"), a},
+      {"the same file by another path", (std::filesystem::path(Path("")) / "." / "a.ora").string(), a},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeCurrent(b);
+    fake->requests.clear();
+    Answer(c.answer);
+    OpenDocument();
+    ASSERT_EQ(fake->requests.size(), 1u);  // the chooser alone
+    EXPECT_EQ(CurrentDocumentIndex(), c.current);
+    EXPECT_EQ(DocumentCount(), count);
+    EXPECT_EQ(DocumentAt(b).layers.size(), 2u);
+    EXPECT_TRUE(DocumentAt(b).modified);
+  }
+
+  // A file not open yet: a document after the others, current; b as it was.
+  std::string error;
+  MakeCurrent(b);
+  ASSERT_TRUE(WriteDocumentOra(Path("c.ora"), error)) << error;
+  CurrentDocument().path.clear();
+  Answer(Path("c.ora"));
   OpenDocument();
-  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_EQ(DocumentCount(), count + 1);
+  EXPECT_EQ(CurrentDocumentIndex(), count);
+  EXPECT_EQ(CurrentDocument().name, "c.ora");
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
   EXPECT_FALSE(CurrentDocument().modified);
+  EXPECT_TRUE(DocumentAt(b).modified);
 }
 
 // Archives as the draft describes them and other programs write them.

@@ -9,12 +9,14 @@
 #include "app/language.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/layers.h"
 #include "document/workspace.h"
 #include "io/document_ora.h"
 #include "platform/codecs/picture.h"
 #include "platform/drawing.h"
 #include "shell/startup.h"
 #include "support/layer_places.h"
+#include "ui/file_commands.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -354,53 +356,38 @@ TEST_F(StartupTest, TheUndoCapIsReadAndTheHistoryStartsEmpty) {
   SetHistoryLimit(std::uint64_t{1} << 30);
 }
 
-// One document opens at a time: the command line's first is opened, and one
-// box in the interface's language names the others (the first fifteen, and
-// how many more), none when there are no others.
-TEST_F(StartupTest, TheCommandLinesOtherDocumentsAreNamedInOneBox) {
+// Every document of the command line opens, in its order, the last one
+// current; one that fails says so in its own box and the others still open;
+// the untouched start document makes way for them.
+TEST_F(StartupTest, TheCommandLinesDocumentsAllOpen) {
   ASSERT_TRUE(StartUpProgram());
   std::string error;
-  const std::string first = (Folder() / "first.ora").string();
-  ASSERT_TRUE(WriteDocumentOra(first, error)) << error;
-  const auto names = [](int from, int to) {
-    std::vector<std::string> out;
-    for (int i = from; i <= to; ++i) out.push_back("/pictures/p" + std::to_string(i) + ".ora");
-    return out;
-  };
-  const auto lines = [](const std::vector<std::string>& list) {
-    std::string out;
-    for (const std::string& s : list) out += "\n" + s;
-    return out;
-  };
-  const std::string head = "Colvaro opens one document at a time. These files were not opened:";
+  for (const char* name : {"a.ora", "b.ora"}) ASSERT_TRUE(WriteDocumentOra((Folder() / name).string(), error)) << error;
+  const std::string a = (Folder() / "a.ora").string(), b = (Folder() / "b.ora").string(),
+                    missing = (Folder() / "missing.ora").string();
   const struct {
-    int others;
-    std::string lang, text;
+    std::vector<std::string> given;
+    std::vector<std::string> names;  // the open documents afterwards, in order
+    std::size_t errors;
   } cases[] = {
-      {0, "eng", ""},
-      {9, "eng", head + lines(names(1, 9))},
-      {19, "eng", head + lines(names(1, 15)) + "\nOthers not opened: 4"},
-      {2, "fr",
-       "Colvaro ouvre un document \xC3\xA0 la fois. Ces fichiers n'ont pas \xC3\xA9t\xC3\xA9 ouverts :" +
-           lines(names(1, 2))},
+      {{a}, {"a.ora"}, 0},          {{a, b}, {"a.ora", "b.ora"}, 0}, {{a, missing, b}, {"a.ora", "b.ora"}, 1},
+      {{missing}, {"Untitled"}, 1}, {{a, a}, {"a.ora"}, 0},
   };
   for (const auto& c : cases) {
-    G().languageCode = c.lang;
-    LoadLanguageTable();
+    SCOPED_TRACE(::testing::PrintToString(c.given));
+    while (DocumentCount() > 1) CloseDocumentAt(0);
+    ResetCurrentDocument();
+    AddLayer();
+    CurrentDocument().modified = false;
+    SetDocumentTitle();
     tk->requests.clear();
-    std::vector<std::string> documents{first};
-    for (const std::string& name : names(1, c.others)) documents.push_back(name);
-    OpenStartDocument(documents);
-    EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [first.ora]");
-    const std::vector<ModalRequest> boxes = Messages();
-    if (c.text.empty()) {
-      EXPECT_TRUE(boxes.empty()) << c.others;
-      continue;
-    }
-    ASSERT_EQ(boxes.size(), 1u) << c.others;
-    EXPECT_EQ(boxes[0].title, "Colvaro");
-    EXPECT_EQ(boxes[0].icon, MessageIcon::kWarning);
-    EXPECT_EQ(boxes[0].text, c.text);
+    OpenStartDocument(c.given);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < DocumentCount(); ++i) names.push_back(DocumentAt(i).name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(CurrentDocumentIndex(), DocumentCount() - 1);
+    EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [" + c.names.back() + "]");
+    EXPECT_EQ(Messages().size(), c.errors);
   }
 }
 

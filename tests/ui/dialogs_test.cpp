@@ -227,15 +227,23 @@ TEST_F(NewDocumentTest, ASizeOutsideTheLimitsIsRefusedAndTheDialogStays) {
   EXPECT_EQ(CurrentDocument().height, 1);
 }
 
-TEST_F(NewDocumentTest, UnsavedChangesAreAskedAboutFirst) {
+// New asks nothing: the document with unsaved changes stays open, the new one
+// comes after it, current, with a history of its own.
+TEST_F(NewDocumentTest, TheDocumentWithUnsavedChangesStaysOpen) {
   AddLayer();
   CurrentDocument().modified = true;
-  tk->answers.push_back({false, "", -1});  // "Non"
+  const std::size_t before = CurrentDocumentIndex();
+  const std::size_t undoSteps = UndoCount();
   Answer({{"", "30", "20", 1121}});
-  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
-  EXPECT_NE(CurrentDocument().width, 30);
-  ASSERT_FALSE(tk->requests.empty());
-  EXPECT_EQ(tk->requests.back().kind, ModalRequest::Kind::kYesNo);
+  for (const ModalRequest& r : tk->requests) EXPECT_NE(r.kind, ModalRequest::Kind::kYesNo);
+  ASSERT_EQ(DocumentCount(), before + 2);
+  EXPECT_EQ(CurrentDocumentIndex(), before + 1);
+  EXPECT_EQ(CurrentDocument().width, 30);
+  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_FALSE(CanUndo());
+  EXPECT_EQ(DocumentAt(before).layers.size(), 2u);
+  EXPECT_TRUE(DocumentAt(before).modified);
+  EXPECT_EQ(UndoCount(DocumentAt(before)), undoSteps);
 }
 
 TEST_F(NewDocumentTest, TheSizeTextFollowsTheFields) {

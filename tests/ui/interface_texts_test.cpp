@@ -191,10 +191,17 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
         ++i;
       }
     }
-    for (const char* same :
-         {"Colvaro", "English", "Français", "Untitled",  "Layer1",    "Opac",      "Diff",
-          "Rot",     "Coords",  "Zoom",     "xxx",       "Ctrl",      "Shift",     "shift",
-          "Alt",     "alt",     "Esc",      "there.ora", "alone.cvd", "alone.ora", "brush\\brushAnim1\\"}) {
+    for (const char* same : {"Colvaro",   "English",
+                             "Français",  "Untitled",
+                             "Layer1",    "Opac",
+                             "Diff",      "Rot",
+                             "Coords",    "Zoom",
+                             "xxx",       "Ctrl",
+                             "Shift",     "shift",
+                             "Alt",       "alt",
+                             "Esc",       "Tab",
+                             "there.ora", "alone.cvd",
+                             "alone.ora", "brush\\brushAnim1\\"}) {
       known.emplace_back(same);
     }
     // The zip library's own words, which a reason quotes as they are.
@@ -338,14 +345,6 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
                                "</stack></image>"},
                               {"a.png", png}}));
            OpenThroughChooser(Folder() / "blend.ora");
-         }},
-        {"files on the command line past the first",
-         {"rec_notOpened", "rec_notOpenedMore"},
-         [this] {
-           std::vector<std::string> documents;
-           for (int i = 0; i < 20; ++i) documents.push_back(Cat({"d", std::to_string(i), ".ora"}));
-           fileNames.insert(documents.begin(), documents.end());
-           TellDocumentsNotOpened(documents);
          }},
         {"colvaro.ini values that cannot be used",
          {"msg_settingIgnored"},

@@ -405,7 +405,15 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
   check(par + "/" + LookUpText("P_size"),
         {{107, Text("P_s_size", "\tS")}, {116, Text("P_s_w")}, {117, Text("P_s_h")}, {112, Text("P_s_min", "\t")}});
   check(LookUpText("Interface"), {});
-  check(LookUpText("Window"), {{146, Text("Pref")}});
+  // Then one entry per open document (the one open here), the others hidden.
+  std::vector<Entry> window = {{146, Text("Pref")},
+                               {-1, ""},
+                               {296, Text("doc_next", "\tCtrl+Tab")},
+                               {297, Text("doc_previous", "\tCtrl+Shift+Tab")},
+                               {-1, ""},
+                               {300, CurrentDocument().name}};
+  for (int n = 301; n <= 331; ++n) window.push_back({n, ""});
+  check(LookUpText("Window"), window);
   check(LookUpText("Help"),
         {{160, Text("About")}, {161, Text("Maj")}, {-1, ""}, {162, Text("HelpChm")}, {163, Text("HelpTxt")}, {-1, ""}});
 

@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "document/layers.h"
 #include "document/workspace.h"
+#include "io/document_file.h"
 #include "io/save_job.h"
 #include "shell/startup.h"
 #include "ui/file_jobs.h"
@@ -106,22 +107,26 @@ TEST_F(RecentMenuTest, EightAreKeptAndComeBackFromTheSettingsFileExactly) {
 
 TEST_F(RecentMenuTest, TheCommandLinesDocumentIsOpenedAfterStartUp) {
   SaveAs("start.ora");
+  SetDocumentName("Untitled");  // the program's own start: a document without a file
   AddLayer();
   AddLayer();
   CurrentDocument().modified = false;
   OpenStartDocument({Path("start.ora")});
   EXPECT_EQ(CurrentDocument().layers.size(), 1u);
   EXPECT_EQ(tk->WindowTitle(win::kMain), "Colvaro 0.156 - [start.ora]");
+  EXPECT_EQ(DocumentCount(), 1u);  // the untouched start document made way for it
 
   // A name given in the working folder is taken exactly: another case is another file.
   tk->requests.clear();
   OpenStartDocument({"START.ora"});
   ASSERT_EQ(tk->requests.size(), 1u);
   EXPECT_EQ(tk->requests[0].title, "Erreur");
+  // The same file by its name alone is the document open already: shown, not opened twice.
   AddLayer();
   CurrentDocument().modified = false;
   OpenStartDocument({"start.ora"});
-  EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  EXPECT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_EQ(DocumentCount(), 1u);
 
   tk->requests.clear();
   OpenStartDocument({Path("missing.ora")});
