@@ -435,6 +435,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Panels", "pan_languageNote", "pan_languageNote", "The language changes at the next start."},
     {"Panels", "pan_undoRoughboard", "pan_undoRoughboard", "Undo on the Roughboard"},
     {"Panels", "pan_clearRoughboard", "pan_clearRoughboard", "Clear the Roughboard"},
+    {"Layers2", "lay_duplicate", "lay_duplicate", "Duplicate Layer"},
+    {"Layers2", "lay_mergeDown", "lay_mergeDown", "Merge Down"},
+    {"Layers2", "lay_flatten", "lay_flatten", "Flatten Image"},
 });
 
 }  // namespace
