@@ -90,6 +90,7 @@ bool FlattenImage() {
   bottom.opacity = 255;
   bottom.visible = 1;
   bottom.locked = 0;
+  bottom.keepAlpha = 0;
   bottom.otherCompositeOp.clear();
   doc.activeLayer = bottom.id;
   doc.modified = true;

@@ -157,6 +157,14 @@ void SetActiveLayerOpacity(std::int32_t percent) {
   Recompose();
 }
 
+void SetActiveLayerKeepAlpha(bool on) {
+  Layer* layer = ActiveLayer();
+  if (layer == nullptr || (layer->keepAlpha == 1) == on) return;
+  HistoryStep step;
+  layer->keepAlpha = on ? 1 : 0;
+  CurrentDocument().modified = true;
+}
+
 void ClickLayer(std::size_t index, bool onEye) {
   Document& doc = CurrentDocument();
   // Only a row that names a layer can become active.

@@ -36,6 +36,8 @@ bool DeleteLayer();
 void MoveLayer(std::int32_t delta);  // +1 one place down the stack, -1 one place up
 void ClearLayer();
 void SetActiveLayerOpacity(std::int32_t percent);
+// Keep the Transparency for the active layer, one undo step; nothing without one.
+void SetActiveLayerKeepAlpha(bool on);
 // A click on the row of the layer at `index` makes it active; on its eye
 // column (`onEye`) it also shows or hides it. Nothing without such a layer.
 void ClickLayer(std::size_t index, bool onEye);

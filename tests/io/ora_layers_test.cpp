@@ -47,5 +47,18 @@ TEST_F(OraLayersTest, NamesAfterDeletesAreSavedWithoutRepeats) {
   EXPECT_EQ(doc.layers[6].info.name, "Layer8 copy");
 }
 
+TEST_F(OraLayersTest, KeepTheTransparencyIsSavedAsAlphaPreserveAndReadBack) {
+  AddLayer();
+  LayerAt(502)->keepAlpha = 1;
+  std::string bytes, error;
+  ASSERT_TRUE(EncodeOra(CurrentDocumentForOra(), bytes, error)) << error;
+  OraDocument doc;
+  ASSERT_TRUE(DecodeOra(Bytes(bytes), doc, error)) << error;
+  ASSERT_EQ(doc.layers.size(), 2u);
+  EXPECT_FALSE(doc.layers[0].info.keepAlpha);
+  EXPECT_TRUE(doc.layers[1].info.keepAlpha);
+  EXPECT_TRUE(doc.layers[1].info.otherAttributes.empty());
+}
+
 }  // namespace
 }  // namespace colvaro::testing
