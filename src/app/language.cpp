@@ -444,6 +444,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Blend", "bl_luminosity", "bl_luminosity", "Luminosity"},
     {"Documents", "doc_next", "doc_next", "Next Document"},
     {"Documents", "doc_previous", "doc_previous", "Previous Document"},
+    {"Layers2", "lay_duplicate", "lay_duplicate", "Duplicate Layer"},
+    {"Layers2", "lay_mergeDown", "lay_mergeDown", "Merge Down"},
+    {"Layers2", "lay_flatten", "lay_flatten", "Flatten Image"},
 });
 
 }  // namespace

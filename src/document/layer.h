@@ -24,6 +24,7 @@ struct LayerInfo {
   std::uint8_t opacity = 255;  // constant alpha when composited
   std::int8_t locked = 0;
   std::int8_t visible = 1;
+  std::int8_t keepAlpha = 0;  // 1: painting keeps the layer's transparency (OpenRaster alpha-preserve)
   // What its OpenRaster file said that the program has no use for, written
   // back as it came: a composite-op of a mode it does not have (the layer
   // draws as Normal meanwhile; choosing a mode drops it) and the <layer>'s

@@ -8,8 +8,8 @@ namespace {
 
 bool SameLayer(const LayerInfo& a, const LayerInfo& b) {
   return a.id == b.id && a.name == b.name && a.blendMode == b.blendMode && a.opacity == b.opacity &&
-         a.locked == b.locked && a.visible == b.visible && a.otherCompositeOp == b.otherCompositeOp &&
-         a.otherAttributes == b.otherAttributes;
+         a.locked == b.locked && a.visible == b.visible && a.keepAlpha == b.keepAlpha &&
+         a.otherCompositeOp == b.otherCompositeOp && a.otherAttributes == b.otherAttributes;
 }
 
 bool SameShownLayer(const LayerInfo& a, const LayerInfo& b) {

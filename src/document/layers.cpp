@@ -26,6 +26,51 @@ void Recompose() {
 
 }  // namespace
 
+std::string NextLayerName(const Document& doc) {
+  std::uint64_t highest = 0;
+  for (const Layer& layer : doc.layers) {
+    const std::string& name = layer.name;
+    if (name.size() <= 5 || name.size() > 15 || name.compare(0, 5, "Layer") != 0) continue;
+    std::uint64_t n = 0;
+    bool digits = true;
+    for (std::size_t i = 5; i < name.size() && digits; ++i) {
+      digits = name[i] >= '0' && name[i] <= '9';
+      n = n * 10 + static_cast<std::uint64_t>(name[i] - '0');
+    }
+    if (digits) highest = std::max(highest, n);
+  }
+  return "Layer" + std::to_string(highest + 1);
+}
+
+bool RenameLayer(std::size_t index, const std::string& name) {
+  Document& doc = CurrentDocument();
+  if (index >= doc.layers.size()) return false;
+  const std::string kept = CutLayerName(name);
+  if (kept.empty() || kept == doc.layers[index].name) return false;
+  HistoryStep step;
+  doc.layers[index].name = kept;
+  doc.modified = true;
+  NotifyLayersChanged();
+  return true;
+}
+
+std::string CutLayerName(const std::string& name) {
+  std::string kept;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) continue;  // no line breaks, tabs or other controls in a name
+    const bool startsCharacter = (c & 0xC0) != 0x80;
+    if (startsCharacter && characters == kMaxLayerNameLength) break;
+    if (startsCharacter) ++characters;
+    kept += name[i];
+  }
+  // Spaces around the name are not part of it.
+  const std::size_t first = kept.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return kept.substr(first, kept.find_last_not_of(' ') - first + 1);
+}
+
 Layer* ActiveLayer() { return CurrentDocument().ActiveLayer(); }
 
 Image* ActiveLayerImage() {
@@ -43,10 +88,12 @@ bool AddLayer() try {
   HistoryStep step;
   Layer layer;
   layer.id = doc.NewLayerId();
-  layer.name = "Layer" + std::to_string(doc.layers.size() + 1);
+  layer.name = NextLayerName(doc);
   layer.pixels = std::move(pixels);
-  doc.layers.push_back(std::move(layer));
-  doc.activeLayer = doc.layers.back().id;
+  // Directly above the active layer (on top when none is active).
+  const std::size_t at = std::min(doc.ActiveIndex() + 1, doc.layers.size());
+  doc.activeLayer = layer.id;
+  doc.layers.insert(doc.layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
   NotifyLayersChanged();
   // The new layer is fully transparent: the picture is unchanged.
   return true;
@@ -108,6 +155,14 @@ void SetActiveLayerOpacity(std::int32_t percent) {
   HistoryStep step(kMergeLayerOpacity + static_cast<std::uint32_t>(layer->id));  // one step for the ticks of one drag
   layer->opacity = opacity;
   Recompose();
+}
+
+void SetActiveLayerKeepAlpha(bool on) {
+  Layer* layer = ActiveLayer();
+  if (layer == nullptr || (layer->keepAlpha == 1) == on) return;
+  HistoryStep step;
+  layer->keepAlpha = on ? 1 : 0;
+  CurrentDocument().modified = true;
 }
 
 void ClickLayer(std::size_t index, bool onEye) {

@@ -5,13 +5,28 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "document/document.h"
 #include "document/document_limits.h"
 
 namespace colvaro {
 
-// A new transparent layer on top of the stack, made active; false, and
+// A layer's name has at most this many characters (UTF-8).
+constexpr std::size_t kMaxLayerNameLength = 40;
+
+// "Layer" + one more than the highest n of the document's "Layer<n>" names:
+// a number no layer of the document has, also after deletes.
+std::string NextLayerName(const Document& doc);
+// `name` as a layer may be named: without control characters, cut to
+// kMaxLayerNameLength characters, spaces around it taken off.
+std::string CutLayerName(const std::string& name);
+// The layer at `index` gets the name (CutLayerName), one undo step; false,
+// and nothing changes, for no such layer, an empty name or the same name.
+bool RenameLayer(std::size_t index, const std::string& name);
+
+// A new transparent layer directly above the active one (on top without an
+// active layer), named NextLayerName, made active; false, and
 // nothing changes, when CheckNewLayer refuses it (kMaxLayers layers, the
 // document's pixel limit, the free memory) or its pixels cannot be made.
 bool AddLayer();
@@ -21,6 +36,8 @@ bool DeleteLayer();
 void MoveLayer(std::int32_t delta);  // +1 one place down the stack, -1 one place up
 void ClearLayer();
 void SetActiveLayerOpacity(std::int32_t percent);
+// Keep the Transparency for the active layer, one undo step; nothing without one.
+void SetActiveLayerKeepAlpha(bool on);
 // A click on the row of the layer at `index` makes it active; on its eye
 // column (`onEye`) it also shows or hides it. Nothing without such a layer.
 void ClickLayer(std::size_t index, bool onEye);

@@ -34,6 +34,7 @@ OraLayerInfo OraInfoOf(const LayerInfo& layer) {
   info.opacity = layer.opacity;
   info.visible = layer.visible == 1;
   info.locked = layer.locked == 1;
+  info.keepAlpha = layer.keepAlpha == 1;
   info.blendMode = ValidBlendMode(layer.blendMode);
   info.otherCompositeOp = layer.otherCompositeOp;
   info.otherAttributes = layer.otherAttributes;
@@ -133,6 +134,7 @@ void ReplaceDocument(OraDocument&& doc) {
     layer.blendMode = static_cast<std::int8_t>(ValidBlendMode(from.info.blendMode));
     layer.opacity = from.info.opacity;
     layer.locked = from.info.locked ? 1 : 0;
+    layer.keepAlpha = from.info.keepAlpha ? 1 : 0;
     layer.visible = from.info.visible ? 1 : 0;
     layer.otherCompositeOp = std::move(from.info.otherCompositeOp);
     layer.otherAttributes = std::move(from.info.otherAttributes);

@@ -30,6 +30,7 @@ struct OraLayerInfo {
   std::uint8_t opacity = 255;
   bool visible = true;
   bool locked = false;
+  bool keepAlpha = false;        // alpha-preserve: painting keeps the layer's transparency
   int blendMode = 0;             // document/blend_modes.h; the composite-op in the file
   std::string otherCompositeOp;  // one the program has no mode for (blendMode is Normal), written instead
   OraAttributes otherAttributes;

@@ -99,8 +99,8 @@ constexpr int kMaxOffset = 1 << 30;
 
 // The attributes the program reads and writes itself; any other is kept.
 constexpr std::string_view kImageOwn[] = {"w", "h", "version"};
-constexpr std::string_view kLayerOwn[] = {"name",       "src",          "x",           "y",       "opacity",
-                                          "visibility", "composite-op", "edit-locked", "selected"};
+constexpr std::string_view kLayerOwn[] = {"name",       "src",          "x",           "y",        "opacity",
+                                          "visibility", "composite-op", "edit-locked", "selected", "alpha-preserve"};
 
 struct ParserFree {
   void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
@@ -237,6 +237,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   const char* visibility = Attribute(attributes, "visibility");
   e.info.visible = visibility == nullptr || std::strcmp(visibility, "hidden") != 0;
   e.info.locked = TrueAttribute(attributes, "edit-locked");
+  e.info.keepAlpha = TrueAttribute(attributes, "alpha-preserve");
   e.selected = TrueAttribute(attributes, "selected");
   const char* op = Attribute(attributes, "composite-op");
   e.compositeOp = op ? op : "";
@@ -284,6 +285,7 @@ std::string StackXmlText(const OraWriteInput& input, const std::vector<std::stri
             (info.visible ? "visible" : "hidden") + "\" composite-op=\"" +
             (otherOp ? Escaped(info.otherCompositeOp) : std::string(BlendModeCompositeOp(info.blendMode))) +
             "\" edit-locked=\"" + (info.locked ? "true" : "false") + "\"";
+    if (info.keepAlpha) text += " alpha-preserve=\"true\"";
     if (static_cast<int>(k) == input.selected) text += " selected=\"true\"";
     text += OtherAttributesText(info.otherAttributes, kLayerOwn);
     text += "/>\n";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "paint/alpha_keep.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
@@ -79,10 +80,16 @@ DabChange Stroke::Dab(const DabSpec& dab) {
   DabChange change;
   if (!active_) return change;
   if (meter_ != nullptr) meter_->DabStarts();
-  if (settings_.tool == Tool::kBrush) {
-    change = PaintDab(*engine_, *surface_, settings_, dab);
+  const auto lay = [&](const PaintSurface& surface) {
+    return settings_.tool == Tool::kBrush ? PaintDab(*engine_, surface, settings_, dab)
+                                          : EraseDab(*engine_, surface, settings_, dab);
+  };
+  if (surface_->keepAlpha) {
+    AlphaKeeper keeper(surface_->pixels, surface_->before);
+    change = lay(PaintSurface{surface_->pixels, &keeper, surface_->sampler});
+    keeper.Restore();
   } else {
-    change = EraseDab(*engine_, *surface_, settings_, dab);
+    change = lay(*surface_);
   }
   if (meter_ != nullptr) meter_->DabEnds();
   // The next stamp carries the colour the mix has reached.

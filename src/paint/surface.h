@@ -35,11 +35,14 @@ struct ColourSampler {
 };
 
 // The layer a stroke paints on and its two hooks (each may be null). An
-// empty image is no layer: the dabs make their draws and lay nothing.
+// empty image is no layer: the dabs make their draws and lay nothing. With
+// keepAlpha the layer's transparency is kept (alpha_keep.h): the dabs change
+// colour only where it has paint, and never its alpha.
 struct PaintSurface {
   Image& pixels;
   PixelObserver* before = nullptr;
   const ColourSampler* sampler = nullptr;
+  bool keepAlpha = false;
 };
 
 }  // namespace colvaro

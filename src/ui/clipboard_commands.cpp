@@ -20,14 +20,6 @@ namespace {
 
 constexpr int kMessageField = 3;  // the status bar's free field
 
-// The place of the active layer in the stack, or -1.
-int ActiveIndex() {
-  for (std::size_t i = 0; i < CurrentDocument().layers.size(); ++i) {
-    if (CurrentDocument().layers[i].id == CurrentDocument().activeLayer) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 }  // namespace
 
 void CopyLayer() {
@@ -42,12 +34,9 @@ void PasteLayer() {
                                                                                       : "msg_noClipboardImage"));
     return;
   }
-  // Without an active layer the new one goes on top.
-  const int active = ActiveIndex();
-  const int below = active >= 0 ? active : static_cast<int>(CurrentDocument().layers.size()) - 1;
   if (RefuseNewLayer()) return;  // nothing made, no step
   const HistoryStep step;
-  if (!AddLayer()) {  // on top of the stack, and active
+  if (!AddLayer()) {  // just above the active layer (on top without one), and active
     ReportLayerNotMade();
     return;
   }
@@ -60,8 +49,6 @@ void PasteLayer() {
   }
   CurrentDocument().modified = true;
   MarkCanvasAll();
-  // Down to just above the layer that was active.
-  for (int at = static_cast<int>(CurrentDocument().layers.size()) - 1; at > below + 1; --at) MoveLayer(+1);
   RefreshLayerPanel();
   RefreshCanvas();
 }

@@ -15,6 +15,7 @@
 #include "document/blend_modes.h"
 #include "document/history.h"
 #include "document/layer_blend.h"
+#include "document/layer_merge.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/document_file.h"
@@ -420,6 +421,14 @@ void AddPictureAndLayerEntries(Entries& t) {
       {.number = 190, .captionKey = "Layerup", .hintKey = "hint_up", .keys = {"Ctrl+Up"}, .run = [](MenuItemNumber) {
          MoveLayer(-1);
        }});
+  t.push_back({.number = layer_cmd::kDuplicate, .captionKey = "lay_duplicate", .run = [](MenuItemNumber) {
+                 DuplicateLayerCommand();
+               }});
+  t.push_back({.number = layer_cmd::kMergeDown, .captionKey = "lay_mergeDown", .run = [](MenuItemNumber) {
+                 MergeLayerDown();
+               }});
+  t.push_back(
+      {.number = layer_cmd::kFlatten, .captionKey = "lay_flatten", .run = [](MenuItemNumber) { FlattenImage(); }});
   const char* adjustments[] = {"AdL_level", "AdL_light", "AdL_satur",  "AdL_balcol",
                                "AdL_blur",  "AdL_neg",   "AdL_pixeliz"};
   for (int i = 0; i < 7; ++i)

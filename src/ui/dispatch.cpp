@@ -371,6 +371,10 @@ void OnControl(const Event& e) {
     case ctl::kDeleteLayerButton:
       if (leftClick) DeleteLayerCommand();
       break;
+    case ctl::kPreserveTransparency:
+      SetActiveLayerKeepAlpha(Tk().GetGadgetState(n) != 0);
+      ShowActiveLayerKeepAlpha();
+      break;
     case ctl::kMaskButton:
     case ctl::kAdjustButton:
       if (leftClick)

@@ -2,6 +2,7 @@
 
 #include "app/global_state.h"
 #include "app/language.h"
+#include "document/layer_merge.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/limit_messages.h"
@@ -35,6 +36,11 @@ void DeleteLayerCommand() {
   // The top layer's row is the one that goes: without it the panel is not built yet.
   if (!Tk().IsGadget(LayerRowControl(CurrentDocument().layers.size() - 1))) return;
   DeleteLayer();
+}
+
+void DuplicateLayerCommand() {
+  if (ActiveLayer() == nullptr) return;
+  if (!RefuseNewLayer() && !DuplicateLayer()) ReportLayerNotMade();
 }
 
 }  // namespace colvaro

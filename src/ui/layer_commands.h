@@ -2,7 +2,17 @@
 // for them: the change, or the box that says why there is none.
 #pragma once
 
+#include "app/numbers.h"
+
 namespace colvaro {
+
+// The Layers menu's entries after New, Delete, Down and Up.
+namespace layer_cmd {
+constexpr MenuItemNumber kDuplicate = 233;
+constexpr MenuItemNumber kMergeDown = 234;
+constexpr MenuItemNumber kFlatten = 235;
+constexpr MenuItemNumber kRename = 236;
+}  // namespace layer_cmd
 
 // "Erreur" at 255 layers, past the document's pixel limit or the free memory.
 void AddLayerCommand();
@@ -12,5 +22,7 @@ bool RefuseNewLayer();
 // The "Erreur" box when the check passed but the layer's pixels could not be had.
 void ReportLayerNotMade();
 void DeleteLayerCommand();  // "Erreur" with a single layer
+// Duplicate Layer: the box that says why when one more layer may not be made.
+void DuplicateLayerCommand();
 
 }  // namespace colvaro

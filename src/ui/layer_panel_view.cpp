@@ -59,6 +59,7 @@ const Image* ComposeRowPicture(const Layer& layer, bool active) {
   if (active) {
     ShowOpacity(layer);
     ShowActiveLayerBlendMode();
+    Tk().SetGadgetState(ctl::kPreserveTransparency, layer.keepAlpha == 1 ? 1 : 0);
   }
   if (picture == nullptr) return nullptr;
   Drawing drawing(*picture);
@@ -102,6 +103,11 @@ void RefreshLayerPanel() {
   // Past 24 layers the scroll area grows so that the lowest rows can be reached.
   Tk().SetGadgetAttribute(ctl::kLayerList, Attribute::kInnerHeight,
                           std::max(kLayerListInnerHeight, count * kLayerRowStep));
+}
+
+void ShowActiveLayerKeepAlpha() {
+  const Layer* layer = ActiveLayer();
+  Tk().SetGadgetState(ctl::kPreserveTransparency, layer != nullptr && layer->keepAlpha == 1 ? 1 : 0);
 }
 
 void ShowActiveLayerOpacity() {

@@ -30,6 +30,9 @@ void RefreshLayerPanel();
 // The text of the blend label for the active layer ("Normal" without one).
 void ShowActiveLayerBlendMode();
 
+// Keep the Transparency's box ticked as the active layer has it.
+void ShowActiveLayerKeepAlpha();
+
 // The active layer's opacity in percent on the track bar and in the field
 // beside the blend button.
 void ShowActiveLayerOpacity();

@@ -136,7 +136,8 @@ void BeginStroke() {
   in.bound.Bind(in.observer, in.layer);
   in.stroke.SetMeter(RunStatsOn() ? &in.meter : nullptr);
   in.stroke.Begin(G().brush,
-                  {active != nullptr ? active->pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler},
+                  {active != nullptr ? active->pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler,
+                   active != nullptr && active->keepAlpha == 1},
                   settings);
 }
 

@@ -352,7 +352,11 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {181, Text("Suplayer")},
                                {189, Text("Layerdown", "\tCtrl+Fléche bas")},
                                {190, Text("Layerup", "\tCtrl+Fléche Haut")},
-                               {-1, ""}});
+                               {-1, ""},
+                               {-1, ""},
+                               {233, Text("lay_duplicate")},
+                               {234, Text("lay_mergeDown")},
+                               {235, Text("lay_flatten")}});
   check(LookUpText("Layers") + "/" + LookUpText("Adjustlayer"), {{182, Text("AdL_level")},
                                                                  {183, Text("AdL_light")},
                                                                  {-1, ""},
@@ -443,7 +447,8 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   ASSERT_EQ(ItemsUnder("File").size(), 9u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
-  ASSERT_EQ(ItemsUnder("Layers").size(), 5u);
+  ASSERT_EQ(ItemsUnder("Layers").size(), 9u);
+  EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");
   EXPECT_EQ(ItemsUnder("File")[6].text, "Save As..\tCtrl+shift+alt+S");
   EXPECT_EQ(ItemsUnder("Parameters")[3].text, "Next Brush\tC");

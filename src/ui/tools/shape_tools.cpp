@@ -11,6 +11,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/workspace.h"
+#include "paint/alpha_keep.h"
 #include "platform/blend_alpha.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_frames.h"
@@ -100,7 +101,10 @@ ToolResult FilledShapeTool::Release(const ToolEvent& e) {
   const Image shape = Render(box, g.colorFG);
   BeginStep(doc);
   BeforeLayerChange(doc, id, area);
+  AlphaKeeper keeper(*layer, nullptr);
+  if (doc.ActiveLayer()->keepAlpha == 1) keeper.BeforeChange(area);
   const Rect changed = BlendAlphaImage(*layer, shape, box.left, box.top, g.brushAlpha);
+  keeper.Restore();
   CommitStep(doc);
   MarkCanvasDirty(changed, id);
   doc.modified = true;
