@@ -48,6 +48,12 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$E2E_PID/task/$E2E_PID/stat"; }
 hz=$(getconf CLK_TCK)
 
 # The drag in the middle of the canvas area, inside the picture at every zoom.
+# PERF_DATA=file: a profile of the program's main thread during the drag.
+if [[ -n "${PERF_DATA:-}" ]]; then
+  perf record -q -F 2000 ${PERF_CALLGRAPH:---call-graph=fp} -t "$E2E_PID" -o "$PERF_DATA" 2>/dev/null &
+  perf_pid=$!
+  sleep 0.5
+fi
 before=$(ticks)
 "$driver" "$rate" "$moves" 500 200 900 700 "$path" >"$E2E_WORK/driver.txt" || fail "the driver failed"
 # The program catches up with what is queued: its time stops growing.
@@ -59,6 +65,10 @@ for _ in $(seq 100); do
   last=$now
 done
 after=$(ticks)
+if [[ -n "${PERF_DATA:-}" ]]; then
+  kill -INT "$perf_pid"
+  wait "$perf_pid" || true
+fi
 
 focus "$wid"
 key Escape

@@ -9,6 +9,7 @@
 #include "platform/toolkit.h"
 #include "ui/readouts.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/tool_controller.h"
 
 namespace colvaro {
 
@@ -19,6 +20,7 @@ struct Frames {
   std::uint32_t lastShow = 0;
   bool shownOnce = false;
   bool fieldWaiting = false;  // the pointer's field is behind the pointer
+  std::uint64_t shows = 0;
 };
 
 Frames& F() {
@@ -29,6 +31,7 @@ Frames& F() {
 std::uint32_t Now() { return F().clock != nullptr ? F().clock() : ElapsedMilliseconds(); }
 
 void Shown() {
+  ++F().shows;
   F().lastShow = Now();
   F().shownOnce = true;
 }
@@ -47,7 +50,7 @@ std::uint32_t SinceLastShow() { return Now() - F().lastShow; }
 
 bool FrameDue() { return !F().shownOnce || SinceLastShow() >= static_cast<std::uint32_t>(kCanvasFrameMilliseconds); }
 
-bool Waiting() { return F().fieldWaiting || CanvasChangesWaiting(); }
+bool Waiting() { return F().fieldWaiting || CanvasChangesWaiting() || tools::ToolOverlayWaiting(); }
 
 }  // namespace
 
@@ -66,6 +69,11 @@ void ShowCanvas() {
   }
   if (CanvasChangesWaiting()) {
     RefreshCanvas();
+    shown = true;
+  }
+  if (tools::ToolOverlayWaiting()) {
+    tools::ShowWaitingToolOverlay();
+    Shown();
     shown = true;
   }
   // While a stroke runs the readouts change with its frames, shown with them.
@@ -93,6 +101,8 @@ void SetFrameClock(FrameClock clock) {
   F().clock = clock;
   F().shownOnce = false;
 }
+
+std::uint64_t CanvasShows() { return F().shows; }
 
 void ShowCanvasWhenDue() {
   if (FrameDue()) ShowCanvas();  // nothing waiting shows nothing

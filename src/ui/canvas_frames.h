@@ -31,6 +31,9 @@ int MillisecondsToCanvasFrame();
 // events).
 void ShowCanvasWhenDue();
 
+// How many times the canvas or the pointer's field was shown so far.
+std::uint64_t CanvasShows();
+
 // The milliseconds the frames are timed by (tests); nullptr: the program's clock.
 using FrameClock = std::uint32_t (*)();
 void SetFrameClock(FrameClock clock);

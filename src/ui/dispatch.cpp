@@ -434,8 +434,11 @@ void HandleEvent(const Event& e) {
       break;
     case EventKind::kMouseMove: {
       const tools::ToolEvent t = WindowToolEvent(e, 0);
+      const std::uint64_t shows = CanvasShows();
       tools::MoveTool(t);
       tools::ShowToolOverlay(P().view, t);
+      // A stroke's move that showed its frame brings the outline into the same repaint.
+      if (CanvasShows() != shows) tools::ShowWaitingToolOverlay();
       OnPanelPointerMove();
       break;
     }

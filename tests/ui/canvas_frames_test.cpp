@@ -112,6 +112,40 @@ TEST_F(FramesTest, MovesOfOneFrameShowAtItsEnd) {
   ExpectCanvasIsTheLayers();
 }
 
+// The brush's outline follows a stroke's moves with the canvas's frames, not
+// at each move (each change repaints the window); the frame shows where the
+// last move left it, as a move without a stroke would.
+TEST_F(FramesTest, TheOutlineMovesWithTheFrames) {
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  Press(WindowXOf(100), WindowYOf(100));
+  ASSERT_TRUE(StrokeRunning());
+  const CanvasOverlay atPress = tk->canvasOverlay;
+  ASSERT_FALSE(atPress.Empty());
+  now += 5;
+  for (int x = 104; x <= 140; x += 4) MoveTo(WindowXOf(x), WindowYOf(100));
+  EXPECT_EQ(tk->canvasOverlay, atPress);
+  EXPECT_EQ(MillisecondsToCanvasFrame(), kCanvasFrameMilliseconds - 5);
+  now += kCanvasFrameMilliseconds - 5;
+  ShowCanvasWhenDue();
+  const CanvasOverlay atFrame = tk->canvasOverlay;
+  EXPECT_NE(atFrame, atPress);
+  // A move that paints nothing new still brings the outline with its frame.
+  now += 100;
+  MoveTo(WindowXOf(140), WindowYOf(130));
+  const CanvasOverlay later = tk->canvasOverlay;
+  EXPECT_NE(later, atFrame);
+  now += 5;
+  MoveTo(WindowXOf(141), WindowYOf(100));
+  EXPECT_EQ(tk->canvasOverlay, later);
+  EXPECT_EQ(MillisecondsToCanvasFrame(), kCanvasFrameMilliseconds - 5);
+  Release();
+  EXPECT_EQ(MillisecondsToCanvasFrame(), -1);
+  const CanvasOverlay released = tk->canvasOverlay;
+  MoveTo(WindowXOf(141), WindowYOf(120));
+  MoveTo(WindowXOf(141), WindowYOf(100));  // no stroke: shown at once
+  EXPECT_EQ(tk->canvasOverlay, released);
+}
+
 // The colour mix samples the composite under the pointer (or, with spacing,
 // under each dab): composed a pixel at a time while the frame waits, it takes
 // what a canvas shown after every move gives, bit for bit.

@@ -6,6 +6,7 @@
 #include "app/state_values.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
+#include "ui/stroke_input.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/eraser_tool.h"
 #include "ui/tools/line_tool.h"
@@ -45,6 +46,7 @@ struct Tools {
   MenuItemNumber chosenEntry = 0;
   int shownTool = -1;
   CanvasOverlay shownOverlay;
+  bool overlayWaiting = false;  // shownOverlay is not yet on the screen
   // Where the overlay was last asked for, to show it again when what it holds changes.
   const CanvasView* lastView = nullptr;
   ToolEvent lastEvent;
@@ -212,8 +214,21 @@ void ShowToolOverlay(const CanvasView& view, const ToolEvent& e) {
   t.lastView = &view;
   t.lastEvent = e;
   CanvasOverlay overlay = ToolOverlayOnCanvas(view, e);
-  if (overlay == t.shownOverlay) return;
-  t.shownOverlay = std::move(overlay);
+  if (!(overlay == t.shownOverlay)) {
+    t.shownOverlay = std::move(overlay);
+    t.overlayWaiting = true;
+  }
+  // During a stroke the outline moves with the canvas's frames, in the same repaint.
+  if (StrokeRunning()) return;
+  ShowWaitingToolOverlay();
+}
+
+bool ToolOverlayWaiting() { return T().overlayWaiting; }
+
+void ShowWaitingToolOverlay() {
+  Tools& t = T();
+  if (!t.overlayWaiting) return;
+  t.overlayWaiting = false;
   Tk().SetCanvasOverlay(ctl::kCanvas, t.shownOverlay);
 }
 

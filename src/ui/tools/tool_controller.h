@@ -47,8 +47,12 @@ void StartTools();
 constexpr int kToolField = 4;
 
 // The chosen tool's overlay with the pointer at `e` (the brush's outline),
-// in the canvas control's pixels of `view`; shown when it changed.
+// in the canvas control's pixels of `view`; shown when it changed (during a
+// stroke with the canvas's next frame).
 void ShowToolOverlay(const CanvasView& view, const ToolEvent& e);
+// The overlay changed and waits for the canvas's frame; showing it now.
+bool ToolOverlayWaiting();
+void ShowWaitingToolOverlay();
 // Shows the overlay again at the last pointer (after what it holds changed).
 void RefreshToolOverlay();
 // The brush or an eraser is in use (no line, shape or other tool chosen).
