@@ -4,10 +4,16 @@
 // the sending takes), then releases. The points run along a zigzag across the
 // box, or jump to random places in it (seeded). Prints how many moves went out
 // and in how long. Run as
-//   colvaro_pointer_driver RATE MOVES X Y W H path|random [hold]
-// where hold leaves the button up (a move without painting).
+//   colvaro_pointer_driver RATE MOVES X Y W H path|random [hold | turn WX WY]
+// where hold leaves the button up (a move without painting), and turn holds
+// Shift and the middle button instead (the view turns) and then watches the
+// 64 x 64 screen pixels at WX, WY: it prints when they changed last after the
+// last move (the frame that shows it) and how often they changed after it,
+// waiting until they have stood still for a second.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <time.h>
 
 #include <cstdio>
@@ -16,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,8 +60,47 @@ struct Path {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: colvaro_pointer_driver RATE MOVES X Y W H path|random [hold]\n");
+  std::fprintf(stderr, "usage: colvaro_pointer_driver RATE MOVES X Y W H path|random [hold | turn WX WY]\n");
   return 2;
+}
+
+struct ImageDestroyer {
+  void operator()(XImage* i) const { XDestroyImage(i); }
+};
+
+// The watched patch's pixels.
+std::vector<unsigned long> Patch(Display* d, int x, int y) {
+  constexpr int kSide = 64;
+  std::unique_ptr<XImage, ImageDestroyer> image(
+      XGetImage(d, DefaultRootWindow(d), x, y, kSide, kSide, AllPlanes, ZPixmap));
+  std::vector<unsigned long> pixels;
+  if (!image) return pixels;
+  pixels.reserve(kSide * kSide);
+  for (int j = 0; j < kSide; ++j) {
+    for (int i = 0; i < kSide; ++i) pixels.push_back(XGetPixel(image.get(), i, j));
+  }
+  return pixels;
+}
+
+// After the last move: the last change of the patch, in ms from the move,
+// and the changes after the move.
+void WatchAfter(Display* d, const timespec& lastMove, int x, int y) {
+  std::vector<unsigned long> seen = Patch(d, x, y);
+  timespec now{}, lastChange = lastMove;
+  long changes = 0;
+  for (;;) {
+    const timespec pause = Add({}, 500'000);
+    clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
+    std::vector<unsigned long> patch = Patch(d, x, y);
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (patch != seen) {
+      seen = std::move(patch);
+      lastChange = now;
+      ++changes;
+    }
+    if (Seconds(lastChange, now) > 1.0 || Seconds(lastMove, now) > 60.0) break;
+  }
+  std::printf("last_frame_ms=%.1f frames_after=%ld\n", Seconds(lastMove, lastChange) * 1000.0, changes);
 }
 
 }  // namespace
@@ -65,7 +111,9 @@ int main(int argc, char** argv) {
   const long moves = std::atol(argv[2]);
   Path path{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
             std::strcmp(argv[7], "random") == 0};
+  const bool turn = argc > 10 && std::strcmp(argv[8], "turn") == 0;
   const bool press = !(argc > 8 && std::strcmp(argv[8], "hold") == 0);
+  const unsigned button = turn ? 2 : 1;
   if (rate <= 0 || moves <= 0 || path.w <= 0 || path.h <= 0) return Usage();
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   if (!display) {
@@ -84,7 +132,13 @@ int main(int argc, char** argv) {
   XSync(d, False);
   timespec pause = Add({}, 100'000'000);
   clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
-  if (press) XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  if (turn) {
+    XTestFakeKeyEvent(d, shift, True, CurrentTime);
+    XSync(d, False);
+    clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
+  }
+  if (press) XTestFakeButtonEvent(d, button, True, CurrentTime);
   XSync(d, False);
   const long long step = static_cast<long long>(1e9 / rate);
   timespec start{};
@@ -106,7 +160,9 @@ int main(int argc, char** argv) {
   timespec end{};
   clock_gettime(CLOCK_MONOTONIC, &end);
   XSync(d, False);
-  if (press) XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  if (turn) WatchAfter(d, end, std::atoi(argv[9]), std::atoi(argv[10]));
+  if (press) XTestFakeButtonEvent(d, button, False, CurrentTime);
+  if (turn) XTestFakeKeyEvent(d, shift, False, CurrentTime);
   XSync(d, False);
   std::printf("sent=%ld seconds=%.3f late=%ld\n", moves, Seconds(start, end), late);
   return 0;

@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/view_scale.h"
@@ -39,6 +41,12 @@ struct Affine {
 // The smallest rectangle of whole pixels holding rectangle r mapped by `m`.
 Rect MapRectOut(const Rect& r, const Affine& m);
 
+// Rectangle r mapped by `m` (a turned rectangle) as bands of `band` rows,
+// each as wide as the turned rectangle within it, grown by `margin` pixels
+// all round: apart from one another, top to bottom, together far less than
+// the one rectangle holding it all when it is turned.
+std::vector<Rect> MapRectBands(const Rect& r, const Affine& m, int band, int margin);
+
 inline constexpr int kTurnFractionBits = 16;
 
 struct TurnMap {
@@ -59,6 +67,16 @@ TurnMap MakeTurnMap(const Affine& outputToSource, bool crisp, bool grid);
 // pixels apart; the rows shared among the machine's cores.
 void RenderTurned(const PixelPlane& source, const TurnMap& map, const Rect& area, std::uint32_t* out,
                   std::ptrdiff_t outStride, std::uint32_t outside);
+
+// Several areas of one view at once, each with where its first pixel goes
+// (rows `outStride` pixels apart in all): the rows of all shared among the
+// cores in one go when there are enough of them to be worth it.
+struct TurnedPart {
+  Rect area;
+  std::uint32_t* out = nullptr;
+};
+void RenderTurnedParts(const PixelPlane& source, const TurnMap& map, std::span<const TurnedPart> parts,
+                       std::ptrdiff_t outStride, std::uint32_t outside);
 
 // The same, one pixel at a time as the definition reads, on the calling thread (the twin the tests hold it to).
 void RenderTurnedReference(const PixelPlane& source, const TurnMap& map, const Rect& area, std::uint32_t* out,

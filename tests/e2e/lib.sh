@@ -17,7 +17,8 @@ E2E_DATA=$(realpath "$2")
 if [[ -z "${E2E_IN_XVFB:-}" ]]; then
   export E2E_IN_XVFB=1
   e2e_display_file=$(mktemp "${TMPDIR:-/tmp}/colvaro_e2e_display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$e2e_display_file" 2>/dev/null &
+  # A script may ask for another screen (E2E_SCREEN, e.g. 1600x1000x24) before sourcing this.
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$e2e_display_file" 2>/dev/null &
   e2e_xvfb=$!
   for _ in $(seq 200); do
     [[ -s "$e2e_display_file" ]] && break

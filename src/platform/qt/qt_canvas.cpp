@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/qt/qt_convert.h"
 
@@ -15,6 +16,7 @@ namespace colvaro::qt {
 namespace {
 constexpr int kFocusInset = 2;
 constexpr std::uint32_t kSurroundGrey = 0xFF808080u;  // the canvas area's own colour
+constexpr int kTurnedBandRows = 8;                    // of the region a change repaints in the turned view
 }  // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent, Image* surface, unsigned flags) : QWidget(parent), surface_(surface) {
@@ -48,9 +50,16 @@ void CanvasWidget::SurfaceChanged(const Rect& r) {
   const Rect taken{changed.x(), changed.y(), changed.width(), changed.height()};
   CopyToMirror(*surface_, mirror_, taken);
   if (turned_) {
-    // A smooth sample reaches half a pixel into its neighbours.
-    const Rect shown = MapRectOut({taken.x - 1, taken.y - 1, taken.w + 2, taken.h + 2}, toCanvas_);
-    update(QRect(shown.x, shown.y, shown.w, shown.h).adjusted(-1, -1, 1, 1));
+    // A smooth sample reaches half a pixel into its neighbours. The turned
+    // rectangle in bands of rows, not the box around it.
+    const std::vector<Rect> bands =
+        MapRectBands({taken.x - 1, taken.y - 1, taken.w + 2, taken.h + 2}, toCanvas_, kTurnedBandRows, 1);
+    std::vector<QRect> rects;
+    rects.reserve(bands.size());
+    for (const Rect& b : bands) rects.emplace_back(b.x, b.y, b.w, b.h);
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    update(region);
     return;
   }
   const Rect shown = ScaleRectOut(taken, zoom_);
@@ -71,16 +80,12 @@ PixelPlane CanvasWidget::MirrorPlane() const {
           mirror_.bytesPerLine() / 4};
 }
 
-void CanvasWidget::RenderTurnedPart(QImage& pixels, QPoint at, const QRect& d) const {
+TurnMap CanvasWidget::DeviceTurnMap() const {
   const double ratio = devicePixelRatioF();
   // Device pixels -> logical -> surface; crisp from 8 device pixels per surface pixel.
   const Affine deviceToSurface = toSurface_.After(Affine{1.0 / ratio, 0, 0, 1.0 / ratio, 0, 0});
   const double scale = 1.0 / std::hypot(deviceToSurface.xx, deviceToSurface.yx);
-  const TurnMap map = MakeTurnMap(deviceToSurface, scale >= 8.0 - 1e-9, grid_);
-  const std::ptrdiff_t stride = pixels.bytesPerLine() / 4;
-  auto* out = reinterpret_cast<std::uint32_t*>(pixels.bits()) + static_cast<std::ptrdiff_t>(at.y() + d.y()) * stride +
-              at.x() + d.x();
-  RenderTurned(MirrorPlane(), map, {d.x(), d.y(), d.width(), d.height()}, out, stride, kSurroundGrey);
+  return MakeTurnMap(deviceToSurface, scale >= 8.0 - 1e-9, grid_);
 }
 
 void CanvasWidget::SetZoom(ViewScale zoom, bool grid) {
@@ -182,21 +187,32 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 }
 
 // Each rectangle's device pixels rendered once: straight into the window's
-// pixels when they are at hand, else through the scratch picture.
+// pixels when they are at hand (all rectangles in one pass), else each
+// through the scratch picture.
 void CanvasWidget::PaintTurned(const QRegion& region) {
   const double ratio = devicePixelRatioF();
   QPoint at;
   const QRect painted = region.boundingRect().intersected(rect());
   QImage* pixels = painted.isEmpty() ? nullptr : PaintedPixels(painted, at);
   lastInPlace_ = pixels != nullptr;
+  const TurnMap map = DeviceTurnMap();
+  if (pixels != nullptr) {
+    const std::ptrdiff_t stride = pixels->bytesPerLine() / 4;
+    auto* base = reinterpret_cast<std::uint32_t*>(pixels->bits());
+    std::vector<TurnedPart> parts;
+    for (const QRect& logical : region) {
+      const QRect r = logical.intersected(rect());
+      if (r.isEmpty()) continue;
+      parts.push_back({{r.x(), r.y(), r.width(), r.height()},
+                       base + static_cast<std::ptrdiff_t>(at.y() + r.y()) * stride + at.x() + r.x()});
+    }
+    RenderTurnedParts(MirrorPlane(), map, parts, stride, kSurroundGrey);
+  }
   QPainter painter(this);
   for (const QRect& logical : region) {
+    if (pixels != nullptr) break;
     const QRect r = logical.intersected(rect());
     if (r.isEmpty()) continue;
-    if (pixels != nullptr) {
-      RenderTurnedPart(*pixels, at, r);
-      continue;
-    }
     const int left = static_cast<int>(std::floor(r.x() * ratio)), top = static_cast<int>(std::floor(r.y() * ratio));
     const int right = static_cast<int>(std::ceil((r.x() + r.width()) * ratio));
     const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
@@ -204,7 +220,8 @@ void CanvasWidget::PaintTurned(const QRegion& region) {
     if (scratch_.width() < w || scratch_.height() < h) {
       scratch_ = QImage(std::max(w, scratch_.width()), std::max(h, scratch_.height()), QImage::Format_RGB32);
     }
-    RenderTurnedPart(scratch_, QPoint(-left, -top), QRect(left, top, w, h));
+    RenderTurned(MirrorPlane(), map, {left, top, w, h}, reinterpret_cast<std::uint32_t*>(scratch_.bits()),
+                 scratch_.bytesPerLine() / 4, kSurroundGrey);
     QImage part(scratch_.bits(), w, h, scratch_.bytesPerLine(), QImage::Format_RGB32);
     if (ratio != 1.0) part.setDevicePixelRatio(ratio);
     painter.drawImage(QPointF(left / ratio, top / ratio), part);

@@ -62,10 +62,10 @@ class CanvasWidget : public QWidget {
   void PaintScaled(QPainter& painter, const QRect& r);
   QImage* PaintedPixels(const QRect& painted, QPoint& at) const;
   void PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r);
-  // The turned view of logical rectangle r into `pixels` (device pixels, the widget's corner at `at`).
+  // The turned view of the region, in device pixels.
   void PaintTurned(const QRegion& region);
   void DrawFocusFrame(QPainter& painter);
-  void RenderTurnedPart(QImage& pixels, QPoint at, const QRect& deviceRect) const;
+  TurnMap DeviceTurnMap() const;  // device pixels to the surface
   PixelPlane MirrorPlane() const;
   void PaintOverlay(QPainter& painter) const;
 
