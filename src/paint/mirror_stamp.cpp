@@ -62,7 +62,17 @@ Rect LayMirroredTurnedStamps(const PaintSurface& surface, std::uint8_t axes, con
   return EachMirror(axes, [&](bool leftRight, bool topBottom) -> Rect {
     const int x = leftRight ? layer->width - left - side : left;
     const int y = topBottom ? layer->height - top - side : top;
-    BeforeChange(surface, Intersect({x, y, side, side}, layer->Bounds()));
+    // What the plain stamp's footprint tells, mirrored: the parts the copy can reach.
+    const int tile = surface.before != nullptr ? surface.before->TileSide() : 0;
+    if (tile <= 0) {
+      BeforeChange(surface, Intersect({x, y, side, side}, layer->Bounds()));
+    } else {
+      for (Rect part : TurnedFootprint(*layer, rotator, left, top, tile)) {
+        if (leftRight) part.x = layer->width - part.x - part.w;
+        if (topBottom) part.y = layer->height - part.y - part.h;
+        BeforeChange(surface, part);
+      }
+    }
     const StampFlip flip{leftRight, topBottom};
     return mode == StampMode::kBlend ? StampRotated(*layer, rotator, left, top, k, flip)
                                      : EraseRotated(*layer, rotator, left, top, k, flip);
