@@ -19,8 +19,8 @@ TEST(RenderBands, EqualsTryingEveryPixel) {
   std::vector<Band> fan, scattered;
   for (int i = 0; i < 60; ++i) {
     const double a = 2 * std::numbers::pi * i / 60;
-    fan.push_back({100 + 10 * std::cos(a), 90 + 10 * std::sin(a), 100 + 160 * std::cos(a), 90 + 160 * std::sin(a), 0,
-                   4.5});
+    fan.push_back(
+        {100 + 10 * std::cos(a), 90 + 10 * std::sin(a), 100 + 160 * std::cos(a), 90 + 160 * std::sin(a), 0, 4.5});
   }
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> at(-30, 230), half(0, 12);
