@@ -43,10 +43,9 @@ DabChange PaintDab(BrushEngine& engine, const PaintSurface& surface, const Strok
     out.covered = Intersect({left, top, side, side}, layer->Bounds());
     BeforeTurnedStamp(surface, rotator, left, top);
     out.changed = StampRotated(*layer, rotator, left, top, look.alpha);
-    // The turned stamp as a picture (the same bits the rotator lays), mirrored.
-    if (Image turnedDab; s.mirrorAxes != 0 && RotateImage(*dab, angle, turnedDab)) {
-      out.changed = Unite(
-          out.changed, LayMirroredStamps(surface, s.mirrorAxes, turnedDab, left, top, StampMode::kBlend, look.alpha));
+    if (s.mirrorAxes != 0) {
+      out.changed = Unite(out.changed, LayMirroredTurnedStamps(surface, s.mirrorAxes, rotator, left, top,
+                                                               StampMode::kBlend, look.alpha));
     }
   }
   return out;

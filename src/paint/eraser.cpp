@@ -42,9 +42,9 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
       if (layer->depth == 32) {
         BeforeTurnedStamp(surface, rotator, left, top);
         out.changed = EraseRotated(*layer, rotator, left, top, s.eraserStrength);
-        if (Image turnedDab; s.mirrorAxes != 0 && RotateImage(*dab, angle, turnedDab)) {
-          out.changed = Unite(out.changed, LayMirroredStamps(surface, s.mirrorAxes, turnedDab, left, top,
-                                                             StampMode::kErase, s.eraserStrength));
+        if (s.mirrorAxes != 0) {
+          out.changed = Unite(out.changed, LayMirroredTurnedStamps(surface, s.mirrorAxes, rotator, left, top,
+                                                                   StampMode::kErase, s.eraserStrength));
         }
       } else {
         BeforeChange(surface, out.covered);

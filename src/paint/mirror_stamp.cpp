@@ -2,6 +2,8 @@
 
 #include "paint/eraser.h"
 #include "paint/eraser_filters.h"
+#include "paint/rotate.h"
+#include "paint/stamp.h"
 #include "paint/stroke_steps.h"
 #include "platform/blend_alpha.h"
 
@@ -49,6 +51,31 @@ Rect LayMirroredStamps(const PaintSurface& surface, std::uint8_t axes, const Ima
     const int y = topBottom ? layer->height - top - stamp.height : top;
     BeforeChange(surface, Intersect({x, y, stamp.width, stamp.height}, layer->Bounds()));
     return mode == StampMode::kBlend ? BlendAlphaImage(*layer, flipped, x, y, k) : EraseImage(*layer, flipped, x, y, k);
+  });
+}
+
+Rect LayMirroredTurnedStamps(const PaintSurface& surface, std::uint8_t axes, const Rotator& rotator, int left, int top,
+                             StampMode mode, int k) {
+  Image* layer = SurfacePixels(surface);
+  if (layer == nullptr || axes == 0) return {};
+  const int side = rotator.Side();
+  return EachMirror(axes, [&](bool leftRight, bool topBottom) -> Rect {
+    const int x = leftRight ? layer->width - left - side : left;
+    const int y = topBottom ? layer->height - top - side : top;
+    // What the plain stamp's footprint tells, mirrored: the parts the copy can reach.
+    const int tile = surface.before != nullptr ? surface.before->TileSide() : 0;
+    if (tile <= 0) {
+      BeforeChange(surface, Intersect({x, y, side, side}, layer->Bounds()));
+    } else {
+      for (Rect part : TurnedFootprint(*layer, rotator, left, top, tile)) {
+        if (leftRight) part.x = layer->width - part.x - part.w;
+        if (topBottom) part.y = layer->height - part.y - part.h;
+        BeforeChange(surface, part);
+      }
+    }
+    const StampFlip flip{leftRight, topBottom};
+    return mode == StampMode::kBlend ? StampRotated(*layer, rotator, left, top, k, flip)
+                                     : EraseRotated(*layer, rotator, left, top, k, flip);
   });
 }
 

@@ -11,6 +11,8 @@
 
 namespace colvaro {
 
+class Rotator;
+
 namespace mirror {
 constexpr std::uint8_t kVertical = 1u << 0;    // left and right swap
 constexpr std::uint8_t kHorizontal = 1u << 1;  // top and bottom swap
@@ -28,6 +30,12 @@ enum class StampMode { kBlend, kErase };
 // what they changed.
 Rect LayMirroredStamps(const PaintSurface& surface, std::uint8_t axes, const Image& stamp, int left, int top,
                        StampMode mode, int k);
+
+// The same for the turned stamp `rotator` holds, laid at (left, top): each
+// mirrored copy is the turned stamp flipped, laid on the rows straight from
+// the rotator as the stamp itself is.
+Rect LayMirroredTurnedStamps(const PaintSurface& surface, std::uint8_t axes, const Rotator& rotator, int left, int top,
+                             StampMode mode, int k);
 
 // The same for the circle eraser's circle of radius `r` about pixel (cx, cy), keeping `keep` of the alpha.
 Rect LayMirroredCircles(const PaintSurface& surface, std::uint8_t axes, int cx, int cy, int r, std::uint32_t keep);

@@ -135,8 +135,13 @@ void PrefetchRun(const Color* p, int n) {
 // of [a, b). Returns the layer rectangle the acted-on runs cover. A large dab
 // runs its rows on several threads: `act` must keep its scratch per thread.
 template <typename Act>
-Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, int least, Act&& act) {
+Rect ForEachTurnedRow(Image& layer, const Rotator& rotator, int x, int y, int least, StampFlip flip, Act&& act) {
   const int side = rotator.Side();
+  // The layer pixel of dab pixel u of row v, the mirror of (x + u, y + v) when flipped.
+  const auto layerRow = [&](int v) { return flip.topBottom ? layer.height - 1 - (y + v) : y + v; };
+  const auto runStart = [&](int v, int first, int last) {
+    return layer.Row(layerRow(v)) + (flip.leftRight ? layer.width - x - last : x + first);
+  };
   const int v0 = std::max(0, -y), v1 = std::min(side, layer.height - y);
   const auto rows = [&](int from, int to, Covered& covered) {
     static thread_local std::vector<std::uint8_t> alphas;
@@ -148,7 +153,7 @@ Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, 
     const auto ask = [&](int v) {
       const auto span = LayerSpan(rotator, layer, x, v);
       spans[static_cast<std::size_t>(v)] = span;
-      if (span.first < span.second) PrefetchRun(layer.Row(y + v) + x + span.first, span.second - span.first);
+      if (span.first < span.second) PrefetchRun(runStart(v, span.first, span.second), span.second - span.first);
     };
     for (int v = from; v < std::min(to, from + kRowsAhead); ++v) ask(v);
     for (int v = from; v < to; ++v) {
@@ -161,7 +166,7 @@ Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, 
       while (a < b && t[a - first] < least) ++a;
       while (a < b && t[b - 1 - first] < least) --b;
       if (a == b) continue;
-      act(v, first, a, b, t);
+      act(v, first, a, b, t, runStart(v, a, b));
       covered.Add(a, b, v);
     }
   };
@@ -181,7 +186,18 @@ Rect ForEachTurnedRow(const Image& layer, const Rotator& rotator, int x, int y, 
     rows(v0, v1, covered);
   }
   if (covered.lo >= covered.hi) return {};
-  return {x + covered.lo, y + covered.top, covered.hi - covered.lo, covered.bottom - covered.top};
+  const int left = flip.leftRight ? layer.width - x - covered.hi : x + covered.lo;
+  const int top = flip.topBottom ? layer.height - y - covered.bottom : y + covered.top;
+  return {left, top, covered.hi - covered.lo, covered.bottom - covered.top};
+}
+
+// The n alphas at t in the order the layer takes them: reversed into `out`
+// when the stamp is flipped left to right.
+const std::uint8_t* InLayerOrder(const std::uint8_t* t, int n, bool reversed, std::vector<std::uint8_t>& out) {
+  if (!reversed) return t;
+  if (out.size() < static_cast<std::size_t>(n)) out.resize(static_cast<std::size_t>(n));
+  std::reverse_copy(t, t + n, out.begin());
+  return out.data();
 }
 
 }  // namespace
@@ -205,7 +221,7 @@ std::vector<Rect> TurnedFootprint(const Image& layer, const Rotator& rotator, in
   return parts;
 }
 
-Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
+Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k, StampFlip flip) {
   const ConstantAlphaBlend blend(k);
   // The smallest turned alpha that stamps: floor(k * t / 255) > 0.
   int least = 256;
@@ -216,42 +232,50 @@ Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
   // One row at a time: its turned alphas, then the blend of the part of it
   // that stamps, while both are at hand.
   const int side = rotator.Side();
-  return ForEachTurnedRow(layer, rotator, x, y, least, [&](int v, int first, int a, int b, const std::uint8_t* t) {
-    static thread_local std::vector<Color> colours;
-    if (colours.size() < static_cast<std::size_t>(side)) colours.resize(static_cast<std::size_t>(side));
-    Color* to = layer.Row(y + v) + x + a;  // pixel u at to[u - a]
-    // The full samples of [u0, u1), blended.
-    const auto full = [&](int u0, int u1) {
-      for (int u = u0; u < u1; ++u) {
-        const std::uint32_t alpha = t[u - first];
-        colours[u - u0] = alpha < static_cast<std::uint32_t>(least) ? 0u : rotator.Pixel(u, v, alpha);
-      }
-      blend.Row(to + (u0 - a), colours.data(), u1 - u0, opaque);
-    };
-    if (flat) {
-      // Where all four neighbours surely lie in the source the colour is the
-      // source's; elsewhere the full sample.
-      const auto [inFirst, inLast] = rotator.InsideSpan(v);
-      const int stop = std::clamp(inFirst, a, b), end = std::clamp(inLast, stop, b);
-      full(a, stop);
-      blend.FlatRow(to + (stop - a), t + (stop - first), flatColour, end - stop, opaque);
-      full(end, b);
-    } else {
-      full(a, b);
-    }
-  });
+  const bool reversed = flip.leftRight;
+  return ForEachTurnedRow(
+      layer, rotator, x, y, least, flip, [&](int v, int first, int a, int b, const std::uint8_t* t, Color* to) {
+        static thread_local std::vector<Color> colours;
+        static thread_local std::vector<std::uint8_t> flipped;
+        if (colours.size() < static_cast<std::size_t>(side)) colours.resize(static_cast<std::size_t>(side));
+        // Pixel u at to[u - a], or at to[b - 1 - u] flipped.
+        const auto at = [&](int u0, int u1) { return to + (reversed ? b - u1 : u0 - a); };
+        // The full samples of [u0, u1), blended.
+        const auto full = [&](int u0, int u1) {
+          for (int u = u0; u < u1; ++u) {
+            const std::uint32_t alpha = t[u - first];
+            colours[reversed ? u1 - 1 - u : u - u0] =
+                alpha < static_cast<std::uint32_t>(least) ? 0u : rotator.Pixel(u, v, alpha);
+          }
+          blend.Row(at(u0, u1), colours.data(), u1 - u0, opaque);
+        };
+        if (flat) {
+          // Where all four neighbours surely lie in the source the colour is the
+          // source's; elsewhere the full sample.
+          const auto [inFirst, inLast] = rotator.InsideSpan(v);
+          const int stop = std::clamp(inFirst, a, b), end = std::clamp(inLast, stop, b);
+          full(a, stop);
+          blend.FlatRow(at(stop, end), InLayerOrder(t + (stop - first), end - stop, reversed, flipped), flatColour,
+                        end - stop, opaque);
+          full(end, b);
+        } else {
+          full(a, b);
+        }
+      });
 }
 
-Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k) {
+Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k, StampFlip flip) {
   const std::array<std::uint8_t, 256> scaled = ScaledAlphas(k);
   // The smallest turned alpha that erases: floor(k * t / 255) > 0.
   int least = 256;
   for (int t = 255; t >= 0 && scaled[t] != 0; --t) least = t;
   if (least > 255) return {};
   const auto strength = static_cast<std::uint32_t>(std::clamp(k, 0, 255));
-  return ForEachTurnedRow(layer, rotator, x, y, least, [&](int v, int first, int a, int b, const std::uint8_t* t) {
-    EraseRun(layer.Row(y + v) + x + a, t + (a - first), b - a, strength);
-  });
+  return ForEachTurnedRow(
+      layer, rotator, x, y, least, flip, [&](int, int first, int a, int b, const std::uint8_t* t, Color* to) {
+        static thread_local std::vector<std::uint8_t> flipped;
+        EraseRun(to, InLayerOrder(t + (a - first), b - a, flip.leftRight, flipped), b - a, strength);
+      });
 }
 
 }  // namespace colvaro

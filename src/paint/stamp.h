@@ -11,15 +11,23 @@
 
 namespace colvaro {
 
+// A stamp laid mirrored across the layer's vertical middle (left and right
+// swap: pixel x goes to width - 1 - x), its horizontal one, or both: the
+// same bits as flipping the turned image and drawing it at the mirrored place.
+struct StampFlip {
+  bool leftRight = false;
+  bool topBottom = false;
+};
+
 // As drawing the turned image at (x, y) with constant alpha k in the
-// alpha-blend mode. Returns the rectangle of the layer pixels it changed
-// (within the layer; empty when none).
-Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
+// alpha-blend mode (mirrored by `flip`). Returns the rectangle of the layer
+// pixels it changed (within the layer; empty when none).
+Rect StampRotated(Image& layer, const Rotator& rotator, int x, int y, int k, StampFlip flip = {});
 
 // As the brush eraser with the turned image at (x, y) and constant alpha k:
-// A <- A - floor(k * t / 255), or 0 below. 32-bit layers only. Returns the
-// rectangle it may have changed.
-Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k);
+// A <- A - floor(k * t / 255), or 0 below (mirrored by `flip`). 32-bit
+// layers only. Returns the rectangle it may have changed.
+Rect EraseRotated(Image& layer, const Rotator& rotator, int x, int y, int k, StampFlip flip = {});
 
 // The parts of the layer that StampRotated or EraseRotated at (x, y) may
 // write, one rectangle per band of `band` layer rows (bands start at multiples

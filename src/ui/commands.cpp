@@ -281,8 +281,9 @@ void AddNotMadeYet(Entries& t) {
     const char* key;
     const char* shortcut;  // shown after a tab and bound
   } entries[] = {
-      {2, "ThickLine", nullptr},  {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
-      {13, "BrushLine", nullptr}, {14, "SpeedLine", nullptr}, {15, "RadialLine", nullptr}, {80, "RGB", nullptr},
+      {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
+      {13, "BrushLine", nullptr},
+      {80, "RGB", nullptr},
   };
   for (const auto& e : entries) {
     Command c{.number = e.n, .captionKey = e.key, .hint = e.shortcut, .run = NotMadeYet};
@@ -449,6 +450,9 @@ void AddToolAndBrushEntries(Entries& t) {
     MenuItemNumber n;
     const char* key;
   } shapes[] = {{tools::kCommandSimpleLine, "SimpleLine"},
+                {tools::kCommandThickLine, "ThickLine"},
+                {tools::kCommandSpeedLines, "SpeedLine"},
+                {tools::kCommandRadialLines, "RadialLine"},
                 {tools::kCommandCircle, "Sh_circle"},
                 {tools::kCommandCircleOutlined, "Sh_circle_outline"},
                 {tools::kCommandBox, "Sh_box"},

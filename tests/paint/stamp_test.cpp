@@ -8,6 +8,7 @@
 
 #include "paint/eraser_filters.h"
 #include "paint/eraser_reference.h"
+#include "paint/mirror_stamp.h"
 #include "paint/rotate.h"
 #include "paint/rotate_reference.h"
 #include "paint_fixture.h"
@@ -201,6 +202,68 @@ TEST(TurnedFootprint, HoldsEveryPixelEitherStampChanges) {
     }
     const Rect square = Intersect({x, y, rotator.Side(), rotator.Side()}, layer.Bounds());
     EXPECT_LE(area, std::int64_t{square.w} * square.h);
+  }
+}
+
+// A flipped stamp against flipping the turned image and drawing it where the
+// mirror puts it: the same bits, the same changed rectangle, blended and
+// erased, each flip, partly off the layer, small dabs and dabs large enough
+// to run on several cores, on 32- and 24-bit layers.
+TEST(StampRotated, FlippedEqualsFlippingTheTurnedImage) {
+  struct Case {
+    int side;  // of the source; 0: a small shaped one
+    bool erase, leftRight, topBottom, opaque;
+  };
+  const Case cases[] = {
+      {0, false, true, false, false},  {0, false, false, true, false},   {0, false, true, true, false},
+      {0, false, true, false, true},   {0, true, true, false, false},    {0, true, false, true, false},
+      {0, true, true, true, false},    {620, false, true, false, false}, {620, false, true, true, false},
+      {620, true, false, true, false}, {620, true, true, true, false},
+  };
+  std::mt19937 rng(36);
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < (c.side == 0 ? 30 : 1); ++trial) {
+      SCOPED_TRACE(::testing::Message() << "side " << c.side << " erase " << c.erase << " flip " << c.leftRight
+                                        << c.topBottom << " opaque " << c.opaque << " trial " << trial);
+      const int w = c.side == 0 ? 1 + static_cast<int>(rng() % 60) : c.side;
+      const int h = c.side == 0 ? 1 + static_cast<int>(rng() % 60) : c.side - 30;
+      const Image source = c.side == 0 ? ShapedSource(w, h, rng, trial % 2 == 0) : DiscImage(w, h, RGB(30, 120, 200));
+      const float angle = static_cast<float>(rng() % 361) + (trial % 4 == 0 ? 0.25f : 0.0f);
+      const int k = trial % 3 == 0 ? static_cast<int>(rng() % 256) : 255;
+      const int lw = c.side == 0 ? 91 : 1100, lh = c.side == 0 ? 70 : 900;
+      Image layer = NoiseImage(lw, lh, rng);
+      if (c.opaque) {
+        layer.depth = 24;
+        for (Color& p : layer.pixels) p |= 0xFF000000u;
+      }
+      Image expected = layer;
+      Rotator rotator;
+      ASSERT_TRUE(rotator.Prepare(source, angle));
+      const int side = rotator.Side();
+      const int x = static_cast<int>(rng() % static_cast<unsigned>(lw + 60)) - 30 - side / 2;
+      const int y = static_cast<int>(rng() % static_cast<unsigned>(lh + 60)) - 30 - side / 2;
+      const StampFlip flip{c.leftRight, c.topBottom};
+      const Rect changed =
+          c.erase ? EraseRotated(layer, rotator, x, y, k, flip) : StampRotated(layer, rotator, x, y, k, flip);
+      Image turned, flipped;
+      ASSERT_TRUE(RotateImageReference(source, angle, turned));
+      ASSERT_TRUE(FlipImage(turned, c.leftRight, c.topBottom, flipped));
+      const int mx = c.leftRight ? lw - x - side : x, my = c.topBottom ? lh - y - side : y;
+      c.erase ? EraseImageReference(expected, flipped, mx, my, k)
+              : BlendAlphaImageReference(expected, flipped, mx, my, k);
+      ASSERT_EQ(layer.pixels, expected.pixels);
+      // The rectangle is the mirror of the plain stamp's.
+      Image plain = NoiseImage(lw, lh, rng);
+      const Rect unflipped = c.erase ? EraseRotated(plain, rotator, x, y, k) : StampRotated(plain, rotator, x, y, k);
+      if (unflipped.Empty()) {
+        EXPECT_TRUE(changed.Empty());
+        continue;
+      }
+      EXPECT_EQ(changed.x, c.leftRight ? lw - unflipped.x - unflipped.w : unflipped.x);
+      EXPECT_EQ(changed.y, c.topBottom ? lh - unflipped.y - unflipped.h : unflipped.y);
+      EXPECT_EQ(changed.w, unflipped.w);
+      EXPECT_EQ(changed.h, unflipped.h);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/dispatch.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/band_tools.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/line_tool.h"
 #include "ui/tools/measure_tool.h"
@@ -198,6 +199,38 @@ TEST(BrushOutlineTest, TheEdgesOfTheShape) {
   const CanvasOverlay circle = tools::BrushShapeOutline(brush, 8, 0);
   ASSERT_EQ(circle.paths.size(), 1u);
   EXPECT_TRUE(circle.paths[0].closed);
+}
+
+// Thick Line: a band of the brush size across from the press to the release,
+// in the paint colour at the brush opacity, one undo step; a click lays nothing.
+TEST_F(ToolsTest, ThickLineLaysABandOfTheBrushSize) {
+  G().colorFG = RGB(10, 20, 30);
+  G().brushSize = 20;
+  Command(tools::kCommandThickLine);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Thick Line");
+  EXPECT_TRUE(Checked(tools::kCommandThickLine));
+  const std::vector<Color> before = CurrentDocument().PixelsOf(CurrentDocument().activeLayer)->pixels;
+  Press(WindowXOf(150), WindowYOf(150));
+  Release();
+  EXPECT_EQ(CurrentDocument().PixelsOf(CurrentDocument().activeLayer)->pixels, before);
+  MoveTo(WindowXOf(100), WindowYOf(100));
+  Press(WindowXOf(100), WindowYOf(100));
+  MoveTo(WindowXOf(200), WindowYOf(150));
+  MoveTo(WindowXOf(300), WindowYOf(100));
+  EXPECT_FALSE(tk->canvasOverlay.Empty());
+  EXPECT_EQ(Alpha(LayerPixel(200, 100)), 0u);  // only the preview while dragging
+  Release();
+  struct Case {
+    int x, y;
+    std::uint32_t alpha;
+  };
+  for (const Case c : {Case{200, 100, 255}, Case{110, 109, 255}, Case{290, 91, 255}, Case{200, 111, 0},
+                       Case{200, 88, 0}, Case{97, 100, 0}, Case{200, 150, 0}}) {
+    EXPECT_EQ(Alpha(LayerPixel(c.x, c.y)), c.alpha) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(LayerPixel(200, 100), RGBA(10, 20, 30, 255));
+  Command(kCommandUndo);
+  EXPECT_EQ(CurrentDocument().PixelsOf(CurrentDocument().activeLayer)->pixels, before);
 }
 
 }  // namespace
@@ -650,6 +683,72 @@ TEST_F(ToolsTest, MeasureReadsTheDragAndMarkPlacesGuides) {
   EXPECT_EQ(CanvasSurface().pixels, surface);
   Command(tools::kCommandBrush);
   EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush");
+}
+
+// Speed Lines: parallel to the drag, across twice the brush size, pointed at
+// both ends and within the drag's length; Radial Lines: from about the ring the
+// drag spans out past every corner of the document, pointed at the ring.
+TEST(BandToolsTest, SpeedAndRadialLinesGeometry) {
+  struct SpeedCase {
+    DabPoint from, to;
+    int brushSize;
+    std::size_t lines;
+  };
+  for (const SpeedCase c : {SpeedCase{{10, 10}, {310, 10}, 40, 6}, SpeedCase{{200, 50}, {20, 230}, 1, 3},
+                            SpeedCase{{0, 0}, {0, 400}, 400, 25}, SpeedCase{{5, 5}, {5, 5}, 40, 0}}) {
+    SCOPED_TRACE(c.brushSize);
+    const std::vector<Band> bands = tools::SpeedLinesTool().Bands(c.from, c.to, 500, 500, c.brushSize);
+    ASSERT_EQ(bands.size(), 2 * c.lines);
+    const double dx = c.to.x - c.from.x, dy = c.to.y - c.from.y, length = std::hypot(dx, dy);
+    double nearest = 1e9, farthest = -1e9;
+    for (std::size_t i = 0; i < bands.size(); i += 2) {
+      const Band& a = bands[i];
+      const Band& b = bands[i + 1];
+      EXPECT_EQ(a.halfA, 0.0);
+      EXPECT_EQ(b.halfB, 0.0);
+      EXPECT_GT(a.halfB, 0.0);
+      // Along the drag: the cross product with its direction is the same at both ends.
+      const double acrossA = ((a.ax - c.from.x) * dy - (a.ay - c.from.y) * dx) / length;
+      const double acrossB = ((b.bx - c.from.x) * dy - (b.by - c.from.y) * dx) / length;
+      EXPECT_NEAR(acrossA, acrossB, 1e-6);
+      nearest = std::min(nearest, acrossA), farthest = std::max(farthest, acrossA);
+      const double alongA = ((a.ax - c.from.x) * dx + (a.ay - c.from.y) * dy) / length;
+      const double alongB = ((b.bx - c.from.x) * dx + (b.by - c.from.y) * dy) / length;
+      EXPECT_GE(alongA, -1e-6);
+      EXPECT_LE(alongB, length + 1e-6);
+      EXPECT_LT(alongA, alongB);
+    }
+    if (c.lines > 0) {
+      EXPECT_NEAR(farthest - nearest, 2.0 * c.brushSize, 1e-6);
+    }
+  }
+  struct RadialCase {
+    DabPoint from, to;
+    int brushSize;
+    std::size_t lines;
+  };
+  for (const RadialCase c : {RadialCase{{250, 250}, {300, 250}, 50, 200}, RadialCase{{10, 490}, {10, 490}, 1, 24},
+                             RadialCase{{-50, 100}, {0, 100}, 200, 360}}) {
+    SCOPED_TRACE(c.brushSize);
+    const std::vector<Band> bands = tools::RadialLinesTool().Bands(c.from, c.to, 500, 500, c.brushSize);
+    ASSERT_EQ(bands.size(), c.lines);
+    const double ring = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y);
+    double far = 0;
+    for (const double x : {0.0, 500.0}) {
+      for (const double y : {0.0, 500.0}) far = std::max(far, std::hypot(x - c.from.x, y - c.from.y));
+    }
+    for (const Band& b : bands) {
+      EXPECT_EQ(b.halfA, 0.0);
+      EXPECT_GT(b.halfB, 0.0);
+      const double inner = std::hypot(b.ax - c.from.x, b.ay - c.from.y);
+      EXPECT_GE(inner, 0.85 * ring - 1e-6);
+      EXPECT_LE(inner, 1.15 * ring + 1e-6);
+      EXPECT_GT(std::hypot(b.bx - c.from.x, b.by - c.from.y), far);
+      // Pointed at the press point.
+      const double cross = (b.ax - c.from.x) * (b.by - c.from.y) - (b.ay - c.from.y) * (b.bx - c.from.x);
+      EXPECT_NEAR(cross, 0.0, 1e-6 * far * far);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/band_tools.h"
 #include "ui/tools/brush_tool.h"
 #include "ui/tools/eraser_tool.h"
 #include "ui/tools/line_tool.h"
@@ -29,6 +30,9 @@ struct Tools {
   CircleEraserTool circleEraser;
   BrushEraserTool brushEraser;
   SimpleLineTool simpleLine;
+  ThickLineTool thickLine;
+  SpeedLinesTool speedLines;
+  RadialLinesTool radialLines;
   CircleOutlinedTool circleOutlined;
   BoxOutlinedTool boxOutlined;
   CircleTool circle;
@@ -85,6 +89,9 @@ bool RunToolCommand(MenuItemNumber command) {
     MenuItemNumber command;
     Tool* tool;
   } entries[] = {{kCommandSimpleLine, &t.simpleLine},
+                 {kCommandThickLine, &t.thickLine},
+                 {kCommandSpeedLines, &t.speedLines},
+                 {kCommandRadialLines, &t.radialLines},
                  {kCommandCircleOutlined, &t.circleOutlined},
                  {kCommandBoxOutlined, &t.boxOutlined},
                  {kCommandCircle, &t.circle},
@@ -179,8 +186,9 @@ void ShowActiveTool() {
   Tk().SetMenuItemChecked(kBrushEntry, tool == static_cast<int>(colvaro::Tool::kBrush));
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
-  for (MenuItemNumber entry : {kCommandSimpleLine, kCommandCircleOutlined, kCommandBoxOutlined, kCommandCircle,
-                               kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark}) {
+  for (MenuItemNumber entry :
+       {kCommandSimpleLine, kCommandThickLine, kCommandSpeedLines, kCommandRadialLines, kCommandCircleOutlined,
+        kCommandBoxOutlined, kCommandCircle, kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }

@@ -19,6 +19,9 @@ Tool& SelectedTool();
 // still runs).
 bool RunToolCommand(MenuItemNumber command);
 constexpr MenuItemNumber kCommandSimpleLine = 1;
+constexpr MenuItemNumber kCommandThickLine = 2;
+constexpr MenuItemNumber kCommandSpeedLines = 14;
+constexpr MenuItemNumber kCommandRadialLines = 15;
 constexpr MenuItemNumber kCommandCircleOutlined = 4;
 constexpr MenuItemNumber kCommandBoxOutlined = 11;
 constexpr MenuItemNumber kCommandCircle = 3;
