@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "paint/brush.h"
+#include "paint/coverage_blend.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
 
@@ -79,11 +80,17 @@ DabChange Stroke::Dab(const DabSpec& dab) {
   DabChange change;
   if (!active_) return change;
   if (meter_ != nullptr) meter_->DabStarts();
+  // Limited by a coverage, the dab paints through a clip that keeps what it
+  // overwrites and then blends its change back by the coverage.
+  std::optional<CoverageClip> clip;
+  if (ClipsByCoverage(*surface_)) clip.emplace(*surface_);
+  const PaintSurface surface = clip ? clip->Surface() : *surface_;
   if (settings_.tool == Tool::kBrush) {
-    change = PaintDab(*engine_, *surface_, settings_, dab);
+    change = PaintDab(*engine_, surface, settings_, dab);
   } else {
-    change = EraseDab(*engine_, *surface_, settings_, dab);
+    change = EraseDab(*engine_, surface, settings_, dab);
   }
+  if (clip) clip->Finish();
   if (meter_ != nullptr) meter_->DabEnds();
   // The next stamp carries the colour the mix has reached.
   if (settings_.tool == Tool::kBrush && settings_.mixEnabled) PrepareBrushForNextDab();

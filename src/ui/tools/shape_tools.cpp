@@ -10,6 +10,7 @@
 #include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/selection_limit.h"
 #include "document/workspace.h"
 #include "platform/blend_alpha.h"
 #include "platform/toolkit.h"
@@ -100,7 +101,9 @@ ToolResult FilledShapeTool::Release(const ToolEvent& e) {
   const Image shape = Render(box, g.colorFG);
   BeginStep(doc);
   BeforeLayerChange(doc, id, area);
+  const SelectionLimit limit(doc, *layer, area);
   const Rect changed = BlendAlphaImage(*layer, shape, box.left, box.top, g.brushAlpha);
+  limit.Apply(*layer);
   CommitStep(doc);
   MarkCanvasDirty(changed, id);
   doc.modified = true;
