@@ -477,6 +477,7 @@ void HandleEvent(const Event& e) {
   // A dialog opened during a drag ends the drag.
   if ((g.dialogOpen != 0 || g.canvasGuard == guard::kInDialog) && tools::ToolDragging()) tools::CancelTool();
   RefreshCommandStates();
+  tools::RefreshSelectionOutline();
   tools::ShowActiveTool();
   // What the tool shows over the canvas follows presses, releases and Esc too.
   if (e.kind != EventKind::kMouseMove) tools::ShowToolOverlay(P().view, WindowToolEvent(e, 0));

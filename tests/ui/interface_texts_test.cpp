@@ -191,10 +191,17 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
         ++i;
       }
     }
-    for (const char* same :
-         {"Colvaro", "English", "Français", "Untitled",  "Layer1",    "Opac",      "Diff",
-          "Rot",     "Coords",  "Zoom",     "xxx",       "Ctrl",      "Shift",     "shift",
-          "Alt",     "alt",     "Esc",      "there.ora", "alone.cvd", "alone.ora", "brush\\brushAnim1\\"}) {
+    for (const char* same : {"Colvaro",   "English",
+                             "Français",  "Untitled",
+                             "Layer1",    "Opac",
+                             "Diff",      "Rot",
+                             "Coords",    "Zoom",
+                             "xxx",       "Ctrl",
+                             "Shift",     "shift",
+                             "Alt",       "alt",
+                             "Esc",       "Backspace",
+                             "there.ora", "alone.cvd",
+                             "alone.ora", "brush\\brushAnim1\\"}) {
       known.emplace_back(same);
     }
     // The zip library's own words, which a reason quotes as they are.
