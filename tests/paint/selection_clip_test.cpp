@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
-#include "dab_fixture.h"
 #include "app/app_settings.h"
+#include "dab_fixture.h"
 #include "document/selection.h"
 #include "paint/coverage_blend.h"
 #include "paint/mirror_stamp.h"
