@@ -450,6 +450,22 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Layers2", "lay_duplicate", "lay_duplicate", "Duplicate Layer"},
     {"Layers2", "lay_mergeDown", "lay_mergeDown", "Merge Down"},
     {"Layers2", "lay_flatten", "lay_flatten", "Flatten Image"},
+    {"Select", "sel_menu", "sel_menu", "Select"},
+    {"Select", "sel_all", "sel_all", "Select All"},
+    {"Select", "sel_deselect", "sel_deselect", "Deselect"},
+    {"Select", "sel_invert", "sel_invert", "Invert the Selection"},
+    {"Select", "sel_feather", "sel_feather", "Feather..."},
+    {"Select", "sel_grow", "sel_grow", "Grow..."},
+    {"Select", "sel_shrink", "sel_shrink", "Shrink..."},
+    {"Select", "sel_fill", "sel_fill", "Fill with the Front Colour"},
+    {"Select", "sel_clear", "sel_clear", "Clear Inside the Selection"},
+    {"Select", "sel_featherTitle", "sel_featherTitle", "Feather"},
+    {"Select", "sel_featherPrompt", "sel_featherPrompt", "Feather radius in pixels (1 to %1):"},
+    {"Select", "sel_growTitle", "sel_growTitle", "Grow"},
+    {"Select", "sel_shrinkTitle", "sel_shrinkTitle", "Shrink"},
+    {"Select", "sel_pixelsPrompt", "sel_pixelsPrompt", "Pixels (1 to %1):"},
+    {"Select", "sel_badAmount", "sel_badAmount", "Give a whole number from 1 to %1."},
+    {"Select", "sel_layerLocked", "sel_layerLocked", "The active layer is locked or hidden: nothing was changed."},
 });
 
 }  // namespace

@@ -33,4 +33,9 @@ Image* Document::PixelsOf(LayerId id) {
   return layer != nullptr ? &layer->pixels : nullptr;
 }
 
+const Selection* Document::ActiveSelection() const {
+  if (!selection || selection->Width() != width || selection->Height() != height) return nullptr;
+  return selection.get();
+}
+
 }  // namespace colvaro

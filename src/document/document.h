@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "document/history.h"
 #include "document/layer.h"
 #include "document/reference_picture.h"
+#include "document/selection.h"
 
 namespace colvaro {
 
@@ -36,6 +38,10 @@ class Document {
   Attributes otherStackAttributes;
   // Its reference picture, kept in its OpenRaster file.
   ReferencePicture reference;
+  // What the painter selected: null for nothing (all may change). Never
+  // changed in place: a new selection replaces it, so that an undo step
+  // keeps the one before by its pointer. Not kept in files.
+  std::shared_ptr<const Selection> selection;
   // Its undo steps.
   History history;
   // Its composite as the canvas last showed it.
@@ -54,6 +60,8 @@ class Document {
   const Layer* FindLayer(LayerId id) const;
   // The pixels of layer `id`, or nullptr without such a layer.
   Image* PixelsOf(LayerId id);
+  // The selection when there is one of the document's size; else nullptr.
+  const Selection* ActiveSelection() const;
 
  private:
   LayerId nextLayerId_ = 1;

@@ -94,6 +94,8 @@ std::uint64_t StepBytes(const Step& s) {
   std::uint64_t bytes = sizeof(Step) + LayerStackBytes(s.before) + LayerStackBytes(s.after);
   for (const auto& t : s.tiles) bytes += t.second.Bytes();
   for (const Journey& j : s.journeys) bytes += sizeof(Journey) + (j.held ? ImageBytes(*j.held) : 0);
+  // A selection the step replaced is kept by it (the steps in between share the same one).
+  if (s.before.selection != s.after.selection && s.before.selection) bytes += s.before.selection->Bytes();
   return bytes;
 }
 
@@ -190,6 +192,7 @@ void SwitchLayers(Document& doc, Step& s, bool toBefore) {
     doc.layers.push_back(std::move(layer));
   }
   doc.activeLayer = target.activeLayer;
+  doc.selection = target.selection;
   doc.width = target.docWidth;
   doc.height = target.docHeight;
 }

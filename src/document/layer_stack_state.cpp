@@ -19,7 +19,7 @@ bool SameShownLayer(const LayerInfo& a, const LayerInfo& b) {
 }  // namespace
 
 LayerStackState CaptureLayerStack(const Document& doc) {
-  LayerStackState state{{}, doc.activeLayer, doc.width, doc.height};
+  LayerStackState state{{}, doc.activeLayer, doc.width, doc.height, doc.selection};
   state.layers.reserve(doc.layers.size());
   for (const Layer& layer : doc.layers) state.layers.push_back(layer);  // the attributes, not the pixels
   return state;
@@ -27,7 +27,7 @@ LayerStackState CaptureLayerStack(const Document& doc) {
 
 bool SameLayerStack(const LayerStackState& a, const LayerStackState& b) {
   return std::ranges::equal(a.layers, b.layers, SameLayer) && a.activeLayer == b.activeLayer &&
-         a.docWidth == b.docWidth && a.docHeight == b.docHeight;
+         a.docWidth == b.docWidth && a.docHeight == b.docHeight && a.selection == b.selection;
 }
 
 bool SamePicture(const LayerStackState& a, const LayerStackState& b) {

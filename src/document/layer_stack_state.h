@@ -1,10 +1,11 @@
 // The document's layer stack apart from the pixels: the layer list with every
-// layer's attributes, the active layer and the document's size. An undo step
+// layer's attributes, the active layer, the document's size and its selection. An undo step
 // keeps it as it was and as it became.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/document.h"
@@ -16,6 +17,7 @@ struct LayerStackState {
   LayerId activeLayer = 0;
   std::int16_t docWidth = 0;
   std::int16_t docHeight = 0;
+  std::shared_ptr<const Selection> selection;
 };
 
 LayerStackState CaptureLayerStack(const Document& doc);

@@ -4,6 +4,7 @@
 
 #include "paint/alpha_keep.h"
 #include "paint/brush.h"
+#include "paint/coverage_blend.h"
 #include "paint/dab.h"
 #include "paint/eraser.h"
 
@@ -84,13 +85,20 @@ DabChange Stroke::Dab(const DabSpec& dab) {
     return settings_.tool == Tool::kBrush ? PaintDab(*engine_, surface, settings_, dab)
                                           : EraseDab(*engine_, surface, settings_, dab);
   };
+  // Limited by a coverage, the dab paints through a clip that keeps what it
+  // overwrites and then blends its change back by the coverage.
+  std::optional<CoverageClip> clip;
+  if (ClipsByCoverage(*surface_)) clip.emplace(*surface_);
+  const PaintSurface through = clip ? clip->Surface() : *surface_;
+  // With the transparency kept, the alpha goes back before the coverage blends.
   if (surface_->keepAlpha) {
-    AlphaKeeper keeper(surface_->pixels, surface_->before);
-    change = lay(PaintSurface{surface_->pixels, &keeper, surface_->sampler});
+    AlphaKeeper keeper(through.pixels, through.before);
+    change = lay(PaintSurface{through.pixels, &keeper, through.sampler});
     keeper.Restore();
   } else {
-    change = lay(*surface_);
+    change = lay(through);
   }
+  if (clip) clip->Finish();
   if (meter_ != nullptr) meter_->DabEnds();
   // The next stamp carries the colour the mix has reached.
   if (settings_.tool == Tool::kBrush && settings_.mixEnabled) PrepareBrushForNextDab();

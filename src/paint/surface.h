@@ -5,6 +5,8 @@
 // given, is where the colour mix takes the colour under a dab.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/image.h"
 
 namespace colvaro {
@@ -34,14 +36,26 @@ struct ColourSampler {
   virtual bool Sample(const DabPoint& at, Color& colour) const = 0;
 };
 
-// The layer a stroke paints on and its two hooks (each may be null). An
-// empty image is no layer: the dabs make their draws and lay nothing. With
-// keepAlpha the layer's transparency is kept (alpha_keep.h): the dabs change
-// colour only where it has paint, and never its alpha.
+// How much each pixel of the layer may change (0: not at all, 255: fully),
+// one byte a pixel row by row, the layer's size.
+struct CoveragePlane {
+  const std::uint8_t* values = nullptr;
+  int width = 0;
+  int height = 0;
+  std::uint8_t At(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The layer a stroke paints on and its hooks (each may be null). An empty
+// image is no layer: the dabs make their draws and lay nothing. With a
+// coverage plane of the layer's size, each dab's change is blended into
+// what was there by the plane's value (CoverageBlend of coverage_blend.h).
+// With keepAlpha the layer's transparency is kept (alpha_keep.h): the dabs
+// change colour only where it has paint, and never its alpha.
 struct PaintSurface {
   Image& pixels;
   PixelObserver* before = nullptr;
   const ColourSampler* sampler = nullptr;
+  const CoveragePlane* coverage = nullptr;
   bool keepAlpha = false;
 };
 

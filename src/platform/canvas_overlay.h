@@ -12,10 +12,13 @@ struct OverlayPoint {
   friend bool operator==(const OverlayPoint&, const OverlayPoint&) = default;
 };
 
-// A line through its points, closed back to the first when `closed`.
+// A line through its points, closed back to the first when `closed`. A
+// marching one (the selection's outline) is drawn one screen pixel wide in
+// dashes of black and white that move along it.
 struct OverlayPath {
   std::vector<OverlayPoint> points;
   bool closed = false;
+  bool marching = false;
   friend bool operator==(const OverlayPath&, const OverlayPath&) = default;
 };
 

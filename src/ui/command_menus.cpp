@@ -64,6 +64,8 @@ constexpr MenuStep kMenuBar[] = {
       Item(108), Item(109), Sep(), Item(111), Item(113), Sep(), Item(250), Item(251), Item(252),
     Title("Interface"),
     Title("Window"), Item(146), Sep(), Item(296), Item(297), Sep(), Documents(),
+    Title("sel_menu"), Item(240), Item(241), Item(242), Sep(), Item(243), Item(244), Item(245), Sep(),
+      Item(246), Item(247),
     Title("Help"), Item(160), Item(161), Sep(), Item(162), Item(163), Sep(),
 };
 // clang-format on

@@ -52,6 +52,7 @@
 #include "ui/preferences.h"
 #include "ui/recent_menu.h"
 #include "ui/reference_window.h"
+#include "ui/select_commands.h"
 #include "ui/size_dialogs.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_controls_view.h"
@@ -550,6 +551,34 @@ void AddToolBarEntries(Entries& t) {
   t.push_back({.number = kButtonRedo, .run = [](MenuItemNumber) { RunCommand(kCommandRedo); }, .enabled = CanRedo});
 }
 
+void AddSelectEntries(Entries& t) {
+  const auto run = [](MenuItemNumber n) { RunSelectCommand(n); };
+  t.push_back({.number = kCommandSelectAll, .captionKey = "sel_all", .hint = "Ctrl+A", .keys = {"Ctrl+A"}, .run = run});
+  t.push_back({.number = kCommandDeselect,
+               .captionKey = "sel_deselect",
+               .hint = "Ctrl+Shift+A",
+               .keys = {"Ctrl+Shift+A"},
+               .run = run});
+  t.push_back({.number = kCommandInvertSelection,
+               .captionKey = "sel_invert",
+               .hint = "Ctrl+I",
+               .keys = {"Ctrl+I"},
+               .run = run});
+  t.push_back({.number = kCommandFeather, .captionKey = "sel_feather", .run = run});
+  t.push_back({.number = kCommandGrow, .captionKey = "sel_grow", .run = run});
+  t.push_back({.number = kCommandShrink, .captionKey = "sel_shrink", .run = run});
+  t.push_back({.number = kCommandFillSelection,
+               .captionKey = "sel_fill",
+               .hint = "Shift+Backspace",
+               .keys = {"Shift+Backspace"},
+               .run = run});
+  t.push_back({.number = kCommandClearSelection,
+               .captionKey = "sel_clear",
+               .hint = "Backspace",
+               .keys = {"Backspace"},
+               .run = run});
+}
+
 void AddProgramEntries(Entries& t) {
   t.push_back({.number = 146, .captionKey = "Pref", .run = [](MenuItemNumber) { ShowPreferencesDialog(); }});
   t.push_back({.number = kCommandNextDocument,
@@ -585,6 +614,7 @@ const std::vector<Command>& CommandTable() {
     AddPictureAndLayerEntries(t);
     AddToolAndBrushEntries(t);
     AddToolBarEntries(t);
+    AddSelectEntries(t);
     AddProgramEntries(t);
     // Typed values, toggles and steps: the sliders, their labels, the boxes
     // and the menu's check marks show what is now in force.

@@ -486,6 +486,7 @@ void HandleEvent(const Event& e) {
   if ((g.dialogOpen != 0 || g.canvasGuard == guard::kInDialog) && tools::ToolDragging()) tools::CancelTool();
   RefreshCommandStates();
   RefreshDocumentMenu();  // a name, or the "*" of unsaved changes
+  tools::RefreshSelectionOutline();
   tools::ShowActiveTool();
   // What the tool shows over the canvas follows presses, releases and Esc too.
   if (e.kind != EventKind::kMouseMove) tools::ShowToolOverlay(P().view, WindowToolEvent(e, 0));

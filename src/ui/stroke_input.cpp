@@ -1,13 +1,17 @@
 #include "ui/stroke_input.h"
 
+#include <memory>
+
 #include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/numbers.h"
 #include "app/run_stats.h"
 #include "document/canvas.h"
 #include "document/layer_tiles.h"
+#include "document/selection.h"
 #include "document/workspace.h"
 #include "paint/brush.h"
+#include "paint/surface.h"
 #include "ui/canvas_frames.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
@@ -71,6 +75,9 @@ struct Input {
   DabSampler dabSampler;
   LayerObserver* observer = nullptr;
   LayerBound bound;
+  // The document's selection, kept for the stroke, and the plane it lends the surface.
+  std::shared_ptr<const Selection> selection;
+  CoveragePlane coverage;
 };
 
 Input& In() {
@@ -135,9 +142,13 @@ void BeginStroke() {
   in.none = Image();
   in.bound.Bind(in.observer, in.layer);
   in.stroke.SetMeter(RunStatsOn() ? &in.meter : nullptr);
+  const Selection* selected = doc.ActiveSelection();
+  in.selection = selected != nullptr ? doc.selection : nullptr;
+  in.coverage = selected != nullptr ? CoveragePlane{selected->Values().data(), selected->Width(), selected->Height()}
+                                    : CoveragePlane{};
   in.stroke.Begin(G().brush,
                   {active != nullptr ? active->pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler,
-                   active != nullptr && active->keepAlpha == 1},
+                   selected != nullptr ? &in.coverage : nullptr, active != nullptr && active->keepAlpha == 1},
                   settings);
 }
 

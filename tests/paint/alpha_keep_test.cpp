@@ -47,7 +47,7 @@ Image Painted(Tool tool, std::uint8_t axes, bool keepAlpha) {
   PrepareBrush(engine, settings);
   Image picture = HalfPainted();
   colvaro::Stroke stroke;
-  stroke.Begin(engine, {picture, nullptr, nullptr, keepAlpha}, settings);
+  stroke.Begin(engine, {.pixels = picture, .keepAlpha = keepAlpha}, settings);
   stroke.MoveTo({4.0f, 14.0f});
   stroke.MoveTo({56.0f, 26.0f});
   stroke.End();

@@ -191,17 +191,29 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
         ++i;
       }
     }
-    for (const char* same : {"Colvaro",   "English",
-                             "Français",  "Untitled",
-                             "Layer1",    "Opac",
-                             "Diff",      "Rot",
-                             "Coords",    "Zoom",
-                             "xxx",       "Ctrl",
-                             "Shift",     "shift",
-                             "Alt",       "alt",
-                             "Esc",       "Tab",
-                             "there.ora", "alone.cvd",
-                             "alone.ora", "brush\\brushAnim1\\"}) {
+    for (const char* same : {"Colvaro",
+                             "English",
+                             "Français",
+                             "Untitled",
+                             "Layer1",
+                             "Opac",
+                             "Diff",
+                             "Rot",
+                             "Coords",
+                             "Zoom",
+                             "xxx",
+                             "Ctrl",
+                             "Shift",
+                             "shift",
+                             "Alt",
+                             "alt",
+                             "Esc",
+                             "Tab",
+                             "Backspace",
+                             "there.ora",
+                             "alone.cvd",
+                             "alone.ora",
+                             "brush\\brushAnim1\\"}) {
       known.emplace_back(same);
     }
     // The zip library's own words, which a reason quotes as they are.

@@ -267,10 +267,10 @@ TEST_F(LayoutTest, TheCanvasSitsAtHalfTheMarginInItsScrollArea) {
 }
 
 TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
-  ASSERT_EQ(tk->menuTitles.size(), 10u);
-  const char* titleKeys[] = {"File",  "Edit",       "View",      "Images", "Layers",
-                             "Tools", "Parameters", "Interface", "Window", "Help"};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(tk->menuTitles[i], LookUpText(titleKeys[i]));
+  ASSERT_EQ(tk->menuTitles.size(), 11u);
+  const char* titleKeys[] = {"File",       "Edit",      "View",   "Images",   "Layers", "Tools",
+                             "Parameters", "Interface", "Window", "sel_menu", "Help"};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(tk->menuTitles[i], LookUpText(titleKeys[i]));
 
   struct Entry {
     int command;  // -1: separator

@@ -28,6 +28,11 @@ CanvasWidget::CanvasWidget(QWidget* parent, Image* surface, unsigned flags) : QW
     mirror_.fill(Qt::black);
     CopyToMirror(*surface_, mirror_, surface_->Bounds());
   }
+  marchTimer_.setInterval(150);
+  QObject::connect(&marchTimer_, &QTimer::timeout, this, [this] {
+    marchPhase_ = (marchPhase_ + 1) % 8;
+    if (!overlayBounds_.isEmpty()) update(overlayBounds_.intersected(rect()));
+  });
 }
 
 void CanvasWidget::SurfaceChanged(const Rect& r) {
@@ -266,6 +271,9 @@ void CanvasWidget::SetOverlay(const CanvasOverlay& overlay) {
   const QRect before = overlayBounds_;
   overlay_ = overlay;
   overlayBounds_ = OverlayBounds(overlay_);
+  const bool marching = std::ranges::any_of(overlay_.paths, [](const OverlayPath& p) { return p.marching; });
+  if (marching && !marchTimer_.isActive()) marchTimer_.start();
+  if (!marching) marchTimer_.stop();
   const QRegion both = QRegion(before.intersected(rect())).united(overlayBounds_.intersected(rect()));
   if (!both.isEmpty()) update(both);
 }
@@ -273,11 +281,33 @@ void CanvasWidget::SetOverlay(const CanvasOverlay& overlay) {
 // A light line under a dark one: seen on any picture.
 void CanvasWidget::PaintOverlay(QPainter& painter) const {
   if (overlay_.Empty()) return;
-  painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setBrush(Qt::NoBrush);
+  // The marching lines: cosmetic (one device pixel at any zoom, turn and
+  // pixel ratio), white under black dashes that move by the timer.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (int layer = 0; layer < 2; ++layer) {
+    QPen pen(layer == 0 ? Qt::white : Qt::black, 0);
+    if (layer == 1) {
+      pen.setDashPattern({4.0, 4.0});
+      pen.setDashOffset(marchPhase_);
+    }
+    painter.setPen(pen);
+    for (const OverlayPath& path : overlay_.paths) {
+      if (!path.marching) continue;
+      QPolygonF line;
+      for (const OverlayPoint& p : path.points) line << QPointF(p.x, p.y);
+      if (path.closed) {
+        painter.drawPolygon(line);
+      } else {
+        painter.drawPolyline(line);
+      }
+    }
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
   for (const QColor& colour : {QColor(255, 255, 255, 200), QColor(0, 0, 0, 230)}) {
     painter.setPen(QPen(colour, colour.red() == 255 ? 3.0 : 1.0));
     for (const OverlayPath& path : overlay_.paths) {
+      if (path.marching) continue;
       QPolygonF line;
       for (const OverlayPoint& p : path.points) line << QPointF(p.x, p.y);
       if (path.closed) {
@@ -327,7 +357,12 @@ void CanvasWidget::focusInEvent(QFocusEvent* event) {
 }
 
 void CanvasWidget::leaveEvent(QEvent* event) {
-  SetOverlay({});
+  // The tool's lines go with the pointer; the marching ones stay.
+  CanvasOverlay kept;
+  for (const OverlayPath& path : overlay_.paths) {
+    if (path.marching) kept.paths.push_back(path);
+  }
+  SetOverlay(kept);
   QWidget::leaveEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -81,6 +82,8 @@ class CanvasWidget : public QWidget {
   bool lastInPlace_ = false;
   CanvasOverlay overlay_;
   QRect overlayBounds_;  // what the overlay drawn covers
+  QTimer marchTimer_;    // moves the marching lines' dashes while there are any
+  int marchPhase_ = 0;
 };
 
 }  // namespace colvaro::qt

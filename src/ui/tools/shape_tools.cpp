@@ -10,6 +10,7 @@
 #include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/selection_limit.h"
 #include "document/workspace.h"
 #include "paint/alpha_keep.h"
 #include "platform/blend_alpha.h"
@@ -101,10 +102,12 @@ ToolResult FilledShapeTool::Release(const ToolEvent& e) {
   const Image shape = Render(box, g.colorFG);
   BeginStep(doc);
   BeforeLayerChange(doc, id, area);
+  const SelectionLimit limit(doc, *layer, area);
   AlphaKeeper keeper(*layer, nullptr);
   if (doc.ActiveLayer()->keepAlpha == 1) keeper.BeforeChange(area);
   const Rect changed = BlendAlphaImage(*layer, shape, box.left, box.top, g.brushAlpha);
   keeper.Restore();
+  limit.Apply(*layer);
   CommitStep(doc);
   MarkCanvasDirty(changed, id);
   doc.modified = true;

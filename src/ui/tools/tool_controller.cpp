@@ -1,9 +1,13 @@
 #include "ui/tools/tool_controller.h"
 
+#include <memory>
+#include <vector>
+
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/numbers.h"
 #include "app/state_values.h"
+#include "document/selection.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/stroke_input.h"
@@ -67,7 +71,31 @@ void Take(Tool& tool, const ToolEvent& e) {
   if (!tool.Dragging() && T().dragging == &tool) T().dragging = nullptr;  // refused
 }
 
+// The selection's outline, traced again only when another selection came.
+void SelectionOverlay(const Document& doc, CanvasOverlay& out) {
+  static const Selection* traced = nullptr;
+  static std::shared_ptr<const Selection> keep;  // so that `traced` is not another one at the same place
+  static std::vector<OverlayPath> outline;
+  const Selection* now = doc.ActiveSelection();
+  if (now != traced) {
+    traced = now;
+    keep = now != nullptr ? doc.selection : nullptr;
+    outline = now != nullptr ? SelectionOutline(*now) : std::vector<OverlayPath>{};
+    for (OverlayPath& path : outline) path.marching = true;
+  }
+  out.paths.insert(out.paths.end(), outline.begin(), outline.end());
+}
+
 }  // namespace
+
+void RefreshSelectionOutline() {
+  static std::shared_ptr<const Selection> shown;
+  const Document& doc = CurrentDocument();
+  const std::shared_ptr<const Selection> now = doc.ActiveSelection() != nullptr ? doc.selection : nullptr;
+  if (now == shown) return;
+  shown = now;
+  RefreshToolOverlay();
+}
 
 Tool& SelectedTool() {
   Tools& t = T();
@@ -198,6 +226,7 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
   Tools& t = T();
   // While the pick or the pan has the pointer, no outline.
   if (t.dragging == nullptr || t.dragging == &SelectedTool()) SelectedTool().Overlay(e, overlay);
+  SelectionOverlay(CurrentDocument(), overlay);
   SymmetryOverlay(CurrentDocument().width, CurrentDocument().height, overlay);
   GuidesOverlay(CurrentDocument().width, CurrentDocument().height, overlay);
   for (OverlayPath& path : overlay.paths) {

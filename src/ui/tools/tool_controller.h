@@ -58,6 +58,8 @@ bool ToolOverlayWaiting();
 void ShowWaitingToolOverlay();
 // Shows the overlay again at the last pointer (after what it holds changed).
 void RefreshToolOverlay();
+// The same when the document's selection is another one than last shown.
+void RefreshSelectionOutline();
 // The brush or an eraser is in use (no line, shape or other tool chosen).
 bool PaintingToolSelected();
 // What ShowToolOverlay would show, in the canvas control's pixels.
