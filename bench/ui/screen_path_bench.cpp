@@ -165,6 +165,7 @@ void TurnView(int turn) {
   Pump();
 }
 
+// zoom %, layers and random positions from the state's first three arguments.
 void ScreenPath(benchmark::State& state, std::uint32_t msPerMove, int turn = 0) {
   if (!StartProgram(static_cast<int>(state.range(1)), ZoomArg(static_cast<int>(state.range(0))))) {
     state.SkipWithError("start-up failed");
@@ -227,13 +228,16 @@ void BM_BareDab(benchmark::State& state) {
 }
 
 // The same path turned 30 degrees and mirrored, beside the plain view in the
-// same run: zoom %, layers, turn (0 plain, 1 at 30 degrees, 2 mirrored).
-void BM_ScreenPathTurned(benchmark::State& state) { ScreenPath(state, 4, static_cast<int>(state.range(2))); }
+// same run: zoom %, layers, random positions, turn (0 plain, 1 at 30 degrees,
+// 2 mirrored). The pointer goes the same way on the screen at every turn.
+void BM_ScreenPathTurned(benchmark::State& state) { ScreenPath(state, 4, static_cast<int>(state.range(3))); }
 
 void TurnedArgs(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"zoom", "layers", "turn"});
+  b->ArgNames({"zoom", "layers", "random", "turn"});
   for (int zoom : {50, 100, 400}) {
-    for (int turn : {0, 1, 2}) b->Args({zoom, 5, turn});
+    for (int random : {0, 1}) {
+      for (int turn : {0, 1, 2}) b->Args({zoom, 5, random, turn});
+    }
   }
   b->Unit(benchmark::kMicrosecond);
 }

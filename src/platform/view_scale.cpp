@@ -270,6 +270,10 @@ void RenderReduced(const PixelPlane& src, const ViewScale& s, const Rect& area, 
 
 }  // namespace
 
+void MeanOfBlocks(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t* out, int count) {
+  MeanRowOfBlocks(top, bottom, out, 0, count);
+}
+
 ViewScale MakeViewScale(std::int64_t num, std::int64_t den) {
   if (num <= 0 || den <= 0) return {};
   const std::int64_t g = std::gcd(num, den);

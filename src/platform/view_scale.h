@@ -57,4 +57,9 @@ struct PixelPlane {
 void RenderScaled(const PixelPlane& source, const ViewScale& s, const Rect& area, std::uint32_t* out,
                   std::ptrdiff_t outStride, bool grid, std::uint32_t outside);
 
+// out[i] = the mean of the 2 x 2 block top[2i], top[2i + 1], bottom[2i],
+// bottom[2i + 1] per byte, rounded half up, for i in [0, count): the rows of
+// the reduction to 50 %.
+void MeanOfBlocks(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t* out, int count);
+
 }  // namespace colvaro

@@ -299,6 +299,17 @@ void RenderRow(const PixelPlane& s, const TurnMap& t, const Rect& area, int row,
     std::int64_t ix = qx >> kTurnFractionBits;
     const std::int64_t step = dx >> kTurnFractionBits;
     for (int i = b; i < c; ++i, ix += step) out[i] = r[ix];
+  } else if (dy == 0 && (dx == 2 * kOne || dx == -2 * kOne) && (qx & (kOne - 1)) == kHalf &&
+             (qy & (kOne - 1)) == kHalf) {
+    // Every sample in the middle of a 2 x 2 block, two pixels on from the last
+    // (the mirrored view at 50 %): weighed half and half both ways, the mean
+    // of the block, which the plain view's reduction gives, taken left to
+    // right and turned round.
+    const std::uint32_t* top = pixels + (qy >> kTurnFractionBits) * stride;
+    const int count = c - b;
+    const std::int64_t first = (qx >> kTurnFractionBits) - (dx < 0 ? 2 * std::int64_t{count - 1} : 0);
+    MeanOfBlocks(top + first, top + first + stride, out + b, count);
+    if (dx < 0) std::reverse(out + b, out + c);
   } else {
     int i = b;
 #if COLVARO_TURN_AVX2

@@ -61,7 +61,8 @@ TEST(ViewTurn, TheFastRendererMatchesTheStraightforwardOneBitForBit) {
   };
   const Source sources[] = {
       {Noise(97, 61, 7), 97}, {Noise(1, 1, 5), 1}, {Noise(1, 40, 6), 1}, {Noise(40, 1, 8), 40}, {Noise(40, 20, 9), 33}};
-  const double centres[][2] = {{150.5, 90.25}, {150, 90}, {149.5, 90.5}};
+  // The last two put the mirrored view's 50 % samples in the middle of 2 x 2 blocks.
+  const double centres[][2] = {{150.5, 90.25}, {150, 90}, {149.5, 90.5}, {150.25, 90.25}, {150.75, 89.75}};
   for (const auto& c : cases) {
     for (const Source& source : sources) {
       const Picture& p = source.picture;
@@ -143,6 +144,27 @@ TEST(ViewTurn, SmoothSamplesBlendNeighboursAndTheOutsideIsSurround) {
     RenderTurned(p.Plane(), map, {0, 0, 3, 1}, out, 3, kBeyond);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(out[i], c.want[i]) << c.shift << " " << i;
+    }
+  }
+}
+
+// Mirrored at 50 % with the blocks where the plain view takes them, each row
+// is the plain view's reduction turned round, whichever way a row is split.
+TEST(ViewTurn, TheMirroredHalfIsThePlainHalfFlipped) {
+  const Picture p = Noise(64, 30, 11);
+  const int wOut = p.w / 2, hOut = p.h / 2;
+  std::vector<std::uint32_t> plain(static_cast<std::size_t>(wOut) * hOut);
+  RenderScaled(p.Plane(), MakeViewScale(1, 2), {0, 0, wOut, hOut}, plain.data(), wOut, false, kOutside);
+  // Output pixel (X, Y) covers source [w - 2X - 2, w - 2X) x [2Y, 2Y + 2).
+  const TurnMap map = MakeTurnMap({-2, 0, 0, 2, static_cast<double>(p.w), 0}, false, false);
+  for (const Rect& area : {Rect{0, 0, wOut, hOut}, Rect{3, 2, 17, 9}, Rect{1, 0, 1, 1}}) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(area.w) * area.h);
+    RenderTurned(p.Plane(), map, area, out.data(), area.w, kOutside);
+    for (int Y = 0; Y < area.h; ++Y) {
+      for (int X = 0; X < area.w; ++X) {
+        ASSERT_EQ(out[Y * area.w + X], plain[(area.y + Y) * wOut + wOut - 1 - (area.x + X)])
+            << area.x + X << "," << area.y + Y;
+      }
     }
   }
 }
