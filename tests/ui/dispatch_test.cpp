@@ -721,7 +721,7 @@ TEST_F(DispatchTest, AddedBlendModeEntriesSetTheirModeAndShowTheirNameInTheLangu
     G().languageCode = "eng";
     LoadLanguageTable();
     Command(c.command);
-    EXPECT_EQ(G().layers[1].blendMode, c.mode) << c.english;
+    EXPECT_EQ(CurrentDocument().layers[1].blendMode, c.mode) << c.english;
     EXPECT_EQ(tk->Find(ctl::kBlendLabel)->text, c.english);
     G().languageCode = "fr";
     LoadLanguageTable();
