@@ -135,6 +135,10 @@ void ReadAppSettings() {
       read("settings_version", s.settingsVersion, Within(0, std::numeric_limits<std::int32_t>::max())));
   s.pressureSize = read("pressure_size", s.pressureSize ? 1 : 0, Within(0, 1)) != 0;
   s.pressureOpacity = read("pressure_opacity", s.pressureOpacity ? 1 : 0, Within(0, 1)) != 0;
+  s.pressureGamma =
+      static_cast<std::int32_t>(read("pressure_gamma", s.pressureGamma, Within(kMinPressureGamma, kMaxPressureGamma)));
+  s.randomHue = static_cast<std::int32_t>(read("random_hue", s.randomHue, Within(0, kMaxRandomHue)));
+  s.randomValue = static_cast<std::int32_t>(read("random_value", s.randomValue, Within(0, kMaxRandomValue)));
   s.smoothing = static_cast<std::int32_t>(read("smoothing", s.smoothing, Within(0, 100)));
   s.undoMemoryMiB = static_cast<std::int32_t>(read("undo_memory_mib", s.undoMemoryMiB, Within(0, MaxUndoMemoryMiB())));
   s.recoverySeconds = static_cast<std::int32_t>(read("recovery_seconds", s.recoverySeconds, [](std::int64_t v) {
@@ -157,6 +161,9 @@ bool WriteAppSettings(int* errorNumber) {
   WriteSetting(file, s, "settings_version", s.settingsVersion);
   WriteSetting(file, s, "pressure_size", s.pressureSize ? 1 : 0);
   WriteSetting(file, s, "pressure_opacity", s.pressureOpacity ? 1 : 0);
+  WriteSetting(file, s, "pressure_gamma", s.pressureGamma);
+  WriteSetting(file, s, "random_hue", s.randomHue);
+  WriteSetting(file, s, "random_value", s.randomValue);
   WriteSetting(file, s, "smoothing", s.smoothing);
   WriteSetting(file, s, "undo_memory_mib", s.undoMemoryMiB);
   WriteSetting(file, s, "recovery_seconds", s.recoverySeconds);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "paint/stroke_settings.h"
+
 namespace colvaro {
 
 struct AppSettings {
@@ -17,6 +19,13 @@ struct AppSettings {
   // the dab alpha; each can be turned off.
   bool pressureSize = true;
   bool pressureOpacity = true;
+  // How pressure p maps to size and opacity: p^(pressureGamma / 100), 100
+  // being the straight line (kMinPressureGamma..kMaxPressureGamma).
+  std::int32_t pressureGamma = kDefaultPressureGamma;
+  // The random colour's reach either way: hue degrees (0..kMaxRandomHue) and
+  // value percent (0..kMaxRandomValue).
+  std::int32_t randomHue = kDefaultRandomHue;
+  std::int32_t randomValue = kDefaultRandomValue;
   // The lag of the stroke behind the pointer, 0 (none) to 100.
   std::int32_t smoothing = 0;
   // What the undo history may keep, in MiB (the oldest steps go first).

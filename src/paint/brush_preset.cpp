@@ -17,13 +17,22 @@ struct NumberKey {
 };
 
 constexpr NumberKey kNumbers[] = {
-    {"brush", &BrushPreset::brush, 1, 9999},        {"tool", &BrushPreset::tool, 0, 2},
-    {"size", &BrushPreset::size, 1, 1000},          {"size_min", &BrushPreset::sizeMin, 1, 100},
-    {"width", &BrushPreset::width, 1, 100},         {"height", &BrushPreset::height, 1, 100},
-    {"opacity", &BrushPreset::opacity, 1, 255},     {"rotation", &BrushPreset::rotation, 0, 359},
-    {"spacing", &BrushPreset::spacing, 0, 1000},    {"scatter", &BrushPreset::scatter, 0, 100},
-    {"mix_rate", &BrushPreset::mixRate, 0, 100},    {"viscosity", &BrushPreset::viscosity, 0, 1000},
+    {"brush", &BrushPreset::brush, 1, 9999},
+    {"tool", &BrushPreset::tool, 0, 2},
+    {"size", &BrushPreset::size, 1, 1000},
+    {"size_min", &BrushPreset::sizeMin, 1, 100},
+    {"width", &BrushPreset::width, 1, 100},
+    {"height", &BrushPreset::height, 1, 100},
+    {"opacity", &BrushPreset::opacity, 1, 255},
+    {"rotation", &BrushPreset::rotation, 0, 359},
+    {"spacing", &BrushPreset::spacing, 0, 1000},
+    {"scatter", &BrushPreset::scatter, 0, 100},
+    {"mix_rate", &BrushPreset::mixRate, 0, 100},
+    {"viscosity", &BrushPreset::viscosity, 0, 1000},
     {"smoothing", &BrushPreset::smoothing, 0, 100},
+    {"random_hue", &BrushPreset::randomHue, 0, kMaxRandomHue},
+    {"random_value", &BrushPreset::randomValue, 0, kMaxRandomValue},
+    {"pressure_gamma", &BrushPreset::pressureGamma, kMinPressureGamma, kMaxPressureGamma},
 };
 
 struct SwitchKey {

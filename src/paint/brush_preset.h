@@ -22,6 +22,8 @@
 //   random_scatter = 0
 //   random_opacity = 0
 //   random_color = 0
+//   random_hue = 10      ; 0..180 (degrees either way, with random_color)
+//   random_value = 10    ; 0..100 (% of full scale either way)
 //   spacing = 0          ; 0..1000 (% of the dab size; 0: a dab per move)
 //   scatter = 0          ; 0..100
 //   mix = 1              ; 0 or 1
@@ -29,9 +31,11 @@
 //   viscosity = 1        ; 0..1000
 //   pressure_size = 1    ; 0 or 1
 //   pressure_opacity = 1 ; 0 or 1
+//   pressure_gamma = 100 ; 25..400 (the pressure curve, p^(gamma / 100))
 //   smoothing = 0        ; 0..100
 //
-// A missing key takes the default below; a value out of its range is brought
+// A missing key takes the default below (so a file written before a key
+// existed reads as it did); a value out of its range is brought
 // into it; a preset group without a name is skipped.
 #pragma once
 
@@ -40,6 +44,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "paint/stroke_settings.h"
 
 namespace colvaro {
 
@@ -59,6 +65,8 @@ struct BrushPreset {
   bool randomScatter = false;
   bool randomOpacity = false;
   bool randomColor = false;
+  std::int32_t randomHue = kDefaultRandomHue;
+  std::int32_t randomValue = kDefaultRandomValue;
   std::int32_t spacing = 0;
   std::int32_t scatter = 0;
   bool mix = true;
@@ -66,6 +74,7 @@ struct BrushPreset {
   std::int32_t viscosity = 1;
   bool pressureSize = true;
   bool pressureOpacity = true;
+  std::int32_t pressureGamma = kDefaultPressureGamma;
   std::int32_t smoothing = 0;
   friend bool operator==(const BrushPreset&, const BrushPreset&) = default;
 };

@@ -24,8 +24,8 @@ void SkipDrawsAfterSize(RandomAhead& ahead, const StrokeSettings& s) {
   }
   if (s.randomOpacity) ahead.Random(s.brushAlpha - s.brushAlpha / 2);
   if (s.randomColor) {
-    ahead.Random(20);
-    ahead.Random(20);
+    ahead.Random(2 * s.randomHue);
+    ahead.Random(2 * s.randomValue);
   }
 }
 

@@ -22,7 +22,7 @@ DabLook DrawDabLook(const StrokeSettings& s, const DabSpec& spec, int d, Color b
   if (s.randomOpacity) look.alpha = DrawOpacity(look.alpha);
   if (s.randomColor) {
     look.recolour = true;
-    look.colour = DrawColour(brushColour);
+    look.colour = DrawColour(brushColour, s.randomHue, s.randomValue);
   }
   if (s.pressureOpacity) look.alpha = PressedAlpha(look.alpha, spec.pressure);
   return look;

@@ -33,10 +33,15 @@ void DrawScatter(int d, int scatterPercent, double& dx, double& dy) {
 
 int DrawOpacity(int alpha) { return alpha / 2 + Random(alpha - alpha / 2); }
 
-Color DrawColour(Color c) {
-  const int hue = Random(20) - 10;
-  const int value = Random(20) - 10;
+Color DrawColour(Color c, int hueDegrees, int valuePercent) {
+  const int hue = Random(2 * hueDegrees) - hueDegrees;
+  const int value = Random(2 * valuePercent) - valuePercent;
   return VaryColour(c, hue, value);
+}
+
+float CurvedPressure(float p, int gammaPercent) {
+  if (gammaPercent == 100 || !(p > 0.0f) || !(p < 1.0f)) return p;
+  return static_cast<float>(std::pow(static_cast<double>(p), static_cast<double>(gammaPercent) / 100.0));
 }
 
 Color VaryColour(Color c, int hueDegrees, int valuePercent) {

@@ -23,9 +23,15 @@ void DrawScatter(int d, int scatterPercent, double& dx, double& dy);
 // The random opacity: between half and all of alpha, alpha / 2 +
 // Random(alpha - alpha / 2) (one draw).
 int DrawOpacity(int alpha);
-// The random colour: the hue turned by Random(20) - 10 degrees, then the
-// value moved by Random(20) - 10 % of full scale (two draws, in this order).
-Color DrawColour(Color c);
+// The random colour: the hue turned by Random(2 * hueDegrees) - hueDegrees
+// degrees, then the value moved by Random(2 * valuePercent) - valuePercent %
+// of full scale (two draws, in this order; an amount of 0 draws nothing).
+Color DrawColour(Color c, int hueDegrees, int valuePercent);
+
+// The pen's pressure p through the pressure curve p^(gammaPercent / 100):
+// above 100 a light touch counts for less, below it for more; p itself at
+// 100 (the straight line), at p <= 0 and at p >= 1.
+float CurvedPressure(float p, int gammaPercent);
 
 // The colour c (its alpha bits ignored) with its hue turned by hueDegrees and
 // its value (HSV) moved by valuePercent of full scale, clamped; alpha 0.

@@ -6,12 +6,23 @@
 #include "paint/brush.h"
 #include "paint/coverage_blend.h"
 #include "paint/dab.h"
+#include "paint/dab_variation.h"
 #include "paint/eraser.h"
 
 namespace colvaro {
 
 int DabPixelX(const DabPoint& p) { return static_cast<int>(std::floor(p.x)); }
 int DabPixelY(const DabPoint& p) { return static_cast<int>(std::floor(p.y)); }
+
+namespace {
+
+// The point with its pressure through the painter's pressure curve.
+StrokePoint Curved(StrokePoint p, int gammaPercent) {
+  p.pressure = CurvedPressure(p.pressure, gammaPercent);
+  return p;
+}
+
+}  // namespace
 
 void Stroke::Begin(BrushEngine& engine, const PaintSurface& surface, const StrokeSettings& settings) {
   active_ = true;
@@ -52,15 +63,16 @@ StrokePath::Place Stroke::Placer(DabChange& out, const DabListener& each) {
   };
 }
 
-DabChange Stroke::Press(const StrokePoint& p, const DabListener& each) {
+DabChange Stroke::Press(const StrokePoint& pen, const DabListener& each) {
   DabChange out;
-  if (active_) path_.Begin(p, PathSettings(), Placer(out, each));
+  if (active_) path_.Begin(Curved(pen, settings_.pressureGamma), PathSettings(), Placer(out, each));
   return out;
 }
 
-DabChange Stroke::Follow(const StrokePoint& p, const DabListener& each) {
+DabChange Stroke::Follow(const StrokePoint& pen, const DabListener& each) {
   DabChange out;
   if (!active_) return out;
+  const StrokePoint p = Curved(pen, settings_.pressureGamma);
   const StrokePath::Place place = Placer(out, each);
   if (!path_.Active()) {
     path_.Begin(p, PathSettings(), place);

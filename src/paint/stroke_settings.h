@@ -11,6 +11,16 @@ namespace colvaro {
 // The tool a stroke paints with (the values of the session's tool).
 enum class Tool : std::uint8_t { kCircleEraser = 0, kBrush = 1, kBrushEraser = 2 };
 
+// The random colour's amounts (degrees of hue, % of value) and their most.
+inline constexpr int kDefaultRandomHue = 10;
+inline constexpr int kDefaultRandomValue = 10;
+inline constexpr int kMaxRandomHue = 180;
+inline constexpr int kMaxRandomValue = 100;
+// The pressure curve's exponent in hundredths: 100 is the straight line.
+inline constexpr int kDefaultPressureGamma = 100;
+inline constexpr int kMinPressureGamma = 25;
+inline constexpr int kMaxPressureGamma = 400;
+
 // What a dab reads of the painter's settings.
 struct StrokeSettings {
   Tool tool = Tool::kBrush;
@@ -36,16 +46,21 @@ struct StrokeSettings {
   std::int32_t smoothing = 0;  // 0..100
   // The pen's pressure on the brush: the size between sizeMinPercent and 100 %,
   // the stamp alpha times the pressure.
+  // Each pressure first goes through the curve p^(pressureGamma / 100).
   std::int8_t sizeMinPercent = 0;
   bool pressureSize = false;
   bool pressureOpacity = false;
+  std::int16_t pressureGamma = kDefaultPressureGamma;
   // The tool panel's random switches (each draws only when on): the centre
   // moved by up to brushScatter % of the dab size, the alpha between half and
-  // all of brushAlpha, the colour varied in hue and value.
+  // all of brushAlpha, the colour's hue turned by up to randomHue degrees and
+  // its value moved by up to randomValue % either way.
   bool randomScatter = false;
   std::uint16_t brushScatter = 0;
   bool randomOpacity = false;
   bool randomColor = false;
+  std::uint8_t randomHue = kDefaultRandomHue;
+  std::uint8_t randomValue = kDefaultRandomValue;
   // Symmetry: each stamp laid again mirrored across these axes through the
   // layer's centre (mirror_stamp.h: mirror::kVertical, kHorizontal).
   std::uint8_t mirrorAxes = 0;

@@ -64,6 +64,8 @@ BrushPreset CurrentSettingsPreset(const std::string& name) {
   p.randomScatter = g.randomScatter != 0;
   p.randomOpacity = g.randomOpacity != 0;
   p.randomColor = g.randomColor != 0;
+  p.randomHue = app.randomHue;
+  p.randomValue = app.randomValue;
   p.spacing = g.brushSpace;
   p.scatter = g.brushScatter;
   p.mix = g.mixEnabled != 0;
@@ -71,6 +73,7 @@ BrushPreset CurrentSettingsPreset(const std::string& name) {
   p.viscosity = g.viscosity;
   p.pressureSize = app.pressureSize;
   p.pressureOpacity = app.pressureOpacity;
+  p.pressureGamma = app.pressureGamma;
   p.smoothing = app.smoothing;
   return p;
 }
@@ -91,6 +94,8 @@ void ApplyPreset(const BrushPreset& p) {
   g.randomScatter = p.randomScatter ? 1 : 0;
   g.randomOpacity = p.randomOpacity ? 1 : 0;
   g.randomColor = p.randomColor ? 1 : 0;
+  app.randomHue = p.randomHue;
+  app.randomValue = p.randomValue;
   g.brushSpace = static_cast<std::int16_t>(p.spacing);
   g.brushScatter = static_cast<std::uint16_t>(p.scatter);
   g.mixEnabled = p.mix ? 1 : 0;
@@ -99,6 +104,7 @@ void ApplyPreset(const BrushPreset& p) {
   g.viscosity = static_cast<std::int16_t>(p.viscosity);
   app.pressureSize = p.pressureSize;
   app.pressureOpacity = p.pressureOpacity;
+  app.pressureGamma = p.pressureGamma;
   app.smoothing = p.smoothing;
   SelectBrush(p.brush);  // loads and prepares it at the new size and opacity
 }

@@ -11,6 +11,7 @@ namespace img {
 constexpr ImageNumber kColourHistory = 6000;
 constexpr ImageNumber kSwatchImport = 6001;
 constexpr ImageNumber kColourPicker = 6002;
+constexpr ImageNumber kPressureCurve = 6003;
 constexpr ImageNumber kFirstBrushThumbnail = 6100;  // brush n is 6100 + n
 }  // namespace img
 
@@ -41,6 +42,10 @@ constexpr ControlNumber kValueLabel = 2035;
 constexpr ControlNumber kColourPicker = 2036;
 constexpr ControlNumber kViscositySlider = 2037;
 constexpr ControlNumber kViscosityLabel = 2038;
+constexpr ControlNumber kRandomHueSlider = 2039;
+constexpr ControlNumber kRandomHueLabel = 2040;
+constexpr ControlNumber kRandomValueSlider = 2041;
+constexpr ControlNumber kRandomValueLabel = 2042;
 // The Options tab.
 constexpr ControlNumber kUndoMemoryLabel = 2050;
 constexpr ControlNumber kUndoMemorySpin = 2051;
@@ -49,6 +54,10 @@ constexpr ControlNumber kRecoverySpin = 2053;
 constexpr ControlNumber kLanguageLabel = 2054;
 constexpr ControlNumber kLanguageCombo = 2055;
 constexpr ControlNumber kLanguageNote = 2056;
+constexpr ControlNumber kOptionsArea = 2057;
+constexpr ControlNumber kPressureCurveSlider = 2058;
+constexpr ControlNumber kPressureCurveLabel = 2059;
+constexpr ControlNumber kPressureCurve = 2060;
 constexpr ControlNumber kFirstBrushThumbnail = 2100;  // brush n is 2100 + n
 }  // namespace ctl
 

@@ -10,6 +10,8 @@
 #include "document/history.h"
 #include "paint/brush.h"
 #include "paint/colour_hsv.h"
+#include "paint/dab_variation.h"
+#include "platform/random.h"
 #include "ui/colour_swatches.h"
 #include "ui/panel_numbers.h"
 #include "ui/stroke_commands.h"
@@ -61,6 +63,23 @@ void DrawPicker(const Hsv& at) {
   if (Tk().IsGadget(ctl::kColourPicker)) Tk().SetGadgetImage(ctl::kColourPicker, GetImage(img::kColourPicker));
 }
 
+// The curve of the pressure setting in force, drawn on white with the
+// straight line in grey beneath it.
+void DrawPressureCurve(int gammaPercent) {
+  Image curve;
+  if (!MakeImage(curve, kCurveSide, kCurveSide, 24)) return;
+  for (Color& c : curve.pixels) c = RGB(255, 255, 255);
+  const int last = kCurveSide - 1;
+  for (int x = 0; x <= last; ++x) curve.Row(last - x)[x] = RGB(190, 190, 190);
+  for (int x = 0; x <= last; ++x) {
+    const float p = static_cast<float>(x) / static_cast<float>(last);
+    const int y = last - RoundHalfEven(static_cast<double>(CurvedPressure(p, gammaPercent)) * last);
+    curve.Row(std::clamp(y, 0, last))[x] = RGB(0, 0, 0);
+  }
+  if (!PutImage(img::kPressureCurve, curve)) return;
+  if (Tk().IsGadget(ctl::kPressureCurve)) Tk().SetGadgetImage(ctl::kPressureCurve, GetImage(img::kPressureCurve));
+}
+
 void ShowHsv(const Hsv& hsv) {
   ShowSlider(ctl::kHueSlider, ctl::kHueLabel, "pan_hueLabel", hsv.h);
   ShowSlider(ctl::kSaturationSlider, ctl::kSaturationLabel, "pan_satLabel", hsv.s);
@@ -107,19 +126,27 @@ void BuildColourTab() {
   Slider(ctl::kValueSlider, ctl::kValueLabel, 70, 255);
   Tk().ImageGadget(ctl::kColourPicker, 8, 100, kPickerWidth, kPickerSquare, nullptr, 0);
   Slider(ctl::kViscositySlider, ctl::kViscosityLabel, 210, 1000);
+  Slider(ctl::kRandomHueSlider, ctl::kRandomHueLabel, 235, kMaxRandomHue);
+  Slider(ctl::kRandomValueSlider, ctl::kRandomValueLabel, 260, kMaxRandomValue);
 }
 
 void BuildOptionsTab() {
-  Tk().TextGadget(ctl::kUndoMemoryLabel, 5, 8, 110, 20, LookUpText("pan_undoMemory"), 0);
-  Tk().SpinGadget(ctl::kUndoMemorySpin, 115, 5, 60, 20, 0,
+  // More than the panel's height: the tab scrolls.
+  Tk().ScrollAreaGadget(ctl::kOptionsArea, 0, 0, 190, 92, 170, 185, 10, kBorderNone);
+  Tk().TextGadget(ctl::kUndoMemoryLabel, 2, 5, 108, 20, LookUpText("pan_undoMemory"), 0);
+  Tk().SpinGadget(ctl::kUndoMemorySpin, 110, 2, 58, 20, 0,
                   static_cast<int>(std::min<std::int64_t>(MaxUndoMemoryMiB(), 1 << 30)), kSpinNumeric);
-  Tk().TextGadget(ctl::kRecoveryLabel, 5, 33, 110, 20, LookUpText("pan_recovery"), 0);
-  Tk().SpinGadget(ctl::kRecoverySpin, 115, 30, 60, 20, 0, kMaxRecoverySeconds, kSpinNumeric);
-  Tk().TextGadget(ctl::kLanguageLabel, 5, 58, 60, 20, LookUpText("pan_language"), 0);
-  Tk().ComboBoxGadget(ctl::kLanguageCombo, 65, 55, 110, 22);
+  Tk().TextGadget(ctl::kRecoveryLabel, 2, 30, 108, 20, LookUpText("pan_recovery"), 0);
+  Tk().SpinGadget(ctl::kRecoverySpin, 110, 27, 58, 20, 0, kMaxRecoverySeconds, kSpinNumeric);
+  Tk().TextGadget(ctl::kLanguageLabel, 2, 55, 58, 20, LookUpText("pan_language"), 0);
+  Tk().ComboBoxGadget(ctl::kLanguageCombo, 60, 52, 108, 22);
   Tk().AddComboItem(ctl::kLanguageCombo, "English");
   Tk().AddComboItem(ctl::kLanguageCombo, "Français");
-  Tk().TextGadget(ctl::kLanguageNote, 5, 80, 170, 20, LookUpText("pan_languageNote"), 0);
+  Tk().TextGadget(ctl::kLanguageNote, 2, 77, 166, 20, LookUpText("pan_languageNote"), 0);
+  Slider(ctl::kPressureCurveSlider, ctl::kPressureCurveLabel, 102, kMaxPressureGamma, kMinPressureGamma);
+  DrawPressureCurve(AppSet().pressureGamma);
+  Tk().ImageGadget(ctl::kPressureCurve, 60, 127, kCurveSide, kCurveSide, GetImage(img::kPressureCurve), 0);
+  Tk().CloseGadgetList();
 }
 
 void ShowSettingsTabs() {
@@ -131,6 +158,10 @@ void ShowSettingsTabs() {
   Tk().SetGadgetState(ctl::kPressureSizeBox, a.pressureSize ? 1 : 0);
   Tk().SetGadgetState(ctl::kPressureOpacityBox, a.pressureOpacity ? 1 : 0);
   ShowSlider(ctl::kViscositySlider, ctl::kViscosityLabel, "pan_viscoLabel", g.viscosity);
+  ShowSlider(ctl::kRandomHueSlider, ctl::kRandomHueLabel, "pan_randomHueLabel", a.randomHue);
+  ShowSlider(ctl::kRandomValueSlider, ctl::kRandomValueLabel, "pan_randomValueLabel", a.randomValue);
+  ShowSlider(ctl::kPressureCurveSlider, ctl::kPressureCurveLabel, "pan_pressureCurveLabel", a.pressureGamma);
+  DrawPressureCurve(a.pressureGamma);
   Tk().SetGadgetState(ctl::kUndoMemorySpin, a.undoMemoryMiB);
   Tk().SetGadgetState(ctl::kRecoverySpin, a.recoverySeconds);
   Tk().SetGadgetState(ctl::kLanguageCombo, g.languageCode == "fr" ? 1 : 0);
@@ -168,6 +199,15 @@ bool OnSettingsTabControl(const Event& e) {
       break;
     case ctl::kViscositySlider:
       g.viscosity = static_cast<std::int16_t>(std::clamp(state, 0, 1000));
+      break;
+    case ctl::kRandomHueSlider:
+      a.randomHue = std::clamp(state, 0, kMaxRandomHue);
+      break;
+    case ctl::kRandomValueSlider:
+      a.randomValue = std::clamp(state, 0, kMaxRandomValue);
+      break;
+    case ctl::kPressureCurveSlider:
+      a.pressureGamma = std::clamp(state, kMinPressureGamma, kMaxPressureGamma);
       break;
     case ctl::kHueSlider:
     case ctl::kSaturationSlider:

@@ -110,10 +110,13 @@ StrokeSettings CurrentStrokeSettings() {
   s.sizeMinPercent = g.sizeMinPercent;
   s.pressureSize = app.pressureSize;
   s.pressureOpacity = app.pressureOpacity;
+  s.pressureGamma = static_cast<std::int16_t>(app.pressureGamma);
   s.randomScatter = g.randomScatter != 0;
   s.brushScatter = g.brushScatter;
   s.randomOpacity = g.randomOpacity != 0;
   s.randomColor = g.randomColor != 0;
+  s.randomHue = static_cast<std::uint8_t>(app.randomHue);
+  s.randomValue = static_cast<std::uint8_t>(app.randomValue);
   // Symmetry mirrors the brush's and the erasers' dabs, not the lines' and shapes'.
   if (tools::PaintingToolSelected()) s.mirrorAxes = tools::SymmetryAxes();
   return s;

@@ -45,7 +45,8 @@ TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite)
   EXPECT_EQ(AppSet().settingsVersion, 1);
   ASSERT_TRUE(WriteAppSettings());
   EXPECT_EQ(Get(),
-            "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\nsmoothing = 0\r\n"
+            "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\npressure_gamma = "
+            "100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nsmoothing = 0\r\n"
             "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\n");
 }
 
@@ -60,10 +61,10 @@ TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
   AppSet().settingsVersion = 4;
   AppSet().smoothing = 35;
   ASSERT_TRUE(WriteAppSettings());
-  EXPECT_EQ(
-      Get(),
-      "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
-      "pressure_size = 1\r\nundo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\n");
+  EXPECT_EQ(Get(),
+            "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
+            "pressure_size = 1\r\npressure_gamma = 100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nundo_memory_mib = "
+            "1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\n");
 }
 
 // A value that is not a whole number, or is out of its range, leaves the
@@ -117,6 +118,35 @@ TEST_F(AppSettingsTest, UnusableValuesKeepTheDefaultAndTheirLine) {
     EXPECT_TRUE(after.starts_with(before)) << c.line << " became:\n" << after;
     const std::string key = c.line.substr(0, c.line.find(' '));
     EXPECT_EQ(after.find(key), after.rfind(key)) << "written twice: " << after;
+  }
+}
+
+TEST_F(AppSettingsTest, PressureCurveAndRandomColourAmountsKeepToTheirRanges) {
+  const struct {
+    const char* line;
+    std::int32_t AppSettings::*field;
+    std::int32_t value;
+    bool ignored;
+  } cases[] = {
+      {"pressure_gamma = 250", &AppSettings::pressureGamma, 250, false},
+      {"pressure_gamma = 25", &AppSettings::pressureGamma, 25, false},
+      {"pressure_gamma = 24", &AppSettings::pressureGamma, 100, true},
+      {"pressure_gamma = 401", &AppSettings::pressureGamma, 100, true},
+      {"random_hue = 0", &AppSettings::randomHue, 0, false},
+      {"random_hue = 180", &AppSettings::randomHue, 180, false},
+      {"random_hue = 181", &AppSettings::randomHue, 10, true},
+      {"random_value = 100", &AppSettings::randomValue, 100, false},
+      {"random_value = -1", &AppSettings::randomValue, 10, true},
+      {"random_value = lots", &AppSettings::randomValue, 10, true},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(AppSettingsPath(), std::ios::binary | std::ios::trunc) << "[colvaro]\r\n" << c.line << "\r\n";
+    ReadAppSettings();
+    EXPECT_EQ(AppSet().*c.field, c.value) << c.line;
+    EXPECT_EQ(AppSet().ignored.size(), c.ignored ? 1u : 0u) << c.line;
+    ASSERT_TRUE(WriteAppSettings());
+    ReadAppSettings();
+    EXPECT_EQ(AppSet().*c.field, c.value) << c.line << " after a write";
   }
 }
 

@@ -1,5 +1,5 @@
 # The brush and colour panels in the real window: a click on the seventh brush
-# thumbnail paints with brush 7 (a dab like the one after C), a .gpl of 24
+# thumbnail paints with brush 7 (the very dab C lays with it), a .gpl of 24
 # colours imported with Ctrl+Shift+N fills 24 cells of the Swatch grid with
 # exactly its colours, and the palette is there again at the next start.
 source "$(dirname "$0")/lib.sh"
@@ -36,10 +36,11 @@ find_canvas 500 10 >/dev/null || fail "canvas not found on the screen"
 
 # The Brush tab's thumbnails: four a row, 40 pixels apart, from (1753, 198).
 thumb() { click $((1753 + 19 + 40 * (($1 - 1) % 4))) $((198 + 19 + 40 * (($1 - 1) / 4))); }
-# Each stamp is turned by a random angle (the start-up setting): dabs of one
-# brush are told apart from another's by how much they cover. (A first dab
+# Random rotation off (the General tab's box; random size is off from the
+# start), so that every dab of one brush is the same picture. (A first dab
 # away from them: the press that paints a dab after a click on a control needs
 # the pointer to have been on the document since start-up.)
+click 17 244
 dab 400 700
 thumb 7
 dab 400 300
@@ -55,11 +56,13 @@ covered() {
   "$CONVERT" "$E2E_WORK/square.png" -colorspace gray -threshold 50% -negate -format '%[fx:int(mean*w*h+.5)]' info:
 }
 seven_click=$(covered 400 300)
-seven_c=$(covered 600 300)
 one=$(covered 800 300)
 ((seven_click > 30)) || fail "the click on thumbnail 7 painted no dab ($seven_click dark pixels)"
-((seven_click * 10 >= seven_c * 7 && seven_click * 10 <= seven_c * 13)) ||
-  fail "the dab after a click on thumbnail 7 covers $seven_click pixels, brush 7's after C $seven_c"
+# The dab after the click is brush 7's after C, pixel for pixel.
+square 400 300 "$E2E_WORK/seven_click.png"
+square 600 300 "$E2E_WORK/seven_c.png"
+differ=$(compare -metric AE "$E2E_WORK/seven_click.png" "$E2E_WORK/seven_c.png" null: 2>&1 || true)
+[[ "$differ" == "0" ]] || fail "the dab after a click on thumbnail 7 differs from brush 7's after C in $differ pixels"
 ((one > 3 * seven_click)) || fail "brush 1's dab ($one pixels) looks like brush 7's ($seven_click)"
 
 # A GIMP palette of 24 colours.

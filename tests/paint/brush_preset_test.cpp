@@ -42,6 +42,9 @@ BrushPreset Unusual(const std::string& name) {
   p.pressureSize = false;
   p.pressureOpacity = false;
   p.smoothing = 35;
+  p.randomHue = 120;
+  p.randomValue = 0;
+  p.pressureGamma = 260;
   return p;
 }
 
@@ -67,6 +70,11 @@ TEST(BrushPresetText, ReadsTheDocumentedForm) {
   EXPECT_FALSE(p[0].mix);
   EXPECT_TRUE(p[0].randomColor);
   EXPECT_EQ(p[0].opacity, 255);  // absent: the default
+  // A file from before the random colour's amounts and the pressure curve
+  // reads as it did: their defaults, today's colours and pressures.
+  EXPECT_EQ(p[0].randomHue, 10);
+  EXPECT_EQ(p[0].randomValue, 10);
+  EXPECT_EQ(p[0].pressureGamma, 100);
   EXPECT_EQ(p[1].name, "Dry");
   EXPECT_EQ(p[1].brush, 4);
   EXPECT_EQ(p[1].smoothing, 20);
@@ -107,8 +115,9 @@ TEST(BrushPresetText, HostileInputGivesUsableValuesOrNothing) {
 
 TEST(BrushPresetText, EveryValueIsBroughtIntoItsRange) {
   std::string text = "[presets]\ncount=1\n[preset1]\nname=a\n";
-  for (const char* key : {"brush", "tool", "size", "size_min", "width", "height", "opacity", "rotation", "spacing",
-                          "scatter", "mix_rate", "viscosity", "smoothing"}) {
+  for (const char* key :
+       {"brush", "tool", "size", "size_min", "width", "height", "opacity", "rotation", "spacing", "scatter", "mix_rate",
+        "viscosity", "smoothing", "random_hue", "random_value", "pressure_gamma"}) {
     text += std::string(key) + " = 1000000\n";
   }
   const std::vector<BrushPreset> p = ParsePresets(text);
@@ -127,6 +136,10 @@ TEST(BrushPresetText, EveryValueIsBroughtIntoItsRange) {
   EXPECT_EQ(a.mixRate, 100);
   EXPECT_EQ(a.viscosity, 1000);
   EXPECT_EQ(a.smoothing, 100);
+  EXPECT_EQ(a.randomHue, 180);
+  EXPECT_EQ(a.randomValue, 100);
+  EXPECT_EQ(a.pressureGamma, 400);
+  EXPECT_EQ(ParsePresets("[presets]\ncount=1\n[preset1]\nname=a\npressure_gamma=0\n")[0].pressureGamma, 25);
 }
 
 TEST(BrushPresetText, ANameCannotBreakTheFormAndIsKeptShort) {

@@ -23,6 +23,7 @@ struct AheadCase {
   int size, sizeMin, widthPercent, heightPercent;
   int randomRotation, mix;
   bool scatter, opacity, colour;
+  int randomHue = 10, randomValue = 10;  // the random colour's amounts
 };
 
 const AheadCase kCases[] = {
@@ -30,6 +31,8 @@ const AheadCase kCases[] = {
     {"upright, no mixing", 1, 45, 10, 100, 100, 0, 0, false, false, false},
     {"flattened", 1, 70, 50, 100, 40, 1, 1, false, false, false},
     {"every random switch", 1, 55, 20, 80, 100, 1, 1, true, true, true},
+    {"wide random colour", 1, 55, 20, 100, 100, 1, 1, false, false, true, 170, 60},
+    {"random colour of no reach", 1, 55, 20, 100, 100, 1, 1, true, false, true, 0, 0},
     {"brush eraser", 2, 50, 30, 100, 100, 1, 0, true, true, true},
     {"circle eraser", 0, 40, 30, 100, 100, 1, 0, false, false, false},
 };
@@ -56,6 +59,8 @@ class DabAheadTest : public DabTest {
     g.randomScatter = c.scatter;
     g.randomOpacity = c.opacity;
     g.randomColor = c.colour;
+    AppSet().randomHue = c.randomHue;
+    AppSet().randomValue = c.randomValue;
     g.eraserStrength = 180;
     PrepareSessionBrush();
   }

@@ -153,7 +153,10 @@ TEST_F(DabSwitchesTest, EachSwitchChangesOnlyWhatItNames) {
   const Image tinted = OneDab(23);
   RandomSeed(23);
   Random(d - SmallestStampSize(CurrentStrokeSettings()));
-  const Color c = DrawColour(G().brush.mixedColor);
+  // The hue, then the value, each 10 either way at the start-up settings.
+  const int hue = Random(20) - 10;
+  const int value = Random(20) - 10;
+  const Color c = VaryColour(G().brush.mixedColor, hue, value);
   ASSERT_NE(c, G().brush.mixedColor & 0xFFFFFFu);
   for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
     ASSERT_EQ(Alpha(tinted.pixels[i]), Alpha(plain.pixels[i])) << i;
@@ -161,6 +164,63 @@ TEST_F(DabSwitchesTest, EachSwitchChangesOnlyWhatItNames) {
       ASSERT_EQ(tinted.pixels[i] & 0xFFFFFFu, c) << i;
     }
   }
+}
+
+TEST_F(DabSwitchesTest, RandomColourAmountsSetTheReachOfTheDraws) {
+  Upright();
+  const Image plain = OneDab(31);
+  const int d = G().brushSize;
+  G().randomColor = 1;
+  const struct { int hue, value; } cases[] = {{0, 0}, {45, 3}, {0, 40}, {180, 100}};
+  for (const auto& c : cases) {
+    AppSet().randomHue = c.hue;
+    AppSet().randomValue = c.value;
+    const Image tinted = OneDab(32);
+    RandomSeed(32);
+    Random(d - SmallestStampSize(CurrentStrokeSettings()));
+    const int hue = Random(2 * c.hue) - c.hue;
+    const int value = Random(2 * c.value) - c.value;
+    const Color colour = VaryColour(G().brush.mixedColor, hue, value);
+    if (c.hue == 0 && c.value == 0) {
+      ASSERT_EQ(colour, G().brush.mixedColor & 0xFFFFFFu) << "no reach: the brush colour";
+    }
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+      ASSERT_EQ(Alpha(tinted.pixels[i]), Alpha(plain.pixels[i])) << i;
+      if (Alpha(plain.pixels[i]) != 0) {
+        ASSERT_EQ(tinted.pixels[i] & 0xFFFFFFu, colour) << c.hue << "," << c.value << " at " << i;
+      }
+    }
+  }
+}
+
+TEST_F(DabSwitchesTest, ThePressureCurveBendsThePenPressure) {
+  const struct {
+    float p;
+    int gamma;
+    float bent;
+  } curve[] = {
+      {0.37f, 100, 0.37f}, {0.5f, 200, 0.25f}, {0.25f, 50, 0.5f},  {0.0f, 300, 0.0f},
+      {1.0f, 25, 1.0f},    {1.5f, 200, 1.5f},  {-0.2f, 50, -0.2f},
+  };
+  for (const auto& c : curve) EXPECT_EQ(CurvedPressure(c.p, c.gamma), c.bent) << c.p << " at " << c.gamma;
+
+  // A stroke at p through the curve is the straight stroke at the bent p.
+  Upright();
+  AppSet().pressureSize = true;
+  AppSet().pressureOpacity = true;
+  const auto stroke = [this](int gamma, float pressure) {
+    AppSet().pressureGamma = gamma;
+    SetLayers(1, 0);
+    RandomSeed(41);
+    BeginStroke();
+    StrokeTo(At(60, 45), pressure);
+    StrokeTo(At(70, 47), pressure);
+    EndStroke();
+    return *LayerImage(501);
+  };
+  const Image bent = stroke(200, 0.6f);
+  EXPECT_EQ(bent.pixels, stroke(100, static_cast<float>(std::pow(0.6f, 2.0))).pixels);
+  EXPECT_NE(bent.pixels, stroke(100, 0.6f).pixels);
 }
 
 TEST_F(DabSwitchesTest, PressureScalesTheSizeAndTheAlpha) {

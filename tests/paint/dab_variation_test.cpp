@@ -87,7 +87,7 @@ TEST(DabVariationTest, ColourVariesInHueAndValueOnly) {
   // The draws stay within their limits around the colour.
   RandomSeed(5);
   for (int i = 0; i < 500; ++i) {
-    const Color c = DrawColour(RGB(120, 60, 30));
+    const Color c = DrawColour(RGB(120, 60, 30), 10, 10);
     EXPECT_NEAR(static_cast<int>(Red(c)), 120, 30);
     EXPECT_LE(Blue(c), Red(c)) << "the hue stays near orange";
   }

@@ -26,11 +26,13 @@ struct Settings {
   int spacing, scatter, mix, mixRate, viscosity;
   bool pressureSize, pressureOpacity;
   int smoothing;
+  int randomHue, randomValue, pressureGamma;
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-constexpr Settings kSaved = {5, 1, 36, 40, 90, 70, 180, 30, 0, 1, 1, 1, 1, 25, 30, 1, 40, 3, false, true, 20};
-constexpr Settings kOther = {2, 0, 11, 77, 60, 100, 255, 0, 1, 0, 0, 0, 0, 0, 0, 0, 15, 1, true, false, 0};
+constexpr Settings kSaved = {5, 1,  36, 40, 90, 70, 180,   30,   0,  1,  1,  1,
+                             1, 25, 30, 1,  40, 3,  false, true, 20, 70, 25, 180};
+constexpr Settings kOther = {2, 0, 11, 77, 60, 100, 255, 0, 1, 0, 0, 0, 0, 0, 0, 0, 15, 1, true, false, 0, 10, 10, 100};
 
 void Put(const Settings& s) {
   GlobalState& g = G();
@@ -57,6 +59,9 @@ void Put(const Settings& s) {
   a.pressureSize = s.pressureSize;
   a.pressureOpacity = s.pressureOpacity;
   a.smoothing = s.smoothing;
+  a.randomHue = s.randomHue;
+  a.randomValue = s.randomValue;
+  a.pressureGamma = s.pressureGamma;
 }
 
 Settings Now() {
@@ -72,7 +77,8 @@ Settings Now() {
           g.brushScatter,      g.mixEnabled,
           g.mixRate,           g.viscosity,
           a.pressureSize,      a.pressureOpacity,
-          a.smoothing};
+          a.smoothing,         a.randomHue,
+          a.randomValue,       a.pressureGamma};
 }
 
 class BrushPresetsTest : public ShellTest {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
@@ -44,15 +45,19 @@ TEST_F(SettingsTabsTest, EveryTabHoldsItsControls) {
     EXPECT_EQ(tk->Find(n)->parent, ctl::kToolPanel) << n;
     EXPECT_EQ(tk->Find(n)->tab, 1) << n;  // Dyn
   }
-  for (ControlNumber n :
-       {ctl::kHueSlider, ctl::kSaturationSlider, ctl::kValueSlider, ctl::kColourPicker, ctl::kViscositySlider}) {
+  for (ControlNumber n : {ctl::kHueSlider, ctl::kSaturationSlider, ctl::kValueSlider, ctl::kColourPicker,
+                          ctl::kViscositySlider, ctl::kRandomHueSlider, ctl::kRandomValueSlider}) {
     ASSERT_NE(tk->Find(n), nullptr) << n;
     EXPECT_EQ(tk->Find(n)->tab, 2) << n;  // Coul
   }
-  for (ControlNumber n : {ctl::kUndoMemorySpin, ctl::kRecoverySpin, ctl::kLanguageCombo}) {
+  // The Options tab scrolls: its controls lie in the tab's scroll area.
+  ASSERT_NE(tk->Find(ctl::kOptionsArea), nullptr);
+  EXPECT_EQ(tk->Find(ctl::kOptionsArea)->parent, ctl::kInfoPanel);
+  EXPECT_EQ(tk->Find(ctl::kOptionsArea)->tab, 1);  // Options
+  for (ControlNumber n : {ctl::kUndoMemorySpin, ctl::kRecoverySpin, ctl::kLanguageCombo, ctl::kPressureCurveSlider,
+                          ctl::kPressureCurve}) {
     ASSERT_NE(tk->Find(n), nullptr) << n;
-    EXPECT_EQ(tk->Find(n)->parent, ctl::kInfoPanel) << n;
-    EXPECT_EQ(tk->Find(n)->tab, 1) << n;  // Options
+    EXPECT_EQ(tk->Find(n)->parent, ctl::kOptionsArea) << n;
   }
   // They show the settings in force from the start.
   EXPECT_EQ(tk->Find(ctl::kMinSizeSlider)->state, G().sizeMinPercent);
@@ -74,6 +79,11 @@ TEST_F(SettingsTabsTest, SlidersSetTheirSettingAndLabel) {
       {"spacing", ctl::kSpacingSlider, ctl::kSpacingLabel, 300, "Space(300)", [] { return G().brushSpace; }},
       {"smoothing", ctl::kSmoothingSlider, ctl::kSmoothingLabel, 40, "Smooth(40)", [] { return AppSet().smoothing; }},
       {"viscosity", ctl::kViscositySlider, ctl::kViscosityLabel, 9, "Visc(9)", [] { return G().viscosity; }},
+      {"random hue", ctl::kRandomHueSlider, ctl::kRandomHueLabel, 45, "HRnd(45)", [] { return AppSet().randomHue; }},
+      {"random value", ctl::kRandomValueSlider, ctl::kRandomValueLabel, 0, "VRnd(0)",
+       [] { return AppSet().randomValue; }},
+      {"pressure curve", ctl::kPressureCurveSlider, ctl::kPressureCurveLabel, 250, "Curve(250)",
+       [] { return AppSet().pressureGamma; }},
   };
   for (const SlideCase& c : cases) {
     Slide(c.slider, c.position);
@@ -141,6 +151,33 @@ TEST_F(SettingsTabsTest, OptionsSetTheProgramsOwnSettings) {
   Control(ctl::kLanguageCombo, kEventChange);
   EXPECT_EQ(G().languageCode, "fr");
   EXPECT_EQ(tk->Find(ctl::kLanguageNote)->text, "The language changes at the next start.");
+}
+
+// The drawn curve: on the straight line at 100; below it (a light touch
+// counts for less) above 100, above it below 100; the ends always meet the
+// corners.
+TEST_F(SettingsTabsTest, ThePressureCurveIsDrawnAsSet) {
+  const int last = kCurveSide - 1, middle = last / 2;
+  const struct {
+    int gamma;
+    int below;  // the sign of (the curve's row - the straight line's) at the middle
+  } cases[] = {{100, 0}, {250, 1}, {40, -1}};
+  for (const auto& c : cases) {
+    Slide(ctl::kPressureCurveSlider, c.gamma);
+    const std::optional<Image>& shown = tk->Find(ctl::kPressureCurve)->image;
+    ASSERT_TRUE(shown.has_value()) << c.gamma;
+    ASSERT_EQ(shown->width, kCurveSide);
+    const auto curveRow = [&](int x) {
+      for (int y = 0; y <= last; ++y) {
+        if ((shown->At(x, y) & 0xFFFFFFu) == RGB(0, 0, 0)) return y;
+      }
+      return -1;
+    };
+    EXPECT_EQ(curveRow(0), last) << c.gamma;
+    EXPECT_EQ(curveRow(last), 0) << c.gamma;
+    const int offset = curveRow(middle) - (last - middle);
+    EXPECT_EQ((offset > 0) - (offset < 0), c.below) << c.gamma << ": row " << curveRow(middle);
+  }
 }
 
 }  // namespace
