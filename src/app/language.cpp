@@ -435,6 +435,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Panels", "pan_languageNote", "pan_languageNote", "The language changes at the next start."},
     {"Panels", "pan_undoRoughboard", "pan_undoRoughboard", "Undo on the Roughboard"},
     {"Panels", "pan_clearRoughboard", "pan_clearRoughboard", "Clear the Roughboard"},
+    {"Documents", "doc_close", "doc_close", "Close"},
+    {"Documents", "doc_quitUnsaved", "doc_quitUnsaved", "These documents have unsaved changes:"},
+    {"Documents", "doc_quitAsk", "doc_quitAsk", "Quit without saving?"},
 });
 
 }  // namespace
