@@ -61,6 +61,8 @@ struct History::State {
   std::uint64_t limit = std::uint64_t{1} << 30;
   std::optional<OpenStep> open;
   bool mergeOpen = false;
+  std::uint64_t lastChange = 0;  // DocumentChanges() at this document's last change
+  std::uint64_t begun = 0;       // DocumentsBegun() when it was last begun
 };
 
 namespace {
@@ -263,7 +265,7 @@ void Apply(Document& doc, Step& s, bool toBefore) {
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
   h.mergeOpen = false;
-  ++R().changes;
+  h.lastChange = ++R().changes;
   doc.modified = true;
   MarkWhatChanged(doc, s);
 }
@@ -386,7 +388,7 @@ void CommitStep(Document& doc) {
     h.mergeOpen = false;  // nothing changed: no step
     return;
   }
-  ++R().changes;
+  h.lastChange = ++R().changes;
   DropRedoSteps(h);
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
@@ -429,7 +431,7 @@ void ClearHistory(Document& doc) {
   h.bytes = 0;
   h.open.reset();
   h.mergeOpen = false;
-  ++R().begun;
+  h.begun = ++R().begun;
 }
 
 void SetHistoryLimit(Document& doc, std::uint64_t bytes) {
@@ -466,5 +468,7 @@ std::size_t UndoCount() { return UndoCount(CurrentDocument()); }
 std::size_t RedoCount() { return RedoCount(CurrentDocument()); }
 std::uint64_t DocumentChanges() { return R().changes; }
 std::uint64_t DocumentsBegun() { return R().begun; }
+std::uint64_t LastChangeOf(const Document& doc) { return doc.history.Get().lastChange; }
+std::uint64_t BegunOf(const Document& doc) { return doc.history.Get().begun; }
 
 }  // namespace colvaro

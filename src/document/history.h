@@ -129,6 +129,12 @@ std::size_t RedoCount();
 std::uint64_t DocumentChanges();
 // How many times ClearHistory began another document in this run.
 std::uint64_t DocumentsBegun();
+// The same counts for one document: DocumentChanges() just after its last
+// change (0: none yet), DocumentsBegun() when its history was last cleared.
+// A document has not changed since a moment whose DocumentChanges() was c
+// when LastChangeOf(doc) <= c.
+std::uint64_t LastChangeOf(const Document& doc);
+std::uint64_t BegunOf(const Document& doc);
 
 // Merge keys of this program's own steps.
 constexpr std::uint32_t kMergeLayerOpacity = 0x10000;  // + the layer's id

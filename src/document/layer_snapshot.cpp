@@ -44,15 +44,17 @@ void OnPixelsLeaving(Image& leaving) {
 
 }  // namespace
 
-std::shared_ptr<DocumentSnapshot> DocumentSnapshot::Take() {
+std::shared_ptr<DocumentSnapshot> DocumentSnapshot::Take() { return Take(CurrentDocument()); }
+
+std::shared_ptr<DocumentSnapshot> DocumentSnapshot::Take(const Document& doc) {
   std::shared_ptr<DocumentSnapshot> s(new DocumentSnapshot());
-  s->width_ = CurrentDocument().width;
-  s->height_ = CurrentDocument().height;
+  s->width_ = doc.width;
+  s->height_ = doc.height;
   s->columns_ = (s->width_ + kSide - 1) / kSide;
-  s->activeLayer_ = CurrentDocument().activeLayer;
+  s->activeLayer_ = doc.activeLayer;
   s->changes_ = DocumentChanges();
   const std::size_t tiles = static_cast<std::size_t>(s->columns_) * ((s->height_ + kSide - 1) / kSide);
-  for (const Layer& layer : CurrentDocument().layers) {
+  for (const Layer& layer : doc.layers) {
     auto e = std::make_unique<Entry>();
     e->record = layer;
     const Image* image = &layer.pixels;

@@ -24,11 +24,15 @@
 
 namespace colvaro {
 
+class Document;
+
 class DocumentSnapshot {
  public:
   // The present document (main thread): size, layer records, active layer and
   // change count, the pixels by reference.
   static std::shared_ptr<DocumentSnapshot> Take();
+  // The same of any open document.
+  static std::shared_ptr<DocumentSnapshot> Take(const Document& doc);
   ~DocumentSnapshot();
   DocumentSnapshot(const DocumentSnapshot&) = delete;
   DocumentSnapshot& operator=(const DocumentSnapshot&) = delete;

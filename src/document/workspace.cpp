@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "document/history.h"
 #include "document/tile_pool.h"
+#include "platform/image.h"
 
 namespace colvaro {
 
@@ -81,6 +83,11 @@ void MakeCurrent(std::size_t index) {
 void CloseDocumentAt(std::size_t index) {
   Workspace& w = Open();
   if (index >= w.open.size()) return;
+  // A save or a copy being written from it reads its pixels still: they are
+  // handed to the snapshot rather than freed under it.
+  Document& leaving = *w.open[index].document;
+  ClearHistory(leaving);
+  for (Layer& layer : leaving.layers) PixelsLeaving(layer.pixels);
   w.open.erase(w.open.begin() + static_cast<std::ptrdiff_t>(index));
   if (w.open.empty()) w.Add();
   if (w.current > index || w.current >= w.open.size()) w.current = w.current > 0 ? w.current - 1 : 0;

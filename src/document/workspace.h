@@ -33,7 +33,8 @@ std::size_t AddDocument();
 // Document `index` becomes the current one (the window shows it afterwards).
 void MakeCurrent(std::size_t index);
 // Document `index` goes (the one after it, else the one before, becomes
-// current); closing the last leaves one new, empty document.
+// current); closing the last leaves one new, empty document. Its history's
+// memory goes with it; pixels a running save still reads are handed to it.
 void CloseDocumentAt(std::size_t index);
 
 }  // namespace colvaro

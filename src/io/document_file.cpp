@@ -57,14 +57,18 @@ std::string DocumentFileText() {
   return text;
 }
 
-void NameDocumentAfter(const std::string& path) {
-  SetDocumentName(path.substr(AfterLastSeparator(path)));
-  CurrentDocument().path = path;
+void NameDocumentAfter(const std::string& path) { NameDocumentAfter(CurrentDocument(), path); }
+
+void NameDocumentAfter(Document& doc, const std::string& path) {
+  SetDocumentName(doc, path.substr(AfterLastSeparator(path)));
+  doc.path = path;
 }
 
-void SetDocumentName(const std::string& name) {
-  CurrentDocument().name = FirstCharacters(name, kMaxDocNameCharacters);
-  CurrentDocument().path.clear();
+void SetDocumentName(const std::string& name) { SetDocumentName(CurrentDocument(), name); }
+
+void SetDocumentName(Document& doc, const std::string& name) {
+  doc.name = FirstCharacters(name, kMaxDocNameCharacters);
+  doc.path.clear();
 }
 
 std::string DocumentTitleText() { return "Colvaro " + G().versionText + " - [" + CurrentDocument().name + "]"; }

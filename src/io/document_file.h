@@ -5,6 +5,8 @@
 
 namespace colvaro {
 
+class Document;
+
 // The document's name from the file part of `path` (at most 40 characters);
 // `path` becomes the document's own file (its path). The window's side shows
 // the new title (ui/file_commands.h).
@@ -12,6 +14,9 @@ void NameDocumentAfter(const std::string& path);
 // The document's name = `name` cut to its first 40 characters; the document
 // has no file of its own (path "").
 void SetDocumentName(const std::string& name);
+// The same for any open document.
+void NameDocumentAfter(Document& doc, const std::string& path);
+void SetDocumentName(Document& doc, const std::string& name);
 // The main window's title for the document: "Colvaro <version> - [<name>]".
 std::string DocumentTitleText();
 

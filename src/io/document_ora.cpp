@@ -65,6 +65,10 @@ OraWriteInput CurrentDocumentForOra() {
 }
 
 OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
+  return SnapshotForOra(std::move(snapshot), CurrentDocument());
+}
+
+OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot, const Document& doc) {
   OraWriteInput input;
   input.width = snapshot->Width();
   input.height = snapshot->Height();
@@ -77,9 +81,9 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot) {
     out.info = OraInfoOf(layer);
     input.layers.push_back(std::move(out));
   }
-  input.imageAttributes = CurrentDocument().otherImageAttributes;
-  input.stackAttributes = CurrentDocument().otherStackAttributes;
-  input.extraEntries = OraReferenceEntries(CurrentDocument().reference);
+  input.imageAttributes = doc.otherImageAttributes;
+  input.stackAttributes = doc.otherStackAttributes;
+  input.extraEntries = OraReferenceEntries(doc.reference);
   input.loadLayer = [snapshot](std::size_t i, Image& out) { return snapshot->CopyLayer(i, out); };
   input.doneWithLayer = [snapshot](std::size_t i) { snapshot->Release(i); };
   input.loadMerged = [snapshot](Image& out) { return snapshot->ComposeCanvas(out); };

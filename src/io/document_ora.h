@@ -16,6 +16,8 @@ OraWriteInput CurrentDocumentForOra();
 // them (on any thread; the input keeps the snapshot alive). The attributes the
 // program does not read are copied from the present document (main thread).
 OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot);
+// The same with those attributes from `doc`, the document the snapshot was taken of.
+OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot, const Document& doc);
 // Writes the present document as an OpenRaster archive at `path`, atomically;
 // a file that could not be written sets `errorNumber` (as WriteFileAtomically).
 bool WriteDocumentOra(const std::string& path, std::string& error, int* errorNumber = nullptr);

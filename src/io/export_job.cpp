@@ -31,7 +31,8 @@ struct Job {
   std::atomic<std::size_t> bytesDone{0};
   std::atomic<bool> done{false};
   EncodeResult result;
-  bool wasModified = false;       // the document's state before this export
+  DocumentSerial serial = 0;      // the document exported
+  bool wasModified = false;       // its state before this export
   std::shared_ptr<Job> previous;  // written first (the worker waits for it)
   std::thread worker;             // main thread only
 };
@@ -93,7 +94,9 @@ ExportOutcome Finish(Exporter& e) {
   if (job->worker.joinable()) job->worker.join();
   ExportOutcome outcome{job->request.path, job->result.ok, {}};
   if (!job->result.ok) {
-    if (job->wasModified) CurrentDocument().modified = true;
+    // The document it was made from, whichever is current now (none: closed).
+    Document* doc = FindDocument(job->serial);
+    if (job->wasModified && doc != nullptr) doc->modified = true;
     outcome.failure = {"box_writeFailed", "", job->request.path,
                        FailureReason(job->result.fileError, job->result.error)};
   }
@@ -117,6 +120,7 @@ void StartExport(std::function<bool(Image&)> make, int width, int height, Export
   job->total = std::max<std::size_t>(1, PngRowBytes(size));
   job->make = std::move(make);
   job->request = std::move(request);
+  job->serial = CurrentSerial();
   if (CurrentDocument().path.empty()) {
     job->wasModified = CurrentDocument().modified;
     CurrentDocument().modified = false;

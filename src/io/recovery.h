@@ -1,7 +1,8 @@
-// The recovery copy: while the document has unsaved changes, the whole of it
+// The recovery copies: while a document has unsaved changes, the whole of it
 // is written now and then as OpenRaster to the user's state folder, so that a
 // crash or a kill loses at most a few minutes of painting; a document left
-// alone is not written again (history.h's change count tells). The copy is a
+// alone is not written again (history.h's change count tells). Every open
+// document has a copy of its own, named after its serial; one is written at a time. The copy is a
 // snapshot taken on the main thread at no cost (document/layer_snapshot.h);
 // composing, compressing and writing happen on a worker, whose result the main thread collects and hands
 // to the window's side (ui/recovery_notice.h) to show. A clean quit removes
@@ -29,11 +30,11 @@ struct RecoveryCopyResult {
 // The main loop's tick, with the present time in milliseconds: collects a
 // finished write, and starts one when the document has had unsaved changes
 // for the interval (AppSet().recoverySeconds; 0 writes none) and has changed
-// since the last copy written (a failed copy leaves it due, and it is tried
+// since its last copy written, for each open document (a failed copy leaves it due, and it is tried
 // again an interval later). Returns how a copy went when one finished, or
 // failed to start, at this tick; the caller tells the painter.
 std::optional<RecoveryCopyResult> TickRecovery(std::uint32_t nowMilliseconds);
-// True while copies are on and the document has unsaved changes that no
+// True while copies are on and a document has unsaved changes that no
 // copy holds yet, or a copy is being written: the main loop must come round
 // without input to keep time.
 bool RecoveryWaiting();
@@ -44,9 +45,11 @@ bool RecoveryWaiting();
 int MillisecondsToRecoveryTick(std::uint32_t nowMilliseconds);
 // Waits for a write in progress (its result is handed out by the next tick).
 void WaitForRecovery();
-// A clean quit, or a save of the document as it is (the next change starts
-// the interval again): waits for a write in progress and removes the file. An
-// export keeps it: a flat picture holds no layers.
+// A save of document `serial` as it is (the next change starts the interval
+// again), or its closing: waits for a write in progress and removes its copy.
+// An export keeps it: a flat picture holds no layers.
+void EndRecovery(std::uint32_t serial);
+// The same for every copy of this program.
 void EndRecovery();
 // A clean quit: EndRecovery, and the copies of programs that ended without
 // one, offered at start, go too; every other program's stay.
@@ -54,8 +57,10 @@ void EndRecoveryAtQuit();
 
 // At start: takes this program's lock, then, for each copy a program that is
 // no longer running left (newest first), a Yes/No box offers to restore the
-// painting of its name, date and time; yes opens it under its name, its
-// changes unsaved (and offers no more: one document is open at a time).
+// painting of its name, date and time; yes opens it as a document of its own
+// under its name, its changes unsaved (the first one restored takes the place
+// of the untouched document the program starts with). The window shows the
+// current document afterwards.
 void OfferRecovery();
 
 }  // namespace colvaro

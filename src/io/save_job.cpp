@@ -31,7 +31,8 @@ struct Job {
   std::string path;           // what the painter chose
   std::string oraPath;        // the pixels: `path` itself, or the .ora beside a .cvd
   std::string cvdText;        // the description ("" for an .ora alone)
-  std::uint64_t changes = 0;  // DocumentChanges() and DocumentsBegun() at the snapshot
+  DocumentSerial serial = 0;  // the document saved
+  std::uint64_t changes = 0;  // DocumentChanges() at the snapshot, and the document's BegunOf()
   std::uint64_t begun = 0;
   OraWriteInput input;
   std::size_t total = 1;
@@ -91,15 +92,17 @@ SaveOutcome Finish(Saver& s) {
   s.jobs.pop_front();
   SaveOutcome outcome{job->path, job->written, false, {}};
   if (job->written) {
-    // Changes made while it was written are not in the file: they stay unsaved,
-    // and the recovery copy keeps them. A document opened or made meanwhile is
+    // The document saved, whichever is current now. Changes made while it was
+    // written are not in the file: they stay unsaved, and the recovery copy
+    // keeps them. A document closed, or opened in its place, meanwhile is
     // another one: it keeps its own name.
-    const bool same = DocumentsBegun() == job->begun;
-    if (same && DocumentChanges() == job->changes) {
-      CurrentDocument().modified = false;
-      EndRecovery();  // the copy of the unsaved changes is past
+    Document* doc = FindDocument(job->serial);
+    const bool same = doc != nullptr && BegunOf(*doc) == job->begun;
+    if (same && LastChangeOf(*doc) <= job->changes) {
+      doc->modified = false;
+      EndRecovery(job->serial);  // the copy of the unsaved changes is past
     }
-    if (same) NameDocumentAfter(job->path);
+    if (same) NameDocumentAfter(*doc, job->path);
     outcome.named = same;
     NoteRecentDocument(job->path);
   } else {
@@ -120,7 +123,8 @@ void StartSave(const std::string& path) {
   if (!oraOnly) job->cvdText = DocumentFileText();
   const std::shared_ptr<DocumentSnapshot> snapshot = DocumentSnapshot::Take();
   job->changes = snapshot->Changes();
-  job->begun = DocumentsBegun();
+  job->serial = CurrentSerial();
+  job->begun = BegunOf(CurrentDocument());
   job->input = SnapshotForOra(snapshot);
   job->input.piecesDone = &job->piecesDone;
   job->total = job->input.layers.size() + 2;

@@ -237,7 +237,7 @@ int Main(const std::vector<std::string>& documents) {
   StartRunStats(std::getenv("COLVARO_STATS"));
   if (StartUp()) {
     OfferRecovery();
-    SetDocumentTitle();  // a restored copy brings its document's name
+    ShowCurrentDocument();  // restored copies come back as documents of their own, with their names
     OpenStartDocument(documents);
     RunMainLoop();
     WaitForSave();

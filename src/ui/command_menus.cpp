@@ -40,7 +40,7 @@ constexpr MenuStep kMenuBar[] = {
       Sub("Recent"), Recent(), End(), Sep(),
       Sub("Import"), Item(24), Item(28), Item(29), End(), Sep(),
       Sub("Export"), Item(25), Item(26), Item(32), Item(230), End(),
-      Item(22), Item(30), Sep(), Item(23),
+      Item(22), Item(30), Item(298), Sep(), Item(23),
     Title("Edit"), Item(40), Item(41), Sep(), Item(42), Item(43), Item(44), Sep(), Item(231), Item(232),
     Title("View"), Item(60), Item(61), Sep(), Item(62), Item(63), Sep(),
       Item(64), Item(65), Item(66), Item(67), Item(68), Item(69), Sep(),

@@ -36,6 +36,7 @@
 #include "ui/brush_tab.h"
 #include "ui/canvas_view.h"
 #include "ui/clipboard_commands.h"
+#include "ui/close_document.h"
 #include "ui/colour_swatches.h"
 #include "ui/command_menus.h"
 #include "ui/command_table.h"
@@ -200,9 +201,10 @@ std::uint16_t SizeStepDown(std::uint16_t s) {
 bool ConfirmQuit() {
   WaitForSave();    // a running save ends first: the question is about what it did not save
   WaitForExport();  // a running export ends first, and says whether it wrote its file
-  if (!CurrentDocument().modified) return true;
-  const bool quit =
-      Tk().YesNoRequester("Colvaro", LookUpText("box_quitUnsaved"), LookUpText("box_yes"), LookUpText("box_no"));
+  // One question for every open document with unsaved changes, naming them.
+  const std::string question = UnsavedDocumentsQuestion();
+  if (question.empty()) return true;
+  const bool quit = Tk().YesNoRequester("Colvaro", question, LookUpText("box_yes"), LookUpText("box_no"));
   G().canvasGuard = guard::kAfterControl;
   return quit;
 }
@@ -310,6 +312,10 @@ void AddFileEntries(Entries& t) {
                .hint = "Ctrl+shift+alt+S",
                .keys = {"Ctrl+Shift+Alt+S"},
                .run = [](MenuItemNumber) { DocumentCommand(SaveDocumentAs); }});
+  t.push_back(
+      {.number = 298, .captionKey = "doc_close", .hint = "Ctrl+W", .keys = {"Ctrl+W"}, .run = [](MenuItemNumber) {
+         CloseCurrentDocument();
+       }});
   t.push_back({.number = 23, .captionKey = "Quit", .hint = "Esc", .keys = {"Esc"}, .run = [](MenuItemNumber) {
                  if (ConfirmQuit()) G().quitRequested = 1;
                }});

@@ -3,6 +3,7 @@
 // offered at the next start.
 #include "io/recovery.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -219,6 +220,85 @@ TEST_F(RecoveryTest, AFailedCopyIsReportedAndTriedAgainEachInterval) {
   EXPECT_EQ(result->path, blocked.string());
   EXPECT_FALSE(result->reason.empty());
   std::filesystem::remove(blocked);
+}
+
+// Every open document with unsaved changes has a copy of its own; closing
+// one removes its copy; at the next start both copies are offered and each
+// restored one opens as a document of its own.
+TEST_F(RecoveryTest, TwoDocumentsTwoCopiesOfferedAndRestoredAsTwoDocuments) {
+  AddLayer();
+  Pixels(502).pixels[0] = RGBA(10, 0, 0, 255);
+  SetDocumentName("first");
+  CurrentDocument().modified = true;
+  const DocumentSerial first = CurrentSerial();
+  AddDocument();
+  CurrentDocument().width = 20;
+  CurrentDocument().height = 10;
+  AddLayer();  // a new document starts with no layer
+  AddLayer();
+  Pixels(502).pixels[0] = RGBA(0, 20, 0, 255);
+  SetDocumentName("second");
+  CurrentDocument().modified = true;
+  const DocumentSerial second = CurrentSerial();
+  MakeCurrent(IndexOf(first));  // the copies do not follow the current document
+  EXPECT_TRUE(RecoveryWaiting());
+  for (std::uint32_t start = 0; RecoveryWaiting() && start < 4000000; start += 400000) Interval(start);
+  ASSERT_TRUE(std::filesystem::exists(RecoveryPath(first)));
+  ASSERT_TRUE(std::filesystem::exists(RecoveryPath(second)));
+  EXPECT_FALSE(TickRecovery(5000000).has_value());
+  EXPECT_EQ(MillisecondsToRecoveryTick(5000000), -1);  // both kept: nothing to wait for
+
+  // A third document closed with unsaved changes: its copy goes with it.
+  AddDocument();
+  AddLayer();
+  CurrentDocument().modified = true;
+  const DocumentSerial third = CurrentSerial();
+  for (std::uint32_t start = 5000000; RecoveryWaiting() && start < 8000000; start += 400000) Interval(start);
+  ASSERT_TRUE(std::filesystem::exists(RecoveryPath(third)));
+  EndRecovery(third);
+  CloseDocumentAt(IndexOf(third));
+  EXPECT_FALSE(std::filesystem::exists(RecoveryPath(third)));
+  EXPECT_TRUE(std::filesystem::exists(RecoveryPath(first)));
+
+  // The program is killed: its copies are another's at the next start.
+  const std::filesystem::path state = folder / "state" / "colvaro";
+  for (const auto& [serial, n] : {std::pair{first, 1}, std::pair{second, 2}}) {
+    const std::string dead = "recovery-1-1-" + std::to_string(n);
+    std::filesystem::rename(RecoveryPath(serial), state / (dead + ".ora"));
+    std::filesystem::rename(RecoveryRecordPath(RecoveryPath(serial)), state / (dead + ".txt"));
+  }
+  CloseDocumentAt(IndexOf(second));
+  CloseDocumentAt(IndexOf(first));
+  ASSERT_EQ(DocumentCount(), 1u);
+  ResetGlobalState();
+  FreeAllImages();
+  ClearHistory();
+  Answer("");  // "Oui"
+  Answer("");
+  OfferRecovery();
+  ASSERT_EQ(fake->requests.size(), 2u);
+  ASSERT_EQ(DocumentCount(), 2u);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < DocumentCount(); ++i) {
+    const Document& doc = DocumentAt(i);
+    names.push_back(doc.name);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.path.empty());
+    if (doc.name == "first") {
+      ASSERT_EQ(doc.layers.size(), 2u);
+      EXPECT_EQ(doc.layers[1].pixels.pixels[0], RGBA(10, 0, 0, 255));
+    } else {
+      ASSERT_EQ(doc.layers.size(), 2u);
+      EXPECT_EQ(doc.width, 20);
+      EXPECT_EQ(doc.layers[1].pixels.pixels[0], RGBA(0, 20, 0, 255));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+  // Both are copied again under this program's name.
+  for (std::uint32_t start = 0; RecoveryWaiting() && start < 4000000; start += 400000) Interval(start);
+  for (std::size_t i = 0; i < DocumentCount(); ++i) EXPECT_TRUE(std::filesystem::exists(RecoveryPath(SerialOf(i))));
+  CloseDocumentAt(1);
 }
 
 }  // namespace

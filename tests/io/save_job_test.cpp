@@ -10,6 +10,7 @@
 #include "document/layer_snapshot.h"
 #include "document/workspace.h"
 #include "io/document_file.h"
+#include "io/export_job.h"
 #include "io/ora_file.h"
 #include "io/ora_read.h"
 #include "io/picture_export.h"
@@ -168,6 +169,70 @@ TEST_F(SaveJobTest, APictureMadeFromASnapshotIsTheProgramsOwnBitForBit) {
     FlattenForExport();
     EXPECT_TRUE(flat.pixels == GetImage(img::kExport)->pixels);
   }
+}
+
+// A save belongs to the document it was taken of: it ends after another
+// document became current, or after its own was closed, and marks and names
+// that one alone, its pixels read whole even when the document went away.
+TEST_F(SaveJobTest, ASaveMarksAndNamesTheDocumentItWasTakenOfWhicheverIsCurrent) {
+  struct Case {
+    const char* what;
+    bool closeSaved;  // the saved document is closed while the save runs
+  };
+  for (const Case& c : {Case{"another made current", false}, Case{"the saved one closed", true}}) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Image> before = Layers();
+    const DocumentSerial saved = CurrentSerial();
+    StartSave(Path("first.ora"));
+    AddDocument();  // the other document, painted and current while the first is written
+    CurrentDocument().modified = true;
+    const DocumentSerial other = CurrentSerial();
+    if (c.closeSaved) {
+      CloseDocumentAt(IndexOf(saved));
+      ASSERT_EQ(FindDocument(saved), nullptr);
+    }
+    const std::vector<SaveOutcome> outcomes = FinishAllSaves();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].written);
+    EXPECT_EQ(outcomes[0].named, !c.closeSaved);
+    ExpectFileHolds(Path("first.ora"), before);
+    EXPECT_TRUE(CurrentDocument().modified);  // the other one is not saved
+    EXPECT_EQ(CurrentDocument().name, "Untitled");
+    EXPECT_TRUE(CurrentDocument().path.empty());
+    if (!c.closeSaved) {
+      const Document& first = *FindDocument(saved);
+      EXPECT_FALSE(first.modified);
+      EXPECT_EQ(first.name, "first.ora");
+      EXPECT_EQ(first.path, Path("first.ora"));
+      CloseDocumentAt(IndexOf(other));
+    } else {
+      // Back to the test's one document of noise.
+      MakeCurrent(IndexOf(other));
+      SetUp();
+    }
+    ASSERT_EQ(DocumentCount(), 1u);
+    MakeCurrent(0);
+    CurrentDocument().modified = true;
+  }
+}
+
+// An export of a document without a file that fails marks that document
+// modified again, not the one current when it ends.
+TEST_F(SaveJobTest, AFailedExportMarksItsOwnDocumentModifiedAgain) {
+  const DocumentSerial exported = CurrentSerial();
+  ExportRequest request;
+  request.path = Path("no-such-folder/flat.png");
+  Image picture;
+  ASSERT_TRUE(MakeImage(picture, 4, 4, 32));
+  StartExport(std::move(picture), request);
+  EXPECT_FALSE(CurrentDocument().modified);  // kept, as far as anyone knows yet
+  const std::size_t other = AddDocument();
+  const std::vector<ExportOutcome> outcomes = FinishAllExports();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_FALSE(outcomes[0].written);
+  EXPECT_TRUE(FindDocument(exported)->modified);
+  EXPECT_FALSE(DocumentAt(other).modified);
+  CloseDocumentAt(other);
 }
 
 }  // namespace

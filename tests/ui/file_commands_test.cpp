@@ -7,9 +7,11 @@
 #include "app/app_settings.h"
 #include "app/language.h"
 #include "document/history.h"
+#include "document/workspace.h"
 #include "io/document_file.h"
 #include "io/io_fixture.h"
 #include "io/ora_file.h"
+#include "ui/close_document.h"
 #include "ui/commands.h"
 #include "ui/file_jobs.h"
 #include "ui/picture_commands.h"
@@ -194,6 +196,48 @@ TEST_F(FileCommandsTest, TheQuitQuestionIsAboutChangesNotSaved) {
     std::filesystem::remove(Path("kept.png"));
     std::filesystem::remove(Path("mine.ora"));
   }
+}
+
+// Close asks only with unsaved changes, and a no keeps the document; the
+// quit question names every unsaved document once.
+TEST_F(FileCommandsTest, CloseAsksWhenUnsavedAndQuitListsTheUnsavedDocuments) {
+  SetDocumentName("first");
+  Paint({1, 1, 1, 1}, RGBA(1, 2, 3, 255));
+  AddDocument();
+  SetDocumentName("second");
+  AddDocument();
+  SetDocumentName("third");
+  CurrentDocument().modified = true;
+  fake->requests.clear();
+  fake->yesNoAnswer = false;
+  EXPECT_FALSE(ConfirmQuit());
+  ASSERT_EQ(fake->requests.size(), 1u);
+  EXPECT_EQ(fake->requests[0].text,
+            "Ces documents ont des modifications non enregistrées :\nfirst\nthird\nQuitter sans enregistrer ?");
+
+  struct Case {
+    const char* what;
+    bool modified, answer, closed;
+  } const cases[] = {
+      {"unsaved, no", true, false, false}, {"unsaved, yes", true, true, true}, {"saved", false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t count = DocumentCount();
+    const DocumentSerial serial = CurrentSerial();
+    CurrentDocument().modified = c.modified;
+    fake->requests.clear();
+    fake->yesNoAnswer = c.answer;
+    CloseCurrentDocument();
+    EXPECT_EQ(fake->requests.size(), c.modified ? 1u : 0u);
+    EXPECT_EQ(FindDocument(serial) == nullptr, c.closed);
+    EXPECT_EQ(DocumentCount(), c.closed ? count - 1 : count);
+  }
+  ASSERT_EQ(DocumentCount(), 1u);
+  EXPECT_EQ(CurrentDocument().name, "first");
+  CurrentDocument().modified = false;
+  CloseCurrentDocument();  // the last one: a new Untitled one takes its place
+  ASSERT_EQ(DocumentCount(), 1u);
+  EXPECT_EQ(CurrentDocument().name, "Untitled");
 }
 
 }  // namespace

@@ -409,9 +409,9 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
            ::setenv("XDG_STATE_HOME", (Folder() / "state").c_str(), 1);
            AppSet().recoverySeconds = 300;
            EndRecovery();
-           ShowRecoveryResult({true, "", ""});                   // no run of failures from before
-           std::filesystem::create_directories(RecoveryPath());  // a folder where the copy goes
-           fileNames.insert(RecoveryPath());
+           ShowRecoveryResult({true, "", ""});                                  // no run of failures from before
+           std::filesystem::create_directories(RecoveryPath(CurrentSerial()));  // a folder where the copy goes
+           fileNames.insert(RecoveryPath(CurrentSerial()));
            CurrentDocument().modified = true;
            TickRecoveryCopy(0);
            TickRecoveryCopy(300000);
@@ -420,7 +420,7 @@ class InterfaceTextsTest : public ShellTest, public ::testing::WithParamInterfac
            Note(*tk);
            EndRecovery();
            ShowRecoveryResult({true, "", ""});
-           std::filesystem::remove(RecoveryPath());
+           std::filesystem::remove(RecoveryPath(CurrentSerial()));
            ResetAppSettings();
            if (saved.empty()) {
              ::unsetenv("XDG_STATE_HOME");
@@ -484,7 +484,13 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
     trigger.run();
     Note(*tk);
   }
-  // Quitting with changes asks first.
+  // Quitting with changes asks first: with several documents open, naming
+  // the unsaved ones; with one, the plain question.
+  for (std::size_t i = 0; i < DocumentCount(); ++i) DocumentAt(i).modified = true;
+  ASSERT_GT(DocumentCount(), 1u);
+  Command(23);
+  Note(*tk);
+  while (DocumentCount() > 1) CloseDocumentAt(0);
   CurrentDocument().modified = true;
   Command(23);
   Note(*tk);
@@ -505,9 +511,10 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
       EXPECT_TRUE(seen(key)) << GetParam() << ": " << trigger.what << " never showed " << key;
     }
   }
-  for (const char* key : {"dlg_newTitle", "dlg_fill", "adj_black", "adj_shadows", "about_title", "box_replace",
-                          "box_noDraw", "box_quitUnsaved", "box_newSize", "pr_jpg", "pr_smooth", "ch_openTitle",
-                          "ch_pictures", "tip_opacity", "dlg_keepRatio", "box_needTwoLayers"}) {
+  for (const char* key :
+       {"dlg_newTitle", "dlg_fill", "adj_black", "adj_shadows", "about_title", "box_replace", "box_noDraw",
+        "box_quitUnsaved", "doc_quitUnsaved", "doc_quitAsk", "box_newSize", "pr_jpg", "pr_smooth", "ch_openTitle",
+        "ch_pictures", "tip_opacity", "dlg_keepRatio", "box_needTwoLayers"}) {
     bool seen = false;
     for (const std::string& t : texts) seen = seen || t.find(LookUpText(key).substr(0, 8)) != std::string::npos;
     EXPECT_TRUE(seen) << GetParam() << ": the walk never showed " << key;

@@ -296,6 +296,7 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                {-1, ""},
                {22, Text("Save", "\tCtrl+S")},
                {30, Text("SaveAs", "\tCtrl+shift+alt+S")},
+               {298, Text("doc_close", "\tCtrl+W")},
                {-1, ""},
                {23, Text("Quit", "\tEsc")}});
   // The recent documents: the first entry says there is none yet, the other seven are hidden.
@@ -444,7 +445,7 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   tk->gadgets.clear();
   BuildMainWindow();
   ASSERT_EQ(tk->menuTitles.front(), "File");
-  ASSERT_EQ(ItemsUnder("File").size(), 9u);
+  ASSERT_EQ(ItemsUnder("File").size(), 10u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
   ASSERT_EQ(ItemsUnder("Layers").size(), 9u);
