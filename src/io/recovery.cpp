@@ -28,7 +28,6 @@
 #include "io/recovery_files.h"
 #include "platform/atomic_file.h"
 #include "platform/loop_wake.h"
-#include "platform/toolkit.h"
 #include "platform/user_folders.h"
 
 namespace colvaro {
@@ -279,36 +278,27 @@ void EndRecoveryAtQuit() {
   if (!folder.empty()) std::filesystem::remove(folder + "/instance-" + RecoveryInstanceKey() + ".lock", ec);
 }
 
-void OfferRecovery() {
+std::vector<OrphanedCopy> StartRecovery() {
   const std::string folder = StateFolder();
-  if (folder.empty()) return;
+  if (folder.empty()) return {};
   HoldRecoveryInstanceLock(folder);  // from now on this program's copies are its own
   R().offered = FindOrphanedCopies(folder);
-  std::size_t restored = 0;
-  for (const OrphanedCopy& copy : R().offered) {
-    const std::string name = copy.name.empty() ? "Untitled" : copy.name;
-    const bool restore = Tk().YesNoRequester(
-        "Colvaro",
-        LookUpText("box_recover1", {TimeText(copy.unixTime)}) + "\n" + name + "\n" + LookUpText("box_recover2"),
-        LookUpText("box_yes"), LookUpText("box_no"));
-    if (!restore) continue;
-    OraDocument doc;
-    std::string error;
-    if (!LoadOra(copy.path, doc, error)) {
-      Tk().MessageRequester(LookUpText("box_error"),
-                            LookUpText("box_restoreFailed") + "\n" + copy.path + "\n(" + error + ")",
-                            MessageIcon::kError);
-      continue;
-    }
-    // Each restored painting is a document of its own; the first takes the
-    // place of the empty one the program starts with.
-    if (restored > 0 || !Untouched(CurrentDocument())) AddDocument();
-    ReplaceDocument(std::move(doc));
-    SetDocumentName(name);
-    CurrentDocument().modified = true;  // saved nowhere but in the copy, which this program makes its own
-    R().copies.erase(CurrentSerial());  // due at once
-    ++restored;
-  }
+  return R().offered;
+}
+
+std::string RecoveryCopyTime(const OrphanedCopy& copy) { return TimeText(copy.unixTime); }
+
+bool RestoreRecoveryCopy(const OrphanedCopy& copy, std::string& error) {
+  OraDocument doc;
+  if (!LoadOra(copy.path, doc, error)) return false;
+  // Each restored painting is a document of its own; the first takes the
+  // place of the empty one the program starts with.
+  if (!Untouched(CurrentDocument())) AddDocument();
+  ReplaceDocument(std::move(doc));
+  SetDocumentName(copy.name.empty() ? "Untitled" : copy.name);
+  CurrentDocument().modified = true;  // saved nowhere but in the copy, which this program makes its own
+  R().copies.erase(CurrentSerial());  // due at once
+  return true;
 }
 
 }  // namespace colvaro

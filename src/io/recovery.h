@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "io/recovery_files.h"
 
 namespace colvaro {
 
@@ -55,12 +58,16 @@ void EndRecovery();
 // one, offered at start, go too; every other program's stay.
 void EndRecoveryAtQuit();
 
-// At start: takes this program's lock, then, for each copy a program that is
-// no longer running left (newest first), a Yes/No box offers to restore the
-// painting of its name, date and time; yes opens it as a document of its own
-// under its name, its changes unsaved (the first one restored takes the place
-// of the untouched document the program starts with). The window shows the
-// current document afterwards.
-void OfferRecovery();
+// At start: takes this program's lock and returns the copies that programs no
+// longer running left, newest first (the ones offered: a clean quit removes
+// them with this program's own).
+std::vector<OrphanedCopy> StartRecovery();
+// When `copy` was written, as the question names it.
+std::string RecoveryCopyTime(const OrphanedCopy& copy);
+// Opens `copy` as a document of its own under its name, its changes unsaved
+// (the first one restored takes the place of the untouched document the
+// program starts with), made current; false, `error` saying why, when it
+// cannot be read.
+bool RestoreRecoveryCopy(const OrphanedCopy& copy, std::string& error);
 
 }  // namespace colvaro

@@ -36,6 +36,7 @@
 #include "ui/file_jobs.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
+#include "ui/recovery_offer.h"
 #include "ui/settings_notice.h"
 
 namespace colvaro {

@@ -21,6 +21,7 @@
 #include "ui/file_commands.h"
 #include "ui/file_jobs.h"
 #include "ui/picture_commands.h"
+#include "ui/recovery_offer.h"
 
 namespace colvaro::testing {
 namespace {

@@ -19,8 +19,7 @@ if git grep --untracked -n -E '#include "ui/' -- 'src/io/*' 'src/document/*' 'sr
 fi
 # The file code converts between the document and bytes and says what
 # happened; the choosers, boxes, title and status texts are the window's side.
-# (The start-up offer of a recovery copy still asks from src/io/recovery.cpp.)
-if git grep --untracked -n -E 'Tk\(\)|#include "platform/toolkit\.h"' -- 'src/io/*' ':!src/io/recovery.cpp'; then
+if git grep --untracked -n -E 'Tk\(\)|#include "platform/toolkit\.h"' -- 'src/io/*'; then
   echo "src/io calls no toolkit: its choosers, boxes and status texts belong in src/ui" >&2
   status=1
 fi
