@@ -31,8 +31,16 @@ if [[ -z "${E2E_IN_XVFB:-}" ]]; then
     rm -f "$e2e_display_file"
     exit 1
   fi
+  e2e_display=":$(tr -d '[:space:]' <"$e2e_display_file")"
+  # The number is told as the server starts listening; under load the first
+  # connections may still be refused a moment, so the script waits until one
+  # is taken (a program that cannot connect gives up at once).
+  for _ in $(seq 100); do
+    xdpyinfo -display "$e2e_display" >/dev/null 2>&1 && break
+    sleep 0.05
+  done
   e2e_status=0
-  DISPLAY=":$(tr -d '[:space:]' <"$e2e_display_file")" timeout 110 bash "$0" "$@" || e2e_status=$?
+  DISPLAY="$e2e_display" timeout 110 bash "$0" "$@" || e2e_status=$?
   kill "$e2e_xvfb" 2>/dev/null || true
   wait "$e2e_xvfb" 2>/dev/null || true
   rm -f "$e2e_display_file"
