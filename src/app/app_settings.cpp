@@ -146,6 +146,7 @@ void ReadAppSettings() {
   }));
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
   s.lastFolder = UnescapedPath(file.ReadString("last_folder", ""));
+  s.similarTolerance = static_cast<std::int32_t>(read("similar_tolerance", s.similarTolerance, Within(0, 255)));
 }
 
 bool WriteAppSettings(int* errorNumber) {
@@ -169,6 +170,7 @@ bool WriteAppSettings(int* errorNumber) {
   WriteSetting(file, s, "recovery_seconds", s.recoverySeconds);
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
   file.WriteString("last_folder", EscapedPath(s.lastFolder));
+  WriteSetting(file, s, "similar_tolerance", s.similarTolerance);
   return file.Close(errorNumber);
 }
 

@@ -37,6 +37,9 @@ struct AppSettings {
   std::int32_t recoverySeconds = 300;
   // The folder of the file last chosen in a file chooser ("": none yet).
   std::string lastFolder;
+  // How far a colour may be from the clicked one (each channel, 0..255) for
+  // the similar-colour selection to take it.
+  std::int32_t similarTolerance = 32;
 
   // The lines of the file whose value could not be used (not a whole number,
   // or out of its range): the default is in force instead, and the line is

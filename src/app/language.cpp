@@ -472,6 +472,15 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Select", "sel_pixelsPrompt", "sel_pixelsPrompt", "Pixels (1 to %1):"},
     {"Select", "sel_badAmount", "sel_badAmount", "Give a whole number from 1 to %1."},
     {"Select", "sel_layerLocked", "sel_layerLocked", "The active layer is locked or hidden: nothing was changed."},
+    {"Select", "sel_toolRectangle", "sel_toolRectangle", "Rectangle Selection"},
+    {"Select", "sel_toolEllipse", "sel_toolEllipse", "Ellipse Selection"},
+    {"Select", "sel_toolLasso", "sel_toolLasso", "Freehand Lasso"},
+    {"Select", "sel_toolPolygon", "sel_toolPolygon", "Polygon Lasso"},
+    {"Select", "sel_toolSimilar", "sel_toolSimilar", "Similar Colour"},
+    {"Select", "sel_tolerance", "sel_tolerance", "Similar Colour Tolerance..."},
+    {"Select", "sel_toleranceTitle", "sel_toleranceTitle", "Similar Colour"},
+    {"Select", "sel_tolerancePrompt", "sel_tolerancePrompt", "Tolerance of the similar colour (0 to 255):"},
+    {"Select", "sel_badTolerance", "sel_badTolerance", "Give a whole number from 0 to 255."},
 });
 
 }  // namespace

@@ -101,6 +101,8 @@ struct Event {
 // Virtual-key codes used by the program.
 constexpr int kVkShift = 16;
 constexpr int kVkControl = 17;
+constexpr int kVkAlt = 18;
+constexpr int kVkReturn = 13;
 constexpr int kVkSpace = 32;
 constexpr int kVkEscape = 27;
 constexpr int kVkUp = 38;

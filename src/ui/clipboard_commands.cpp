@@ -9,6 +9,7 @@
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/selection_copy.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/layer_commands.h"
@@ -23,7 +24,15 @@ constexpr int kMessageField = 3;  // the status bar's free field
 }  // namespace
 
 void CopyLayer() {
-  if (const Image* layer = ActiveLayerImage()) Tk().SetClipboardImage(*layer);
+  const Image* layer = ActiveLayerImage();
+  if (layer == nullptr) return;
+  const Selection* s = CurrentDocument().ActiveSelection();
+  if (s == nullptr) {
+    Tk().SetClipboardImage(*layer);
+    return;
+  }
+  const Image selected = SelectedPixels(*layer, *s);
+  if (selected.width > 0) Tk().SetClipboardImage(selected);
 }
 
 void PasteLayer() {

@@ -3,7 +3,8 @@
 
 namespace colvaro {
 
-// The active layer's pixels onto the clipboard as a picture with alpha.
+// The active layer's pixels onto the clipboard as a picture with alpha; with
+// a selection, those in its bounds, each alpha scaled by its coverage.
 void CopyLayer();
 // The clipboard's picture into a new layer just above the active one, its
 // top-left corner at (0, 0), cut at the document's edges. Without a picture,

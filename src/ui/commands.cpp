@@ -59,6 +59,7 @@
 #include "ui/stroke_controls_view.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/measure_tool.h"
+#include "ui/tools/select_tools.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
@@ -370,8 +371,13 @@ void AddEditEntries(Entries& t) {
                  PasteLayer();
                }});
   t.push_back({.number = 44, .captionKey = "Cut", .hint = "Ctrl+X", .keys = {"Ctrl+X"}, .run = [](MenuItemNumber) {
+                 // With a selection, its pixels cleared by their coverage; else the whole layer.
                  CopyLayerBeforeCut();
-                 EraseLayer();
+                 if (CurrentDocument().ActiveSelection() != nullptr) {
+                   ClearSelected();
+                 } else {
+                   EraseLayer();
+                 }
                }});
   t.push_back({.number = kCommandUndoRoughboard, .captionKey = "pan_undoRoughboard", .run = PanelCommand});
   t.push_back({.number = kCommandClearRoughboard, .captionKey = "pan_clearRoughboard", .run = PanelCommand});
@@ -583,6 +589,19 @@ void AddSelectEntries(Entries& t) {
                .hint = "Backspace",
                .keys = {"Backspace"},
                .run = run});
+  // The selection tools: each takes the drags until another tool is chosen.
+  const struct {
+    MenuItemNumber n;
+    const char* key;
+  } selectTools[] = {{tools::kCommandSelectRectangle, "sel_toolRectangle"},
+                     {tools::kCommandSelectEllipse, "sel_toolEllipse"},
+                     {tools::kCommandSelectLasso, "sel_toolLasso"},
+                     {tools::kCommandSelectPolygon, "sel_toolPolygon"},
+                     {tools::kCommandSelectSimilar, "sel_toolSimilar"}};
+  for (const auto& tool : selectTools) t.push_back({.number = tool.n, .captionKey = tool.key, .run = ChooseTool});
+  t.push_back({.number = tools::kCommandSimilarTolerance, .captionKey = "sel_tolerance", .run = [](MenuItemNumber) {
+                 tools::PromptSimilarTolerance();
+               }});
 }
 
 void AddProgramEntries(Entries& t) {

@@ -56,6 +56,7 @@ struct Pointer {
   float pressure = 1.0f;   // the pen's; 1 for the mouse
   bool spaceHeld = false;  // Space down: the left button pans
   bool shiftHeld = false;  // Shift down: the middle button (or Space with the left) turns the view
+  bool altHeld = false;    // Alt down: a selection tool subtracts
 };
 
 Pointer& P() {
@@ -150,6 +151,7 @@ tools::ToolEvent WindowToolEvent(const Event& e, unsigned buttons) {
   if (Tk().EventControlKey() == 1) t.modifiers |= tools::modifier::kControl;
   if (P().spaceHeld) t.modifiers |= tools::modifier::kSpace;
   if (P().shiftHeld) t.modifiers |= tools::modifier::kShift;
+  if (P().altHeld) t.modifiers |= tools::modifier::kAlt;
   t.overCanvas = e.window == win::kMain && PointerOverCanvasArea();
   t.inDocument = g.mouseInDocument == 1 && g.dialogOpen == 0 && g.canvasGuard == guard::kOpen;
   return t;
@@ -424,13 +426,16 @@ void HandleEvent(const Event& e) {
       if (e.key == kVkControl && g.pickState == pick::kOff) g.pickState = pick::kArmed;
       if (e.key == kVkSpace) P().spaceHeld = true;
       if (e.key == kVkShift) P().shiftHeld = true;
+      if (e.key == kVkAlt) P().altHeld = true;
       if (e.key == kVkEscape) tools::CancelTool();
+      if (e.key == kVkReturn) tools::KeyTool(e.key);
       OnPanelKey(e);
       break;
     case EventKind::kKeyUp:
       if (e.key == kVkControl) g.pickState = pick::kOff;
       if (e.key == kVkSpace) P().spaceHeld = false;
       if (e.key == kVkShift) P().shiftHeld = false;
+      if (e.key == kVkAlt) P().altHeld = false;
       break;
     case EventKind::kMouseMove: {
       const tools::ToolEvent t = WindowToolEvent(e, 0);

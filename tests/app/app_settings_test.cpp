@@ -44,10 +44,11 @@ TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite)
   ReadAppSettings();
   EXPECT_EQ(AppSet().settingsVersion, 1);
   ASSERT_TRUE(WriteAppSettings());
-  EXPECT_EQ(Get(),
-            "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\npressure_gamma = "
-            "100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nsmoothing = 0\r\n"
-            "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\n");
+  EXPECT_EQ(
+      Get(),
+      "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\npressure_gamma = "
+      "100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nsmoothing = 0\r\n"
+      "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n");
 }
 
 TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
@@ -64,7 +65,7 @@ TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
   EXPECT_EQ(Get(),
             "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
             "pressure_size = 1\r\npressure_gamma = 100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nundo_memory_mib = "
-            "1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\n");
+            "1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n");
 }
 
 // A value that is not a whole number, or is out of its range, leaves the

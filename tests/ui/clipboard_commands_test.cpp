@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/language.h"
 #include "document/layers.h"
+#include "document/selection.h"
+#include "document/selection_steps.h"
 #include "document/workspace.h"
 #include "support/layer_places.h"
 #include "ui/layer_panel_view.h"
 #include "ui/shell_fixture.h"
+#include "ui/undo_commands.h"
 
 namespace colvaro::testing {
 namespace {
@@ -36,6 +41,53 @@ TEST_F(ClipboardTest, CopyPutsTheActiveLayerOnTheClipboard) {
   ASSERT_TRUE(tk->clipboard.has_value());
   EXPECT_EQ(tk->clipboard->pixels, LayerImage(501)->pixels);
   EXPECT_EQ(tk->clipboard->width, CurrentDocument().width);
+}
+
+// With a selection, Copy and Cut take the pixels in its bounds, each alpha
+// scaled by the coverage; Cut then clears them by their coverage, as one
+// step, and leaves every other pixel as it was.
+TEST_F(ClipboardTest, CopyAndCutWithASelectionTakeItsPixelsCroppedAndScaledByTheCoverage) {
+  const int w = CurrentDocument().width, h = CurrentDocument().height;
+  const Image original = Picture(w, h, 3);
+  // Edges between pixels: partial coverage on every side.
+  const Selection s = Combine(RectangleSelection(w, h, 10.25, 20.5, 60.75, 45.5),
+                              EllipseSelection(w, h, 30.5, 30.5, 90.25, 70.75), SelectionMode::kAdd);
+  const Rect b = s.Bounds();
+  for (const MenuItemNumber command : {42, 44}) {
+    SCOPED_TRACE(command);
+    LayerImage(501)->pixels = original.pixels;
+    SetSelection(CurrentDocument(), s);
+    tk->clipboard.reset();
+    Command(command);
+    ASSERT_TRUE(tk->clipboard.has_value());
+    ASSERT_EQ(tk->clipboard->width, b.w);
+    ASSERT_EQ(tk->clipboard->height, b.h);
+    for (int y = 0; y < b.h; ++y) {
+      for (int x = 0; x < b.w; ++x) {
+        const Color was = original.At(b.x + x, b.y + y);
+        const long alpha = std::lround((was >> 24) * s.At(b.x + x, b.y + y) / 255.0);
+        ASSERT_EQ(tk->clipboard->At(x, y), (was & 0xFFFFFFu) | (static_cast<Color>(alpha) << 24)) << x << "," << y;
+      }
+    }
+    const Image& layer = *LayerImage(501);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t c = s.At(x, y);
+        if (command == 42 || c == 0) {
+          ASSERT_EQ(layer.At(x, y), original.At(x, y)) << x << "," << y;
+        } else if (c == 255) {
+          ASSERT_EQ(layer.At(x, y) >> 24, 0u) << x << "," << y;
+        } else {
+          ASSERT_LE(layer.At(x, y) >> 24, original.At(x, y) >> 24) << x << "," << y;
+        }
+      }
+    }
+    if (command == 44) {
+      Command(kCommandUndo);
+      EXPECT_EQ(LayerImage(501)->pixels, original.pixels);
+      EXPECT_TRUE(CurrentDocument().ActiveSelection() != nullptr && *CurrentDocument().ActiveSelection() == s);
+    }
+  }
 }
 
 TEST_F(ClipboardTest, PasteMakesALayerJustAboveTheActiveOneCutAtTheEdges) {

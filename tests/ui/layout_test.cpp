@@ -376,7 +376,15 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                 {17, Text("T_eraserBrush")},
                 {-1, ""},
                 {217, Text("tool_mirrorVertical")},
-                {218, Text("tool_mirrorHorizontal")}});
+                {218, Text("tool_mirrorHorizontal")},
+                {-1, ""}});
+  check(tools + "/" + LookUpText("sel_menu"), {{248, Text("sel_toolRectangle")},
+                                               {249, Text("sel_toolEllipse")},
+                                               {253, Text("sel_toolLasso")},
+                                               {254, Text("sel_toolPolygon")},
+                                               {255, Text("sel_toolSimilar")},
+                                               {-1, ""},
+                                               {256, Text("sel_tolerance")}});
   check(tools + "/" + LookUpText("Line"),
         {{1, Text("SimpleLine")}, {2, Text("ThickLine")}, {14, Text("SpeedLine")}, {15, Text("RadialLine")}});
   check(tools + "/" + LookUpText("GeomShape"), {{3, Text("Sh_circle")},

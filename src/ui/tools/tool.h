@@ -22,6 +22,7 @@ namespace modifier {
 constexpr unsigned kControl = 1u << 0;
 constexpr unsigned kSpace = 1u << 1;
 constexpr unsigned kShift = 1u << 2;
+constexpr unsigned kAlt = 1u << 3;
 }  // namespace modifier
 
 // Which report of one pointer event this is: the window's raw message (with
@@ -56,6 +57,14 @@ class Tool {
   virtual ToolResult Cancel() = 0;
   // True from a press the tool took to its release or cancel.
   virtual bool Dragging() const = 0;
+  // True while the tool makes something across several presses (the polygon
+  // lasso between its clicks): Esc and another tool drop it.
+  virtual bool Pending() const { return false; }
+  // A key pressed while the tool is in use (Return, Esc: virtual-key codes).
+  virtual ToolResult Key(int key) {
+    (void)key;
+    return {};
+  }
   // What the tool shows over the canvas with the pointer at `e`, in document
   // coordinates (the brush's outline, a shape's preview): never part of the document.
   virtual void Overlay(const ToolEvent& e, CanvasOverlay& out) const {

@@ -18,6 +18,7 @@
 #include "ui/tools/measure_tool.h"
 #include "ui/tools/pan_tool.h"
 #include "ui/tools/pick_tool.h"
+#include "ui/tools/select_tools.h"
 #include "ui/tools/shape_tools.h"
 #include "ui/tools/symmetry.h"
 
@@ -45,6 +46,11 @@ struct Tools {
   MeasureTool measure;
   MarkTool mark;
   PickTool pick;
+  RectangleSelectTool selectRectangle;
+  EllipseSelectTool selectEllipse;
+  LassoSelectTool selectLasso;
+  PolygonSelectTool selectPolygon;
+  SimilarColourSelectTool selectSimilar;
   PanTool pan;
   Tool* dragging = nullptr;  // the tool that took the press
   // A line or shape tool chosen while G().tool was `chosenOver`; choosing the
@@ -126,10 +132,15 @@ bool RunToolCommand(MenuItemNumber command) {
                  {kCommandBox, &t.box},
                  {kCommandRoundedBox, &t.roundedBox},
                  {kCommandMeasure, &t.measure},
-                 {kCommandMark, &t.mark}};
+                 {kCommandMark, &t.mark},
+                 {kCommandSelectRectangle, &t.selectRectangle},
+                 {kCommandSelectEllipse, &t.selectEllipse},
+                 {kCommandSelectLasso, &t.selectLasso},
+                 {kCommandSelectPolygon, &t.selectPolygon},
+                 {kCommandSelectSimilar, &t.selectSimilar}};
   for (const auto& entry : entries) {
     if (entry.command != command) continue;
-    if (t.dragging != nullptr) CancelTool();
+    if (ToolDragging()) CancelTool();
     t.chosen = entry.tool;
     t.chosenOver = static_cast<int>(G().tool);
     t.chosenEntry = command;
@@ -139,6 +150,7 @@ bool RunToolCommand(MenuItemNumber command) {
     case kBrushEntry:
     case kCircleEraserEntry:
     case kBrushEraserEntry:
+      if (ToolDragging()) CancelTool();
       t.chosen = nullptr;
       return false;
     default:
@@ -186,14 +198,22 @@ void CancelTool() {
   Tools& t = T();
   Tool* tool = t.dragging;
   t.dragging = nullptr;
-  if (tool != nullptr) tool->Cancel();
+  if (tool != nullptr) {
+    tool->Cancel();
+  } else if (SelectedTool().Pending()) {
+    SelectedTool().Cancel();  // a polygon lasso between its clicks
+  }
 }
 
-bool ToolDragging() { return T().dragging != nullptr; }
+// A tool in making between presses (the polygon lasso) counts as dragging.
+bool ToolDragging() { return T().dragging != nullptr || SelectedTool().Pending(); }
+
+void KeyTool(int key) { SelectedTool().Key(key); }
 
 void StartTools() {
   Tools& t = T();
   t.dragging = nullptr;
+  t.selectPolygon.Cancel();
   t.chosen = nullptr;
   t.shownTool = -1;
   t.shownOverlay = {};
@@ -216,7 +236,9 @@ void ShowActiveTool() {
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
   for (MenuItemNumber entry :
        {kCommandSimpleLine, kCommandThickLine, kCommandSpeedLines, kCommandRadialLines, kCommandCircleOutlined,
-        kCommandBoxOutlined, kCommandCircle, kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark}) {
+        kCommandBoxOutlined, kCommandCircle, kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark,
+        kCommandSelectRectangle, kCommandSelectEllipse, kCommandSelectLasso, kCommandSelectPolygon,
+        kCommandSelectSimilar}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }

@@ -39,6 +39,8 @@ void ReleaseTool(const ToolEvent& e);
 // Ends the drag in progress without its result (Esc, a dialog); nothing when none runs.
 void CancelTool();
 bool ToolDragging();
+// A key for the chosen tool (Return closes the polygon lasso).
+void KeyTool(int key);
 
 // The chosen tool's name in the status bar and its Tools entry checked,
 // when it changed since they were last shown.

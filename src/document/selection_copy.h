@@ -1,0 +1,16 @@
+// What Copy takes with a selection: the layer's pixels inside the
+// selection's bounds, each one's alpha scaled by its coverage.
+#pragma once
+
+#include "document/selection.h"
+#include "platform/image.h"
+
+namespace colvaro {
+
+// The pixels of `layer` (of the selection's size) in the bounds of `s`, a
+// picture of the bounds' size whose every alpha is a * coverage / 255
+// rounded to nearest and its colour as it was (a transparent pixel keeps its
+// colour at alpha 0). An empty picture for an empty selection.
+Image SelectedPixels(const Image& layer, const Selection& s);
+
+}  // namespace colvaro
