@@ -5,14 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "brush_folder.h"
 #include "paint/stroke.h"
-#include "platform/codecs/picture.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
 #include "ui/brush_library.h"
@@ -26,35 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own, removed at the end.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::random_device seed;
-    path = fs::temp_directory_path() / ("colvaro-panels-bench-" + std::to_string(seed()));
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
-// `count` soft 64 x 64 brushes brush1.png .. in `folder`.
-void WriteBrushes(const fs::path& folder, int count) {
-  for (int n = 1; n <= count; ++n) {
-    Image brush;
-    MakeImage(brush, 64, 64, 32);
-    for (int y = 0; y < 64; ++y) {
-      for (int x = 0; x < 64; ++x) {
-        const int d = (x - 32) * (x - 32) + (y - 32) * (y - 32);
-        const int a = d >= 32 * 32 ? 0 : 255 - d * 255 / (32 * 32);
-        brush.Row(y)[x] = RGBA(0, 0, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(a));
-      }
-    }
-    SavePng(brush, (folder / ("brush" + std::to_string(n) + ".png")).string());
-  }
-}
+using bench::TempFolder;
+using bench::WriteBrushes;
 
 void StartState() {
   FreeAllImages();

@@ -8,7 +8,6 @@
 // run. The program in a real X window is measured by bench/real/real_rates.sh.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QScrollArea>
 #include <QTest>
 #include <QWidget>
@@ -29,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/random.h"
+#include "qt_program.h"
 #include "shell/startup.h"
 #include "support/layer_places.h"
 #include "ui/canvas_frames.h"
@@ -44,42 +44,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The offscreen platform complains about every raise() and size hint: noise.
-void Quiet(QtMsgType, const QMessageLogContext&, const QString& message) {
-  if (!message.startsWith(QStringLiteral("This plugin does not support")))
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-// One application for the run, never torn down: Qt's objects must not be
-// destroyed among the static destructors at exit (its input devices crash there).
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "colvaro_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* const app = [] {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-    qInstallMessageHandler(Quiet);
-    return std::make_unique<QApplication>(argc, argv).release();
-  }();
-  return *app;
-}
-
-// A copy of the shipped data folder to start the program in (start-up rewrites options.ini).
-const fs::path& WorkFolder() {
-  static const fs::path folder = [] {
-    const fs::path f = fs::temp_directory_path() / ("colvaro_bench_" + std::to_string(std::random_device{}()));
-    fs::create_directories(f);
-    fs::copy(fs::path(COLVARO_SOURCE_DIR) / "data", f, fs::copy_options::recursive);
-    return f;
-  }();
-  return folder;
-}
-
-void Pump() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using bench::App;
+using bench::Pump;
+using bench::WorkFolder;
 
 // The program started with the shipped settings (brush 300, rotation, mixing,
 // undo recording) and `layers` layers, the active one on top, at zoom step `step`.
