@@ -441,6 +441,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Panels", "pan_randomHueLabel", "pan_randomHueLabel", "HRnd(%1)"},
     {"Panels", "pan_randomValueLabel", "pan_randomValueLabel", "VRnd(%1)"},
     {"Panels", "pan_pressureCurveLabel", "pan_pressureCurveLabel", "Curve(%1)"},
+    {"Panels", "pan_mixBox", "pan_mixBox", "Colour mix"},
+    {"Panels", "pan_mixLabel", "pan_mixLabel", "Mix(%1)"},
     {"Blend", "bl_darken", "bl_darken", "Darken"},
     {"Blend", "bl_lighten", "bl_lighten", "Lighten"},
     {"Blend", "bl_colorDodge", "bl_colorDodge", "Color Dodge"},

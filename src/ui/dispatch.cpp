@@ -28,6 +28,7 @@
 #include "ui/readouts.h"
 #include "ui/reference_window.h"
 #include "ui/roughboard.h"
+#include "ui/settings_tabs.h"
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
@@ -260,6 +261,7 @@ void OnSlider(ControlNumber n) {
       g.mixRate = position;
       Tk().SetGadgetText(ctl::kMixLabel, "Mix(" + std::to_string(g.mixRate) + ")");
       g.mixFactor = static_cast<float>(g.mixRate) / 100.0f;
+      ShowSettingsTabs();  // the Coul tab's slider too
       break;
     case ctl::kRotationSlider:
       g.brushRotation = static_cast<std::uint16_t>(position);
@@ -343,6 +345,7 @@ void OnControl(const Event& e) {
     case ctl::kMixBox:
       // The box shows the setting (it starts in its state), so its state is the setting.
       g.mixEnabled = Tk().GetGadgetState(ctl::kMixBox) != 0 ? 1 : 0;
+      ShowSettingsTabs();  // the Coul tab's box says the same
       break;
     case ctl::kBackSwatch:
       if (leftClick) {

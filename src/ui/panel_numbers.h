@@ -46,6 +46,9 @@ constexpr ControlNumber kRandomHueSlider = 2039;
 constexpr ControlNumber kRandomHueLabel = 2040;
 constexpr ControlNumber kRandomValueSlider = 2041;
 constexpr ControlNumber kRandomValueLabel = 2042;
+constexpr ControlNumber kColourMixBox = 2043;     // the mix on or off, as the Gen tab's box
+constexpr ControlNumber kColourMixSlider = 2044;  // its rate, as the Gen tab's Mix slider
+constexpr ControlNumber kColourMixLabel = 2045;
 // The Options tab.
 constexpr ControlNumber kUndoMemoryLabel = 2050;
 constexpr ControlNumber kUndoMemorySpin = 2051;

@@ -15,6 +15,7 @@
 #include "ui/colour_swatches.h"
 #include "ui/panel_numbers.h"
 #include "ui/stroke_commands.h"
+#include "ui/stroke_controls_view.h"
 
 namespace colvaro {
 
@@ -128,6 +129,9 @@ void BuildColourTab() {
   Slider(ctl::kViscositySlider, ctl::kViscosityLabel, 210, 1000);
   Slider(ctl::kRandomHueSlider, ctl::kRandomHueLabel, 235, kMaxRandomHue);
   Slider(ctl::kRandomValueSlider, ctl::kRandomValueLabel, 260, kMaxRandomValue);
+  // The colour mix beside the colours: the same settings as the Gen tab's box and slider.
+  Tk().CheckBoxGadget(ctl::kColourMixBox, 8, 285, 150, 20, LookUpText("pan_mixBox"));
+  Slider(ctl::kColourMixSlider, ctl::kColourMixLabel, 310, 100);
 }
 
 void BuildOptionsTab() {
@@ -158,6 +162,8 @@ void ShowSettingsTabs() {
   Tk().SetGadgetState(ctl::kPressureSizeBox, a.pressureSize ? 1 : 0);
   Tk().SetGadgetState(ctl::kPressureOpacityBox, a.pressureOpacity ? 1 : 0);
   ShowSlider(ctl::kViscositySlider, ctl::kViscosityLabel, "pan_viscoLabel", g.viscosity);
+  Tk().SetGadgetState(ctl::kColourMixBox, g.mixEnabled != 0 ? 1 : 0);
+  ShowSlider(ctl::kColourMixSlider, ctl::kColourMixLabel, "pan_mixLabel", g.mixRate);
   ShowSlider(ctl::kRandomHueSlider, ctl::kRandomHueLabel, "pan_randomHueLabel", a.randomHue);
   ShowSlider(ctl::kRandomValueSlider, ctl::kRandomValueLabel, "pan_randomValueLabel", a.randomValue);
   ShowSlider(ctl::kPressureCurveSlider, ctl::kPressureCurveLabel, "pan_pressureCurveLabel", a.pressureGamma);
@@ -199,6 +205,15 @@ bool OnSettingsTabControl(const Event& e) {
       break;
     case ctl::kViscositySlider:
       g.viscosity = static_cast<std::int16_t>(std::clamp(state, 0, 1000));
+      break;
+    case ctl::kColourMixBox:
+      g.mixEnabled = state != 0 ? 1 : 0;
+      ShowStrokeSettings();  // the Gen tab's box says the same
+      break;
+    case ctl::kColourMixSlider:
+      g.mixRate = std::clamp(state, 0, 100);
+      g.mixFactor = static_cast<float>(g.mixRate) / 100.0f;
+      ShowStrokeSettings();  // and its slider
       break;
     case ctl::kRandomHueSlider:
       a.randomHue = std::clamp(state, 0, kMaxRandomHue);

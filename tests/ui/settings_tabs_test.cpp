@@ -79,6 +79,7 @@ TEST_F(SettingsTabsTest, SlidersSetTheirSettingAndLabel) {
       {"spacing", ctl::kSpacingSlider, ctl::kSpacingLabel, 300, "Space(300)", [] { return G().brushSpace; }},
       {"smoothing", ctl::kSmoothingSlider, ctl::kSmoothingLabel, 40, "Smooth(40)", [] { return AppSet().smoothing; }},
       {"viscosity", ctl::kViscositySlider, ctl::kViscosityLabel, 9, "Visc(9)", [] { return G().viscosity; }},
+      {"mix rate", ctl::kColourMixSlider, ctl::kColourMixLabel, 35, "Mix(35)", [] { return G().mixRate; }},
       {"random hue", ctl::kRandomHueSlider, ctl::kRandomHueLabel, 45, "HRnd(45)", [] { return AppSet().randomHue; }},
       {"random value", ctl::kRandomValueSlider, ctl::kRandomValueLabel, 0, "VRnd(0)",
        [] { return AppSet().randomValue; }},
@@ -89,6 +90,25 @@ TEST_F(SettingsTabsTest, SlidersSetTheirSettingAndLabel) {
     Slide(c.slider, c.position);
     EXPECT_EQ(c.setting(), c.position) << c.what;
     EXPECT_EQ(tk->Find(c.label)->text, c.labelText) << c.what;
+  }
+}
+
+// The Coul tab's mix and the Gen tab's are one setting: either control moves
+// the other.
+TEST_F(SettingsTabsTest, TheColourTabsMixAndTheGeneralTabsAgree) {
+  Slide(ctl::kColourMixSlider, 42);
+  EXPECT_EQ(G().mixRate, 42);
+  EXPECT_FLOAT_EQ(G().mixFactor, 0.42f);
+  EXPECT_EQ(tk->Find(ctl::kMixSlider)->state, 42);
+  Slide(ctl::kMixSlider, 17);
+  EXPECT_EQ(tk->Find(ctl::kColourMixSlider)->state, 17);
+  EXPECT_EQ(tk->Find(ctl::kColourMixLabel)->text, "Mix(17)");
+  for (int on : {0, 1}) {
+    Slide(ctl::kColourMixBox, on);
+    EXPECT_EQ(G().mixEnabled, on);
+    EXPECT_EQ(tk->Find(ctl::kMixBox)->state, on);
+    Slide(ctl::kMixBox, 1 - on);
+    EXPECT_EQ(tk->Find(ctl::kColourMixBox)->state, 1 - on);
   }
 }
 
