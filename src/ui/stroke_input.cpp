@@ -12,6 +12,7 @@
 #include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/surface.h"
+#include "ui/brush_circle.h"
 #include "ui/canvas_frames.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
@@ -123,7 +124,8 @@ StrokeSettings CurrentStrokeSettings() {
 }
 
 void PrepareSessionBrush() {
-  SetBrushSource(G().brush, GetImage(img::kBrushSource));  // the brush library's picture
+  // The round tip, or the brush library's picture.
+  SetBrushSource(G().brush, BrushCircleInUse() ? &BrushCirclePicture() : GetImage(img::kBrushSource));
   PrepareBrush(G().brush, CurrentStrokeSettings());
 }
 

@@ -753,3 +753,79 @@ TEST(BandToolsTest, SpeedAndRadialLinesGeometry) {
 
 }  // namespace
 }  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Brush Circle paints with the round tip: an opaque middle, a soft rim and
+// nothing in the corners of its box, where the square picture brush paints;
+// Brush Custom takes the picture again.
+TEST_F(ToolsTest, BrushCirclePaintsTheSoftRoundTip) {
+  G().brushSize = 40;
+  Command(tools::kCommandBrushCircle);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush");
+  EXPECT_TRUE(Checked(tools::kCommandBrushCircle));
+  EXPECT_FALSE(Checked(9));
+  struct Case {
+    int x, y;
+  };
+  auto dab = [&](int x, int y) {
+    MoveTo(WindowXOf(x), WindowYOf(y));
+    Press(WindowXOf(x), WindowYOf(y));
+    Release();
+  };
+  dab(100, 100);
+  EXPECT_EQ(Alpha(LayerPixel(100, 100)), 255u);
+  const unsigned rim = Alpha(LayerPixel(100 + 16, 100));
+  EXPECT_GT(rim, 0u);
+  EXPECT_LT(rim, 255u);
+  for (const Case c : {Case{100 - 19, 100 - 19}, Case{100 + 18, 100 + 18}, Case{100 + 19, 100 - 19}}) {
+    EXPECT_EQ(Alpha(LayerPixel(c.x, c.y)), 0u) << c.x << "," << c.y;
+  }
+  Command(9);
+  EXPECT_TRUE(Checked(9));
+  EXPECT_FALSE(Checked(tools::kCommandBrushCircle));
+  dab(300, 100);
+  for (const Case c : {Case{300 - 19, 100 - 19}, Case{300 + 18, 100 + 18}, Case{300 + 16, 100}}) {
+    EXPECT_EQ(Alpha(LayerPixel(c.x, c.y)), 255u) << c.x << "," << c.y;
+  }
+}
+
+// Brush line: Shift + click lays the straight line from where the previous
+// stroke ended, as one undo step; a click without Shift is a dab of its own.
+TEST_F(ToolsTest, BrushLineShiftClickContinuesFromThePreviousStroke) {
+  G().brushSize = 10;
+  PrepareSessionBrush();
+  Command(tools::kCommandBrushLine);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush line");
+  EXPECT_TRUE(Checked(tools::kCommandBrushLine));
+  EXPECT_FALSE(Checked(9));
+  Drag(WindowXOf(100), WindowYOf(200), WindowXOf(100), WindowYOf(100), 4);  // ends at (100, 100)
+  Key(EventKind::kKeyDown, kVkShift);
+  MoveTo(WindowXOf(300), WindowYOf(100));
+  Press(WindowXOf(300), WindowYOf(100));
+  Release();
+  Key(EventKind::kKeyUp, kVkShift);
+  for (int x : {100, 150, 200, 250, 300}) EXPECT_NE(Alpha(LayerPixel(x, 100)), 0u) << x;
+  EXPECT_EQ(Alpha(LayerPixel(200, 130)), 0u);
+  Command(kCommandUndo);
+  for (int x : {150, 200, 250, 300}) EXPECT_EQ(Alpha(LayerPixel(x, 100)), 0u) << x;
+  EXPECT_NE(Alpha(LayerPixel(100, 150)), 0u);  // the first stroke stays
+  // Without Shift: a dab of its own, no line.
+  MoveTo(WindowXOf(300), WindowYOf(300));
+  Press(WindowXOf(300), WindowYOf(300));
+  Release();
+  EXPECT_NE(Alpha(LayerPixel(300, 300)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(200, 200)), 0u);
+  // The plain brush does not continue lines.
+  Command(9);
+  Key(EventKind::kKeyDown, kVkShift);
+  MoveTo(WindowXOf(300), WindowYOf(500));
+  Press(WindowXOf(300), WindowYOf(500));
+  Release();
+  Key(EventKind::kKeyUp, kVkShift);
+  EXPECT_EQ(Alpha(LayerPixel(300, 400)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing

@@ -10,6 +10,7 @@
 #include "document/selection.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
+#include "ui/brush_circle.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/band_tools.h"
 #include "ui/tools/brush_tool.h"
@@ -31,6 +32,7 @@ constexpr MenuItemNumber kBrushEraserEntry = kCommandBrushEraser;
 
 struct Tools {
   BrushTool brush;
+  BrushLineTool brushLine;
   CircleEraserTool circleEraser;
   BrushEraserTool brushEraser;
   SimpleLineTool simpleLine;
@@ -126,7 +128,8 @@ bool RunToolCommand(MenuItemNumber command) {
                  {kCommandBox, &t.box},
                  {kCommandRoundedBox, &t.roundedBox},
                  {kCommandMeasure, &t.measure},
-                 {kCommandMark, &t.mark}};
+                 {kCommandMark, &t.mark},
+                 {kCommandBrushLine, &t.brushLine}};
   for (const auto& entry : entries) {
     if (entry.command != command) continue;
     if (t.dragging != nullptr) CancelTool();
@@ -199,6 +202,7 @@ void StartTools() {
   t.shownOverlay = {};
   t.lastView = nullptr;
   SetSymmetryAxes(0);
+  StrokeTool::ForgetLastStroke();
   PlacedGuides() = {};
   ShowActiveTool();
 }
@@ -207,16 +211,19 @@ void ShowActiveTool() {
   Tools& t = T();
   const Tool& selected = SelectedTool();
   // The brush and the erasers by G().tool, the others by their entry.
-  const int tool = t.chosen != nullptr ? 1000 + t.chosenEntry : static_cast<int>(G().tool);
+  int tool = t.chosen != nullptr ? 1000 + t.chosenEntry : static_cast<int>(G().tool);
+  const int circleBrush = 2000;  // the brush with the round tip
+  if (tool == static_cast<int>(colvaro::Tool::kBrush) && BrushCircleInUse()) tool = circleBrush;
   if (tool == t.shownTool) return;
   t.shownTool = tool;
   Tk().StatusBarText(kToolField, LookUpText(selected.NameKey()));
   Tk().SetMenuItemChecked(kBrushEntry, tool == static_cast<int>(colvaro::Tool::kBrush));
+  Tk().SetMenuItemChecked(kCommandBrushCircle, tool == circleBrush);
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
-  for (MenuItemNumber entry :
-       {kCommandSimpleLine, kCommandThickLine, kCommandSpeedLines, kCommandRadialLines, kCommandCircleOutlined,
-        kCommandBoxOutlined, kCommandCircle, kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark}) {
+  for (MenuItemNumber entry : {kCommandSimpleLine, kCommandThickLine, kCommandSpeedLines, kCommandRadialLines,
+                               kCommandCircleOutlined, kCommandBoxOutlined, kCommandCircle, kCommandBox,
+                               kCommandRoundedBox, kCommandMeasure, kCommandMark, kCommandBrushLine}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }
@@ -239,7 +246,8 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
 }
 
 bool PaintingToolSelected() {
-  return &SelectedTool() == &T().brush || &SelectedTool() == &T().circleEraser || &SelectedTool() == &T().brushEraser;
+  return &SelectedTool() == &T().brush || &SelectedTool() == &T().brushLine || &SelectedTool() == &T().circleEraser ||
+         &SelectedTool() == &T().brushEraser;
 }
 
 void RefreshToolOverlay() {
