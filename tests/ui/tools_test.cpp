@@ -829,3 +829,56 @@ TEST_F(ToolsTest, BrushLineShiftClickContinuesFromThePreviousStroke) {
 
 }  // namespace
 }  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// A point goes onto the middle of the nearest guide within 8 screen pixels,
+// each axis on its own guides; at a higher zoom the reach in document pixels shrinks.
+TEST(GuideSnapTest, PointsWithinEightScreenPixelsGoOntoTheGuide) {
+  const tools::Guides guides{{100, 112}, {50}};
+  struct Case {
+    float x, y;
+    double zoom;
+    float snappedX, snappedY;
+  };
+  for (const Case c : {
+           Case{100.5f, 10.0f, 1.0, 100.5f, 10.0f},   // on the guide already; no horizontal near
+           Case{92.5f, 10.0f, 1.0, 100.5f, 10.0f},    // 8 pixels off: still drawn
+           Case{92.4f, 10.0f, 1.0, 92.4f, 10.0f},     // 8.1 off: left
+           Case{92.6f, 57.0f, 1.0, 100.5f, 50.5f},    // both axes
+           Case{106.5f, 10.0f, 1.0, 100.5f, 10.0f},   // halfway: the first guide
+           Case{108.5f, 10.0f, 1.0, 112.5f, 10.0f},   // nearer the second
+           Case{104.0f, 10.0f, 2.0, 100.5f, 10.0f},   // 3.5 document pixels are 7 screen pixels
+           Case{96.0f, 10.0f, 2.0, 96.0f, 10.0f},     // 4.5 are 9
+           Case{140.0f, 10.0f, 0.25, 112.5f, 10.0f},  // zoomed out: 27.5 are 6.9
+           Case{100.0f, 52.0f, 0.0, 100.0f, 52.0f},   // no zoom: no snap
+       }) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " at " << c.zoom);
+    const DabPoint p = tools::SnapToGuides({c.x, c.y}, guides, c.zoom);
+    EXPECT_EQ(p.x, c.snappedX);
+    EXPECT_EQ(p.y, c.snappedY);
+  }
+  EXPECT_EQ(tools::SnapToGuides({3.0f, 4.0f}, {}, 1.0).x, 3.0f);
+}
+
+// Simple Line and Box drawn a few pixels off a guide lie on it; the brush does not snap.
+TEST_F(ToolsTest, LineAndShapeToolsSnapToTheGuides) {
+  G().brushSize = 10;
+  PrepareSessionBrush();
+  tools::PlacedGuides() = {{200}, {400}};
+  Command(tools::kCommandSimpleLine);
+  Drag(WindowXOf(205), WindowYOf(100), WindowXOf(205), WindowYOf(300), 4);
+  EXPECT_NE(Alpha(LayerPixel(196, 200)), 0u);  // the line's dabs centred on x = 200.5
+  EXPECT_EQ(Alpha(LayerPixel(207, 200)), 0u);
+  Command(tools::kCommandBox);
+  Drag(WindowXOf(500), WindowYOf(396), WindowXOf(600), WindowYOf(500), 4);
+  EXPECT_EQ(Alpha(LayerPixel(550, 399)), 0u);  // the box's top on the guide
+  EXPECT_NE(Alpha(LayerPixel(550, 400)), 0u);
+  Command(9);
+  Drag(WindowXOf(705), WindowYOf(100), WindowXOf(705), WindowYOf(300), 4);
+  EXPECT_NE(Alpha(LayerPixel(708, 200)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing

@@ -67,9 +67,17 @@ Tools& T() {
   return tools;
 }
 
+// The event as `tool` takes it: a line or shape tool's point on a guide near it.
+ToolEvent AsTaken(const Tool& tool, const ToolEvent& e) {
+  if (!tool.SnapsToGuides()) return e;
+  ToolEvent snapped = e;
+  snapped.point = SnapToGuides(e.point, PlacedGuides(), e.zoom);
+  return snapped;
+}
+
 void Take(Tool& tool, const ToolEvent& e) {
   T().dragging = &tool;
-  tool.Press(e);
+  tool.Press(AsTaken(tool, e));
   if (!tool.Dragging() && T().dragging == &tool) T().dragging = nullptr;  // refused
 }
 
@@ -152,7 +160,7 @@ bool RunToolCommand(MenuItemNumber command) {
 void PressTool(const ToolEvent& e) {
   Tools& t = T();
   if (e.source == PointerSource::kCanvas) {
-    if (t.dragging != nullptr) t.dragging->Press(e);
+    if (t.dragging != nullptr) t.dragging->Press(AsTaken(*t.dragging, e));
     return;
   }
   const GlobalState& g = G();
@@ -170,7 +178,7 @@ void PressTool(const ToolEvent& e) {
 }
 
 void MoveTool(const ToolEvent& e) {
-  if (Tool* tool = T().dragging) tool->Move(e);
+  if (Tool* tool = T().dragging) tool->Move(AsTaken(*tool, e));
 }
 
 void ReleaseTool(const ToolEvent& e) {
@@ -182,7 +190,7 @@ void ReleaseTool(const ToolEvent& e) {
   const bool right = (e.buttons & button::kRight) != 0 && tool != &t.pan && tool != &t.pick;
   if (!left && !middle && !right) return;
   t.dragging = nullptr;
-  tool->Release(e);
+  tool->Release(AsTaken(*tool, e));
 }
 
 void CancelTool() {
