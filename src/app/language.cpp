@@ -402,6 +402,7 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Tools", "ThickLine", "tool_thickLine", "Thick Line"},
     {"Tools", "SpeedLines", "tool_speedLines", "Speed Lines"},
     {"Tools", "RadialLines", "tool_radialLines", "Radial Lines"},
+    {"Tools", "BrushLine", "tool_brushLine", "Brush line"},
     {"Panels", "pan_exportSwatch", "pan_exportSwatch", "Export the Swatch (.gpl)"},
     {"Panels", "pan_swatchImportTitle", "pan_swatchImportTitle", "Import a Swatch"},
     {"Panels", "pan_swatchExportTitle", "pan_swatchExportTitle", "Export the Swatch"},

@@ -34,8 +34,9 @@ DabChange PaintDab(BrushEngine& engine, const PaintSurface& surface, const Strok
     BeforeChange(surface, out.covered);
     out.changed = BlendAlphaImage(*layer, *dab, left, top, look.alpha);
     if (s.mirrorAxes != 0) {
-      out.changed =
-          Unite(out.changed, LayMirroredStamps(surface, s.mirrorAxes, *dab, left, top, StampMode::kBlend, look.alpha));
+      out.parts.Add(out.changed);
+      out.changed = Unite(out.changed, LayMirroredStamps(surface, s.mirrorAxes, *dab, left, top, StampMode::kBlend,
+                                                         look.alpha, &out.parts));
     }
   } else if (Rotator& rotator = engine.dabRotator; rotator.Prepare(*dab, angle)) {
     const int side = rotator.Side();
@@ -44,8 +45,9 @@ DabChange PaintDab(BrushEngine& engine, const PaintSurface& surface, const Strok
     BeforeTurnedStamp(surface, rotator, left, top);
     out.changed = StampRotated(*layer, rotator, left, top, look.alpha);
     if (s.mirrorAxes != 0) {
+      out.parts.Add(out.changed);
       out.changed = Unite(out.changed, LayMirroredTurnedStamps(surface, s.mirrorAxes, rotator, left, top,
-                                                               StampMode::kBlend, look.alpha));
+                                                               StampMode::kBlend, look.alpha, &out.parts));
     }
   }
   return out;

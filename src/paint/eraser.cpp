@@ -32,8 +32,9 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
       BeforeChange(surface, Intersect({left, top, dab->width, dab->height}, layer->Bounds()));
       out.changed = out.covered = EraseImage(*layer, *dab, left, top, s.eraserStrength);
       if (s.mirrorAxes != 0) {
+        out.parts.Add(out.changed);
         out.changed = Unite(out.changed, LayMirroredStamps(surface, s.mirrorAxes, *dab, left, top, StampMode::kErase,
-                                                           s.eraserStrength));
+                                                           s.eraserStrength, &out.parts));
       }
     } else if (Rotator& rotator = engine.eraserRotator; rotator.Prepare(*dab, angle)) {
       const int side = rotator.Side();
@@ -43,8 +44,9 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
         BeforeTurnedStamp(surface, rotator, left, top);
         out.changed = EraseRotated(*layer, rotator, left, top, s.eraserStrength);
         if (s.mirrorAxes != 0) {
+          out.parts.Add(out.changed);
           out.changed = Unite(out.changed, LayMirroredTurnedStamps(surface, s.mirrorAxes, rotator, left, top,
-                                                                   StampMode::kErase, s.eraserStrength));
+                                                                   StampMode::kErase, s.eraserStrength, &out.parts));
         }
       } else {
         BeforeChange(surface, out.covered);
@@ -57,8 +59,9 @@ DabChange EraseDab(BrushEngine& engine, const PaintSurface& surface, const Strok
     BeforeChange(surface, CircleBounds(*layer, px, py, s.eraserSize));
     out.changed = out.covered = EraseCircle(*layer, px, py, s.eraserSize, 255u - s.eraserStrength);
     if (s.mirrorAxes != 0) {
-      out.changed =
-          Unite(out.changed, LayMirroredCircles(surface, s.mirrorAxes, px, py, s.eraserSize, 255u - s.eraserStrength));
+      out.parts.Add(out.changed);
+      out.changed = Unite(out.changed, LayMirroredCircles(surface, s.mirrorAxes, px, py, s.eraserSize,
+                                                          255u - s.eraserStrength, &out.parts));
     }
   }
   return out;

@@ -13,12 +13,17 @@ namespace {
 
 // The mirror images other than the stamp itself: (flip left-right, flip top-bottom).
 template <typename Lay>
-Rect EachMirror(std::uint8_t axes, Lay lay) {
+Rect EachMirror(std::uint8_t axes, MirrorParts* parts, Lay lay) {
   Rect changed;
+  const auto one = [&](bool leftRight, bool topBottom) {
+    const Rect r = lay(leftRight, topBottom);
+    if (parts != nullptr) parts->Add(r);
+    changed = Unite(changed, r);
+  };
   const bool vertical = (axes & mirror::kVertical) != 0, horizontal = (axes & mirror::kHorizontal) != 0;
-  if (vertical) changed = Unite(changed, lay(true, false));
-  if (horizontal) changed = Unite(changed, lay(false, true));
-  if (vertical && horizontal) changed = Unite(changed, lay(true, true));
+  if (vertical) one(true, false);
+  if (horizontal) one(false, true);
+  if (vertical && horizontal) one(true, true);
   return changed;
 }
 
@@ -41,11 +46,11 @@ bool FlipImage(const Image& source, bool leftRight, bool topBottom, Image& out) 
 }
 
 Rect LayMirroredStamps(const PaintSurface& surface, std::uint8_t axes, const Image& stamp, int left, int top,
-                       StampMode mode, int k) {
+                       StampMode mode, int k, MirrorParts* parts) {
   Image* layer = SurfacePixels(surface);
   if (layer == nullptr || axes == 0) return {};
   static thread_local Image flipped;  // kept: a stroke flips one stamp after another
-  return EachMirror(axes, [&](bool leftRight, bool topBottom) -> Rect {
+  return EachMirror(axes, parts, [&](bool leftRight, bool topBottom) -> Rect {
     if (!FlipImage(stamp, leftRight, topBottom, flipped)) return {};
     const int x = leftRight ? layer->width - left - stamp.width : left;
     const int y = topBottom ? layer->height - top - stamp.height : top;
@@ -55,11 +60,11 @@ Rect LayMirroredStamps(const PaintSurface& surface, std::uint8_t axes, const Ima
 }
 
 Rect LayMirroredTurnedStamps(const PaintSurface& surface, std::uint8_t axes, const Rotator& rotator, int left, int top,
-                             StampMode mode, int k) {
+                             StampMode mode, int k, MirrorParts* parts) {
   Image* layer = SurfacePixels(surface);
   if (layer == nullptr || axes == 0) return {};
   const int side = rotator.Side();
-  return EachMirror(axes, [&](bool leftRight, bool topBottom) -> Rect {
+  return EachMirror(axes, parts, [&](bool leftRight, bool topBottom) -> Rect {
     const int x = leftRight ? layer->width - left - side : left;
     const int y = topBottom ? layer->height - top - side : top;
     // What the plain stamp's footprint tells, mirrored: the parts the copy can reach.
@@ -79,10 +84,11 @@ Rect LayMirroredTurnedStamps(const PaintSurface& surface, std::uint8_t axes, con
   });
 }
 
-Rect LayMirroredCircles(const PaintSurface& surface, std::uint8_t axes, int cx, int cy, int r, std::uint32_t keep) {
+Rect LayMirroredCircles(const PaintSurface& surface, std::uint8_t axes, int cx, int cy, int r, std::uint32_t keep,
+                        MirrorParts* parts) {
   Image* layer = SurfacePixels(surface);
   if (layer == nullptr || axes == 0) return {};
-  return EachMirror(axes, [&](bool leftRight, bool topBottom) -> Rect {
+  return EachMirror(axes, parts, [&](bool leftRight, bool topBottom) -> Rect {
     const int x = leftRight ? layer->width - 1 - cx : cx, y = topBottom ? layer->height - 1 - cy : cy;
     BeforeChange(surface, CircleBounds(*layer, x, y, r));
     return EraseCircle(*layer, x, y, r, keep);

@@ -4,6 +4,7 @@
 // the mirrored pixels: on a layer of width W, pixel x mirrors to W - 1 - x.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "paint/surface.h"
@@ -21,23 +22,33 @@ constexpr std::uint8_t kHorizontal = 1u << 1;  // top and bottom swap
 // `source` flipped left to right and/or top to bottom into `out`.
 bool FlipImage(const Image& source, bool leftRight, bool topBottom, Image& out);
 
+// The rectangles a stamp and its mirrored copies changed, one by one.
+struct MirrorParts {
+  std::array<Rect, 4> rects;
+  int count = 0;
+  void Add(const Rect& r) {
+    if (!r.Empty() && count < static_cast<int>(rects.size())) rects[static_cast<std::size_t>(count++)] = r;
+  }
+};
+
 // How a stamp is laid on the layer.
 enum class StampMode { kBlend, kErase };
 
 // The mirrored copies, for the axes of `axes`, of `stamp` laid at (left,
 // top) with the constant alpha `k` (kBlend: the brush's blend; kErase: the
 // brush eraser's); each is told to the surface's observer first. Returns
-// what they changed.
+// what they changed together, and each copy's change added to `parts` (when given).
 Rect LayMirroredStamps(const PaintSurface& surface, std::uint8_t axes, const Image& stamp, int left, int top,
-                       StampMode mode, int k);
+                       StampMode mode, int k, MirrorParts* parts = nullptr);
 
 // The same for the turned stamp `rotator` holds, laid at (left, top): each
 // mirrored copy is the turned stamp flipped, laid on the rows straight from
 // the rotator as the stamp itself is.
 Rect LayMirroredTurnedStamps(const PaintSurface& surface, std::uint8_t axes, const Rotator& rotator, int left, int top,
-                             StampMode mode, int k);
+                             StampMode mode, int k, MirrorParts* parts = nullptr);
 
 // The same for the circle eraser's circle of radius `r` about pixel (cx, cy), keeping `keep` of the alpha.
-Rect LayMirroredCircles(const PaintSurface& surface, std::uint8_t axes, int cx, int cy, int r, std::uint32_t keep);
+Rect LayMirroredCircles(const PaintSurface& surface, std::uint8_t axes, int cx, int cy, int r, std::uint32_t keep,
+                        MirrorParts* parts = nullptr);
 
 }  // namespace colvaro

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "paint/brush_engine.h"
+#include "paint/mirror_stamp.h"
 #include "paint/stroke_path.h"
 #include "paint/stroke_settings.h"
 #include "paint/surface.h"
@@ -39,6 +40,10 @@ struct DabSpec {
 struct DabChange {
   Rect covered;
   Rect changed;
+  // With symmetry, `changed` spans the stamp's own change and its mirrored
+  // copies' far apart; `parts` holds them one by one (none empty), so that
+  // the canvas recomposes them and not the span between. Empty without symmetry.
+  MirrorParts parts;
 };
 
 // The record of a finished stroke.

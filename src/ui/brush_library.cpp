@@ -10,6 +10,7 @@
 #include "paint/brush.h"
 #include "platform/folder.h"
 #include "platform/image_load.h"
+#include "ui/brush_circle.h"
 #include "ui/stroke_input.h"
 
 namespace colvaro {
@@ -19,6 +20,7 @@ namespace {
 // Loads image 1 from the current brush file, silently; a picture without alpha
 // takes its shape from its luminance. A failed load leaves no brush source.
 void LoadBrushSource() {
+  UseBrushCircle(false);  // a picture brush chosen
   if (!LoadImageFile(img::kBrushSource, BrushFilePath(G().brushIndex))) return;
   if (Image* source = GetImage(img::kBrushSource)) BrushAlphaFromLuminance(*source);
 }

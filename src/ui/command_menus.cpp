@@ -55,7 +55,7 @@ constexpr MenuStep kMenuBar[] = {
       Sub("Line"), Item(1), Item(2), Item(14), Item(15), End(), Sep(),
       Sub("GeomShape"), Item(3), Item(4), Item(5), Item(10), Item(11), End(), Sep(),
       Sub("CustomShape"), Item(12), End(), Sep(),
-      Sub("Brush"), Item(12, "BrushCircle"), Item(9), Item(13), End(), Sep(),
+      Sub("Brush"), Item(216), Item(9), Item(13), End(), Sep(),
       Item(16), Item(17), Sep(), Item(217), Item(218), Sep(),
       Sub("sel_menu"), Item(248), Item(249), Item(253), Item(254), Item(255), Sep(), Item(256), End(),
     Title("Parameters"),

@@ -31,6 +31,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "ui/adjust_dialogs.h"
+#include "ui/brush_circle.h"
 #include "ui/brush_library.h"
 #include "ui/brush_preview.h"
 #include "ui/brush_tab.h"
@@ -285,8 +286,7 @@ void AddNotMadeYet(Entries& t) {
     const char* key;
     const char* shortcut;  // shown after a tab and bound
   } entries[] = {
-      {12, "CSh_no", nullptr},  // also Tools > Brush > "BrushCircle"
-      {13, "BrushLine", nullptr},
+      {12, "CSh_no", nullptr},
       {80, "RGB", nullptr},
   };
   for (const auto& e : entries) {
@@ -480,7 +480,22 @@ void AddToolAndBrushEntries(Entries& t) {
                .hint = "Ctrl+R",
                .keys = {"Ctrl+R"},
                .run = ChooseTool});
-  t.push_back({.number = 9, .captionKey = "BrushCustom", .run = [](MenuItemNumber n) { SetTool(n, Tool::kBrush); }});
+  t.push_back({.number = 9, .captionKey = "BrushCustom", .run = [](MenuItemNumber n) {
+                 if (BrushCircleInUse()) {
+                   UseBrushCircle(false);
+                   PrepareSessionBrush();
+                 }
+                 SetTool(n, Tool::kBrush);
+               }});
+  t.push_back({.number = tools::kCommandBrushCircle, .captionKey = "BrushCircle", .run = [](MenuItemNumber) {
+                 UseBrushCircle(true);
+                 PrepareSessionBrush();
+                 SetTool(tools::kCommandBrush, Tool::kBrush);
+               }});
+  t.push_back({.number = tools::kCommandBrushLine, .captionKey = "BrushLine", .run = [](MenuItemNumber n) {
+                 G().tool = Tool::kBrush;
+                 tools::RunToolCommand(n);
+               }});
   t.push_back(
       {.number = 16, .captionKey = "T_eraserCircle", .run = [](MenuItemNumber n) { SetTool(n, Tool::kCircleEraser); }});
   t.push_back(

@@ -155,6 +155,7 @@ tools::ToolEvent WindowToolEvent(const Event& e, unsigned buttons) {
   if (P().altHeld) t.modifiers |= tools::modifier::kAlt;
   t.overCanvas = e.window == win::kMain && PointerOverCanvasArea();
   t.inDocument = g.mouseInDocument == 1 && g.dialogOpen == 0 && g.canvasGuard == guard::kOpen;
+  t.zoom = P().view.Zoom() / P().view.PixelRatio();
   return t;
 }
 
@@ -167,6 +168,7 @@ tools::ToolEvent CanvasToolEvent(const Event& e) {
   t.point = {static_cast<float>(d.x), static_cast<float>(d.y)};
   t.overCanvas = true;
   t.inDocument = g.mouseInDocument == 1 && g.dialogOpen == 0 && g.canvasGuard == guard::kOpen;
+  t.zoom = P().view.Zoom() / P().view.PixelRatio();
   return t;
 }
 

@@ -12,6 +12,7 @@
 #include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/surface.h"
+#include "ui/brush_circle.h"
 #include "ui/canvas_frames.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
@@ -123,7 +124,8 @@ StrokeSettings CurrentStrokeSettings() {
 }
 
 void PrepareSessionBrush() {
-  SetBrushSource(G().brush, GetImage(img::kBrushSource));  // the brush library's picture
+  // The round tip, or the brush library's picture.
+  SetBrushSource(G().brush, BrushCircleInUse() ? &BrushCirclePicture() : GetImage(img::kBrushSource));
   PrepareBrush(G().brush, CurrentStrokeSettings());
 }
 
@@ -166,7 +168,12 @@ void StrokeStep(bool move, Step&& step) {
   if (!in.stroke.Active()) return;
   const LayerId layer = in.layer;
   const DabChange change = step(in.stroke, [layer](const DabChange& dab) {
-    if (!dab.changed.Empty()) MarkCanvasDirty(dab.changed, layer);
+    // A mirrored dab's copies one by one: the span between them is untouched.
+    if (dab.parts.count > 0) {
+      for (int i = 0; i < dab.parts.count; ++i) MarkCanvasDirty(dab.parts.rects[static_cast<std::size_t>(i)], layer);
+    } else if (!dab.changed.Empty()) {
+      MarkCanvasDirty(dab.changed, layer);
+    }
   });
   if (!change.covered.Empty()) CurrentDocument().modified = true;
   if (move) {

@@ -394,7 +394,7 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                                 {11, Text("Sh_boxoutline")}});
   check(tools + "/" + LookUpText("CustomShape"), {{12, Text("CSh_no")}});
   check(tools + "/" + LookUpText("Brush"),
-        {{12, Text("BrushCircle")}, {9, Text("BrushCustom")}, {13, Text("BrushLine")}});
+        {{216, Text("BrushCircle")}, {9, Text("BrushCustom")}, {13, Text("BrushLine")}});
   const std::string par = LookUpText("Parameters");
   check(par, {{-1, ""},
               {-1, ""},

@@ -753,3 +753,132 @@ TEST(BandToolsTest, SpeedAndRadialLinesGeometry) {
 
 }  // namespace
 }  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Brush Circle paints with the round tip: an opaque middle, a soft rim and
+// nothing in the corners of its box, where the square picture brush paints;
+// Brush Custom takes the picture again.
+TEST_F(ToolsTest, BrushCirclePaintsTheSoftRoundTip) {
+  G().brushSize = 40;
+  Command(tools::kCommandBrushCircle);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush");
+  EXPECT_TRUE(Checked(tools::kCommandBrushCircle));
+  EXPECT_FALSE(Checked(9));
+  struct Case {
+    int x, y;
+  };
+  auto dab = [&](int x, int y) {
+    MoveTo(WindowXOf(x), WindowYOf(y));
+    Press(WindowXOf(x), WindowYOf(y));
+    Release();
+  };
+  dab(100, 100);
+  EXPECT_EQ(Alpha(LayerPixel(100, 100)), 255u);
+  const unsigned rim = Alpha(LayerPixel(100 + 16, 100));
+  EXPECT_GT(rim, 0u);
+  EXPECT_LT(rim, 255u);
+  for (const Case c : {Case{100 - 19, 100 - 19}, Case{100 + 18, 100 + 18}, Case{100 + 19, 100 - 19}}) {
+    EXPECT_EQ(Alpha(LayerPixel(c.x, c.y)), 0u) << c.x << "," << c.y;
+  }
+  Command(9);
+  EXPECT_TRUE(Checked(9));
+  EXPECT_FALSE(Checked(tools::kCommandBrushCircle));
+  dab(300, 100);
+  for (const Case c : {Case{300 - 19, 100 - 19}, Case{300 + 18, 100 + 18}, Case{300 + 16, 100}}) {
+    EXPECT_EQ(Alpha(LayerPixel(c.x, c.y)), 255u) << c.x << "," << c.y;
+  }
+}
+
+// Brush line: Shift + click lays the straight line from where the previous
+// stroke ended, as one undo step; a click without Shift is a dab of its own.
+TEST_F(ToolsTest, BrushLineShiftClickContinuesFromThePreviousStroke) {
+  G().brushSize = 10;
+  PrepareSessionBrush();
+  Command(tools::kCommandBrushLine);
+  EXPECT_EQ(tk->statusTexts[tools::kToolField], "Brush line");
+  EXPECT_TRUE(Checked(tools::kCommandBrushLine));
+  EXPECT_FALSE(Checked(9));
+  Drag(WindowXOf(100), WindowYOf(200), WindowXOf(100), WindowYOf(100), 4);  // ends at (100, 100)
+  Key(EventKind::kKeyDown, kVkShift);
+  MoveTo(WindowXOf(300), WindowYOf(100));
+  Press(WindowXOf(300), WindowYOf(100));
+  Release();
+  Key(EventKind::kKeyUp, kVkShift);
+  for (int x : {100, 150, 200, 250, 300}) EXPECT_NE(Alpha(LayerPixel(x, 100)), 0u) << x;
+  EXPECT_EQ(Alpha(LayerPixel(200, 130)), 0u);
+  Command(kCommandUndo);
+  for (int x : {150, 200, 250, 300}) EXPECT_EQ(Alpha(LayerPixel(x, 100)), 0u) << x;
+  EXPECT_NE(Alpha(LayerPixel(100, 150)), 0u);  // the first stroke stays
+  // Without Shift: a dab of its own, no line.
+  MoveTo(WindowXOf(300), WindowYOf(300));
+  Press(WindowXOf(300), WindowYOf(300));
+  Release();
+  EXPECT_NE(Alpha(LayerPixel(300, 300)), 0u);
+  EXPECT_EQ(Alpha(LayerPixel(200, 200)), 0u);
+  // The plain brush does not continue lines.
+  Command(9);
+  Key(EventKind::kKeyDown, kVkShift);
+  MoveTo(WindowXOf(300), WindowYOf(500));
+  Press(WindowXOf(300), WindowYOf(500));
+  Release();
+  Key(EventKind::kKeyUp, kVkShift);
+  EXPECT_EQ(Alpha(LayerPixel(300, 400)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// A point goes onto the middle of the nearest guide within 8 screen pixels,
+// each axis on its own guides; at a higher zoom the reach in document pixels shrinks.
+TEST(GuideSnapTest, PointsWithinEightScreenPixelsGoOntoTheGuide) {
+  const tools::Guides guides{{100, 112}, {50}};
+  struct Case {
+    float x, y;
+    double zoom;
+    float snappedX, snappedY;
+  };
+  for (const Case c : {
+           Case{100.5f, 10.0f, 1.0, 100.5f, 10.0f},   // on the guide already; no horizontal near
+           Case{92.5f, 10.0f, 1.0, 100.5f, 10.0f},    // 8 pixels off: still drawn
+           Case{92.4f, 10.0f, 1.0, 92.4f, 10.0f},     // 8.1 off: left
+           Case{92.6f, 57.0f, 1.0, 100.5f, 50.5f},    // both axes
+           Case{106.5f, 10.0f, 1.0, 100.5f, 10.0f},   // halfway: the first guide
+           Case{108.5f, 10.0f, 1.0, 112.5f, 10.0f},   // nearer the second
+           Case{104.0f, 10.0f, 2.0, 100.5f, 10.0f},   // 3.5 document pixels are 7 screen pixels
+           Case{96.0f, 10.0f, 2.0, 96.0f, 10.0f},     // 4.5 are 9
+           Case{140.0f, 10.0f, 0.25, 112.5f, 10.0f},  // zoomed out: 27.5 are 6.9
+           Case{100.0f, 52.0f, 0.0, 100.0f, 52.0f},   // no zoom: no snap
+       }) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " at " << c.zoom);
+    const DabPoint p = tools::SnapToGuides({c.x, c.y}, guides, c.zoom);
+    EXPECT_EQ(p.x, c.snappedX);
+    EXPECT_EQ(p.y, c.snappedY);
+  }
+  EXPECT_EQ(tools::SnapToGuides({3.0f, 4.0f}, {}, 1.0).x, 3.0f);
+}
+
+// Simple Line and Box drawn a few pixels off a guide lie on it; the brush does not snap.
+TEST_F(ToolsTest, LineAndShapeToolsSnapToTheGuides) {
+  G().brushSize = 10;
+  PrepareSessionBrush();
+  tools::PlacedGuides() = {{200}, {400}};
+  Command(tools::kCommandSimpleLine);
+  Drag(WindowXOf(205), WindowYOf(100), WindowXOf(205), WindowYOf(300), 4);
+  EXPECT_NE(Alpha(LayerPixel(196, 200)), 0u);  // the line's dabs centred on x = 200.5
+  EXPECT_EQ(Alpha(LayerPixel(207, 200)), 0u);
+  Command(tools::kCommandBox);
+  Drag(WindowXOf(500), WindowYOf(396), WindowXOf(600), WindowYOf(500), 4);
+  EXPECT_EQ(Alpha(LayerPixel(550, 399)), 0u);  // the box's top on the guide
+  EXPECT_NE(Alpha(LayerPixel(550, 400)), 0u);
+  Command(9);
+  Drag(WindowXOf(705), WindowYOf(100), WindowXOf(705), WindowYOf(300), 4);
+  EXPECT_NE(Alpha(LayerPixel(708, 200)), 0u);
+}
+
+}  // namespace
+}  // namespace colvaro::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "app/global_state.h"
 #include "app/language.h"
@@ -14,6 +15,18 @@
 #include "ui/stroke_input.h"
 
 namespace colvaro::tools {
+
+namespace {
+
+// Where the last stroke's pointer was last on the document.
+std::optional<DabPoint>& LastStrokePoint() {
+  static std::optional<DabPoint> point;
+  return point;
+}
+
+}  // namespace
+
+void StrokeTool::ForgetLastStroke() { LastStrokePoint().reset(); }
 
 ToolResult StrokeTool::Press(const ToolEvent& e) {
   GlobalState& g = G();
@@ -27,8 +40,14 @@ ToolResult StrokeTool::Press(const ToolEvent& e) {
   g.painting = 1;
   BeginStrokeStep();  // before the stroke, which takes its pixel observer
   // The press itself paints when it lands on the document (with spacing).
-  if (e.inDocument) {
+  if (e.inDocument && ContinuesLine(e) && LastStrokePoint()) {
+    // The line's dabs spaced as a stroke's, from the previous stroke's end.
+    BeginStroke(*LastStrokePoint(), e.pressure);
+    StrokeTo(e.point, e.pressure);
+    LastStrokePoint() = e.point;
+  } else if (e.inDocument) {
     BeginStroke(e.point, e.pressure);
+    LastStrokePoint() = e.point;
   } else {
     BeginStroke();
   }
@@ -38,6 +57,7 @@ ToolResult StrokeTool::Press(const ToolEvent& e) {
 ToolResult StrokeTool::Move(const ToolEvent& e) {
   if (!dragging_ || e.source != PointerSource::kWindow || !e.inDocument) return {};
   StrokeTo(e.point, e.pressure);
+  LastStrokePoint() = e.point;
   return {};
 }
 

@@ -15,8 +15,16 @@ class StrokeTool : public Tool {
   ToolResult Cancel() override;
   bool Dragging() const override { return dragging_; }
   void Overlay(const ToolEvent& e, CanvasOverlay& out) const override;
+  // No stroke before the next one: a new main window.
+  static void ForgetLastStroke();
 
  protected:
+  // A press with `e` goes on in a straight line from where the previous
+  // stroke of the brush or an eraser ended, rather than beginning afresh.
+  virtual bool ContinuesLine(const ToolEvent& e) const {
+    (void)e;
+    return false;
+  }
   // The dab's outline about (0, 0), in document pixels.
   virtual const CanvasOverlay& DabOutline() const = 0;
 
@@ -31,6 +39,16 @@ class BrushTool : public StrokeTool {
 
  protected:
   const CanvasOverlay& DabOutline() const override;
+};
+
+// Brush line: the brush, but Shift + click lays a straight line of dabs from
+// where the previous stroke ended to the click, and the stroke goes on from there.
+class BrushLineTool : public BrushTool {
+ public:
+  const char* NameKey() const override { return "tool_brushLine"; }
+
+ protected:
+  bool ContinuesLine(const ToolEvent& e) const override { return (e.modifiers & modifier::kShift) != 0; }
 };
 
 // The outline of the prepared brush's shape (where its alpha reaches half its

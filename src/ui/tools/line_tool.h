@@ -12,6 +12,7 @@ namespace colvaro::tools {
 
 class DabPathTool : public Tool {
  public:
+  bool SnapsToGuides() const override { return true; }
   ToolResult Press(const ToolEvent& e) override;
   ToolResult Move(const ToolEvent& e) override;
   ToolResult Release(const ToolEvent& e) override;

@@ -79,6 +79,33 @@ Guides& PlacedGuides() {
   return guides;
 }
 
+namespace {
+
+// The middle of the nearest of `lines` to `v`, when it is within `reach`.
+float SnapCoordinate(float v, const std::vector<int>& lines, double reach) {
+  double best = reach;
+  float out = v;
+  bool found = false;
+  for (int line : lines) {
+    const double middle = line + 0.5, d = std::fabs(v - middle);
+    // The nearest; of two as near, the first.
+    if (d < best || (!found && d <= best)) {
+      best = d;
+      out = static_cast<float>(middle);
+      found = true;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+DabPoint SnapToGuides(DabPoint p, const Guides& guides, double zoom) {
+  if (!(zoom > 0.0)) return p;
+  const double reach = kGuideSnapDistance / zoom;
+  return {SnapCoordinate(p.x, guides.vertical, reach), SnapCoordinate(p.y, guides.horizontal, reach)};
+}
+
 void GuidesOverlay(int width, int height, CanvasOverlay& out) {
   for (int x : PlacedGuides().vertical) out.paths.push_back({{{x + 0.5, 0.0}, {x + 0.5, double(height)}}, false});
   for (int y : PlacedGuides().horizontal) out.paths.push_back({{{0.0, y + 0.5}, {double(width), y + 0.5}}, false});

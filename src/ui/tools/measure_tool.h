@@ -49,6 +49,14 @@ Guides& PlacedGuides();
 // The guides of a document of `width` x `height` as lines through their pixels' middles.
 void GuidesOverlay(int width, int height, CanvasOverlay& out);
 
+// The distance within which a line or shape tool's point goes onto a guide, in screen pixels.
+constexpr double kGuideSnapDistance = 8.0;
+// `p` drawn onto the nearest vertical guide's middle within kGuideSnapDistance
+// screen pixels at `zoom` (screen pixels per document pixel), and onto the
+// nearest horizontal one's likewise; each coordinate left as it is when no
+// guide is near.
+DabPoint SnapToGuides(DabPoint p, const Guides& guides, double zoom);
+
 class MarkTool : public Tool {
  public:
   const char* NameKey() const override { return "tool_mark"; }

@@ -26,6 +26,7 @@ struct ShapeBox {
 
 class FilledShapeTool : public Tool {
  public:
+  bool SnapsToGuides() const override { return true; }
   ToolResult Press(const ToolEvent& e) override;
   ToolResult Move(const ToolEvent& e) override;
   ToolResult Release(const ToolEvent& e) override;

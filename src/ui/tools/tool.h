@@ -38,6 +38,7 @@ struct ToolEvent {
   unsigned modifiers = 0;
   bool overCanvas = false;  // over the canvas area's visible surface
   bool inDocument = false;  // over the document, and the canvas takes the pointer
+  double zoom = 1.0;        // screen pixels per document pixel
 };
 
 // The document rectangles a tool's step changed.
@@ -55,6 +56,8 @@ class Tool {
   virtual ToolResult Release(const ToolEvent& e) = 0;
   // Esc or a dialog during a drag: the drag in progress ends without its result.
   virtual ToolResult Cancel() = 0;
+  // Whether the points the tool is handed are drawn to Mark's guides near them.
+  virtual bool SnapsToGuides() const { return false; }
   // True from a press the tool took to its release or cancel.
   virtual bool Dragging() const = 0;
   // True while the tool makes something across several presses (the polygon

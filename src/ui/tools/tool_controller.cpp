@@ -10,6 +10,7 @@
 #include "document/selection.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
+#include "ui/brush_circle.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/band_tools.h"
 #include "ui/tools/brush_tool.h"
@@ -32,6 +33,7 @@ constexpr MenuItemNumber kBrushEraserEntry = kCommandBrushEraser;
 
 struct Tools {
   BrushTool brush;
+  BrushLineTool brushLine;
   CircleEraserTool circleEraser;
   BrushEraserTool brushEraser;
   SimpleLineTool simpleLine;
@@ -71,9 +73,17 @@ Tools& T() {
   return tools;
 }
 
+// The event as `tool` takes it: a line or shape tool's point on a guide near it.
+ToolEvent AsTaken(const Tool& tool, const ToolEvent& e) {
+  if (!tool.SnapsToGuides()) return e;
+  ToolEvent snapped = e;
+  snapped.point = SnapToGuides(e.point, PlacedGuides(), e.zoom);
+  return snapped;
+}
+
 void Take(Tool& tool, const ToolEvent& e) {
   T().dragging = &tool;
-  tool.Press(e);
+  tool.Press(AsTaken(tool, e));
   if (!tool.Dragging() && T().dragging == &tool) T().dragging = nullptr;  // refused
 }
 
@@ -137,7 +147,8 @@ bool RunToolCommand(MenuItemNumber command) {
                  {kCommandSelectEllipse, &t.selectEllipse},
                  {kCommandSelectLasso, &t.selectLasso},
                  {kCommandSelectPolygon, &t.selectPolygon},
-                 {kCommandSelectSimilar, &t.selectSimilar}};
+                 {kCommandSelectSimilar, &t.selectSimilar},
+                 {kCommandBrushLine, &t.brushLine}};
   for (const auto& entry : entries) {
     if (entry.command != command) continue;
     if (ToolDragging()) CancelTool();
@@ -161,7 +172,7 @@ bool RunToolCommand(MenuItemNumber command) {
 void PressTool(const ToolEvent& e) {
   Tools& t = T();
   if (e.source == PointerSource::kCanvas) {
-    if (t.dragging != nullptr) t.dragging->Press(e);
+    if (t.dragging != nullptr) t.dragging->Press(AsTaken(*t.dragging, e));
     return;
   }
   const GlobalState& g = G();
@@ -179,7 +190,7 @@ void PressTool(const ToolEvent& e) {
 }
 
 void MoveTool(const ToolEvent& e) {
-  if (Tool* tool = T().dragging) tool->Move(e);
+  if (Tool* tool = T().dragging) tool->Move(AsTaken(*tool, e));
 }
 
 void ReleaseTool(const ToolEvent& e) {
@@ -191,7 +202,7 @@ void ReleaseTool(const ToolEvent& e) {
   const bool right = (e.buttons & button::kRight) != 0 && tool != &t.pan && tool != &t.pick;
   if (!left && !middle && !right) return;
   t.dragging = nullptr;
-  tool->Release(e);
+  tool->Release(AsTaken(*tool, e));
 }
 
 void CancelTool() {
@@ -219,6 +230,7 @@ void StartTools() {
   t.shownOverlay = {};
   t.lastView = nullptr;
   SetSymmetryAxes(0);
+  StrokeTool::ForgetLastStroke();
   PlacedGuides() = {};
   ShowActiveTool();
 }
@@ -227,18 +239,21 @@ void ShowActiveTool() {
   Tools& t = T();
   const Tool& selected = SelectedTool();
   // The brush and the erasers by G().tool, the others by their entry.
-  const int tool = t.chosen != nullptr ? 1000 + t.chosenEntry : static_cast<int>(G().tool);
+  int tool = t.chosen != nullptr ? 1000 + t.chosenEntry : static_cast<int>(G().tool);
+  const int circleBrush = 2000;  // the brush with the round tip
+  if (tool == static_cast<int>(colvaro::Tool::kBrush) && BrushCircleInUse()) tool = circleBrush;
   if (tool == t.shownTool) return;
   t.shownTool = tool;
   Tk().StatusBarText(kToolField, LookUpText(selected.NameKey()));
   Tk().SetMenuItemChecked(kBrushEntry, tool == static_cast<int>(colvaro::Tool::kBrush));
+  Tk().SetMenuItemChecked(kCommandBrushCircle, tool == circleBrush);
   Tk().SetMenuItemChecked(kCircleEraserEntry, tool == static_cast<int>(colvaro::Tool::kCircleEraser));
   Tk().SetMenuItemChecked(kBrushEraserEntry, tool == static_cast<int>(colvaro::Tool::kBrushEraser));
   for (MenuItemNumber entry :
        {kCommandSimpleLine, kCommandThickLine, kCommandSpeedLines, kCommandRadialLines, kCommandCircleOutlined,
         kCommandBoxOutlined, kCommandCircle, kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark,
         kCommandSelectRectangle, kCommandSelectEllipse, kCommandSelectLasso, kCommandSelectPolygon,
-        kCommandSelectSimilar}) {
+        kCommandSelectSimilar, kCommandBrushLine}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }
@@ -261,7 +276,8 @@ CanvasOverlay ToolOverlayOnCanvas(const CanvasView& view, const ToolEvent& e) {
 }
 
 bool PaintingToolSelected() {
-  return &SelectedTool() == &T().brush || &SelectedTool() == &T().circleEraser || &SelectedTool() == &T().brushEraser;
+  return &SelectedTool() == &T().brush || &SelectedTool() == &T().brushLine || &SelectedTool() == &T().circleEraser ||
+         &SelectedTool() == &T().brushEraser;
 }
 
 void RefreshToolOverlay() {

@@ -28,6 +28,8 @@ constexpr MenuItemNumber kCommandCircle = 3;
 constexpr MenuItemNumber kCommandBox = 5;
 constexpr MenuItemNumber kCommandRoundedBox = 10;
 constexpr MenuItemNumber kCommandBrush = 9;
+constexpr MenuItemNumber kCommandBrushCircle = 216;  // the brush with the computed round tip
+constexpr MenuItemNumber kCommandBrushLine = 13;
 constexpr MenuItemNumber kCommandCircleEraser = 16;
 constexpr MenuItemNumber kCommandBrushEraser = 17;
 
