@@ -92,7 +92,8 @@ constexpr ControlNumber kBrushArea = 97;
 constexpr ControlNumber kPresetArea = 99;
 constexpr ControlNumber kSwatchGrid = 105;
 constexpr ControlNumber kPreserveTransparency = 112;
-constexpr ControlNumber kFirstLayerRow = 500;  // the row of the n-th layer from the bottom is 500 + n
+constexpr ControlNumber kLayerNameField = 116;  // a layer's name edited in its row
+constexpr ControlNumber kFirstLayerRow = 500;   // the row of the n-th layer from the bottom is 500 + n
 // Dialog controls (reused by each dialog).
 constexpr ControlNumber kDialogOk = 1108;
 constexpr ControlNumber kDialogCancel = 1109;

@@ -8,8 +8,20 @@
 #include "document/layer_snapshot.h"
 #include "document/layers.h"
 #include "document/workspace.h"
+#include "paint/alpha_keep.h"
 
 namespace colvaro {
+
+namespace {
+
+// On a layer that keeps its transparency, an adjustment changes colour only
+// where there is paint, and no alpha (a blur spreads none into the empty parts).
+void KeepAlphaOf(LayerId id, const Image& before, Image& adjusted) {
+  const Layer* layer = CurrentDocument().FindLayer(id);
+  if (layer != nullptr && layer->keepAlpha == 1) KeepAlpha(adjusted, before, before.Bounds());
+}
+
+}  // namespace
 
 bool ActiveLayerAdjustable() {
   const Layer* layer = ActiveLayer();
@@ -21,6 +33,7 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   if (layer == nullptr) return;
   Image adjusted;
   ApplyAdjustment(adjustment, *layer, adjusted);
+  KeepAlphaOf(CurrentDocument().activeLayer, *layer, adjusted);
   const HistoryStep step;  // the whole adjustment, one undo step
   BeforeLayerChange(CurrentDocument().activeLayer, layer->Bounds());
   // Written into the layer's own buffer, which the history follows.
@@ -44,6 +57,7 @@ void LayerAdjustPreview::Show(const Adjustment& adjustment) {
   if (layer == nullptr) return;
   BeforePixelsWritten(*layer, layer->Bounds());
   ApplyAdjustment(adjustment, original_, *layer);
+  KeepAlphaOf(layer_, original_, *layer);
   MarkCanvasAll();
   RefreshCanvas();
 }

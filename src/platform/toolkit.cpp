@@ -57,6 +57,7 @@ bool Toolkit::TrackBarGadget(ControlNumber, int, int, int, int, int, int) { retu
 bool Toolkit::CheckBoxGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
 bool Toolkit::OptionGadget(ControlNumber, int, int, int, int, const std::string&) { return true; }
 bool Toolkit::StringGadget(ControlNumber, int, int, int, int, const std::string&, unsigned) { return true; }
+bool Toolkit::EditFieldGadget(ControlNumber, int, int, int, int, const std::string&, int) { return true; }
 bool Toolkit::SpinGadget(ControlNumber, int, int, int, int, int, int, unsigned) { return true; }
 bool Toolkit::ComboBoxGadget(ControlNumber, int, int, int, int) { return true; }
 void Toolkit::AddComboItem(ControlNumber, const std::string&) {}

@@ -67,6 +67,7 @@ enum GadgetEventType : int {
   kEventLostFocus = 15,
   kEventChange = 768,
   kEventReturn = 769,  // Return pressed in a one-line text field
+  kEventEscape = 770,  // Esc pressed in a field edited in place (EditFieldGadget)
   // The canvas control's own events.
   kEventCanvasMouseMove = 0x10001,
   kEventCanvasLeftButtonDown,
@@ -271,6 +272,11 @@ class Toolkit {
   virtual bool CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text);
   virtual bool OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text);
   virtual bool StringGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags);
+  // A one-line field for editing a text in place: it takes the keyboard at
+  // once with its whole text selected and holds at most `maxLength`
+  // characters. Return reports kEventReturn and Esc kEventEscape (Esc is then
+  // none of the window's shortcuts); losing the keyboard reports kEventLostFocus.
+  virtual bool EditFieldGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, int maxLength);
   virtual bool SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned flags);
   virtual bool ComboBoxGadget(ControlNumber n, int x, int y, int w, int h);
   virtual void AddComboItem(ControlNumber n, const std::string& text);

@@ -48,6 +48,7 @@
 #include "ui/file_jobs.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
+#include "ui/layer_rename.h"
 #include "ui/panel_numbers.h"
 #include "ui/panels.h"
 #include "ui/picture_commands.h"
@@ -443,6 +444,8 @@ void AddPictureAndLayerEntries(Entries& t) {
                }});
   t.push_back(
       {.number = layer_cmd::kFlatten, .captionKey = "lay_flatten", .run = [](MenuItemNumber) { FlattenImage(); }});
+  t.push_back(
+      {.number = layer_cmd::kRename, .captionKey = "lay_rename", .run = [](MenuItemNumber) { RenameLayerCommand(); }});
   const char* adjustments[] = {"AdL_level", "AdL_light", "AdL_satur",  "AdL_balcol",
                                "AdL_blur",  "AdL_neg",   "AdL_pixeliz"};
   for (int i = 0; i < 7; ++i)

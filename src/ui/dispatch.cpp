@@ -23,6 +23,7 @@
 #include "ui/document_switch.h"
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
+#include "ui/layer_rename.h"
 #include "ui/layout_fit.h"
 #include "ui/panels.h"
 #include "ui/readouts.h"
@@ -329,6 +330,11 @@ void OnControl(const Event& e) {
         ShowActiveLayerOpacity();  // what was typed without Return goes
       }
       return;
+    case ctl::kLayerNameField:
+      // The field keeps the keyboard until it closes (its keys are not the canvas's shortcuts).
+      g.canvasGuard = guard::kAfterControl;
+      OnLayerNameField(e);
+      return;
     case ctl::kSizeSlider:
     case ctl::kOpacitySlider:
     case ctl::kScatterSlider:
@@ -393,6 +399,13 @@ void OnControl(const Event& e) {
       if (IsLayerRow(n)) {
         if (e.type == kEventLeftClick) ClickLayer(LayerIndexOfRow(n), PointerInEyeColumn(n));
         if (e.type == kEventRightClick) ToggleLayerLock(LayerIndexOfRow(n));
+        if (e.type == kEventLeftDoubleClick && !PointerInEyeColumn(n)) {
+          StartLayerRename(LayerIndexOfRow(n));
+          if (LayerRenameOpen()) {
+            g.canvasGuard = guard::kAfterControl;
+            return;  // the field has the keyboard
+          }
+        }
       }
       break;
   }

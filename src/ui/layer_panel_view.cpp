@@ -19,6 +19,7 @@
 #include "platform/drawing.h"
 #include "platform/toolkit.h"
 #include "ui/command_table.h"
+#include "ui/layer_rename.h"
 
 namespace colvaro {
 
@@ -87,6 +88,7 @@ void FreeRowsPast(int count) {
 }  // namespace
 
 void RefreshLayerPanel() {
+  CancelLayerRename();  // the row it was over may be another layer's now
   const int count = static_cast<int>(CurrentDocument().layers.size());
   FreeRowsPast(count);
   Tk().OpenGadgetList(ctl::kLayerList);

@@ -197,6 +197,14 @@ bool FakeToolkit::StringGadget(ControlNumber n, int x, int y, int w, int h, cons
   return true;
 }
 
+bool FakeToolkit::EditFieldGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, int maxLength) {
+  FakeGadget& g = Add(n, "editfield", x, y, w, h);
+  g.text = text;
+  g.maximum = maxLength;
+  activeGadget = n;
+  return true;
+}
+
 bool FakeToolkit::SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned flags) {
   FakeGadget& g = Add(n, "spin", x, y, w, h);
   g.minimum = minimum;

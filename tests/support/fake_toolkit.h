@@ -15,8 +15,9 @@
 namespace colvaro::testing {
 
 struct FakeGadget {
-  std::string kind;  // "container", "panel", "scroll", "splitter", "trackbar", "checkbox", "option",
-                     // "string", "spin", "combo", "text", "frame", "button", "image", "buttonimage", "canvas"
+  std::string
+      kind;  // "container", "panel", "scroll", "splitter", "trackbar", "checkbox", "option",
+             // "string", "editfield", "spin", "combo", "text", "frame", "button", "image", "buttonimage", "canvas"
   int x = 0, y = 0, w = 0, h = 0;
   int parent = -1;  // gadget number of the parent, -1: the window
   int tab = -1;     // panel tab it lives in
@@ -142,6 +143,8 @@ class FakeToolkit : public Toolkit {
   bool CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
   bool OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
   bool StringGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) override;
+  // An "editfield" with the keyboard; `maximum` holds its length limit.
+  bool EditFieldGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, int maxLength) override;
   bool SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned flags) override;
   bool ComboBoxGadget(ControlNumber n, int x, int y, int w, int h) override;
   void AddComboItem(ControlNumber n, const std::string& text) override;

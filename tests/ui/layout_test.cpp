@@ -357,7 +357,8 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {-1, ""},
                                {233, Text("lay_duplicate")},
                                {234, Text("lay_mergeDown")},
-                               {235, Text("lay_flatten")}});
+                               {235, Text("lay_flatten")},
+                               {236, Text("lay_rename")}});
   check(LookUpText("Layers") + "/" + LookUpText("Adjustlayer"), {{182, Text("AdL_level")},
                                                                  {183, Text("AdL_light")},
                                                                  {-1, ""},
@@ -456,8 +457,9 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   ASSERT_EQ(ItemsUnder("File").size(), 10u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
-  ASSERT_EQ(ItemsUnder("Layers").size(), 9u);
+  ASSERT_EQ(ItemsUnder("Layers").size(), 10u);
   EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
+  EXPECT_EQ(ItemsUnder("Layers")[9].text, "Rename Layer...");
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");
   EXPECT_EQ(ItemsUnder("File")[6].text, "Save As..\tCtrl+shift+alt+S");
   EXPECT_EQ(ItemsUnder("Parameters")[3].text, "Next Brush\tC");

@@ -261,6 +261,24 @@ bool Gadgets::StringGadget(ControlNumber n, int x, int y, int w, int h, const st
   return true;
 }
 
+bool Gadgets::EditFieldGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, int maxLength) {
+  FreeGadget(n);
+  QWidget* parent = CurrentParent();
+  if (!parent) return false;
+  auto* field = new EditField(ToQ(text), parent);
+  field->setMaxLength(std::max(1, maxLength));
+  field->onFocus = [this, n, field](bool focused) {
+    if (!focused) PushGadget(n, field, kEventLostFocus);
+  };
+  field->onEscape = [this, n, field] { PushGadget(n, field, kEventEscape); };
+  QObject::connect(field, &QLineEdit::returnPressed, field, [this, n, field] { PushGadget(n, field, kEventReturn); });
+  Place(n, GadgetKind::kString, field, x, y, w, h);
+  field->raise();
+  field->selectAll();
+  field->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
 bool Gadgets::SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned) {
   FreeGadget(n);
   QWidget* parent = CurrentParent();

@@ -25,6 +25,7 @@ class Gadgets {
   bool CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text);
   bool OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text);
   bool StringGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags);
+  bool EditFieldGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, int maxLength);
   bool SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned);
   bool ComboBoxGadget(ControlNumber n, int x, int y, int w, int h);
   void AddComboItem(ControlNumber n, const std::string& text);

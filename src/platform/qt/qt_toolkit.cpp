@@ -214,6 +214,10 @@ bool QtToolkit::StringGadget(ControlNumber n, int x, int y, int w, int h, const 
   return gadgets_.StringGadget(n, x, y, w, h, text, flags);
 }
 
+bool QtToolkit::EditFieldGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, int maxLength) {
+  return gadgets_.EditFieldGadget(n, x, y, w, h, text, maxLength);
+}
+
 bool QtToolkit::SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned flags) {
   return gadgets_.SpinGadget(n, x, y, w, h, minimum, maximum, flags);
 }

@@ -102,6 +102,7 @@ class QtToolkit : public Toolkit {
   bool CheckBoxGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
   bool OptionGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text) override;
   bool StringGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, unsigned flags) override;
+  bool EditFieldGadget(ControlNumber n, int x, int y, int w, int h, const std::string& text, int maxLength) override;
   bool SpinGadget(ControlNumber n, int x, int y, int w, int h, int minimum, int maximum, unsigned flags) override;
   bool ComboBoxGadget(ControlNumber n, int x, int y, int w, int h) override;
   void AddComboItem(ControlNumber n, const std::string& text) override;

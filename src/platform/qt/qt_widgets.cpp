@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -132,6 +133,22 @@ void StringField::focusInEvent(QFocusEvent* event) {
 void StringField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (onFocus && Reported(event)) onFocus(false);
+}
+
+bool EditField::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
+  return StringField::event(event);
+}
+
+void EditField::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    if (onEscape) onEscape();
+    return;
+  }
+  StringField::keyPressEvent(event);
 }
 
 bool CanvasWheelFilter::eventFilter(QObject* watched, QEvent* event) {

@@ -103,4 +103,16 @@ class StringField : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 };
 
+// A field edited in place: Esc is its own (it gives the edit up) before any
+// shortcut of the window can take it.
+class EditField : public StringField {
+ public:
+  using StringField::StringField;
+  std::function<void()> onEscape;
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
 }  // namespace colvaro::qt

@@ -310,6 +310,41 @@ TEST_F(QtEventsTest, ControlsReportTheirNumberAndType) {
   EXPECT_EQ(Tk().ActiveGadget(), kCanvas);
 }
 
+// A field edited in place takes the keyboard with its text selected; Esc is
+// its own, not the window's Quit shortcut.
+TEST_F(QtEventsTest, AFieldEditedInPlaceOwnsReturnAndEsc) {
+  const struct {
+    const char* what;
+    Qt::Key key;
+    int reported;
+  } cases[] = {{"Return", Qt::Key_Return, kEventReturn}, {"Esc", Qt::Key_Escape, kEventEscape}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Tk().EditFieldGadget(7, 460, 120, 120, 22, "Layer2", 5));
+    Settle();
+    EXPECT_EQ(Tk().ActiveGadget(), 7);
+    KeyClick(0, Qt::Key_S);  // the whole old text was selected: it goes
+    KeyClick(0, Qt::Key_K);
+    EXPECT_EQ(Tk().GetGadgetText(7), "sk");
+    TakeEvents();
+    KeyClick(0, c.key);
+    const std::vector<Event> events = TakeEvents();
+    bool reported = false;
+    for (const Event& e : events) reported |= e.kind == EventKind::kGadget && e.source == 7 && e.type == c.reported;
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(Commands(events).empty());
+    Tk().FreeGadget(7);
+    Tk().SetActiveGadget(kCanvas);
+    Settle();
+    TakeEvents();
+  }
+  // At most the length given.
+  ASSERT_TRUE(Tk().EditFieldGadget(7, 460, 120, 120, 22, "", 3));
+  Settle();
+  for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D}) KeyClick(0, key);
+  EXPECT_EQ(Tk().GetGadgetText(7), "abc");
+}
+
 TEST_F(QtEventsTest, TheProgramsOwnChangesRaiseNoEvents) {
   ASSERT_TRUE(Tk().TrackBarGadget(25, 460, 120, 100, 20, 0, 1000));
   ASSERT_TRUE(Tk().CheckBoxGadget(42, 460, 150, 100, 20, "Random"));
