@@ -10,6 +10,9 @@
 #include "app/language.h"
 #include "document/canvas.h"
 #include "document/layers.h"
+#include "document/selection.h"
+#include "document/selection_steps.h"
+#include "document/workspace.h"
 #include "paint/brush.h"
 #include "platform/random.h"
 #include "ui/command_menus.h"
@@ -231,6 +234,35 @@ TEST_F(ToolsTest, ThickLineLaysABandOfTheBrushSize) {
   EXPECT_EQ(LayerPixel(200, 100), RGBA(10, 20, 30, 255));
   Command(kCommandUndo);
   EXPECT_EQ(CurrentDocument().PixelsOf(CurrentDocument().activeLayer)->pixels, before);
+}
+
+// A line laid as a band keeps to the selection and to the layer's kept
+// transparency, as a filled shape does.
+TEST_F(ToolsTest, ThickLineKeepsToTheSelectionAndTheKeptTransparency) {
+  G().colorFG = RGB(10, 20, 30);
+  G().brushSize = 20;
+  Document& doc = CurrentDocument();
+  const auto drag = [this] {
+    MoveTo(WindowXOf(100), WindowYOf(100));
+    Press(WindowXOf(100), WindowYOf(100));
+    MoveTo(WindowXOf(300), WindowYOf(100));
+    Release();
+  };
+  Command(tools::kCommandThickLine);
+  // Only the left half of the band is selected.
+  JoinSelection(doc, RectangleSelection(doc.width, doc.height, 0, 0, 200, doc.height), SelectionMode::kReplace);
+  drag();
+  EXPECT_EQ(Alpha(LayerPixel(150, 100)), 255u);
+  EXPECT_EQ(Alpha(LayerPixel(250, 100)), 0u);
+  Deselect(doc);
+  Command(kCommandUndo);
+  // With the transparency kept, only painted pixels take the colour.
+  Image* layer = doc.PixelsOf(doc.activeLayer);
+  layer->Row(100)[150] = RGBA(200, 0, 0, 90);
+  doc.ActiveLayer()->keepAlpha = 1;
+  drag();
+  EXPECT_EQ(LayerPixel(150, 100), RGBA(10, 20, 30, 90));
+  EXPECT_EQ(LayerPixel(250, 100), 0u);
 }
 
 }  // namespace

@@ -7,12 +7,9 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/state_values.h"
-#include "document/canvas.h"
-#include "document/history.h"
 #include "document/workspace.h"
-#include "platform/blend_alpha.h"
 #include "platform/toolkit.h"
-#include "ui/canvas_frames.h"
+#include "ui/tools/lay_picture.h"
 
 namespace colvaro::tools {
 
@@ -63,14 +60,7 @@ ToolResult BandTool::Release(const ToolEvent& e) {
   if (area.Empty()) return {};
   Image picture;
   if (!RenderBands(bands, area, g.colorFG, picture)) return {};
-  BeginStep(doc);
-  BeforeLayerChange(doc, id, area);
-  const Rect changed = BlendAlphaImage(*layer, picture, area.x, area.y, g.brushAlpha);
-  CommitStep(doc);
-  MarkCanvasDirty(changed, id);
-  doc.modified = true;
-  ShowCanvas();
-  return {{changed}};
+  return {{LayPicture(doc, id, picture, area.x, area.y, area)}};
 }
 
 ToolResult BandTool::Cancel() {

@@ -8,14 +8,9 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/state_values.h"
-#include "document/canvas.h"
-#include "document/history.h"
-#include "document/selection_limit.h"
 #include "document/workspace.h"
-#include "paint/alpha_keep.h"
-#include "platform/blend_alpha.h"
 #include "platform/toolkit.h"
-#include "ui/canvas_frames.h"
+#include "ui/tools/lay_picture.h"
 
 namespace colvaro::tools {
 
@@ -99,20 +94,7 @@ ToolResult FilledShapeTool::Release(const ToolEvent& e) {
   const ShapeBox box = Box();
   const Rect area = Intersect({box.left, box.top, box.Width(), box.Height()}, layer->Bounds());
   if (area.Empty()) return {};
-  const Image shape = Render(box, g.colorFG);
-  BeginStep(doc);
-  BeforeLayerChange(doc, id, area);
-  const SelectionLimit limit(doc, *layer, area);
-  AlphaKeeper keeper(*layer, nullptr);
-  if (doc.ActiveLayer()->keepAlpha == 1) keeper.BeforeChange(area);
-  const Rect changed = BlendAlphaImage(*layer, shape, box.left, box.top, g.brushAlpha);
-  keeper.Restore();
-  limit.Apply(*layer);
-  CommitStep(doc);
-  MarkCanvasDirty(changed, id);
-  doc.modified = true;
-  ShowCanvas();
-  return {{changed}};
+  return {{LayPicture(doc, id, Render(box, g.colorFG), box.left, box.top, area)}};
 }
 
 ToolResult FilledShapeTool::Cancel() {
