@@ -34,8 +34,10 @@
 #include <vector>
 
 #include "document/blend_modes.h"
+#include "document/canvas_stack.h"
 #include "document/compose_row.h"
 #include "document/dirty_rects.h"
+#include "document/layer_tree.h"
 #include "document/tile_chain.h"
 #include "document/tile_summary.h"
 #include "document/workspace.h"
@@ -75,6 +77,24 @@ struct ChainSlot {
   TileChain chain;
 };
 
+// An entry as a stack with structure composes it: every field the composite reads.
+struct StructureEntry {
+  LayerId id = 0;
+  const Color* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  LayerKind kind = LayerKind::kPaint;
+  LayerId parent = 0;
+  std::int8_t visible = 1;
+  std::uint8_t opacity = 255;
+  int blendMode = kBlendNormal;
+  std::int8_t clip = 0;
+  std::int8_t maskEnabled = 1;
+  std::int8_t passThrough = 0;
+  Adjustment adjustment;
+  friend bool operator==(const StructureEntry&, const StructureEntry&) = default;
+};
+
 // The chains kept at most take this much memory; past it they are all let go
 // and made again as dabs need them.
 constexpr std::size_t kChainBudgetBytes = std::size_t{192} << 20;
@@ -103,6 +123,10 @@ struct CanvasCache::State {
   DirtyRects taken;
   // Composed but not yet handed back by RedrawCanvas.
   DirtyRects unreported;
+  // A stack with structure: what the surface was composed from.
+  bool structured = false;
+  std::vector<StructureEntry> structure;
+  StackPlan plan;
 };
 
 namespace {
@@ -551,10 +575,90 @@ bool TakeMarks(Compositor& c) {
   return true;
 }
 
+// --- A stack with structure.
+
+std::vector<StructureEntry> CurrentStructure() {
+  std::vector<StructureEntry> entries;
+  for (const Layer& l : CurrentDocument().layers) {
+    entries.push_back({l.id, l.pixels.pixels.empty() ? nullptr : l.pixels.pixels.data(), l.pixels.width,
+                       l.pixels.height, l.kind, l.parent, l.visible, l.opacity, ValidBlendMode(l.blendMode), l.clip,
+                       l.maskEnabled, l.passThrough, l.adjustment});
+  }
+  return entries;
+}
+
+// Recomposes `area` of the surface, in bands of rows on all cores when it is large.
+void ComposeStructuredArea(Compositor& c, const Rect& area) {
+  const Rect bounds = c.surface.Bounds();
+  const LayerVectorPixels pixels(CurrentDocument().layers);
+  const auto stride = static_cast<std::size_t>(c.surface.width);
+  constexpr int kBand = 32;
+  const int bands = (area.h + kBand - 1) / kBand;
+  const auto band = [&](int i) {
+    const Rect rows{area.x, area.y + i * kBand, area.w, std::min(kBand, area.h - i * kBand)};
+    ComposeStackArea(c.plan, pixels, rows, bounds, kWhite, c.surface.Row(rows.y) + rows.x, stride);
+  };
+  if (std::int64_t{area.w} * area.h >= kParallelComposePixels && bands > 1) {
+    ParallelFor(bands, band);
+    return;
+  }
+  for (int i = 0; i < bands; ++i) band(i);
+}
+
+// TakeMarks for a stack with structure: another stack (or a mark of
+// everything) recomposes the whole surface, the marks go to `taken`.
+bool TakeStructuredMarks(Compositor& c) {
+  const int width = CurrentDocument().width, height = CurrentDocument().height;
+  if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
+    ResetCanvasSurface(width, height);
+  }
+  if (c.surface.pixels.empty()) return ForgetMarks(c);
+  const Rect bounds = c.surface.Bounds();
+  std::vector<StructureEntry> structure = CurrentStructure();
+  if (!c.structured || c.everything || structure != c.structure) {
+    c.structured = true;
+    c.structure = std::move(structure);
+    c.plan = MakeStackPlan(CurrentDocument().layers);
+    c.everything = false;
+    ComposeStructuredArea(c, bounds);
+    c.marks.clear();
+    c.taken.Clear();
+    c.unreported.Clear();
+    c.unreported.Add(bounds);
+    return true;
+  }
+  for (const auto& [image, rects] : c.marks) {
+    for (const Rect& rect : rects.Parts()) c.taken.Add(ChangedArea(c.plan, rect, bounds));
+  }
+  c.marks.clear();
+  return true;
+}
+
+// Leaving the stacks with structure: the plain composite's caches were not kept meanwhile.
+void LeaveStructure(Compositor& c) {
+  if (!c.structured) return;
+  c.structured = false;
+  c.structure.clear();
+  c.plan = StackPlan{};
+  c.everything = true;
+}
+
+bool Structured() { return StackHasStructure(CurrentDocument().layers); }
+
 }  // namespace
 
 DirtyRects RedrawCanvasParts() {
   Compositor& c = C();
+  if (Structured()) {
+    if (!TakeStructuredMarks(c)) return {};
+    for (const Rect& r : c.taken.Parts()) ComposeStructuredArea(c, r);
+    DirtyRects changed = std::move(c.unreported);
+    changed.Add(c.taken);
+    c.taken.Clear();
+    c.unreported.Clear();
+    return changed;
+  }
+  LeaveStructure(c);
   if (!TakeMarks(c)) return {};
   for (const Rect& r : c.taken.Parts()) ComposeChanged(c, r);
   DirtyRects changed = std::move(c.unreported);
@@ -568,6 +672,14 @@ Rect RedrawCanvas() { return RedrawCanvasParts().Bounds(); }
 
 bool CanvasPixel(int x, int y, Color& colour) {
   Compositor& c = C();
+  if (Structured()) {
+    if (!c.marks.empty() && !TakeStructuredMarks(c)) return false;
+    if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
+    if (c.taken.Contains(x, y)) ComposeStructuredArea(c, {x, y, 1, 1});
+    colour = c.surface.At(x, y);
+    return true;
+  }
+  LeaveStructure(c);
   if (!c.marks.empty() && !TakeMarks(c)) return false;
   if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
   // Composing the pixel again with the rest of the rectangle later gives it again: it stays taken.

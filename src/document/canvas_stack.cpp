@@ -1,0 +1,283 @@
+#include "document/canvas_stack.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "document/adjustments_internal.h"
+#include "document/blend_modes.h"
+#include "document/canvas_reference.h"
+#include "document/compose_row.h"
+#include "document/layer_tree.h"
+#include "platform/parallel.h"
+
+namespace colvaro {
+
+namespace {
+
+using U = std::uint32_t;
+using Entry = StackPlan::Entry;
+
+// How far an adjustment reads around a pixel: Blur's three box filters each
+// way; Pixelisation the side of its blocks (0: it reads the pixel alone).
+int BlurReach(const Adjustment& a) { return a.kind == AdjustmentKind::kBlur ? 3 * adjust::BoxRadius(a.radius) : 0; }
+int PixelBlock(const Adjustment& a) {
+  return a.kind == AdjustmentKind::kPixelise ? std::clamp(a.block, 1, kMaxPixelBlock) : 1;
+}
+
+Image Buffer(int width, int height, Color fill) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.depth = 32;
+  image.pixels.assign(static_cast<std::size_t>(width) * height, fill);
+  return image;
+}
+
+// What one composition works with: the area (on the document) its buffers hold.
+struct Work {
+  const StackPlan& plan;
+  const StackPixels& pixels;
+  Rect area;
+};
+
+// Row y (of the buffers) of entry `index`'s pixels into `to`.
+void ReadRow(const Work& w, std::size_t index, int y, Color* to) {
+  const Color* row = w.pixels.Row(index, w.area.y + y, w.area.x, w.area.w, to);
+  if (row == nullptr) {
+    std::fill_n(to, w.area.w, 0u);
+  } else if (row != to) {
+    std::copy(row, row + w.area.w, to);
+  }
+}
+
+void ScaleByMask(const Work& w, std::size_t mask, Image& p, std::vector<Color>& scratch) {
+  scratch.resize(static_cast<std::size_t>(w.area.w));
+  for (int y = 0; y < p.height; ++y) {
+    const Color* m = w.pixels.Row(mask, w.area.y + y, w.area.x, w.area.w, scratch.data());
+    Color* row = p.Row(y);
+    if (m == nullptr) {
+      for (int x = 0; x < p.width; ++x) row[x] &= 0xFFFFFFu;
+      continue;
+    }
+    for (int x = 0; x < p.width; ++x) row[x] = (row[x] & 0xFFFFFFu) | ScaleAlpha(Alpha(row[x]), MaskValue(m[x])) << 24;
+  }
+}
+
+void ScaleByBase(Image& p, const Image& base) {
+  for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+    const Color s = p.pixels[i];
+    p.pixels[i] = (s & 0xFFFFFFu) | ScaleAlpha(Alpha(s), Alpha(base.pixels[i])) << 24;
+  }
+}
+
+void LayOver(Image& r, const Image& p, bool opaque, const Entry& e) {
+  if (!opaque) {
+    BlendLayerOverPicture(r, p, e.blendMode, static_cast<int>(e.opacity));
+    return;
+  }
+  for (int y = 0; y < r.height; ++y) ComposeRowMode(p.Row(y), r.Row(y), r.Row(y), r.width, e.opacity, e.blendMode);
+}
+
+// An adjustment of `r` into `p` as the whole document's would be: a
+// Pixelisation's blocks lie on the document's grid, so it is applied from the
+// first corner of the grid inside the buffer (what lies before it is not
+// needed, NeededArea saw to it).
+void Adjust(const Work& w, const Adjustment& a, const Image& r, Image& p) {
+  const int n = PixelBlock(a);
+  const int ax = (n - w.area.x % n) % n, ay = (n - w.area.y % n) % n;
+  if (ax == 0 && ay == 0) {
+    ApplyAdjustment(a, r, p);
+    return;
+  }
+  p = r;
+  if (ax >= r.width || ay >= r.height) return;
+  Image in = Buffer(r.width - ax, r.height - ay, 0u), out;
+  for (int y = 0; y < in.height; ++y) std::copy_n(r.Row(y + ay) + ax, in.width, in.Row(y));
+  ApplyAdjustment(a, in, out);
+  for (int y = 0; y < in.height; ++y) std::copy_n(out.Row(y), in.width, p.Row(y + ay) + ax);
+}
+
+Color Mix(Color r, Color r2, U t) {
+  if (t == 0 || r == r2) return r;
+  if (t == 255) return r2;
+  if ((r & r2) >> 24 == 255) {
+    const auto m = [t](U c, U c2) { return Div255(c2 * t + c * (255 - t)); };
+    return RGBA(m(Red(r), Red(r2)), m(Green(r), Green(r2)), m(Blue(r), Blue(r2)), 255);
+  }
+  return MixPixel(r, r2, t);
+}
+
+void ComposeOnto(const Work& w, int stack, Image& r, bool opaque, int depth);
+
+// A group's contents composed onto transparent.
+Image Isolated(const Work& w, const Entry& e, int depth) {
+  Image p = Buffer(w.area.w, w.area.h, 0u);
+  if (e.contents >= 0) ComposeOnto(w, e.contents, p, false, depth + 1);
+  return p;
+}
+
+void ComposeOnto(const Work& w, int stack, Image& r, bool opaque, int depth) {
+  if (depth > kMaxGroupDepth) return;  // a stack that holds itself: only a broken file's
+  const std::vector<Entry>& entries = w.plan.stacks[static_cast<std::size_t>(stack)];
+  Image base;  // the base's picture (its mask applied) while entries clip to it
+  bool baseShows = false;
+  std::vector<Color> scratch;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const Entry& e = entries[k];
+    if (!e.clips) {
+      baseShows = e.shows;
+      base = Image{};
+    }
+    if (!baseShows || !e.shows) continue;
+    const bool isBase = !e.clips && k + 1 < entries.size() && entries[k + 1].clips;
+    if (e.kind == LayerKind::kGroup && e.passThrough) {
+      Image inside = r;
+      if (e.contents >= 0) ComposeOnto(w, e.contents, inside, opaque, depth + 1);
+      Image t = Buffer(w.area.w, w.area.h, 0xFF000000u);  // the mix's weights in the alphas
+      if (e.mask != StackPlan::kNone) ScaleByMask(w, e.mask, t, scratch);
+      if (isBase) {
+        base = Isolated(w, e, depth);
+        if (e.mask != StackPlan::kNone) ScaleByMask(w, e.mask, base, scratch);
+      }
+      if (e.clips) ScaleByBase(t, base);
+      for (std::size_t i = 0; i < r.pixels.size(); ++i)
+        r.pixels[i] = Mix(r.pixels[i], inside.pixels[i], EffectiveAlpha(e.opacity, Alpha(t.pixels[i])));
+      continue;
+    }
+    if (e.kind == LayerKind::kPaint && opaque && !e.clips && !isBase && e.mask == StackPlan::kNone) {
+      scratch.resize(static_cast<std::size_t>(w.area.w));
+      for (int y = 0; y < r.height; ++y) {
+        const Color* row = w.pixels.Row(e.index, w.area.y + y, w.area.x, w.area.w, scratch.data());
+        if (row != nullptr) ComposeRowMode(row, r.Row(y), r.Row(y), r.width, e.opacity, e.blendMode);
+      }
+      continue;
+    }
+    Image p;
+    switch (e.kind) {
+      case LayerKind::kPaint:
+        p = Buffer(w.area.w, w.area.h, 0u);
+        for (int y = 0; y < p.height; ++y) ReadRow(w, e.index, y, p.Row(y));
+        break;
+      case LayerKind::kGroup:
+        p = Isolated(w, e, depth);
+        break;
+      case LayerKind::kAdjustment:
+        Adjust(w, e.adjustment, r, p);
+        break;
+      case LayerKind::kMask:
+        continue;
+    }
+    if (e.mask != StackPlan::kNone) ScaleByMask(w, e.mask, p, scratch);
+    if (e.clips) ScaleByBase(p, base);
+    LayOver(r, p, opaque, e);
+    if (isBase) base = std::move(p);
+  }
+}
+
+}  // namespace
+
+const Color* LayerVectorPixels::Row(std::size_t index, int y, int x, int n, Color* scratch) const {
+  const Image& image = layers_[index].pixels;
+  if (image.pixels.empty() || y >= image.height || x >= image.width) return nullptr;
+  const Color* row = image.Row(y) + x;
+  if (x + n <= image.width) return row;
+  const int inside = image.width - x;
+  std::copy_n(row, inside, scratch);
+  std::fill_n(scratch + inside, n - inside, 0u);
+  return scratch;
+}
+
+StackPlan MakeStackPlan(const std::vector<Layer>& layers) {
+  StackPlan plan;
+  plan.stacks.emplace_back();
+  std::unordered_map<LayerId, int> stackOf{{0, 0}};
+  const auto stackFor = [&](LayerId id) {
+    const auto [it, added] = stackOf.try_emplace(id, static_cast<int>(plan.stacks.size()));
+    if (added) plan.stacks.emplace_back();
+    return it->second;
+  };
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const Layer& layer = layers[i];
+    if (layer.kind == LayerKind::kMask) continue;
+    Entry e;
+    e.index = i;
+    e.kind = layer.kind;
+    e.shows = layer.visible == 1 && layer.opacity > 0;
+    e.clips = layer.clip == 1;
+    e.passThrough = layer.passThrough == 1;
+    e.opacity = layer.opacity;
+    e.blendMode = ValidBlendMode(layer.blendMode);
+    e.adjustment = layer.adjustment;
+    const std::size_t mask = MaskIndex(layers, i);
+    if (mask != layers.size() && layer.maskEnabled != 0) e.mask = mask;
+    if (layer.kind == LayerKind::kGroup) e.contents = stackFor(layer.id);
+    plan.stacks[static_cast<std::size_t>(stackFor(layer.parent))].push_back(e);
+    if (layer.kind == LayerKind::kAdjustment && e.shows &&
+        (BlurReach(layer.adjustment) > 0 || PixelBlock(layer.adjustment) > 1)) {
+      plan.reaching.push_back(layer.adjustment);
+    }
+  }
+  std::reverse(plan.reaching.begin(), plan.reaching.end());
+  return plan;
+}
+
+namespace {
+
+// The area grown by what the adjustment reads around a pixel: by the Blur's
+// reach, out to the Pixelisation's grid (the document's corner is its grid's:
+// bounds start at 0).
+void Grow(const Adjustment& a, const Rect& bounds, int& x0, int& y0, int& x1, int& y1) {
+  const int reach = BlurReach(a), n = PixelBlock(a);
+  x0 = std::max(bounds.x, x0 - reach) / n * n;
+  y0 = std::max(bounds.y, y0 - reach) / n * n;
+  x1 = std::min(bounds.x + bounds.w, (x1 + reach + n - 1) / n * n);
+  y1 = std::min(bounds.y + bounds.h, (y1 + reach + n - 1) / n * n);
+}
+
+}  // namespace
+
+Rect NeededArea(const StackPlan& plan, const Rect& area, const Rect& bounds) {
+  int x0 = area.x, y0 = area.y, x1 = area.x + area.w, y1 = area.y + area.h;
+  for (const Adjustment& a : plan.reaching) Grow(a, bounds, x0, y0, x1, y1);
+  return Intersect({x0, y0, x1 - x0, y1 - y0}, bounds);
+}
+
+Rect ChangedArea(const StackPlan& plan, const Rect& changed, const Rect& bounds) {
+  const Rect inside = Intersect(changed, bounds);
+  if (inside.Empty()) return inside;
+  int x0 = inside.x, y0 = inside.y, x1 = inside.x + inside.w, y1 = inside.y + inside.h;
+  for (auto a = plan.reaching.rbegin(); a != plan.reaching.rend(); ++a) Grow(*a, bounds, x0, y0, x1, y1);
+  return Intersect({x0, y0, x1 - x0, y1 - y0}, bounds);
+}
+
+void ComposeStackArea(const StackPlan& plan, const StackPixels& pixels, const Rect& area, const Rect& bounds,
+                      Color backdrop, Color* out, std::size_t stride) {
+  const Rect inside = Intersect(area, bounds);
+  if (inside.Empty()) return;
+  const Work w{plan, pixels, NeededArea(plan, inside, bounds)};
+  Image r = Buffer(w.area.w, w.area.h, backdrop);
+  ComposeOnto(w, 0, r, Alpha(backdrop) == 255, 0);
+  const int dx = inside.x - w.area.x, dy = inside.y - w.area.y;
+  for (int y = 0; y < inside.h; ++y) {
+    std::copy_n(r.Row(dy + y) + dx, inside.w,
+                out + static_cast<std::size_t>(y + inside.y - area.y) * stride + (inside.x - area.x));
+  }
+}
+
+void ComposeStackImage(const StackPlan& plan, const StackPixels& pixels, const Rect& bounds, Color backdrop,
+                       Image& out) {
+  if (!MakeImage(out, bounds.w, bounds.h, 32)) {
+    out = Image{};
+    return;
+  }
+  // Bands tall enough that what the adjustments read around them stays a small part.
+  int band = 32;
+  for (const Adjustment& a : plan.reaching) band = std::max(band, 2 * (BlurReach(a) + PixelBlock(a)));
+  ParallelFor((bounds.h + band - 1) / band, [&](int i) {
+    const Rect rows{bounds.x, bounds.y + i * band, bounds.w, std::min(band, bounds.h - i * band)};
+    ComposeStackArea(plan, pixels, rows, bounds, backdrop, out.Row(rows.y - bounds.y),
+                     static_cast<std::size_t>(out.width));
+  });
+}
+
+}  // namespace colvaro
