@@ -6,10 +6,13 @@
 
 #include "document/blend_modes.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "document/canvas_show.h"
+#include "document/canvas_stack.h"
 #include "document/document_limits.h"
 #include "document/document_observer.h"
 #include "document/history.h"
+#include "document/layer_tree.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 
@@ -52,51 +55,111 @@ bool DuplicateLayer() try {
   return false;  // nothing was changed yet
 }
 
-bool MergeLayerDown() {
+namespace {
+
+// The picture the active layer adds when merged into `lower`: its pixels
+// with its mask applied and, when it clips to `lower`, scaled by lower's own
+// alpha (lower's mask, which stays, then applies to both). Clipping to the
+// same base as `lower` is kept by lower's clipping.
+Image MergedPicture(const std::vector<Layer>& layers, std::size_t top, const Layer& lower) {
+  const Layer& upper = layers[top];
+  Image picture = upper.pixels;
+  const std::size_t mask = MaskIndex(layers, top);
+  const bool masked = mask != layers.size() && upper.maskEnabled != 0;
+  const bool clipsToLower = upper.clip == 1 && lower.clip == 0;
+  if (!masked && !clipsToLower) return picture;
+  const Image* maskPixels = masked ? &layers[mask].pixels : nullptr;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      Color& p = picture.Row(y)[x];
+      std::uint32_t a = Alpha(p);
+      if (maskPixels != nullptr) {
+        a = ScaleAlpha(a, x < maskPixels->width && y < maskPixels->height ? MaskValue(maskPixels->At(x, y)) : 0);
+      }
+      if (clipsToLower)
+        a = ScaleAlpha(a, x < lower.pixels.width && y < lower.pixels.height ? Alpha(lower.pixels.At(x, y)) : 0);
+      p = (p & 0xFFFFFFu) | a << 24;
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+bool MergeLayerDown() try {
   Document& doc = CurrentDocument();
   const std::size_t top = doc.ActiveIndex();
-  if (top == doc.layers.size() || top == 0) return false;
+  if (top == doc.layers.size() || doc.layers[top].kind != LayerKind::kPaint) return false;
+  // The entry under it in its own stack: a paint layer receives it; a group
+  // or an adjustment layer has no pixels to, and is refused.
+  const std::vector<std::size_t> stack = StackEntries(doc.layers, doc.layers[top].parent);
+  const auto at = std::find(stack.begin(), stack.end(), top);
+  if (at == stack.begin() || at == stack.end()) return false;
+  const std::size_t below = *(at - 1);
   Layer& upper = doc.layers[top];
-  Layer& lower = doc.layers[top - 1];
-  if (upper.locked == 1 || lower.locked == 1 || !HasPixels(upper) || !HasPixels(lower)) return false;
+  Layer& lower = doc.layers[below];
+  if (lower.kind != LayerKind::kPaint || upper.locked == 1 || lower.locked == 1 || !HasPixels(upper) ||
+      !HasPixels(lower)) {
+    return false;
+  }
+  // A layer that shows everywhere merged into one that shows only over its
+  // base would lose what lies outside the base.
+  if (upper.clip == 0 && lower.clip == 1) return false;
+  const Image picture = MergedPicture(doc.layers, top, lower);
   HistoryStep step;
   if (upper.visible == 1 && upper.opacity > 0) {
     BeforeLayerChange(lower.id, lower.pixels.Bounds());
-    BlendLayerOverPicture(lower.pixels, upper.pixels, upper.blendMode, upper.opacity);
+    BlendLayerOverPicture(lower.pixels, picture, upper.blendMode, upper.opacity);
   }
   doc.activeLayer = lower.id;
+  const std::size_t mask = MaskIndex(doc.layers, top);
+  const bool hasMask = mask != doc.layers.size();
   RemoveLayerAt(doc, top);
+  if (hasMask) RemoveLayerAt(doc, mask);  // its mask goes with it
   doc.modified = true;
   NotifyLayersChanged();
   Recompose();
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // nothing was changed yet
 }
 
-bool FlattenImage() {
+bool FlattenImage() try {
   Document& doc = CurrentDocument();
-  if (doc.layers.empty() || !HasPixels(doc.layers[0])) return false;
+  // The lowest paint layer receives the composite and stays.
+  const auto kept = std::find_if(doc.layers.begin(), doc.layers.end(),
+                                 [](const Layer& l) { return l.kind == LayerKind::kPaint && HasPixels(l); });
+  if (kept == doc.layers.end()) return false;
+  const std::size_t keep = static_cast<std::size_t>(kept - doc.layers.begin());
+  Image composite;
+  ComposeStackImage(MakeStackPlan(doc.layers), LayerVectorPixels(doc.layers),
+                    Intersect(kept->pixels.Bounds(), {0, 0, doc.width, doc.height}), 0u, composite);
+  if (composite.pixels.empty()) return false;
   HistoryStep step;
-  Layer& bottom = doc.layers[0];
+  Layer& bottom = doc.layers[keep];
   BeforeLayerChange(bottom.id, bottom.pixels.Bounds());
-  const Layer kept = bottom;  // its own pixels and attributes, composed like the others
   std::fill(bottom.pixels.pixels.begin(), bottom.pixels.pixels.end(), RGBA(0, 0, 0, 0));
-  for (std::size_t i = 0; i < doc.layers.size(); ++i) {
-    const Layer& layer = i == 0 ? kept : doc.layers[i];
-    if (layer.visible != 1 || layer.opacity == 0 || !HasPixels(layer)) continue;
-    BlendLayerOverPicture(bottom.pixels, layer.pixels, layer.blendMode, layer.opacity);
+  for (int y = 0; y < composite.height; ++y) std::copy_n(composite.Row(y), composite.width, bottom.pixels.Row(y));
+  for (std::size_t i = doc.layers.size(); i-- > 0;) {
+    if (i != keep) RemoveLayerAt(doc, i);
   }
-  while (doc.layers.size() > 1) RemoveLayerAt(doc, doc.layers.size() - 1);
-  bottom.blendMode = kBlendNormal;
-  bottom.opacity = 255;
-  bottom.visible = 1;
-  bottom.locked = 0;
-  bottom.keepAlpha = 0;
-  bottom.otherCompositeOp.clear();
-  doc.activeLayer = bottom.id;
+  Layer& only = doc.layers[0];
+  only.blendMode = kBlendNormal;
+  only.opacity = 255;
+  only.visible = 1;
+  only.locked = 0;
+  only.keepAlpha = 0;
+  only.parent = 0;
+  only.clip = 0;
+  only.maskEnabled = 1;
+  only.otherCompositeOp.clear();
+  doc.activeLayer = only.id;
   doc.modified = true;
   NotifyLayersChanged();
   Recompose();
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // nothing was changed yet
 }
 
 }  // namespace colvaro

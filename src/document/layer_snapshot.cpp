@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "document/blend_modes.h"
+#include "document/canvas_stack.h"
 #include "document/history.h"
+#include "document/layer_tree.h"
 #include "document/workspace.h"
 #include "platform/parallel.h"
 
@@ -132,7 +134,40 @@ void DocumentSnapshot::Release(std::size_t layer) {
   }  // freed outside the lock
 }
 
+// The snapshot's layers as the composite of a stack with structure reads them.
+class DocumentSnapshot::Pixels : public StackPixels {
+ public:
+  explicit Pixels(const DocumentSnapshot& s) : s_(s) {}
+  const Color* Row(std::size_t index, int y, int x, int n, Color* scratch) const override {
+    if (!s_.HasPixels(index)) return nullptr;
+    if (x == 0 && n == s_.width_) {
+      s_.ReadRows(index, y, 1, scratch);
+      return scratch;
+    }
+    static thread_local std::vector<Color> row;
+    row.resize(static_cast<std::size_t>(s_.width_));
+    s_.ReadRows(index, y, 1, row.data());
+    std::copy_n(row.data() + x, n, scratch);
+    return scratch;
+  }
+
+ private:
+  const DocumentSnapshot& s_;
+};
+
+bool DocumentSnapshot::ComposeStructured(Image& out, Color backdrop, int depth) const {
+  std::vector<Layer> layers;
+  for (const auto& entry : layers_) layers.push_back(Layer{entry->record, Image{}});
+  if (!StackHasStructure(layers)) return false;
+  ComposeStackImage(MakeStackPlan(layers), Pixels(*this), {0, 0, width_, height_}, backdrop, out);
+  if (depth == 24)
+    for (Color& p : out.pixels) p |= 0xFF000000u;
+  out.depth = depth;
+  return true;
+}
+
 bool DocumentSnapshot::ComposeCanvas(Image& out) const {
+  if (ComposeStructured(out, RGBA(255, 255, 255, 255), 24)) return !out.pixels.empty();
   if (!MakeImage(out, width_, height_, 24)) return false;
   std::fill(out.pixels.begin(), out.pixels.end(), RGBA(255, 255, 255, 255));
   const int bands = (height_ + kSide - 1) / kSide;
@@ -154,6 +189,7 @@ bool DocumentSnapshot::ComposeCanvas(Image& out) const {
 }
 
 bool DocumentSnapshot::Flatten(Image& out) const {
+  if (ComposeStructured(out, 0u, 32)) return !out.pixels.empty();
   if (!MakeImage(out, width_, height_, 32)) return false;
   std::fill(out.pixels.begin(), out.pixels.end(), RGBA(0, 0, 0, 0));
   const int bands = (height_ + kSide - 1) / kSide;

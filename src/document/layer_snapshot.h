@@ -53,11 +53,11 @@ class DocumentSnapshot {
   // The layer is not read again: what was kept for it goes.
   void Release(std::size_t layer);
 
-  // The canvas composite of the snapshot: white, then every visible layer
-  // with its opacity in its blend mode (the same pixels as the canvas shows).
+  // The canvas composite of the snapshot: its stack composed onto white (the
+  // same pixels as the canvas shows).
   bool ComposeCanvas(Image& out) const;
-  // The flattened export: transparent, then every visible layer with its
-  // opacity in its blend mode (BlendLayerOverPicture).
+  // The flattened export: its stack composed onto transparent, as
+  // ComposeStackOntoReference (canvas_reference.h) composes it.
   bool Flatten(Image& out) const;
 
   // Main thread: the hooks' work for this snapshot.
@@ -76,6 +76,10 @@ class DocumentSnapshot {
     mutable std::mutex lock;
   };
   DocumentSnapshot() = default;
+  class Pixels;
+  // A stack with structure composed onto `backdrop` (groups, masks, clipping,
+  // adjustment layers); false, and `out` untouched, for a plain stack.
+  bool ComposeStructured(Image& out, Color backdrop, int depth) const;
   void KeepTiles(Entry& e, const Rect& rect);
   void ReadRowsLocked(const Entry& e, int y, int rows, Color* out) const;
 

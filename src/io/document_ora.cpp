@@ -86,7 +86,7 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot, const D
   input.extraEntries = OraReferenceEntries(doc.reference);
   input.loadLayer = [snapshot](std::size_t i, Image& out) { return snapshot->CopyLayer(i, out); };
   input.doneWithLayer = [snapshot](std::size_t i) { snapshot->Release(i); };
-  input.loadMerged = [snapshot](Image& out) { return snapshot->ComposeCanvas(out); };
+  input.loadMerged = [snapshot](Image& out) { return snapshot->Flatten(out); };
   return input;
 }
 

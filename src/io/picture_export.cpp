@@ -9,7 +9,9 @@
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
 #include "document/canvas_show.h"
+#include "document/canvas_stack.h"
 #include "document/layer_snapshot.h"
+#include "document/layer_tree.h"
 #include "document/workspace.h"
 #include "io/export_job.h"
 #include "platform/blend_alpha.h"
@@ -55,9 +57,15 @@ void LayOverWhite(Image& image) {
 void FlattenForExport() {
   Image* target = CreateExportImage();
   if (!target) return;
-  // Every visible layer with its opacity and in its blend mode, as the canvas
-  // shows it; no white ground.
-  for (const Layer& layer : CurrentDocument().layers) {
+  // The stack composed as the canvas composes it, onto transparent.
+  const Document& doc = CurrentDocument();
+  if (StackHasStructure(doc.layers)) {
+    Image picture;
+    ComposeStackImage(MakeStackPlan(doc.layers), LayerVectorPixels(doc.layers), target->Bounds(), 0u, picture);
+    if (picture.pixels.size() == target->pixels.size()) target->pixels = std::move(picture.pixels);
+    return;
+  }
+  for (const Layer& layer : doc.layers) {
     if (layer.visible != 1 || layer.opacity == 0) continue;
     BlendLayerOverPicture(*target, layer.pixels, layer.blendMode, layer.opacity);
   }

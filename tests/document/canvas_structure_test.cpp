@@ -9,8 +9,12 @@
 
 #include "document/blend_modes.h"
 #include "document/canvas_stack.h"
+#include "document/history.h"
+#include "document/layer_merge.h"
+#include "document/layer_snapshot.h"
 #include "document/layer_tree.h"
 #include "document_fixture.h"
+#include "io/picture_export.h"
 
 namespace colvaro::testing {
 namespace {
@@ -336,6 +340,132 @@ TEST_F(StructureTest, AreasOntoAnyBackdropEqualTheReference) {
                 << area.x + x << "," << area.y + y;
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// Merge Down and Flatten Image of stacks with structure: what the canvas
+// showed it shows after; undo gives the stack back.
+class StructureMergeTest : public StructureTest {
+ protected:
+  static std::vector<Color> Shown() {
+    return ComposeLayersReference(CurrentDocument().layers, kWidth, kHeight, 0xFFFFFFFFu).pixels;
+  }
+  static void ExpectUndoGivesBack(const Stack& before) {
+    ASSERT_TRUE(UndoStep());
+    const Stack& after = CurrentDocument().layers;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i].id, before[i].id);
+      EXPECT_EQ(after[i].kind, before[i].kind);
+      EXPECT_EQ(after[i].parent, before[i].parent);
+      EXPECT_EQ(after[i].clip, before[i].clip);
+      EXPECT_EQ(after[i].pixels.pixels, before[i].pixels.pixels) << i;
+    }
+  }
+  // An opaque Normal layer: what lies under it does not show through.
+  Layer Opaque(LayerId id, LayerId parent = 0) {
+    Layer layer = Paint(id, parent);
+    for (Color& p : layer.pixels.pixels) p |= 0xFF000000u;
+    return layer;
+  }
+};
+
+TEST_F(StructureMergeTest, MergeDownKeepsMaskAndClippingEffects) {
+  struct Case {
+    const char* name;
+    std::function<Stack()> make;
+    LayerId active;
+    std::size_t entriesAfter;
+  };
+  const std::vector<Case> cases = {
+      {"masked layer",
+       [&] {
+         return Stack{Opaque(1), Mask(2, 20), Paint(2, 0, kBlendMultiply, 200)};
+       },
+       2, 1},
+      {"clipped to the layer below",
+       [&] {
+         return Stack{Paint(9), Opaque(1), Paint(2, 0, kBlendScreen, 180, 1), Paint(3, 0, kBlendNormal, 255, 1)};
+       },
+       2, 3},
+      {"both clipping to one base",
+       [&] {
+         // (Exactly the same where the base's alpha is 0 or 255: here it is opaque.)
+         Stack s{Opaque(1), Opaque(2), Mask(3, 20), Paint(3, 0, kBlendNormal, 150, 1)};
+         s[1].clip = 1;
+         return s;
+       },
+       3, 2},
+      {"inside a group",
+       [&] {
+         return Stack{Paint(9), Opaque(1, 10), Mask(2, 20), Paint(2, 10, kBlendOverlay, 255, 1), Group(10, 0, 0, 200)};
+       },
+       2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use(c.make());
+    CurrentDocument().activeLayer = c.active;
+    const Stack before = CurrentDocument().layers;
+    const std::vector<Color> shown = Shown();
+    ClearHistory();
+    ASSERT_TRUE(MergeLayerDown());
+    EXPECT_EQ(CurrentDocument().layers.size(), c.entriesAfter);
+    EXPECT_TRUE(LayerTreeIsSound(CurrentDocument().layers));
+    EXPECT_EQ(Shown(), shown);
+    ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
+    EXPECT_EQ(UndoCount(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ExpectUndoGivesBack(before));
+  }
+}
+
+TEST_F(StructureMergeTest, MergeDownRefusesWhatHasNoPixelsToReceiveIt) {
+  const std::vector<std::pair<const char*, Stack>> cases = {
+      {"onto a group", Stack{Paint(2, 10), Group(10, 0, 0), Paint(3)}},
+      {"onto an adjustment layer", Stack{Paint(1), Adjust(5, 0, AdjustmentKind::kNegative), Paint(3)}},
+      {"the bottom of a group", Stack{Paint(1), Paint(3, 10), Group(10, 0, 0)}},
+      {"a layer that does not clip over one that does", Stack{Paint(1), Paint(2, 0, kBlendNormal, 255, 1), Paint(3)}},
+  };
+  for (const auto& [name, stack] : cases) {
+    SCOPED_TRACE(name);
+    Use(stack);
+    CurrentDocument().activeLayer = 3;
+    ClearHistory();
+    EXPECT_FALSE(MergeLayerDown());
+    EXPECT_EQ(CurrentDocument().layers.size(), stack.size());
+    EXPECT_EQ(UndoCount(), 0u);
+  }
+}
+
+TEST_F(StructureMergeTest, FlattenAndTheExportsAreTheCompositeFromTransparent) {
+  for (auto& [name, make] : Stacks()) {
+    SCOPED_TRACE(name);
+    Use(make());
+    const Stack before = CurrentDocument().layers;
+    const Image expected = ComposeLayersReference(before, kWidth, kHeight, 0u);
+    FlattenForExport();
+    EXPECT_EQ(GetImage(img::kExport)->pixels, expected.pixels);
+    const auto snapshot = DocumentSnapshot::Take();
+    Image flat, canvas;
+    ASSERT_TRUE(snapshot->Flatten(flat));
+    EXPECT_EQ(flat.pixels, expected.pixels);
+    ASSERT_TRUE(snapshot->ComposeCanvas(canvas));
+    EXPECT_EQ(canvas.pixels, ComposeLayersReference(before, kWidth, kHeight, 0xFFFFFFFFu).pixels);
+    ClearHistory();
+    ASSERT_TRUE(FlattenImage());
+    ASSERT_EQ(CurrentDocument().layers.size(), 1u);
+    const Layer& only = CurrentDocument().layers[0];
+    EXPECT_EQ(only.kind, LayerKind::kPaint);
+    EXPECT_EQ(only.parent, 0);
+    EXPECT_EQ(only.pixels.pixels, expected.pixels);
+    EXPECT_EQ(UndoCount(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ExpectUndoGivesBack(before));
   }
 }
 
