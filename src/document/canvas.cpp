@@ -598,8 +598,9 @@ void ComposeStructuredArea(Compositor& c, const Rect& area) {
     const Rect rows{area.x, area.y + i * kBand, area.w, std::min(kBand, area.h - i * kBand)};
     ComposeStackArea(c.plan, pixels, rows, bounds, kWhite, c.surface.Row(rows.y) + rows.x, stride);
   };
-  if (std::int64_t{area.w} * area.h >= kParallelComposePixels && bands > 1) {
-    ParallelFor(bands, band);
+  // Every entry is composed again there: worth the threads from a far smaller area than a plain dab's.
+  if (std::int64_t{area.w} * area.h >= kParallelComposePixels / 8 && bands > 1) {
+    ParallelFor(bands, band, kComposeThreads);
     return;
   }
   for (int i = 0; i < bands; ++i) band(i);
