@@ -21,59 +21,56 @@ namespace colvaro {
 
 using transform_internal::Mitchell;
 
-AffinePoint Map(const Affine& t, AffinePoint p) { return {t.a * p.x + t.b * p.y + t.c, t.d * p.x + t.e * p.y + t.f}; }
+AffinePoint Map(const Affine& t, AffinePoint p) { return {t.X(p.x, p.y), t.Y(p.x, p.y)}; }
 
-Affine Then(const Affine& first, const Affine& then) {
-  const Affine& s = then;
-  const Affine& r = first;
-  return {s.a * r.a + s.b * r.d, s.a * r.b + s.b * r.e, s.a * r.c + s.b * r.f + s.c,
-          s.d * r.a + s.e * r.d, s.d * r.b + s.e * r.e, s.d * r.c + s.e * r.f + s.f};
-}
+Affine Then(const Affine& first, const Affine& then) { return then.After(first); }
 
-std::optional<Affine> Inverse(const Affine& t) {
-  const double det = t.a * t.e - t.b * t.d;
+std::optional<Affine> InverseOf(const Affine& t) {
+  const double det = t.xx * t.yy - t.xy * t.yx;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return std::nullopt;
   Affine i;
-  i.a = t.e / det;
-  i.b = -t.b / det;
-  i.d = -t.d / det;
-  i.e = t.a / det;
-  i.c = -(i.a * t.c + i.b * t.f);
-  i.f = -(i.d * t.c + i.e * t.f);
+  i.xx = t.yy / det;
+  i.xy = -t.xy / det;
+  i.yx = -t.yx / det;
+  i.yy = t.xx / det;
+  i.x0 = -(i.xx * t.x0 + i.xy * t.y0);
+  i.y0 = -(i.yx * t.x0 + i.yy * t.y0);
   return i;
 }
 
-Affine Translation(double dx, double dy) { return {1.0, 0.0, dx, 0.0, 1.0, dy}; }
+Affine Translation(double dx, double dy) { return {.x0 = dx, .y0 = dy}; }
 
-Affine Scaling(double sx, double sy, double cx, double cy) { return {sx, 0.0, cx - sx * cx, 0.0, sy, cy - sy * cy}; }
+Affine Scaling(double sx, double sy, double cx, double cy) {
+  return {.xx = sx, .yy = sy, .x0 = cx - sx * cx, .y0 = cy - sy * cy};
+}
 
 Affine Rotation(double radians, double cx, double cy) {
   const double c = std::cos(radians), s = std::sin(radians);
-  return {c, -s, cx - c * cx + s * cy, s, c, cy - s * cx - c * cy};
+  return {.xx = c, .xy = -s, .yx = s, .yy = c, .x0 = cx - c * cx + s * cy, .y0 = cy - s * cx - c * cy};
 }
 
 bool MovesWholePixels(const Affine& t) {
   const auto unit = [](double v) { return v == 0.0 || v == 1.0 || v == -1.0; };
-  if (!unit(t.a) || !unit(t.b) || !unit(t.d) || !unit(t.e)) return false;
-  if (std::fabs(t.a * t.e - t.b * t.d) != 1.0) return false;
-  return std::fabs(t.c) < 1e9 && std::fabs(t.f) < 1e9 && std::floor(t.c) == t.c && std::floor(t.f) == t.f;
+  if (!unit(t.xx) || !unit(t.xy) || !unit(t.yx) || !unit(t.yy)) return false;
+  if (std::fabs(t.xx * t.yy - t.xy * t.yx) != 1.0) return false;
+  return std::fabs(t.x0) < 1e9 && std::fabs(t.y0) < 1e9 && std::floor(t.x0) == t.x0 && std::floor(t.y0) == t.y0;
 }
 
 Affine SnappedToWholePixels(const Affine& t) {
   Affine s = t;
-  for (double* v : {&s.a, &s.b, &s.d, &s.e}) {
+  for (double* v : {&s.xx, &s.xy, &s.yx, &s.yy}) {
     const double r = std::round(*v);
     if (std::fabs(*v - r) > 1e-9 || std::fabs(r) > 1.0) return t;
     *v = r;
   }
-  if (std::fabs(s.a * s.e - s.b * s.d) != 1.0 || std::fabs(t.c) > 1e9 || std::fabs(t.f) > 1e9) return t;
-  s.c = std::round(t.c);
-  s.f = std::round(t.f);
+  if (std::fabs(s.xx * s.yy - s.xy * s.yx) != 1.0 || std::fabs(t.x0) > 1e9 || std::fabs(t.y0) > 1e9) return t;
+  s.x0 = std::round(t.x0);
+  s.y0 = std::round(t.y0);
   return s;
 }
 
 std::optional<ReachBox> TransformReach(int width, int height, const Affine& t) {
-  const std::optional<Affine> inverse = Inverse(t);
+  const std::optional<Affine> inverse = InverseOf(t);
   if (!inverse || width < 1 || height < 1) return std::nullopt;
   double mu = 0.0, mv = 0.0;  // the kernel's reach past the source, in source pixels
   if (!MovesWholePixels(t)) {
@@ -98,11 +95,17 @@ std::optional<ReachBox> TransformReach(int width, int height, const Affine& t) {
 
 namespace transform_internal {
 
-std::optional<Rect> ResultRect(int width, int height, const Affine& t) {
+std::optional<Rect> ResultRect(int width, int height, const Affine& t, const std::optional<Rect>& clip) {
   const std::optional<ReachBox> box = TransformReach(width, height, t);
   if (!box) return std::nullopt;
-  const double x0 = std::floor(box->x0), y0 = std::floor(box->y0);
-  const double x1 = std::ceil(box->x1), y1 = std::ceil(box->y1);
+  double x0 = std::floor(box->x0), y0 = std::floor(box->y0);
+  double x1 = std::ceil(box->x1), y1 = std::ceil(box->y1);
+  if (clip) {
+    x0 = std::max(x0, static_cast<double>(clip->x));
+    y0 = std::max(y0, static_cast<double>(clip->y));
+    x1 = std::min(x1, static_cast<double>(clip->x) + clip->w);
+    y1 = std::min(y1, static_cast<double>(clip->y) + clip->h);
+  }
   const double w = x1 - x0, h = y1 - y0;
   if (w < 1.0 || h < 1.0 || w > kMaxImageSide || h > kMaxImageSide || w * h * sizeof(Color) > kMaxImageBytes ||
       std::fabs(x0) > 1e9 || std::fabs(y0) > 1e9) {
@@ -245,13 +248,13 @@ void Filter(const Image& source, const Affine& inverse, const Rect& r, Image& ou
 
 }  // namespace
 
-PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads) {
+PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads, const std::optional<Rect>& clip) {
   if (source.width < 1 || source.height < 1 ||
       source.pixels.size() != static_cast<std::size_t>(source.width) * source.height) {
     return {};
   }
-  const std::optional<Affine> inverse = Inverse(t);
-  const std::optional<Rect> r = transform_internal::ResultRect(source.width, source.height, t);
+  const std::optional<Affine> inverse = InverseOf(t);
+  const std::optional<Rect> r = transform_internal::ResultRect(source.width, source.height, t, clip);
   if (!inverse || !r) return {};
   try {
     PlacedPicture result;

@@ -27,16 +27,11 @@
 #include <optional>
 
 #include "platform/image.h"
+#include "platform/view_turn.h"
 
 namespace colvaro {
 
-// x' = a x + b y + c, y' = d x + e y + f.
-struct Affine {
-  double a = 1.0, b = 0.0, c = 0.0;
-  double d = 0.0, e = 1.0, f = 0.0;
-  friend bool operator==(const Affine&, const Affine&) = default;
-};
-
+// The maps are the view's Affine: x' = xx x + xy y + x0, y' = yx x + yy y + y0.
 struct AffinePoint {
   double x = 0.0, y = 0.0;
 };
@@ -45,7 +40,7 @@ AffinePoint Map(const Affine& t, AffinePoint p);
 // First `first`, then `then`.
 Affine Then(const Affine& first, const Affine& then);
 // The inverse, or nothing when the map flattens the plane.
-std::optional<Affine> Inverse(const Affine& t);
+std::optional<Affine> InverseOf(const Affine& t);
 Affine Translation(double dx, double dy);
 // Scaled by sx, sy about (cx, cy); turned by `radians` (clockwise on the
 // screen, y down) about (cx, cy).
@@ -74,9 +69,12 @@ bool MovesWholePixels(const Affine& t);
 // to whole pixels; any other map as it is.
 Affine SnappedToWholePixels(const Affine& t);
 
-// `source` mapped by `t`: an empty picture when the source is empty, the map
-// flattens the plane, the result would be past the image limits or memory
-// runs out. Rows are shared among up to `threads` threads (0: all the cores).
-PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads = 0);
+// `source` mapped by `t`, only the part inside `clip` when one is given (the
+// document): an empty picture when the source is empty, the map flattens the
+// plane, nothing of the result lies in the clip, the result would be past the
+// image limits or memory runs out. Rows are shared among up to `threads`
+// threads (0: all the cores).
+PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads = 0,
+                               const std::optional<Rect>& clip = std::nullopt);
 
 }  // namespace colvaro

@@ -14,12 +14,12 @@ struct Widening {
   double u = 1.0, v = 1.0;
 };
 inline Widening WideningOf(const Affine& inverse) {
-  return {std::max(1.0, std::hypot(inverse.a, inverse.b)), std::max(1.0, std::hypot(inverse.d, inverse.e))};
+  return {std::max(1.0, std::hypot(inverse.xx, inverse.xy)), std::max(1.0, std::hypot(inverse.yx, inverse.yy))};
 }
 
 // The result rectangle TransformPicture makes, or nothing when it would be
 // empty or past the image limits.
-std::optional<Rect> ResultRect(int width, int height, const Affine& t);
+std::optional<Rect> ResultRect(int width, int height, const Affine& t, const std::optional<Rect>& clip);
 
 // The Mitchell-Netravali cubic, B = C = 1/3.
 inline double Mitchell(double x) {

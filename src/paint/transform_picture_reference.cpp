@@ -35,10 +35,10 @@ std::uint32_t Channel(float v) { return static_cast<std::uint32_t>(std::nearbyin
 
 }  // namespace
 
-PlacedPicture TransformPictureReference(const Image& source, const Affine& t) {
+PlacedPicture TransformPictureReference(const Image& source, const Affine& t, const std::optional<Rect>& clip) {
   if (source.width < 1 || source.height < 1) return {};
-  const std::optional<Affine> inverse = Inverse(t);
-  const std::optional<Rect> r = transform_internal::ResultRect(source.width, source.height, t);
+  const std::optional<Affine> inverse = InverseOf(t);
+  const std::optional<Rect> r = transform_internal::ResultRect(source.width, source.height, t, clip);
   if (!inverse || !r) return {};
   PlacedPicture result;
   result.x = r->x;

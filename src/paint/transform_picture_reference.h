@@ -6,6 +6,7 @@
 
 namespace colvaro {
 
-PlacedPicture TransformPictureReference(const Image& source, const Affine& t);
+PlacedPicture TransformPictureReference(const Image& source, const Affine& t,
+                                        const std::optional<Rect>& clip = std::nullopt);
 
 }  // namespace colvaro

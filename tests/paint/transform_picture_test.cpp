@@ -54,9 +54,9 @@ TEST(TransformPicture, MapsThatMoveWholePixelsCopyEachPixel) {
   };
   const Case cases[] = {
       {"identity", Affine{}, w, h, [](int x, int, int, int) { return x; }, [](int, int y, int, int) { return y; }},
-      {"flip across", Affine{-1, 0, double(w), 0, 1, 0}, w, h, [](int x, int, int w, int) { return w - 1 - x; },
+      {"flip across", Affine{.xx = -1, .x0 = double(w)}, w, h, [](int x, int, int w, int) { return w - 1 - x; },
        [](int, int y, int, int) { return y; }},
-      {"flip down", Affine{1, 0, 0, 0, -1, double(h)}, w, h, [](int x, int, int, int) { return x; },
+      {"flip down", Affine{.yy = -1, .y0 = double(h)}, w, h, [](int x, int, int, int) { return x; },
        [](int, int y, int, int h) { return h - 1 - y; }},
       {"half turn", SnappedToWholePixels(Rotation(kPi, w / 2.0, h / 2.0)), w, h,
        [](int x, int, int w, int) { return w - 1 - x; }, [](int, int y, int, int h) { return h - 1 - y; }},
@@ -100,7 +100,7 @@ TEST(TransformPicture, EveryOtherMapEqualsTheTwinBitForBit) {
       {"shrink 0.1", Scaling(0.1, 0.13, 0, 0)},
       {"turn 45", Rotation(kPi / 4, 10, 10)},
       {"half a pixel", Translation(0.5, -0.25)},
-      {"sheared flip", Affine{-1.2, 0.3, 4, 0.2, 0.9, -3}},
+      {"sheared flip", Affine{.xx = -1.2, .xy = 0.3, .yx = 0.2, .yy = 0.9, .x0 = 4, .y0 = -3}},
   };
   for (const Case& c : cases) {
     for (const Image* source : {&p, &opaque}) {
@@ -135,10 +135,28 @@ TEST(TransformPicture, ScalingACheckerByTwo) {
   EXPECT_EQ(got.picture.At(0, 0), 0u);
 }
 
+TEST(TransformPicture, AClipKeepsOnlyItsPart) {
+  const Image p = Picture(40, 30, 5);
+  const Affine t = Then(Scaling(1.7, 1.3, 0, 0), Rotation(0.3, 20, 15));
+  const PlacedPicture whole = TransformPictureReference(p, t);
+  const Rect clip{5, 7, 20, 11};
+  const PlacedPicture part = TransformPicture(p, t, 0, clip);
+  ASSERT_EQ(part.Placed(), clip);
+  for (int y = 0; y < clip.h; ++y) {
+    for (int x = 0; x < clip.w; ++x) {
+      ASSERT_EQ(part.picture.At(x, y), whole.picture.At(clip.x + x - whole.x, clip.y + y - whole.y));
+    }
+  }
+  EXPECT_EQ(TransformPictureReference(p, t, clip).picture.pixels, part.picture.pixels);
+  // Enlarged far past the image limits, a document-sized clip still gets its part.
+  EXPECT_EQ(TransformPicture(p, Scaling(5000, 5000, 0, 0), 0, Rect{0, 0, 64, 64}).Placed(), (Rect{0, 0, 64, 64}));
+  EXPECT_TRUE(TransformPicture(p, Translation(500, 0), 0, Rect{0, 0, 64, 64}).picture.pixels.empty());
+}
+
 TEST(TransformPicture, MapsTooLargeOrFlatMakeNothing) {
   const Image p = Picture(10, 10, 4);
   for (const Affine& t : {Scaling(0, 1, 0, 0), Scaling(20000, 1, 0, 0), Scaling(1e300, 1e300, 0, 0),
-                          Affine{1, 1, 0, 1, 1, 0}, Translation(1e12, 0)}) {
+                          Affine{.xx = 1, .xy = 1, .yx = 1, .yy = 1}, Translation(1e12, 0)}) {
     EXPECT_TRUE(TransformPicture(p, t).picture.pixels.empty());
     EXPECT_TRUE(TransformPictureReference(p, t).picture.pixels.empty());
   }
