@@ -487,6 +487,15 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Select", "sel_toleranceTitle", "sel_toleranceTitle", "Similar Colour"},
     {"Select", "sel_tolerancePrompt", "sel_tolerancePrompt", "Tolerance of the similar colour (0 to 255):"},
     {"Select", "sel_badTolerance", "sel_badTolerance", "Give a whole number from 0 to 255."},
+    {"Transform", "tr_transform", "tr_transform", "Transform"},
+    {"Transform", "tr_flipH", "tr_flipH", "Flip Horizontal"},
+    {"Transform", "tr_flipV", "tr_flipV", "Flip Vertical"},
+    {"Transform", "tr_name", "tr_name", "Transform"},
+    {"Transform", "tr_title", "tr_title", "Transform"},
+    {"Transform", "tr_tooSmall", "tr_tooSmall",
+     "The transformed picture would be less than one pixel across or down: nothing was changed."},
+    {"Transform", "tr_tooLarge", "tr_tooLarge",
+     "The transformed picture would be more than 100000 pixels across or down: nothing was changed."},
 });
 
 }  // namespace

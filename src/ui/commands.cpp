@@ -64,6 +64,7 @@
 #include "ui/tools/select_tools.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
+#include "ui/tools/transform_tool.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 
@@ -622,6 +623,24 @@ void AddSelectEntries(Entries& t) {
                }});
 }
 
+void AddTransformEntries(Entries& t) {
+  t.push_back({.number = tools::kCommandTransform,
+               .captionKey = "tr_transform",
+               .hint = "Ctrl+T",
+               .keys = {"Ctrl+T"},
+               .run = [](MenuItemNumber) { tools::BeginTransform(); }});
+  const auto flip = [](MenuItemNumber n) {
+    const bool horizontal = n == tools::kCommandFlipHorizontal;
+    if (tools::TransformTool* pending = tools::PendingTransform()) {
+      pending->Flip(horizontal);
+    } else {
+      tools::FlipSelected(horizontal);
+    }
+  };
+  t.push_back({.number = tools::kCommandFlipHorizontal, .captionKey = "tr_flipH", .run = flip});
+  t.push_back({.number = tools::kCommandFlipVertical, .captionKey = "tr_flipV", .run = flip});
+}
+
 void AddProgramEntries(Entries& t) {
   t.push_back({.number = 146, .captionKey = "Pref", .run = [](MenuItemNumber) { ShowPreferencesDialog(); }});
   t.push_back({.number = kCommandNextDocument,
@@ -658,6 +677,7 @@ const std::vector<Command>& CommandTable() {
     AddToolAndBrushEntries(t);
     AddToolBarEntries(t);
     AddSelectEntries(t);
+    AddTransformEntries(t);
     AddProgramEntries(t);
     // Typed values, toggles and steps: the sliders, their labels, the boxes
     // and the menu's check marks show what is now in force.

@@ -317,7 +317,11 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                              {44, Text("Cut", "\tCtrl+X")},
                              {-1, ""},
                              {231, Text("pan_undoRoughboard")},
-                             {232, Text("pan_clearRoughboard")}});
+                             {232, Text("pan_clearRoughboard")},
+                             {-1, ""},
+                             {263, Text("tr_transform", "\tCtrl+T")},
+                             {264, Text("tr_flipH")},
+                             {265, Text("tr_flipV")}});
   check(LookUpText("View"), {{60, Text("Reset", "\t(0)")},
                              {61, Text("CenterView", "\t(9)")},
                              {-1, ""},

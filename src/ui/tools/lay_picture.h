@@ -10,7 +10,10 @@
 namespace colvaro::tools {
 
 // `picture`'s top-left corner goes to (x, y) of the layer `id` of `doc`;
-// `area` (inside the layer) is what it may change. The rectangle changed.
-Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area);
+// `area` (inside the layer) is what it may change; `opacity` 0..255, or
+// kBrushOpacity for the brush's. The rectangle changed.
+constexpr int kBrushOpacity = -1;
+Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area,
+                int opacity = kBrushOpacity);
 
 }  // namespace colvaro::tools

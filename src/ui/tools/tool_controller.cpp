@@ -22,6 +22,7 @@
 #include "ui/tools/select_tools.h"
 #include "ui/tools/shape_tools.h"
 #include "ui/tools/symmetry.h"
+#include "ui/tools/transform_tool.h"
 
 namespace colvaro::tools {
 
@@ -54,6 +55,10 @@ struct Tools {
   PolygonSelectTool selectPolygon;
   SimilarColourSelectTool selectSimilar;
   PanTool pan;
+  TransformTool transform;
+  // The tool chosen before Transform, given back when the transform ends.
+  Tool* beforeTransform = nullptr;
+  MenuItemNumber beforeTransformEntry = 0;
   Tool* dragging = nullptr;  // the tool that took the press
   // A line or shape tool chosen while G().tool was `chosenOver`; choosing the
   // brush or an eraser (B, E, their entries) leaves it.
@@ -115,6 +120,10 @@ void RefreshSelectionOutline() {
 
 Tool& SelectedTool() {
   Tools& t = T();
+  if (t.chosen == &t.transform && !t.transform.Pending()) {
+    t.chosen = t.beforeTransform;
+    t.chosenEntry = t.beforeTransformEntry;
+  }
   if (t.chosen != nullptr && t.chosenOver != static_cast<int>(G().tool)) t.chosen = nullptr;
   if (t.chosen != nullptr) return *t.chosen;
   switch (static_cast<colvaro::Tool>(G().tool)) {
@@ -167,6 +176,24 @@ bool RunToolCommand(MenuItemNumber command) {
     default:
       return false;
   }
+}
+
+bool BeginTransform() {
+  Tools& t = T();
+  if (ToolDragging()) CancelTool();
+  Tool& before = SelectedTool();
+  if (!t.transform.Begin()) return false;
+  t.beforeTransform = t.chosen != nullptr ? &before : nullptr;
+  t.beforeTransformEntry = t.chosenEntry;
+  t.chosen = &t.transform;
+  t.chosenOver = static_cast<int>(G().tool);
+  t.chosenEntry = kCommandTransform;
+  return true;
+}
+
+TransformTool* PendingTransform() {
+  Tools& t = T();
+  return t.transform.Pending() && &SelectedTool() == &t.transform ? &t.transform : nullptr;
 }
 
 void PressTool(const ToolEvent& e) {
@@ -225,6 +252,7 @@ void StartTools() {
   Tools& t = T();
   t.dragging = nullptr;
   t.selectPolygon.Cancel();
+  t.transform.Cancel();
   t.chosen = nullptr;
   t.shownTool = -1;
   t.shownOverlay = {};

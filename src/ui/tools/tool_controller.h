@@ -44,6 +44,13 @@ bool ToolDragging();
 // A key for the chosen tool (Return closes the polygon lasso).
 void KeyTool(int key);
 
+// Transform (Ctrl+T): the handles on the active layer's selected pixels take
+// the pointer until Return applies them or Esc drops them; false when there
+// is nothing to transform. The transform pending, or nullptr.
+bool BeginTransform();
+class TransformTool;
+TransformTool* PendingTransform();
+
 // The chosen tool's name in the status bar and its Tools entry checked,
 // when it changed since they were last shown.
 void ShowActiveTool();

@@ -1,0 +1,225 @@
+#include "ui/tools/transform_tool.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/state_values.h"
+#include "document/canvas.h"
+#include "document/history.h"
+#include "document/selection_limit.h"
+#include "document/selection_steps.h"
+#include "document/workspace.h"
+#include "ui/canvas_frames.h"
+#include "ui/tools/lay_picture.h"
+
+namespace colvaro::tools {
+
+namespace {
+
+constexpr double kTurnStep = std::numbers::pi / 12.0;  // 15 degrees
+
+// The handles in the source's own picture: corners, then the edges' middles.
+AffinePoint HandleAt(int i, double w, double h) {
+  const AffinePoint handles[8] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}};
+  return handles[i];
+}
+
+void Refuse(const char* key) {
+  Tk().MessageRequester(LookUpText("tr_title"), LookUpText(key), MessageIcon::kWarning);
+  G().canvasGuard = guard::kAfterControl;
+}
+
+bool LayerRefused(const Document& doc) {
+  if (doc.ActiveLayer() == nullptr) return true;
+  if (doc.ActiveLayerPaintable()) return false;
+  Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("sel_layerLocked"), MessageIcon::kNone);
+  G().canvasGuard = guard::kAfterControl;
+  return true;
+}
+
+// The pixels taken cleared: those of the selection by its coverage, else the taken rectangle.
+void ClearTaken(Document& doc, const TransformSource& source, Image& pixels) {
+  BeforeLayerChange(doc, source.layer, source.bounds);
+  const SelectionLimit limit(doc, pixels, source.bounds);
+  for (int y = source.bounds.y; y < source.bounds.y + source.bounds.h; ++y) {
+    Color* row = pixels.Row(y);
+    for (int x = source.bounds.x; x < source.bounds.x + source.bounds.w; ++x) row[x] = 0;
+  }
+  limit.Apply(pixels);
+}
+
+}  // namespace
+
+bool LayTransform(Document& doc, const TransformSource& source, const Affine& t) {
+  Image* pixels = doc.PixelsOf(source.layer);
+  if (pixels == nullptr || pixels->width != source.documentWidth || pixels->height != source.documentHeight) {
+    return false;
+  }
+  if (CheckTransform(source, t) != TransformVerdict::kFits) return false;
+  const TransformResult result = ResampleTransform(source, t);
+  const HistoryStep step(doc);
+  ClearTaken(doc, source, *pixels);
+  MarkCanvasDirty(source.bounds, source.layer);
+  const bool selected = !source.coverage.pixels.empty();
+  if (selected) SetSelection(doc, Selection{});
+  if (!result.picture.picture.pixels.empty()) {
+    const Rect area = Intersect(result.picture.Placed(), pixels->Bounds());
+    LayPicture(doc, source.layer, result.picture.picture, result.picture.x, result.picture.y, area, 255);
+  }
+  if (selected) SetSelection(doc, PlacedSelection(result.coverage, pixels->width, pixels->height));
+  doc.modified = true;
+  ShowCanvas();
+  return true;
+}
+
+void FlipSelected(bool horizontal) {
+  Document& doc = CurrentDocument();
+  if (LayerRefused(doc)) return;
+  const std::optional<TransformSource> source = TakeTransformSource(doc, doc.activeLayer);
+  if (!source) return;
+  const double cx = source->bounds.x + source->bounds.w / 2.0, cy = source->bounds.y + source->bounds.h / 2.0;
+  LayTransform(doc, *source,
+               Then(PlacedAsTaken(*source), horizontal ? Scaling(-1, 1, cx, cy) : Scaling(1, -1, cx, cy)));
+}
+
+bool TransformTool::Begin() {
+  Document& doc = CurrentDocument();
+  if (LayerRefused(doc)) return false;
+  source_ = TakeTransformSource(doc, doc.activeLayer);
+  if (!source_) return false;
+  changesAtStart_ = DocumentChanges();
+  t_ = start_ = PlacedAsTaken(*source_);
+  drag_ = Drag::kNone;
+  return true;
+}
+
+ToolResult TransformTool::Press(const ToolEvent& e) {
+  if (!source_ || e.source != PointerSource::kWindow || (e.buttons & button::kLeft) == 0) return {};
+  start_ = t_;
+  press_ = {e.point.x, e.point.y};
+  const double w = source_->bounds.w, h = source_->bounds.h;
+  const double reach = kHandleReach / std::max(e.zoom, 1e-6);
+  double nearest = reach;
+  drag_ = Drag::kNone;
+  for (int i = 0; i < 8; ++i) {
+    const AffinePoint p = colvaro::Map(t_, HandleAt(i, w, h));
+    const double d = std::hypot(p.x - press_.x, p.y - press_.y);
+    if (d <= nearest) {
+      nearest = d;
+      drag_ = Drag::kScale;
+      handle_ = i;
+    }
+  }
+  if (drag_ != Drag::kNone) return {};
+  const std::optional<Affine> inverse = InverseOf(t_);
+  const AffinePoint local = inverse ? colvaro::Map(*inverse, press_) : AffinePoint{-1, -1};
+  drag_ = local.x >= 0 && local.y >= 0 && local.x <= w && local.y <= h ? Drag::kMove : Drag::kTurn;
+  return {};
+}
+
+ToolResult TransformTool::Move(const ToolEvent& e) {
+  if (!source_ || drag_ == Drag::kNone || e.source != PointerSource::kWindow) return {};
+  const AffinePoint p{e.point.x, e.point.y};
+  const bool shift = (e.modifiers & modifier::kShift) != 0;
+  const double w = source_->bounds.w, h = source_->bounds.h;
+  switch (drag_) {
+    case Drag::kMove:
+      t_ = Then(start_, Translation(std::round(p.x - press_.x), std::round(p.y - press_.y)));
+      break;
+    case Drag::kTurn: {
+      const AffinePoint c = colvaro::Map(start_, {w / 2, h / 2});
+      double angle = std::atan2(p.y - c.y, p.x - c.x) - std::atan2(press_.y - c.y, press_.x - c.x);
+      if (shift) angle = std::round(angle / kTurnStep) * kTurnStep;
+      t_ = Then(start_, Rotation(angle, c.x, c.y));
+      break;
+    }
+    case Drag::kScale: {
+      const std::optional<Affine> inverse = InverseOf(start_);
+      if (!inverse) break;
+      const AffinePoint local = colvaro::Map(*inverse, p);
+      const AffinePoint handle = HandleAt(handle_, w, h);
+      const AffinePoint anchor{w - handle.x, h - handle.y};
+      const bool across = handle.x != anchor.x, down = handle.y != anchor.y;
+      double sx = across ? (local.x - anchor.x) / (handle.x - anchor.x) : 1.0;
+      double sy = down ? (local.y - anchor.y) / (handle.y - anchor.y) : 1.0;
+      if (shift && across && down) {
+        const double m = std::max(std::fabs(sx), std::fabs(sy));
+        sx = std::copysign(m, sx);
+        sy = std::copysign(m, sy);
+      }
+      t_ = Then(Scaling(sx, sy, anchor.x, anchor.y), start_);
+      break;
+    }
+    case Drag::kNone:
+      break;
+  }
+  return {};
+}
+
+ToolResult TransformTool::Release(const ToolEvent& e) {
+  Move(e);
+  drag_ = Drag::kNone;
+  return {};
+}
+
+ToolResult TransformTool::Cancel() {
+  source_.reset();
+  drag_ = Drag::kNone;
+  return {};
+}
+
+ToolResult TransformTool::Key(int key) {
+  if (key == kVkReturn && source_ && drag_ == Drag::kNone) Apply();
+  return {};
+}
+
+void TransformTool::Flip(bool horizontal) {
+  if (!source_) return;
+  const AffinePoint c = colvaro::Map(t_, {source_->bounds.w / 2.0, source_->bounds.h / 2.0});
+  t_ = Then(t_, horizontal ? Scaling(-1, 1, c.x, c.y) : Scaling(1, -1, c.x, c.y));
+}
+
+void TransformTool::Apply() {
+  if (!source_) return;
+  const TransformSource source = std::move(*source_);
+  source_.reset();
+  drag_ = Drag::kNone;
+  Document& doc = CurrentDocument();
+  // The document changed under the pending transform (an undo): its pixels are no longer those taken.
+  if (LastChangeOf(doc) > changesAtStart_) return;
+  const Affine t = SnappedToWholePixels(t_);
+  switch (CheckTransform(source, t)) {
+    case TransformVerdict::kTooSmall:
+      Refuse("tr_tooSmall");
+      return;
+    case TransformVerdict::kTooLarge:
+      Refuse("tr_tooLarge");
+      return;
+    case TransformVerdict::kFits:
+      break;
+  }
+  LayTransform(doc, source, t);
+}
+
+void TransformTool::Overlay(const ToolEvent& e, CanvasOverlay& out) const {
+  if (!source_) return;
+  const double w = source_->bounds.w, h = source_->bounds.h;
+  OverlayPath box;
+  box.closed = true;
+  for (int i = 0; i < 4; ++i) {
+    const AffinePoint p = colvaro::Map(t_, HandleAt(i, w, h));
+    box.points.push_back({p.x, p.y});
+  }
+  out.paths.push_back(std::move(box));
+  const double half = kHandleHalf / std::max(e.zoom, 1e-6);
+  for (int i = 0; i < 8; ++i) {
+    const AffinePoint p = colvaro::Map(t_, HandleAt(i, w, h));
+    out.paths.push_back(
+        {{{p.x - half, p.y - half}, {p.x + half, p.y - half}, {p.x + half, p.y + half}, {p.x - half, p.y + half}},
+         true});
+  }
+}
+
+}  // namespace colvaro::tools

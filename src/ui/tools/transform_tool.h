@@ -1,0 +1,70 @@
+// Transform: handles on the selection's bounds (or the active layer's
+// painted part without a selection). A corner scales (Shift keeps the
+// ratio), an edge handle scales one way, a drag inside moves by whole
+// pixels, a drag outside turns about the centre (Shift: steps of 15
+// degrees); Flip Horizontal and Flip Vertical flip the pending transform.
+// Return applies it, resampled once from the pixels taken at the start, as
+// one undo step that moves the selection with the pixels; Esc, another tool
+// or another document drops it and nothing changes. While it is pending the
+// canvas shows its box and handles.
+#pragma once
+
+#include <optional>
+
+#include "document/transform_layer.h"
+#include "platform/toolkit.h"
+#include "ui/tools/tool.h"
+
+namespace colvaro::tools {
+
+constexpr MenuItemNumber kCommandTransform = 263;
+constexpr MenuItemNumber kCommandFlipHorizontal = 264;
+constexpr MenuItemNumber kCommandFlipVertical = 265;
+
+// The source's pixels mapped by `t` laid on its layer as one step: the
+// pixels taken cleared (by the coverage), the result laid at full opacity,
+// the selection the mapped coverage. A map refused by CheckTransform, or a
+// layer gone, changes nothing (false).
+bool LayTransform(Document& doc, const TransformSource& source, const Affine& t);
+
+// Flips the selected pixels of the active layer (all of it without a
+// selection) across (horizontal) or down at once, as one step.
+void FlipSelected(bool horizontal);
+
+class TransformTool : public Tool {
+ public:
+  const char* NameKey() const override { return "tr_name"; }
+  // Takes the pixels of the active layer and shows the handles; false (and a
+  // box for a locked or hidden layer) when there is nothing to transform.
+  bool Begin();
+  ToolResult Press(const ToolEvent& e) override;
+  ToolResult Move(const ToolEvent& e) override;
+  ToolResult Release(const ToolEvent& e) override;
+  ToolResult Cancel() override;
+  ToolResult Key(int key) override;
+  bool Dragging() const override { return drag_ != Drag::kNone; }
+  bool Pending() const override { return source_.has_value(); }
+  void Overlay(const ToolEvent& e, CanvasOverlay& out) const override;
+  // The pending map flipped about its box's centre.
+  void Flip(bool horizontal);
+  // Applies the pending map (Return); a refused size leaves a box and drops it.
+  void Apply();
+  // The map from the source's own picture to the document (for tests).
+  const Affine& Map() const { return t_; }
+
+  // A handle this many screen pixels from the pointer takes the press.
+  static constexpr double kHandleReach = 6.0;
+  // Half a handle's side, in screen pixels.
+  static constexpr double kHandleHalf = 3.0;
+
+ private:
+  enum class Drag { kNone, kScale, kMove, kTurn };
+  std::optional<TransformSource> source_;
+  std::uint64_t changesAtStart_ = 0;
+  Affine t_, start_;
+  Drag drag_ = Drag::kNone;
+  int handle_ = 0;  // 0..3 corners from the top-left clockwise, 4..7 edges from the top
+  AffinePoint press_;
+};
+
+}  // namespace colvaro::tools
