@@ -7,8 +7,10 @@
 #include "document/history.h"
 #include "document/layer_snapshot.h"
 #include "document/layers.h"
+#include "document/selection.h"
 #include "document/workspace.h"
 #include "paint/alpha_keep.h"
+#include "paint/coverage_blend.h"
 
 namespace colvaro {
 
@@ -19,6 +21,30 @@ namespace {
 void KeepAlphaOf(LayerId id, const Image& before, Image& adjusted) {
   const Layer* layer = CurrentDocument().FindLayer(id);
   if (layer != nullptr && layer->keepAlpha == 1) KeepAlpha(adjusted, before, before.Bounds());
+}
+
+// With a selection, the adjusted pixels are blended into the layer by its
+// coverage, as a dab's change is: outside it the layer stays as it was. The
+// adjustment itself is made on the whole layer, so a blur near the edge reads
+// the pixels outside the selection too (the edge softens into what lies
+// around it, not into nothing). Returns the rectangle that may have changed.
+Rect LimitToSelection(const Image& before, Image& adjusted) {
+  const Selection* s = CurrentDocument().ActiveSelection();
+  if (s == nullptr || s->Width() != before.width || s->Height() != before.height) return before.Bounds();
+  const Rect reach = Intersect(s->Bounds(), before.Bounds());
+  for (int y = 0; y < before.height; ++y) {
+    const Color* was = before.Row(y);
+    Color* row = adjusted.Row(y);
+    if (y < reach.y || y >= reach.y + reach.h) {
+      std::copy(was, was + before.width, row);
+      continue;
+    }
+    const std::uint8_t* cover = s->Row(y);
+    std::copy(was, was + reach.x, row);
+    for (int x = reach.x; x < reach.x + reach.w; ++x) row[x] = CoverageBlend(was[x], row[x], cover[x]);
+    std::copy(was + reach.x + reach.w, was + before.width, row + reach.x + reach.w);
+  }
+  return reach;
 }
 
 }  // namespace
@@ -34,10 +60,14 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   Image adjusted;
   ApplyAdjustment(adjustment, *layer, adjusted);
   KeepAlphaOf(CurrentDocument().activeLayer, *layer, adjusted);
-  const HistoryStep step;  // the whole adjustment, one undo step
-  BeforeLayerChange(CurrentDocument().activeLayer, layer->Bounds());
+  const Rect changed = LimitToSelection(*layer, adjusted);
+  if (changed.Empty()) return;  // an empty selection: nothing to adjust
+  const HistoryStep step;       // the whole adjustment, one undo step
+  BeforeLayerChange(CurrentDocument().activeLayer, changed);
   // Written into the layer's own buffer, which the history follows.
-  std::copy(adjusted.pixels.begin(), adjusted.pixels.end(), layer->pixels.begin());
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    std::copy(adjusted.Row(y) + changed.x, adjusted.Row(y) + changed.x + changed.w, layer->Row(y) + changed.x);
+  }
   CurrentDocument().modified = true;
   MarkCanvasAll();
   RefreshCanvas();
@@ -58,6 +88,7 @@ void LayerAdjustPreview::Show(const Adjustment& adjustment) {
   BeforePixelsWritten(*layer, layer->Bounds());
   ApplyAdjustment(adjustment, original_, *layer);
   KeepAlphaOf(layer_, original_, *layer);
+  LimitToSelection(original_, *layer);
   MarkCanvasAll();
   RefreshCanvas();
 }

@@ -10,8 +10,10 @@ namespace colvaro {
 // True when the active layer exists, is visible and not locked.
 bool ActiveLayerAdjustable();
 
-// The whole operation: the active layer's pixels adjusted, the canvas
-// recomposed, the document marked as changed. Nothing without an active layer.
+// The whole operation: the active layer's pixels adjusted (with a selection,
+// blended into the layer by its coverage, as a dab is), the canvas recomposed,
+// the document marked as changed. Nothing without an active layer or inside an
+// empty selection. The preview shows the same pixels.
 void AdjustActiveLayer(const Adjustment& adjustment);
 
 // The preview of a dialog: keeps the active layer's pixels as they were when

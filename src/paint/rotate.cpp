@@ -49,6 +49,7 @@ bool Rotator::Prepare(const Image& source, float angle) {
   if (source.pixels.size() != static_cast<std::size_t>(source.width) * source.height ||
       !RotationFor(source.width, source.height, angle, geometry_)) {
     geometry_ = {};
+    alphaSpans_.clear();
     return false;
   }
   inverseCosine_ = std::fabs(geometry_.cosine) < 1e-9f ? 0.0 : 1.0 / geometry_.cosine;
@@ -66,6 +67,10 @@ bool Rotator::Prepare(const Image& source, float angle) {
     slab.base = nx * geometry_.sourceCentreX + ny * geometry_.sourceCentreY;
     slab.step = nx * s + ny * c;
   }
+  // Every row's span once: a dab asks for them twice when its tiles are kept
+  // for undo (where it reaches, then where it stamps), and from several threads.
+  alphaSpans_.resize(static_cast<std::size_t>(geometry_.side));
+  for (int v = 0; v < geometry_.side; ++v) alphaSpans_[static_cast<std::size_t>(v)] = ComputeAlphaSpan(v);
   return true;
 }
 
@@ -261,6 +266,11 @@ std::pair<int, int> Rotator::InsideSpan(int v) const {
 }
 
 std::pair<int, int> Rotator::AlphaSpan(int v) const {
+  if (v < 0 || static_cast<std::size_t>(v) >= alphaSpans_.size()) return {0, 0};
+  return alphaSpans_[static_cast<std::size_t>(v)];
+}
+
+std::pair<int, int> Rotator::ComputeAlphaSpan(int v) const {
   // The polygon's slabs across x and y are the box of the non-zero alpha
   // with less margin than RowSpan takes, so the polygon alone bounds the row.
   if (!hull_ || geometry_.side == 0) return {0, 0};

@@ -127,6 +127,8 @@ class Rotator {
   // The u interval of row v (unclamped) where the exact sample line lies in
   // the polygon around the non-zero alpha; false when it misses it.
   bool HullInterval(int v, double& uLow, double& uHigh) const;
+  std::pair<int, int> ComputeAlphaSpan(int v) const;
+  std::vector<std::pair<int, int>> alphaSpans_;  // AlphaSpan of every row, made by Prepare
 
   // The polygon: for each of kSlabs directions n (angles i * 180 / kSlabs
   // degrees), low <= n . p <= high for every point p within one pixel (both

@@ -1,12 +1,18 @@
 // The adjustments of the active layer on a layer that keeps its transparency:
-// colour changes where there is paint only, and no alpha anywhere.
+// colour changes where there is paint only, and no alpha anywhere; within a
+// selection: the adjusted layer blended into the layer by its coverage.
 #include "document/layer_adjust.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "document/history.h"
 #include "document/layers.h"
+#include "document/selection.h"
 #include "document/workspace.h"
 #include "document_fixture.h"
+#include "paint/coverage_blend.h"
 
 namespace colvaro::testing {
 namespace {
@@ -31,6 +37,10 @@ class LayerAdjustTest : public DocumentTest {
   }
 };
 
+constexpr AdjustmentKind kKinds[] = {
+    AdjustmentKind::kLevel, AdjustmentKind::kLightContrast, AdjustmentKind::kSaturation, AdjustmentKind::kColorBalance,
+    AdjustmentKind::kBlur,  AdjustmentKind::kNegative,      AdjustmentKind::kPixelise};
+
 Adjustment Of(AdjustmentKind kind) {
   Adjustment a;
   a.kind = kind;
@@ -47,11 +57,7 @@ Adjustment Of(AdjustmentKind kind) {
 }
 
 TEST_F(LayerAdjustTest, AKeptTransparencyLimitsEveryAdjustmentToThePaint) {
-  const AdjustmentKind kinds[] = {AdjustmentKind::kLevel,      AdjustmentKind::kLightContrast,
-                                  AdjustmentKind::kSaturation, AdjustmentKind::kColorBalance,
-                                  AdjustmentKind::kBlur,       AdjustmentKind::kNegative,
-                                  AdjustmentKind::kPixelise};
-  for (const AdjustmentKind kind : kinds) {
+  for (const AdjustmentKind kind : kKinds) {
     for (const bool preview : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind) << (preview ? ", preview" : ""));
       const Adjustment a = Of(kind);
@@ -86,6 +92,62 @@ TEST_F(LayerAdjustTest, WithoutKeepingTheTransparencyTheAdjustmentIsTheWholeLaye
   ApplyAdjustment(a, before, free);
   AdjustActiveLayer(a);
   EXPECT_EQ(pixels.pixels, free.pixels);
+}
+
+TEST_F(LayerAdjustTest, WithinASelectionEveryAdjustmentIsBlendedByItsCoverage) {
+  // Feathered and cut by the layer's edge: coverages between 0 and 255 on
+  // painted, faint and empty pixels, and a part of the layer left outside.
+  const Selection shape = Feathered(EllipseSelection(40, 30, 6.5, -4.25, 33.75, 22.5), 3);
+  for (const AdjustmentKind kind : kKinds) {
+    for (const bool keepAlpha : {false, true}) {
+      for (const bool preview : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind) << (keepAlpha ? ", kept" : "")
+                                          << (preview ? ", preview" : ""));
+        const Adjustment a = Of(kind);
+        Image& pixels = PaintedLayer(keepAlpha);
+        const Image before = pixels;
+        Image free;
+        ApplyAdjustment(a, before, free);  // what it does on the whole layer without a selection
+        CurrentDocument().selection = std::make_shared<const Selection>(shape);
+        {
+          LayerAdjustPreview shown;
+          if (preview) {
+            shown.Show(a);
+          } else {
+            AdjustActiveLayer(a);
+          }
+          int outsideChangedFreely = 0;
+          for (int y = 0; y < before.height; ++y) {
+            for (int x = 0; x < before.width; ++x) {
+              const Color was = before.At(x, y);
+              Color adjusted = free.At(x, y);
+              if (keepAlpha) adjusted = Alpha(was) == 0 ? was : ((adjusted & 0x00FFFFFFu) | (was & 0xFF000000u));
+              ASSERT_EQ(pixels.At(x, y), CoverageBlend(was, adjusted, shape.At(x, y))) << x << "," << y;
+              outsideChangedFreely += shape.At(x, y) == 0 && adjusted != was;
+            }
+          }
+          EXPECT_GT(outsideChangedFreely, 0);  // the selection made a difference
+        }
+        if (!preview) {
+          ASSERT_TRUE(UndoStep());
+          EXPECT_EQ(ActiveLayerImage()->pixels, before.pixels);
+        } else {
+          EXPECT_EQ(pixels.pixels, before.pixels);  // the preview closed unapplied
+        }
+        CurrentDocument().selection = nullptr;
+      }
+    }
+  }
+}
+
+TEST_F(LayerAdjustTest, AnEmptySelectionLeavesTheLayerAndTheHistoryAlone) {
+  Image& pixels = PaintedLayer(false);
+  const Image before = pixels;
+  const std::size_t steps = UndoCount();
+  CurrentDocument().selection = std::make_shared<const Selection>(40, 30);
+  AdjustActiveLayer(Of(AdjustmentKind::kNegative));
+  EXPECT_EQ(pixels.pixels, before.pixels);
+  EXPECT_EQ(UndoCount(), steps);
 }
 
 }  // namespace

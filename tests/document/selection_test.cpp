@@ -9,9 +9,14 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "document/selection_outline_reference.h"
 
 namespace colvaro::testing {
 namespace {
@@ -268,6 +273,61 @@ TEST(SelectionOutlineTest, RunsAlongTheEdgeOfWhatIsHalfCovered) {
     ASSERT_EQ(paths.size(), c.paths);
     EXPECT_TRUE(paths[0].closed);
     EXPECT_EQ(paths[0].points.size(), c.corners);
+  }
+}
+
+// The fast trace gives the straightforward one's paths, in its order, corner
+// for corner: on noise (many tiny paths, holes, pixels touching at corners),
+// on blobs, near and across the words' and the document's edges, at the
+// threshold (127 out, 128 in), and on a large lasso.
+TEST(SelectionOutlineTest, TheFastTraceIsTheStraightforwardOne) {
+  std::mt19937 random(11);
+  auto noise = [&](int w, int h, int percent) {
+    Selection s(w, h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int v = static_cast<int>(random() % 100) < percent ? 128 + random() % 128 : random() % 128;
+        s.At(x, y) = static_cast<std::uint8_t>(v);
+      }
+    }
+    return s;
+  };
+  auto blobs = [&](int w, int h) {
+    Selection s(w, h);
+    for (int i = 0; i < 6; ++i) {
+      const double x0 = random() % (w + 10) - 5.0 + 0.25, y0 = random() % (h + 10) - 5.0 + 0.5;
+      const Selection shape = i % 2 == 0
+                                  ? EllipseSelection(w, h, x0, y0, x0 + 3 + random() % 70, y0 + 3 + random() % 50)
+                                  : RectangleSelection(w, h, x0, y0, x0 + 1 + random() % 40, y0 + 1 + random() % 30);
+      s = Combine(s, shape, i % 3 == 2 ? SelectionMode::kSubtract : SelectionMode::kAdd);
+    }
+    return s;
+  };
+  std::vector<SelectionPoint> lasso;
+  for (int i = 0; i < 5000; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / 5000;
+    const double r = 800.0 + 60.0 * std::sin(37.0 * a) + 25.0 * std::cos(113.0 * a);
+    lasso.push_back({1000.0 + r * std::cos(a), 1000.0 + r * std::sin(a)});
+  }
+  std::vector<std::pair<std::string, Selection>> cases = {
+      {"none", Selection(70, 9)},
+      {"all", Selection(129, 5, 255)},
+      {"one pixel", RectangleSelection(1, 1, 0, 0, 1, 1)},
+      {"the last pixel of a word", RectangleSelection(130, 3, 63, 1, 64, 2)},
+      {"across a word", RectangleSelection(130, 3, 62, 0, 66, 3)},
+      {"a row to the right edge", RectangleSelection(127, 4, 60, 1, 127, 2)},
+      {"lasso", PolygonSelection(2000, 2000, lasso)},
+  };
+  for (const int w : {1, 7, 8, 63, 64, 65, 100, 191}) {
+    for (const int percent : {10, 50, 90}) cases.push_back({"noise", noise(w, 1 + random() % 40, percent)});
+    cases.push_back({"blobs", blobs(w, 1 + random() % 90)});
+  }
+  for (const auto& [name, s] : cases) {
+    SCOPED_TRACE(::testing::Message() << name << " " << s.Width() << " x " << s.Height());
+    const std::vector<OverlayPath> want = SelectionOutlineReference(s);
+    const std::vector<OverlayPath> got = SelectionOutline(s);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << "path " << i;
   }
 }
 
