@@ -487,6 +487,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Select", "sel_toleranceTitle", "sel_toleranceTitle", "Similar Colour"},
     {"Select", "sel_tolerancePrompt", "sel_tolerancePrompt", "Tolerance of the similar colour (0 to 255):"},
     {"Select", "sel_badTolerance", "sel_badTolerance", "Give a whole number from 0 to 255."},
+    {"Groups", "grp_new", "grp_new", "New Group"},
+    {"Groups", "grp_group", "grp_group", "Group the Layer"},
+    {"Groups", "grp_clip", "grp_clip", "Clip to the Layer Below"},
 });
 
 }  // namespace

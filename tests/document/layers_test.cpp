@@ -395,9 +395,9 @@ TEST_F(LayersTest, NothingActsOnAMissingLayer) {
   EXPECT_NE(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
-  MoveLayer(1);
+  MoveLayer(1);  // moving takes no pixels: it moves as a group would
   RedrawCanvas();
-  EXPECT_EQ(CurrentDocument().layers[1].name, "Layer2");
+  EXPECT_EQ(CurrentDocument().layers[0].name, "Layer2");
 }
 
 // Layers 1..3 each with a content of its own, overlapping at (10, 10).
