@@ -268,6 +268,7 @@ TEST_F(LayersTest, OpacityChangeRecomposesWithoutRebuildingThePanel) {
   MarkCanvasAll();
   RedrawCanvas();
   EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(127, 127, 127, 255));
+  RefreshLayerPanel();  // the row's thumbnail shows the fill made behind the program's back
   const Image rowBefore = *Row(501).image;
   fake->gadgets[501].image.reset();
   SetActiveLayerOpacity(50);
