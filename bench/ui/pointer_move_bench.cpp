@@ -23,9 +23,11 @@
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "ui/brush_preview.h"
+#include "ui/canvas_frames.h"
 #include "ui/colour_swatches.h"
 #include "ui/dispatch.h"
 #include "ui/document_view.h"
+#include "ui/layer_thumbnails.h"
 #include "ui/layout.h"
 #include "ui/stroke_input.h"
 
@@ -168,6 +170,41 @@ BENCHMARK(BM_PointerMoveWhilePainting)
     ->Args({1, 1})
     ->Args({5, 1})
     ->Args({5, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same moves with a frame shown after each (the most thumbnail updates a
+// stroke can ask for), the row thumbnails following the strokes or not, the
+// rows there to be drawn again.
+class RowsToolkit : public BenchToolkit {
+ public:
+  bool IsGadget(ControlNumber n) override { return n == ctl::kCanvasArea || (n > 500 && n < 760); }
+};
+
+void BM_PointerMoveWithRowThumbnails(benchmark::State& state) {
+  SetThumbnailsFollowStrokes(state.range(1) != 0);
+  BenchToolkit* tk = SetUpPainting(static_cast<int>(state.range(0)), std::make_unique<RowsToolkit>());
+  long i = 0;
+  int wx = 0, wy = 0;
+  PointAt(i, wx, wy);
+  Move(tk, wx, wy);
+  for (auto _ : state) {
+    PointAt(++i, wx, wy);
+    Move(tk, wx, wy);
+    ShowCanvas();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  SetThumbnailsFollowStrokes(true);
+  RemoveDocumentView();
+  InstallToolkit(nullptr);
+  FreeAllImages();
+}
+// Layers, thumbnails following (1) or not (0), one run.
+BENCHMARK(BM_PointerMoveWithRowThumbnails)
+    ->ArgNames({"layers", "thumbnails"})
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // A pointer device that produces one move every `period` microseconds in real

@@ -496,6 +496,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
      "The transformed picture would be less than one pixel across or down: nothing was changed."},
     {"Transform", "tr_tooLarge", "tr_tooLarge",
      "The transformed picture would be more than 100000 pixels across or down: nothing was changed."},
+    {"Groups", "grp_new", "grp_new", "New Group"},
+    {"Groups", "grp_group", "grp_group", "Group the Layer"},
+    {"Groups", "grp_clip", "grp_clip", "Clip to the Layer Below"},
 });
 
 }  // namespace

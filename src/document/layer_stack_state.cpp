@@ -6,15 +6,20 @@ namespace colvaro {
 
 namespace {
 
+// Where an entry lies in the tree and how it is composed there.
+bool SameComposition(const LayerInfo& a, const LayerInfo& b) {
+  return a.id == b.id && a.blendMode == b.blendMode && a.opacity == b.opacity && a.visible == b.visible &&
+         a.kind == b.kind && a.parent == b.parent && a.passThrough == b.passThrough && a.clip == b.clip &&
+         a.maskEnabled == b.maskEnabled && a.adjustment == b.adjustment;
+}
+
+// Folding a group open or closed is how the panel shows it, not a change.
 bool SameLayer(const LayerInfo& a, const LayerInfo& b) {
-  return a.id == b.id && a.name == b.name && a.blendMode == b.blendMode && a.opacity == b.opacity &&
-         a.locked == b.locked && a.visible == b.visible && a.keepAlpha == b.keepAlpha &&
+  return SameComposition(a, b) && a.name == b.name && a.locked == b.locked && a.keepAlpha == b.keepAlpha &&
          a.otherCompositeOp == b.otherCompositeOp && a.otherAttributes == b.otherAttributes;
 }
 
-bool SameShownLayer(const LayerInfo& a, const LayerInfo& b) {
-  return a.id == b.id && a.blendMode == b.blendMode && a.opacity == b.opacity && a.visible == b.visible;
-}
+bool SameShownLayer(const LayerInfo& a, const LayerInfo& b) { return SameComposition(a, b); }
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include "document/canvas_show.h"
 #include "document/document_observer.h"
 #include "document/history.h"
+#include "document/layer_groups.h"
+#include "document/layer_tree.h"
 #include "document/workspace.h"
 #include "platform/drawing.h"
 
@@ -90,8 +92,10 @@ bool AddLayer() try {
   layer.id = doc.NewLayerId();
   layer.name = NextLayerName(doc);
   layer.pixels = std::move(pixels);
-  // Directly above the active layer (on top when none is active).
-  const std::size_t at = std::min(doc.ActiveIndex() + 1, doc.layers.size());
+  // Directly above the active entry, in its stack (on top when none is active).
+  const std::size_t active = ActiveEntryIndex(doc);
+  const std::size_t at = std::min(active + 1, doc.layers.size());
+  if (active < doc.layers.size()) layer.parent = doc.layers[active].parent;
   doc.activeLayer = layer.id;
   doc.layers.insert(doc.layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
   NotifyLayersChanged();
@@ -104,35 +108,28 @@ bool AddLayer() try {
 bool DeleteLayer() {
   Document& doc = CurrentDocument();
   if (doc.layers.size() < 2) return false;
-  HistoryStep step;  // takes the removed layer's pixels with it
-  std::size_t gone = doc.ActiveIndex();
-  if (gone == doc.layers.size()) gone = doc.layers.size() - 1;
-  const auto at = doc.layers.begin() + static_cast<std::ptrdiff_t>(gone);
-  LayerRemoved(at->id, std::move(at->pixels));
-  doc.layers.erase(at);
-  // The layer below takes over; the one above when the bottom layer went.
-  doc.activeLayer = doc.layers[gone > 0 ? gone - 1 : 0].id;
+  std::size_t top = ActiveEntryIndex(doc);
+  if (top == doc.layers.size()) top = doc.layers.size() - 1;
+  const std::size_t start = ContentsStart(doc.layers, top);
+  // A paint layer stays: the tools need one to paint on.
+  const auto paint = [](const Layer& layer) { return layer.kind == LayerKind::kPaint; };
+  const auto first = doc.layers.begin();
+  if (std::none_of(first, first + static_cast<std::ptrdiff_t>(start), paint) &&
+      std::none_of(first + static_cast<std::ptrdiff_t>(top + 1), doc.layers.end(), paint))
+    return false;
+  HistoryStep step;  // takes the removed entries' pixels with it
+  for (std::size_t i = start; i <= top; ++i) LayerRemoved(doc.layers[i].id, std::move(doc.layers[i].pixels));
+  doc.layers.erase(first + static_cast<std::ptrdiff_t>(start), first + static_cast<std::ptrdiff_t>(top + 1));
+  // The entry below takes over; the one above when the bottom went.
+  const std::size_t next = start > 0 ? start - 1 : 0;
+  doc.activeLayer = doc.layers[doc.layers[next].kind == LayerKind::kMask ? next + 1 : next].id;
   doc.modified = true;
   NotifyLayersChanged();
   Recompose();
   return true;
 }
 
-void MoveLayer(std::int32_t delta) {
-  Document& doc = CurrentDocument();
-  if (delta != 1 && delta != -1) return;
-  const std::size_t from = doc.ActiveIndex();
-  if (from == doc.layers.size()) return;
-  // +1 goes down the stack (towards the first, bottom layer), -1 up.
-  if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == doc.layers.size())) return;
-  const std::size_t to = delta == 1 ? from - 1 : from + 1;
-  if (doc.layers[from].pixels.pixels.empty() || doc.layers[to].pixels.pixels.empty()) return;
-  HistoryStep step;
-  std::swap(doc.layers[from], doc.layers[to]);  // the active layer goes with its pixels
-  doc.modified = true;
-  NotifyLayersChanged();
-  Recompose();
-}
+void MoveLayer(std::int32_t delta) { MoveActiveEntry(delta); }
 
 void ClearLayer() {
   Document& doc = CurrentDocument();

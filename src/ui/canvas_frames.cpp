@@ -7,6 +7,7 @@
 #include "document/canvas_show.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
+#include "ui/layer_thumbnails.h"
 #include "ui/readouts.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/tool_controller.h"
@@ -41,6 +42,7 @@ class ProgramScreen : public CanvasScreen {
  public:
   void Show(const Rect& changed) override {
     Tk().CanvasChanged(ctl::kCanvas, changed);
+    FollowLayerChange(changed);  // the row's thumbnail, with the same frame
     Shown();
   }
 };

@@ -51,7 +51,7 @@ constexpr MenuStep kMenuBar[] = {
     Title("Layers"), Item(180), Item(181), Item(189), Item(190), Sep(),
       Sub("Adjustlayer"), Item(182), Item(183), Sep(), Item(184), Item(185), Sep(),
         Item(186), Item(187), Item(188), End(), Sep(),
-      Item(233), Item(234), Item(235), Item(236),
+      Item(233), Item(234), Item(235), Item(236), Sep(), Item(288), Item(289), Item(290),
     Title("Tools"),
       Sub("Line"), Item(1), Item(2), Item(14), Item(15), End(), Sep(),
       Sub("GeomShape"), Item(3), Item(4), Item(5), Item(10), Item(11), End(), Sep(),

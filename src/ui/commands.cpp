@@ -447,6 +447,7 @@ void AddPictureAndLayerEntries(Entries& t) {
       {.number = layer_cmd::kFlatten, .captionKey = "lay_flatten", .run = [](MenuItemNumber) { FlattenImage(); }});
   t.push_back(
       {.number = layer_cmd::kRename, .captionKey = "lay_rename", .run = [](MenuItemNumber) { RenameLayerCommand(); }});
+  AddLayerGroupEntries(t);
   const char* adjustments[] = {"AdL_level", "AdL_light", "AdL_satur",  "AdL_balcol",
                                "AdL_blur",  "AdL_neg",   "AdL_pixeliz"};
   for (int i = 0; i < 7; ++i)

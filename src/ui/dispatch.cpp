@@ -396,16 +396,9 @@ void OnControl(const Event& e) {
     default:
       if (OnPanelControl(e)) break;
       if (OnRandomBox(n)) break;
-      if (IsLayerRow(n)) {
-        if (e.type == kEventLeftClick) ClickLayer(LayerIndexOfRow(n), PointerInEyeColumn(n));
-        if (e.type == kEventRightClick) ToggleLayerLock(LayerIndexOfRow(n));
-        if (e.type == kEventLeftDoubleClick && !PointerInEyeColumn(n)) {
-          StartLayerRename(LayerIndexOfRow(n));
-          if (LayerRenameOpen()) {
-            g.canvasGuard = guard::kAfterControl;
-            return;  // the field has the keyboard
-          }
-        }
+      if (IsLayerRow(n) && OnLayerRow(e, LayerIndexOfRow(n), PointerXInRow(n), P().shiftHeld)) {
+        g.canvasGuard = guard::kAfterControl;
+        return;  // the name field has the keyboard
       }
       break;
   }
@@ -415,12 +408,15 @@ void OnControl(const Event& e) {
 
 }  // namespace
 
-bool PointerInEyeColumn(ControlNumber rowControl) {
+int PointerXInRow(ControlNumber rowControl) {
   const int rowX = Tk().IsGadget(rowControl) ? Tk().GadgetInnerWindowX(rowControl)
                                              : G().rightPanelWidth + Tk().GadgetWidth(ctl::kCanvasArea);
   const int mouseX = Tk().WindowMouseX(win::kMain);
-  if (mouseX < 0) return false;
-  const int x = mouseX - rowX;
+  return mouseX < 0 ? -1 : mouseX - rowX;
+}
+
+bool PointerInEyeColumn(ControlNumber rowControl) {
+  const int x = PointerXInRow(rowControl);
   return x > 0 && x < kEyeColumnWidth;
 }
 
@@ -471,6 +467,7 @@ void HandleEvent(const Event& e) {
       break;
     case EventKind::kLeftButtonUp:
       OnRoughboardRelease();
+      EndLayerRowDrag(Tk().WindowMouseY(win::kMain));
       tools::ReleaseTool(WindowToolEvent(e, tools::button::kLeft));
       EndStepMerging();  // the end of a slider drag
       g.canvasGuard = guard::kAfterControl;

@@ -12,5 +12,7 @@ void HandleEvent(const Event& event);
 // toolkit places the row, its own x in the window counts; otherwise the row
 // is taken to start where the right panel does.
 bool PointerInEyeColumn(ControlNumber rowControl);
+// The window pointer's x inside the layer row, placed as above; -1 outside the window.
+int PointerXInRow(ControlNumber rowControl);
 
 }  // namespace colvaro

@@ -2,6 +2,7 @@
 
 #include "app/global_state.h"
 #include "app/language.h"
+#include "document/layer_groups.h"
 #include "document/layer_merge.h"
 #include "document/layers.h"
 #include "document/workspace.h"
@@ -40,7 +41,44 @@ void DeleteLayerCommand() {
 
 void DuplicateLayerCommand() {
   if (ActiveLayer() == nullptr) return;
-  if (!RefuseNewLayer() && !DuplicateLayer()) ReportLayerNotMade();
+  if (!RefuseNewLayer() && !DuplicateEntry()) ReportLayerNotMade();
+}
+
+namespace {
+
+void NewGroupCommand(MenuItemNumber) {
+  if (!RefuseNewLayer()) AddGroup();
+}
+
+void GroupLayerCommand(MenuItemNumber) {
+  if (ActiveLayer() != nullptr && !RefuseNewLayer()) GroupActiveEntry();
+}
+
+bool HasActiveEntry() { return ActiveLayer() != nullptr; }
+
+bool ActiveEntryClips() {
+  const Document& doc = CurrentDocument();
+  const std::size_t i = ActiveEntryIndex(doc);
+  return i < doc.layers.size() && doc.layers[i].clip == 1;
+}
+
+}  // namespace
+
+void AddLayerGroupEntries(std::vector<Command>& table) {
+  table.push_back({.number = layer_cmd::kNewGroup, .captionKey = "grp_new", .run = NewGroupCommand});
+  table.push_back({.number = layer_cmd::kGroupLayer,
+                   .captionKey = "grp_group",
+                   .hint = "Ctrl+Shift+G",
+                   .keys = {"Ctrl+Shift+G"},
+                   .run = GroupLayerCommand,
+                   .enabled = HasActiveEntry});
+  table.push_back({.number = layer_cmd::kClip,
+                   .captionKey = "grp_clip",
+                   .hint = "Ctrl+Alt+G",
+                   .keys = {"Ctrl+Alt+G"},
+                   .run = [](MenuItemNumber) { ToggleClip(ActiveEntryIndex(CurrentDocument())); },
+                   .enabled = HasActiveEntry,
+                   .checked = ActiveEntryClips});
 }
 
 }  // namespace colvaro

@@ -2,7 +2,10 @@
 // for them: the change, or the box that says why there is none.
 #pragma once
 
+#include <vector>
+
 #include "app/numbers.h"
+#include "ui/command_table.h"
 
 namespace colvaro {
 
@@ -12,6 +15,9 @@ constexpr MenuItemNumber kDuplicate = 233;
 constexpr MenuItemNumber kMergeDown = 234;
 constexpr MenuItemNumber kFlatten = 235;
 constexpr MenuItemNumber kRename = 236;
+constexpr MenuItemNumber kNewGroup = 288;
+constexpr MenuItemNumber kGroupLayer = 289;
+constexpr MenuItemNumber kClip = 290;
 }  // namespace layer_cmd
 
 // "Erreur" at 255 layers, past the document's pixel limit or the free memory.
@@ -24,5 +30,9 @@ void ReportLayerNotMade();
 void DeleteLayerCommand();  // "Erreur" with a single layer
 // Duplicate Layer: the box that says why when one more layer may not be made.
 void DuplicateLayerCommand();
+
+// New Group, Group the Layer (Ctrl+Shift+G) and Clip to the Layer Below
+// (Ctrl+Alt+G, checked while the active entry clips) for the command table.
+void AddLayerGroupEntries(std::vector<Command>& table);
 
 }  // namespace colvaro

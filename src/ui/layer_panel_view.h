@@ -1,10 +1,13 @@
-// The layer panel: one row picture a layer, the top layer's row first, the
-// opacity track bar and the blend label of the active layer.
+// The layer panel: one row picture an entry of the stack (masks and the
+// contents of folded groups have none), the top entry's row first, each
+// indented by how deep its groups and its clipping lie; the opacity track bar
+// and the blend label of the active entry.
 #pragma once
 
 #include <cstddef>
 
 #include "app/numbers.h"
+#include "platform/toolkit.h"
 
 namespace colvaro {
 
@@ -22,6 +25,34 @@ constexpr int kLayerRowWidth = 180;
 constexpr int kLayerRowHeight = 25;
 constexpr int kLayerRowStep = 26;
 constexpr int kEyeColumnWidth = 16;
+
+// Where the parts of the row of the entry at `index` begin: the clip
+// column, the fold arrow (groups), the thumbnail, the mask's thumbnail (when
+// it has a mask) and the name.
+struct LayerRowPlaces {
+  int clip, fold, thumbnail, mask, name;
+};
+LayerRowPlaces RowPlaces(std::size_t index);
+enum class LayerRowPart { kEye, kClip, kFold, kThumbnail, kMask, kName };
+// The part of the row of the entry at `index` at `x` inside the row.
+LayerRowPart RowPartAt(std::size_t index, int x);
+// True when the entry at `index` has a row: no mask, in no folded group.
+bool LayerRowShown(std::size_t index);
+
+// An event of the row of the entry at `index`, the pointer `x` inside it:
+// a click on the eye shows or hides it, on the fold arrow folds the group,
+// on the clip column clips the entry or no longer, on the mask thumbnail
+// targets the mask (Shift disables it), elsewhere makes it active and starts a
+// drag of the row; a right click locks it, a double click edits an
+// adjustment layer or renames the entry. True when the name field opened.
+bool OnLayerRow(const Event& e, std::size_t index, int x, bool shift);
+// The left button went up with the pointer at window height `windowY`: a row
+// dragged onto another row moves its entry there (above it, below it, or into
+// a group). False when no row was dragged elsewhere.
+bool EndLayerRowDrag(int windowY);
+
+// The row of the entry at `index` drawn again (its thumbnail changed).
+void RedrawLayerRow(std::size_t index);
 
 // Lays the rows out again for the current stack and redraws their pictures;
 // the rows of layers that are gone are freed.

@@ -1,5 +1,6 @@
 #include "ui/layer_rename.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace colvaro {
 
 namespace {
 
-constexpr int kNameX = 56;  // the name's place in the row picture, less the field's margin
+constexpr int kNameMargin = 4;  // the field's own margin before the text
 
 // The layer whose name the field holds, by id: the stack may have been
 // reordered since the field opened.
@@ -41,10 +42,11 @@ void CloseField() {
 
 void StartLayerRename(std::size_t index) {
   const auto& layers = CurrentDocument().layers;
-  if (index >= layers.size()) return;
-  const int y = static_cast<int>(layers.size() - 1 - index) * kLayerRowStep + 1;
+  if (index >= layers.size() || !LayerRowShown(index) || !Tk().IsGadget(LayerRowControl(index))) return;
+  const int y = Tk().GadgetY(LayerRowControl(index));
+  const int x = std::min(RowPlaces(index).name - kNameMargin, kLayerRowWidth - kNameMargin * 8);
   Tk().OpenGadgetList(ctl::kLayerList);
-  const bool made = Tk().EditFieldGadget(ctl::kLayerNameField, kNameX, y, kLayerRowWidth - kNameX, kLayerRowHeight,
+  const bool made = Tk().EditFieldGadget(ctl::kLayerNameField, x, y, kLayerRowWidth - x, kLayerRowHeight,
                                          layers[index].name, static_cast<int>(kMaxLayerNameLength));
   Tk().CloseGadgetList();
   if (made) Renamed() = layers[index].id;

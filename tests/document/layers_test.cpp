@@ -268,6 +268,7 @@ TEST_F(LayersTest, OpacityChangeRecomposesWithoutRebuildingThePanel) {
   MarkCanvasAll();
   RedrawCanvas();
   EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(127, 127, 127, 255));
+  RefreshLayerPanel();  // the row's thumbnail shows the fill made behind the program's back
   const Image rowBefore = *Row(501).image;
   fake->gadgets[501].image.reset();
   SetActiveLayerOpacity(50);
@@ -395,9 +396,9 @@ TEST_F(LayersTest, NothingActsOnAMissingLayer) {
   EXPECT_NE(ActiveLayer(), nullptr);
   EXPECT_EQ(ActiveLayerImage(), nullptr);
   ClearLayer();
-  MoveLayer(1);
+  MoveLayer(1);  // moving takes no pixels: it moves as a group would
   RedrawCanvas();
-  EXPECT_EQ(CurrentDocument().layers[1].name, "Layer2");
+  EXPECT_EQ(CurrentDocument().layers[0].name, "Layer2");
 }
 
 // Layers 1..3 each with a content of its own, overlapping at (10, 10).

@@ -362,7 +362,11 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {233, Text("lay_duplicate")},
                                {234, Text("lay_mergeDown")},
                                {235, Text("lay_flatten")},
-                               {236, Text("lay_rename")}});
+                               {236, Text("lay_rename")},
+                               {-1, ""},
+                               {288, Text("grp_new")},
+                               {289, Text("grp_group", "\tCtrl+Shift+G")},
+                               {290, Text("grp_clip", "\tCtrl+Alt+G")}});
   check(LookUpText("Layers") + "/" + LookUpText("Adjustlayer"), {{182, Text("AdL_level")},
                                                                  {183, Text("AdL_light")},
                                                                  {-1, ""},
@@ -461,7 +465,7 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   ASSERT_EQ(ItemsUnder("File").size(), 10u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
-  ASSERT_EQ(ItemsUnder("Layers").size(), 10u);
+  ASSERT_EQ(ItemsUnder("Layers").size(), 14u);
   EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
   EXPECT_EQ(ItemsUnder("Layers")[9].text, "Rename Layer...");
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");
