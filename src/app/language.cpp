@@ -487,6 +487,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Select", "sel_toleranceTitle", "sel_toleranceTitle", "Similar Colour"},
     {"Select", "sel_tolerancePrompt", "sel_tolerancePrompt", "Tolerance of the similar colour (0 to 255):"},
     {"Select", "sel_badTolerance", "sel_badTolerance", "Give a whole number from 0 to 255."},
+    {"Move", "move_tool", "move_tool", "Move"},
+    {"Move", "move_copyMerged", "move_copyMerged", "Copy Merged"},
+    {"Move", "move_pasteNewLayer", "move_pasteNewLayer", "Paste as New Layer"},
 });
 
 }  // namespace

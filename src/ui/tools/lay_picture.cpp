@@ -11,6 +11,10 @@
 namespace colvaro::tools {
 
 Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area) {
+  return LayPicture(doc, id, picture, x, y, area, G().brushAlpha);
+}
+
+Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area, int alpha) {
   Image* layer = doc.PixelsOf(id);
   const Layer* info = doc.FindLayer(id);
   if (layer == nullptr || info == nullptr || area.Empty()) return {};
@@ -19,7 +23,7 @@ Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, c
   const SelectionLimit limit(doc, *layer, area);
   AlphaKeeper keeper(*layer, nullptr);
   if (info->keepAlpha == 1) keeper.BeforeChange(area);
-  const Rect changed = BlendAlphaImage(*layer, picture, x, y, G().brushAlpha);
+  const Rect changed = BlendAlphaImage(*layer, picture, x, y, alpha);
   keeper.Restore();
   limit.Apply(*layer);
   CommitStep(doc);

@@ -12,5 +12,7 @@ namespace colvaro::tools {
 // `picture`'s top-left corner goes to (x, y) of the layer `id` of `doc`;
 // `area` (inside the layer) is what it may change. The rectangle changed.
 Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area);
+// The same at opacity `alpha` (0-255) instead of the brush's.
+Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area, int alpha);
 
 }  // namespace colvaro::tools
