@@ -628,7 +628,8 @@ void AddSelectEntries(Entries& t) {
                      {tools::kCommandSelectPolygon, "sel_toolPolygon"},
                      {tools::kCommandSelectSimilar, "sel_toolSimilar"}};
   for (const auto& tool : selectTools) t.push_back({.number = tool.n, .captionKey = tool.key, .run = ChooseTool});
-  t.push_back({.number = tools::kCommandMove, .captionKey = "move_tool", .hint = "M", .run = ChooseTool});
+  // M on the canvas chooses it too, as B and E choose the brush and the eraser.
+  t.push_back({.number = tools::kCommandMove, .captionKey = "move_tool", .run = ChooseTool});
   t.push_back({.number = tools::kCommandSimilarTolerance, .captionKey = "sel_tolerance", .run = [](MenuItemNumber) {
                  tools::PromptSimilarTolerance();
                }});

@@ -49,7 +49,7 @@ class MovePixelsTool : public Tool {
   // The floating paste laid for good as one undo step / dropped; nothing without one.
   void ApplyPaste();
   void DropPaste();
-  bool Pasting() const { return floating_.has_value() && pasted_; }
+  bool Pasting() const { return floating_.has_value() && pasted_ && FindDocument(owner_) == &CurrentDocument(); }
   const FloatingPicture* Floating() const { return floating_ ? &*floating_ : nullptr; }
   // How far the pixels lifted by a drag are from where they were (0, 0 without one).
   int OffsetX() const { return lifted_ ? floating_->X() - from_.x : 0; }
