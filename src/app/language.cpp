@@ -499,6 +499,9 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Groups", "grp_new", "grp_new", "New Group"},
     {"Groups", "grp_group", "grp_group", "Group the Layer"},
     {"Groups", "grp_clip", "grp_clip", "Clip to the Layer Below"},
+    {"Move", "move_tool", "move_tool", "Move"},
+    {"Move", "move_copyMerged", "move_copyMerged", "Copy Merged"},
+    {"Move", "move_pasteNewLayer", "move_pasteNewLayer", "Paste as New Layer"},
 });
 
 }  // namespace

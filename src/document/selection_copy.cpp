@@ -1,5 +1,9 @@
 #include "document/selection_copy.h"
 
+#include <algorithm>
+
+#include "document/blend_modes.h"
+
 namespace colvaro {
 
 Image SelectedPixels(const Image& layer, const Selection& s) {
@@ -17,6 +21,19 @@ Image SelectedPixels(const Image& layer, const Selection& s) {
     }
   }
   return out;
+}
+
+Image MergedPixels(const Document& doc, const Selection* s) {
+  Image merged;
+  if (!MakeImage(merged, doc.width, doc.height, 32)) return {};
+  std::fill(merged.pixels.begin(), merged.pixels.end(), Color{0});
+  for (const Layer& layer : doc.layers) {
+    if (layer.visible != 1 || layer.opacity == 0) continue;
+    if (layer.pixels.width != merged.width || layer.pixels.height != merged.height) continue;
+    BlendLayerOverPicture(merged, layer.pixels, layer.blendMode, layer.opacity);
+  }
+  if (s == nullptr) return merged;
+  return SelectedPixels(merged, *s);
 }
 
 }  // namespace colvaro

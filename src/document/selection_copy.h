@@ -2,6 +2,7 @@
 // selection's bounds, each one's alpha scaled by its coverage.
 #pragma once
 
+#include "document/document.h"
 #include "document/selection.h"
 #include "platform/image.h"
 
@@ -12,5 +13,11 @@ namespace colvaro {
 // rounded to nearest and its colour as it was (a transparent pixel keeps its
 // colour at alpha 0). An empty picture for an empty selection.
 Image SelectedPixels(const Image& layer, const Selection& s);
+
+// What Copy Merged takes: the visible layers of `doc` composed as the canvas
+// shows them but over nothing (each with its opacity in its blend mode, the
+// alpha kept), in the bounds of `s` with each alpha scaled by its coverage,
+// or the whole picture without a selection (nullptr).
+Image MergedPixels(const Document& doc, const Selection* s);
 
 }  // namespace colvaro

@@ -1,20 +1,16 @@
-// Importing a picture onto the active layer.
+// Loading a picture to import.
 #include "io/picture_import.h"
 
+#include <utility>
+
 #include "app/file_errors.h"
-#include "app/global_state.h"
 #include "app/numbers.h"
-#include "document/canvas.h"
-#include "document/canvas_show.h"
 #include "document/document_limits.h"
-#include "document/history.h"
-#include "document/workspace.h"
-#include "platform/blend_alpha.h"
 #include "platform/image_load.h"
 
 namespace colvaro {
 
-ImportOutcome ImportPictureFile(const std::string& path) {
+ImportOutcome LoadPictureForImport(const std::string& path, Image& picture) {
   using Result = ImportOutcome::Result;
   ImportOutcome outcome;
   DecodeResult loaded;
@@ -23,27 +19,20 @@ ImportOutcome ImportPictureFile(const std::string& path) {
     outcome.failure = {"box_loadFailed", "", path, FailureReason(loaded.fileError, loaded.error)};
     return outcome;
   }
-  // At (0, 0), neither scaled nor moved, cut at the layer's edges; the layer's
-  // visibility and lock are not consulted.
-  Image* layer = CurrentDocument().PixelsOf(CurrentDocument().activeLayer);
-  const Image* picture = GetImage(img::kImport);
-  if (!layer || !picture) return outcome;
-  // The document keeps its size; the undo step copies what the picture covers.
-  const Rect covered = Intersect(layer->Bounds(), picture->Bounds());
-  const std::uint64_t copied = DocumentPixelBytes(covered.w, covered.h, 1);
+  Image* taken = GetImage(img::kImport);
+  if (taken == nullptr) return outcome;
+  // Beside the picture itself: the pixels it covers while it floats and the
+  // undo step's copy of them when it is laid.
+  const std::uint64_t needed = DocumentPixelBytes(taken->width, taken->height, 2);
   const std::uint64_t free = FreeMemoryBytes();
-  if (free != 0 && copied > free) {
+  if (free != 0 && needed > free) {
     FreeImage(img::kImport);
     outcome.result = Result::kNoMemory;
-    outcome.limit = {LimitVerdict::kNoMemory, copied, free};
+    outcome.limit = {LimitVerdict::kNoMemory, needed, free};
     return outcome;
   }
-  HistoryStep step;
-  BeforeLayerChange(CurrentDocument().activeLayer, {0, 0, picture->width, picture->height});
-  BlendAlphaImage(*layer, *picture, 0, 0, 255);
-  CurrentDocument().modified = true;
-  MarkCanvasAll();
-  RefreshCanvas();
+  picture = std::move(*taken);
+  FreeImage(img::kImport);
   outcome.result = Result::kImported;
   return outcome;
 }

@@ -1,14 +1,15 @@
-// Importing a picture onto the active layer.
+// Loading a picture to import: the window floats it over the active layer.
 #pragma once
 
 #include <string>
 
 #include "document/document_limits.h"
 #include "io/file_failure.h"
+#include "platform/image.h"
 
 namespace colvaro {
 
-// How an import ended: laid on the layer, or the picture could not be loaded
+// How loading it ended: loaded, or the picture could not be loaded
 // (`failure`), or its undo step would not fit in memory (`limit`).
 struct ImportOutcome {
   enum class Result { kImported, kLoadFailed, kNoMemory, kNothing };
@@ -17,7 +18,9 @@ struct ImportOutcome {
   LimitCheck limit;
 };
 
-// Lays the picture at `path` on the active layer at (0, 0), as one undo step.
-ImportOutcome ImportPictureFile(const std::string& path);
+// The picture at `path` into `picture` (kImported), when it loads and what
+// floating and laying it keep (its pixels, those it covers, the undo step's
+// copy) fits in the free memory.
+ImportOutcome LoadPictureForImport(const std::string& path, Image& picture);
 
 }  // namespace colvaro

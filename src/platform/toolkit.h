@@ -106,10 +106,13 @@ constexpr int kVkAlt = 18;
 constexpr int kVkReturn = 13;
 constexpr int kVkSpace = 32;
 constexpr int kVkEscape = 27;
+constexpr int kVkLeft = 37;
 constexpr int kVkUp = 38;
+constexpr int kVkRight = 39;
 constexpr int kVkDown = 40;
 constexpr int kVkB = 66;
 constexpr int kVkE = 69;
+constexpr int kVkM = 77;
 
 // --- Flags ------------------------------------------------------------------------
 enum WindowFlags : unsigned {

@@ -113,6 +113,21 @@ CanvasView ProgramView() {
       .Turned(t.degrees, t.mirrored, CurrentDocument().width, CurrentDocument().height);
 }
 
+ViewPoint VisibleDocumentCentre() {
+  const Document& doc = CurrentDocument();
+  const int vw = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kViewportWidth);
+  const int vh = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kViewportHeight);
+  if (vw <= 0 || vh <= 0) return {doc.width / 2.0, doc.height / 2.0};
+  const int iw = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerWidth);
+  const int ih = Tk().GetGadgetAttribute(ctl::kCanvasArea, Attribute::kInnerHeight);
+  const CanvasView view = ProgramView();
+  // A surface smaller than the view is centred in it.
+  const double x = (iw <= vw ? iw / 2.0 : view.ScrollX() + vw / 2.0) - view.Origin();
+  const double y = (ih <= vh ? ih / 2.0 : view.ScrollY() + vh / 2.0) - view.Origin();
+  const ViewPoint d = view.CanvasToDocument({x, y});
+  return {std::clamp(d.x, 0.0, static_cast<double>(doc.width)), std::clamp(d.y, 0.0, static_cast<double>(doc.height))};
+}
+
 int DocumentPixel(double documentCoordinate) { return static_cast<int>(std::floor(documentCoordinate)); }
 
 }  // namespace colvaro

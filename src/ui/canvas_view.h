@@ -121,6 +121,9 @@ int FitCanvasMargin(int windowW, int windowH, int docW, int docH);
 // ProgramTurn() says. The zoom counts device pixels: at 100 % a document pixel
 // is one device pixel, half a logical pixel at a pixel ratio of 2.
 CanvasView ProgramView();
+// The document point in the middle of the canvas area's visible part (kept
+// inside the document).
+ViewPoint VisibleDocumentCentre();
 
 // Where a pointer reported in whole pixels points: the pixel's corner in the
 // plain view (as ever), its middle in a turned one, whose pixels' corners may

@@ -61,6 +61,7 @@
 #include "ui/stroke_controls_view.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/measure_tool.h"
+#include "ui/tools/move_tool.h"
 #include "ui/tools/select_tools.h"
 #include "ui/tools/symmetry.h"
 #include "ui/tools/tool_controller.h"
@@ -369,9 +370,19 @@ void AddEditEntries(Entries& t) {
   t.push_back({.number = 42, .captionKey = "Copy", .hint = "Ctrl+C", .keys = {"Ctrl+C"}, .run = [](MenuItemNumber) {
                  CopyLayer();
                }});
+  t.push_back({.number = kCommandCopyMerged,
+               .captionKey = "move_copyMerged",
+               .hint = "Ctrl+Shift+C",
+               .keys = {"Ctrl+Shift+C"},
+               .run = [](MenuItemNumber) { CopyMerged(); }});
   t.push_back({.number = 43, .captionKey = "Past", .hint = "Ctrl+V", .keys = {"Ctrl+V"}, .run = [](MenuItemNumber) {
                  PasteLayer();
                }});
+  t.push_back({.number = kCommandPasteAsNewLayer,
+               .captionKey = "move_pasteNewLayer",
+               .hint = "Ctrl+Shift+V",
+               .keys = {"Ctrl+Shift+V"},
+               .run = [](MenuItemNumber) { PasteAsNewLayer(); }});
   t.push_back({.number = 44, .captionKey = "Cut", .hint = "Ctrl+X", .keys = {"Ctrl+X"}, .run = [](MenuItemNumber) {
                  // With a selection, its pixels cleared by their coverage; else the whole layer.
                  CopyLayerBeforeCut();
@@ -619,6 +630,8 @@ void AddSelectEntries(Entries& t) {
                      {tools::kCommandSelectPolygon, "sel_toolPolygon"},
                      {tools::kCommandSelectSimilar, "sel_toolSimilar"}};
   for (const auto& tool : selectTools) t.push_back({.number = tool.n, .captionKey = tool.key, .run = ChooseTool});
+  // M on the canvas chooses it too, as B and E choose the brush and the eraser.
+  t.push_back({.number = tools::kCommandMove, .captionKey = "move_tool", .run = ChooseTool});
   t.push_back({.number = tools::kCommandSimilarTolerance, .captionKey = "sel_tolerance", .run = [](MenuItemNumber) {
                  tools::PromptSimilarTolerance();
                }});

@@ -33,6 +33,7 @@
 #include "ui/stroke_commands.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/move_tool.h"
 #include "ui/tools/pick_tool.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/undo_commands.h"
@@ -47,6 +48,12 @@ std::string U(unsigned v) { return std::to_string(v); }
 constexpr MenuItemNumber kCommandQuit = 23;
 
 void FocusCanvas() { Tk().SetActiveGadget(ctl::kCanvas); }
+
+// The commands that only look (the view's zoom, turn and fit, the help) or
+// choose the Move tool leave a floating paste floating.
+bool KeepsFloatingPaste(MenuItemNumber n) {
+  return (n >= 60 && n <= 70) || (n >= 200 && n <= 206) || (n >= 160 && n <= 163) || n == tools::kCommandMove;
+}
 
 // --- Prologue ---------------------------------------------------------------
 
@@ -228,6 +235,17 @@ void OnCanvasEvent(const Event& e) {
         tools::RunToolCommand(tools::kCommandBrushEraser);
         g.tool = Tool::kBrushEraser;
       }
+      if (e.key == kVkM) tools::RunToolCommand(tools::kCommandMove);
+      if (e.key >= kVkLeft && e.key <= kVkDown) {
+        // The arrows move by a pixel, by ten with Shift.
+        const int step = P().shiftHeld ? 10 : 1;
+        tools::NudgeTool(e.key == kVkLeft    ? -step
+                         : e.key == kVkRight ? step
+                                             : 0,
+                         e.key == kVkUp     ? -step
+                         : e.key == kVkDown ? step
+                                            : 0);
+      }
       break;
     case kEventCanvasLeftButtonDown:
       tools::PickUnderPointer();  // the picked readout, whatever the tool
@@ -305,6 +323,10 @@ void OnControl(const Event& e) {
   GlobalState& g = G();
   const ControlNumber n = e.source;
   const bool leftClick = e.type == kEventLeftClick;
+  // What the layer panel changes meets the floating paste laid.
+  if (n == ctl::kNewLayerButton || n == ctl::kDeleteLayerButton || n == ctl::kPreserveTransparency || IsLayerRow(n)) {
+    tools::ApplyFloatingPaste();
+  }
   switch (n) {
     case ctl::kCanvas:
       OnCanvasEvent(e);
@@ -484,6 +506,8 @@ void HandleEvent(const Event& e) {
       if (e.source == kCommandQuit && tools::ToolDragging()) {
         tools::CancelTool();
       } else {
+        // A command that may change the document lays the floating paste first.
+        if (!KeepsFloatingPaste(e.source)) tools::ApplyFloatingPaste();
         RunCommand(e.source);
       }
       break;

@@ -1,6 +1,7 @@
 #include "ui/picture_commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/language.h"
 #include "io/document_file.h"
@@ -9,6 +10,7 @@
 #include "io/picture_import.h"
 #include "platform/text.h"
 #include "platform/toolkit.h"
+#include "ui/clipboard_commands.h"
 #include "ui/file_commands.h"
 #include "ui/file_jobs.h"
 
@@ -37,7 +39,9 @@ void ImportImage() {
       ChooserFolder());
   if (path.empty()) return;
   NoteChosenFolder(path);
-  const ImportOutcome outcome = ImportPictureFile(path);
+  Image picture;
+  const ImportOutcome outcome = LoadPictureForImport(path, picture);
+  if (outcome.result == ImportOutcome::Result::kImported) PasteFloating(std::move(picture));
   if (outcome.result == ImportOutcome::Result::kLoadFailed) ShowFileFailure(outcome.failure);
   if (outcome.result == ImportOutcome::Result::kNoMemory) {
     Tk().MessageRequester(LookUpText("box_error"), LimitText(outcome.limit), MessageIcon::kError);

@@ -90,7 +90,7 @@ TEST_F(ClipboardTest, CopyAndCutWithASelectionTakeItsPixelsCroppedAndScaledByThe
   }
 }
 
-TEST_F(ClipboardTest, PasteMakesALayerJustAboveTheActiveOneCutAtTheEdges) {
+TEST_F(ClipboardTest, PasteAsNewLayerMakesALayerJustAboveTheActiveOneCutAtTheEdges) {
   Command(180);
   Command(180);  // Layer1 .. Layer3
   ClickLayer(LayerIndexOfRow(501), false);
@@ -98,7 +98,7 @@ TEST_F(ClipboardTest, PasteMakesALayerJustAboveTheActiveOneCutAtTheEdges) {
   const Image top = *LayerImage(503);
   // Wider than the document, lower than it.
   tk->clipboard = Picture(w + 30, 40, 2);
-  Command(43);
+  Command(kCommandPasteAsNewLayer);
   ASSERT_EQ(CurrentDocument().layers.size(), 4u);
   EXPECT_EQ(ActivePlace(), 502);  // the second from the bottom
   const Image& pasted = *LayerImage(502);

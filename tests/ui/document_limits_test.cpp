@@ -13,6 +13,7 @@
 #include "document/workspace.h"
 #include "io/limit_messages.h"
 #include "support/layer_places.h"
+#include "ui/clipboard_commands.h"
 #include "ui/shell_fixture.h"
 
 namespace colvaro::testing {
@@ -97,7 +98,7 @@ TEST_F(DocumentLimitsUiTest, MakingOrGrowingPastTheLimitOrTheMemoryIsRefusedAndC
        },
        wider, wider},
       {"New Layer", [&] { Command(180); }, 2 * layer, layer},
-      {"Paste", [&] { Command(43); }, 2 * layer, layer},
+      {"Paste as New Layer", [&] { Command(kCommandPasteAsNewLayer); }, 2 * layer, layer},
   };
   // The document at the pixel limit already; then room for it, but 1 KiB free.
   for (const bool memory : {false, true}) {

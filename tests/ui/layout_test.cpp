@@ -313,7 +313,9 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                              {41, Text("Redo", "\tCtrl+Y")},
                              {-1, ""},
                              {42, Text("Copy", "\tCtrl+C")},
+                             {259, Text("move_copyMerged", "\tCtrl+Shift+C")},
                              {43, Text("Past", "\tCtrl+V")},
+                             {258, Text("move_pasteNewLayer", "\tCtrl+Shift+V")},
                              {44, Text("Cut", "\tCtrl+X")},
                              {-1, ""},
                              {231, Text("pan_undoRoughboard")},
@@ -386,6 +388,8 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                 {-1, ""},
                 {217, Text("tool_mirrorVertical")},
                 {218, Text("tool_mirrorHorizontal")},
+                {-1, ""},
+                {257, Text("move_tool")},
                 {-1, ""}});
   check(tools + "/" + LookUpText("sel_menu"), {{248, Text("sel_toolRectangle")},
                                                {249, Text("sel_toolEllipse")},

@@ -683,7 +683,8 @@ TEST_F(QtShellTest, CtrlCThenCtrlVRoundTripsALayerThroughTheRealClipboard) {
   KeyClick(win::kMain, Qt::Key_C, Qt::ControlModifier);
   Dispatch();
   layer.pixels.assign(layer.pixels.size(), RGBA(0, 0, 0, 0));
-  KeyClick(win::kMain, Qt::Key_V, Qt::ControlModifier);
+  // Ctrl+Shift+V pastes into a new layer; Ctrl+V floats the picture over the layer.
+  KeyClick(win::kMain, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   Dispatch();
   ASSERT_EQ(CurrentDocument().layers.size(), 2u);
   EXPECT_EQ(ActivePlace(), 502);

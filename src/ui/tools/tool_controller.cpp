@@ -1,6 +1,7 @@
 #include "ui/tools/tool_controller.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/global_state.h"
@@ -17,6 +18,7 @@
 #include "ui/tools/eraser_tool.h"
 #include "ui/tools/line_tool.h"
 #include "ui/tools/measure_tool.h"
+#include "ui/tools/move_tool.h"
 #include "ui/tools/pan_tool.h"
 #include "ui/tools/pick_tool.h"
 #include "ui/tools/select_tools.h"
@@ -54,6 +56,7 @@ struct Tools {
   LassoSelectTool selectLasso;
   PolygonSelectTool selectPolygon;
   SimilarColourSelectTool selectSimilar;
+  MovePixelsTool move;
   PanTool pan;
   TransformTool transform;
   // The tool chosen before Transform, given back when the transform ends.
@@ -93,7 +96,10 @@ void Take(Tool& tool, const ToolEvent& e) {
 }
 
 // The selection's outline, traced again only when another selection came.
+// While a paste floats its own outline stands for the selection; pixels
+// lifted by the Move tool take the selection's outline along.
 void SelectionOverlay(const Document& doc, CanvasOverlay& out) {
+  if (T().move.Pasting()) return;
   static const Selection* traced = nullptr;
   static std::shared_ptr<const Selection> keep;  // so that `traced` is not another one at the same place
   static std::vector<OverlayPath> outline;
@@ -104,7 +110,11 @@ void SelectionOverlay(const Document& doc, CanvasOverlay& out) {
     outline = now != nullptr ? SelectionOutline(*now) : std::vector<OverlayPath>{};
     for (OverlayPath& path : outline) path.marching = true;
   }
-  out.paths.insert(out.paths.end(), outline.begin(), outline.end());
+  const double dx = T().move.OffsetX(), dy = T().move.OffsetY();
+  for (OverlayPath path : outline) {
+    for (OverlayPoint& p : path.points) p = {p.x + dx, p.y + dy};
+    out.paths.push_back(std::move(path));
+  }
 }
 
 }  // namespace
@@ -157,10 +167,13 @@ bool RunToolCommand(MenuItemNumber command) {
                  {kCommandSelectLasso, &t.selectLasso},
                  {kCommandSelectPolygon, &t.selectPolygon},
                  {kCommandSelectSimilar, &t.selectSimilar},
-                 {kCommandBrushLine, &t.brushLine}};
+                 {kCommandBrushLine, &t.brushLine},
+                 {kCommandMove, &t.move}};
+  // Another tool lays the floating paste.
+  if (command != kCommandMove) t.move.ApplyPaste();
   for (const auto& entry : entries) {
     if (entry.command != command) continue;
-    if (ToolDragging()) CancelTool();
+    if (ToolDragging() && !(entry.tool == &t.move && t.move.Pasting())) CancelTool();
     t.chosen = entry.tool;
     t.chosenOver = static_cast<int>(G().tool);
     t.chosenEntry = command;
@@ -248,11 +261,29 @@ bool ToolDragging() { return T().dragging != nullptr || SelectedTool().Pending()
 
 void KeyTool(int key) { SelectedTool().Key(key); }
 
+void NudgeTool(int dx, int dy) {
+  if (&SelectedTool() == &T().move) T().move.Nudge(dx, dy);
+}
+
+bool StartFloatingPaste(Image picture, double cx, double cy) {
+  Tools& t = T();
+  if (ToolDragging() && !t.move.Pasting()) CancelTool();
+  RunToolCommand(kCommandMove);
+  return t.move.StartPaste(std::move(picture), cx, cy);
+}
+
+bool FloatingPasteOpen() { return T().move.Pasting(); }
+
+void ApplyFloatingPaste() { T().move.ApplyPaste(); }
+
+const FloatingPicture* FloatingPaste() { return T().move.Pasting() ? T().move.Floating() : nullptr; }
+
 void StartTools() {
   Tools& t = T();
   t.dragging = nullptr;
   t.selectPolygon.Cancel();
   t.transform.Cancel();
+  t.move.Forget();
   t.chosen = nullptr;
   t.shownTool = -1;
   t.shownOverlay = {};
@@ -281,7 +312,7 @@ void ShowActiveTool() {
        {kCommandSimpleLine, kCommandThickLine, kCommandSpeedLines, kCommandRadialLines, kCommandCircleOutlined,
         kCommandBoxOutlined, kCommandCircle, kCommandBox, kCommandRoundedBox, kCommandMeasure, kCommandMark,
         kCommandSelectRectangle, kCommandSelectEllipse, kCommandSelectLasso, kCommandSelectPolygon,
-        kCommandSelectSimilar, kCommandBrushLine}) {
+        kCommandSelectSimilar, kCommandBrushLine, kCommandMove}) {
     Tk().SetMenuItemChecked(entry, tool == 1000 + entry);
   }
 }

@@ -4,6 +4,7 @@
 // chosen in the Tools menu; that tool then has the moves and the release.
 #pragma once
 
+#include "document/floating.h"
 #include "platform/toolkit.h"
 #include "ui/canvas_view.h"
 #include "ui/tools/tool.h"
@@ -43,6 +44,17 @@ void CancelTool();
 bool ToolDragging();
 // A key for the chosen tool (Return closes the polygon lasso).
 void KeyTool(int key);
+// The arrow keys: the Move tool, when chosen, moves by (dx, dy) pixels.
+void NudgeTool(int dx, int dy);
+
+// A pasted or imported picture floating centred on document point (cx, cy),
+// the Move tool chosen; false when the active layer refuses it (a box said so).
+bool StartFloatingPaste(Image picture, double cx, double cy);
+bool FloatingPasteOpen();
+// Laid for good as one undo step; nothing without one.
+void ApplyFloatingPaste();
+// The floating paste, or nullptr.
+const FloatingPicture* FloatingPaste();
 
 // Transform (Ctrl+T): the handles on the active layer's selected pixels take
 // the pointer until Return applies them or Esc drops them; false when there
