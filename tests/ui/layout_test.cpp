@@ -358,7 +358,22 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {233, Text("lay_duplicate")},
                                {234, Text("lay_mergeDown")},
                                {235, Text("lay_flatten")},
-                               {236, Text("lay_rename")}});
+                               {236, Text("lay_rename")},
+                               {-1, ""},
+                               {332, Text("mask_add")},
+                               {333, Text("mask_apply")},
+                               {334, Text("mask_delete")},
+                               {335, Text("mask_disable")},
+                               {-1, ""}});
+  check(LookUpText("Layers") + "/" + LookUpText("mask_newAdjustment"), {{336, Text("AdL_level")},
+                                                                        {337, Text("AdL_light")},
+                                                                        {-1, ""},
+                                                                        {338, Text("AdL_satur")},
+                                                                        {339, Text("AdL_balcol")},
+                                                                        {-1, ""},
+                                                                        {340, Text("AdL_blur")},
+                                                                        {341, Text("AdL_neg")},
+                                                                        {342, Text("AdL_pixeliz")}});
   check(LookUpText("Layers") + "/" + LookUpText("Adjustlayer"), {{182, Text("AdL_level")},
                                                                  {183, Text("AdL_light")},
                                                                  {-1, ""},
@@ -457,7 +472,7 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   ASSERT_EQ(ItemsUnder("File").size(), 10u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
-  ASSERT_EQ(ItemsUnder("Layers").size(), 10u);
+  ASSERT_EQ(ItemsUnder("Layers").size(), 16u);
   EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
   EXPECT_EQ(ItemsUnder("Layers")[9].text, "Rename Layer...");
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");
