@@ -6,14 +6,21 @@ namespace colvaro {
 
 namespace {
 
+// What of an entry's place in the tree and its effect changes the picture.
+bool SameComposing(const LayerInfo& a, const LayerInfo& b) {
+  return a.kind == b.kind && a.parent == b.parent && a.passThrough == b.passThrough && a.clip == b.clip &&
+         a.maskEnabled == b.maskEnabled && a.adjustment == b.adjustment;
+}
+
 bool SameLayer(const LayerInfo& a, const LayerInfo& b) {
   return a.id == b.id && a.name == b.name && a.blendMode == b.blendMode && a.opacity == b.opacity &&
-         a.locked == b.locked && a.visible == b.visible && a.keepAlpha == b.keepAlpha &&
-         a.otherCompositeOp == b.otherCompositeOp && a.otherAttributes == b.otherAttributes;
+         a.locked == b.locked && a.visible == b.visible && a.keepAlpha == b.keepAlpha && a.folded == b.folded &&
+         SameComposing(a, b) && a.otherCompositeOp == b.otherCompositeOp && a.otherAttributes == b.otherAttributes;
 }
 
 bool SameShownLayer(const LayerInfo& a, const LayerInfo& b) {
-  return a.id == b.id && a.blendMode == b.blendMode && a.opacity == b.opacity && a.visible == b.visible;
+  return a.id == b.id && a.blendMode == b.blendMode && a.opacity == b.opacity && a.visible == b.visible &&
+         SameComposing(a, b);
 }
 
 }  // namespace

@@ -169,6 +169,7 @@ void BeginStroke() {
     in.maskEngine = G().brush;
     in.maskEngine.mixedColor = MaskGrey(in.maskEngine.mixedColor);
     settings.colorFG = MaskGrey(settings.colorFG);
+    PrepareBrush(in.maskEngine, settings);  // the prepared brush in the grey
     in.maskSampler.Bind(&active->pixels);
     sampler = &in.maskSampler;
     engine = &in.maskEngine;
