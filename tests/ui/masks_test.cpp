@@ -15,6 +15,7 @@
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "paint/brush.h"
+#include "ui/adjust_dialogs.h"
 #include "ui/channels_tab.h"
 #include "ui/colour_swatches.h"
 #include "ui/layer_row_actions.h"
@@ -57,6 +58,11 @@ class MasksTest : public ShellTest {
   std::vector<Layer>& Layers() { return CurrentDocument().layers; }
   const Image& Mask() { return Layers()[0].pixels; }
   void Stroke() { Drag(WindowXOf(100), WindowYOf(100), WindowXOf(300), WindowYOf(100), 4); }
+  // The dialog's track bar `n` moved to `value`, as the toolkit reports it.
+  void Slide(ControlNumber n, int value) {
+    tk->SetGadgetState(n, value);
+    QueueControl(n, kEventChange);
+  }
   int Boxes(const std::string& title) const {
     int n = 0;
     for (const ModalRequest& r : tk->requests) n += r.title == title;
@@ -229,6 +235,153 @@ TEST_F(MasksTest, TheMaskThumbnailsClickTargetsItAndShiftClickDisablesIt) {
   // An entry without a mask: nothing.
   ClickLayerMask(0, true);
   EXPECT_EQ(UndoCount(), undos + 1);
+}
+
+TEST_F(MasksTest, ANewAdjustmentLayerShowsItsSettingsLiveAndOkMakesItOneStep) {
+  const std::size_t undos = UndoCount();
+  const LayerId below = CurrentDocument().activeLayer;
+  CurrentDocument().modified = false;
+  RunScript(mask_cmd::kFirstAdjustmentLayer + 2,  // Saturation
+            {[&] {
+               ASSERT_TRUE(tk->IsWindow(184));
+               // Made at once above the active layer, with the dialog's settings.
+               ASSERT_EQ(Layers().size(), 2u);
+               EXPECT_EQ(Layers()[1].kind, LayerKind::kAdjustment);
+               EXPECT_EQ(Layers()[1].adjustment.kind, AdjustmentKind::kSaturation);
+               EXPECT_TRUE(Layers()[1].pixels.pixels.empty());
+               tk->canvasRepaints.clear();
+               Slide(1111, -70);
+             },
+             [&] {
+               EXPECT_EQ(Layers()[1].adjustment.saturation, -70);  // the layer follows the track bar
+               EXPECT_FALSE(tk->canvasRepaints.empty());
+               QueueControl(ctl::kDialogOk);
+             }});
+  EXPECT_FALSE(tk->IsWindow(184));
+  ASSERT_EQ(Layers().size(), 2u);
+  EXPECT_EQ(Layers()[1].adjustment.saturation, -70);
+  EXPECT_EQ(Layers()[1].name, "Saturation");
+  EXPECT_EQ(CurrentDocument().activeLayer, Layers()[1].id);
+  EXPECT_TRUE(CurrentDocument().modified);
+  EXPECT_EQ(UndoCount(), undos + 1);
+  Command(40);
+  ASSERT_EQ(Layers().size(), 1u);
+  EXPECT_EQ(CurrentDocument().activeLayer, below);
+  Command(41);
+  ASSERT_EQ(Layers().size(), 2u);
+  EXPECT_EQ(Layers()[1].adjustment.saturation, -70);
+}
+
+TEST_F(MasksTest, AnnulerMakesNoAdjustmentLayerAndLeavesNoStep) {
+  CurrentDocument().modified = false;
+  const LayerId active = CurrentDocument().activeLayer;
+  const std::size_t undos = UndoCount();
+  RunScript(mask_cmd::kFirstAdjustmentLayer + 4,  // Blur
+            {[&] { Slide(1111, 12); }, [&] { QueueControl(ctl::kDialogCancel); }});
+  EXPECT_EQ(Layers().size(), 1u);
+  EXPECT_EQ(CurrentDocument().activeLayer, active);
+  EXPECT_FALSE(CurrentDocument().modified);
+  EXPECT_EQ(UndoCount(), undos);
+}
+
+TEST_F(MasksTest, NegativeIsMadeAtOnceAboveTheOwnerOfTheActiveMask) {
+  Command(mask_cmd::kAddMask);  // the mask is active: the new layer goes above its owner
+  Command(mask_cmd::kFirstAdjustmentLayer + 5);
+  ASSERT_EQ(Layers().size(), 3u);
+  EXPECT_EQ(Layers()[0].kind, LayerKind::kMask);
+  EXPECT_EQ(Layers()[1].kind, LayerKind::kPaint);
+  EXPECT_EQ(Layers()[2].kind, LayerKind::kAdjustment);
+  EXPECT_EQ(Layers()[2].adjustment.kind, AdjustmentKind::kNegative);
+  EXPECT_EQ(Layers()[2].parent, 0);
+  EXPECT_TRUE(tk->requests.empty());
+  // An adjustment layer is not painted on: there are no pixels.
+  Stroke();
+  ASSERT_EQ(Boxes("Layer Error"), 1);
+  EXPECT_EQ(tk->requests[0].text, LookUpText("box_noDraw"));
+  // Opening it: a Negative has nothing to set; the row is not renamed either.
+  EXPECT_TRUE(OpenAdjustmentLayer(2));
+  EXPECT_FALSE(OpenAdjustmentLayer(1));
+  // It takes a mask like any entry.
+  Command(mask_cmd::kAddMask);
+  ASSERT_EQ(Layers().size(), 4u);
+  EXPECT_EQ(Layers()[2].kind, LayerKind::kMask);
+  EXPECT_EQ(Layers()[2].parent, Layers()[3].id);
+}
+
+TEST_F(MasksTest, ADoubleClickedAdjustmentLayerIsEditedInOneStepOrLeftAsItWas) {
+  Command(mask_cmd::kFirstAdjustmentLayer + 5);  // a layer to give other settings to
+  Layers()[1].adjustment = StartingAdjustment(AdjustmentKind::kLevel);
+  Layers()[1].adjustment.black = 20;
+  ClearHistory();
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    bool opened = false;
+    tk->beforeWait = [&](GuardedToolkit&) {
+      if (opened || !tk->IsWindow(182)) return;
+      opened = true;
+      EXPECT_EQ(tk->GetGadgetState(1111), 20);  // the dialog starts from the layer's settings
+      Slide(1114, 200);                         // the white point
+      QueueControl(ok ? ctl::kDialogOk : ctl::kDialogCancel);
+    };
+    EXPECT_TRUE(OpenAdjustmentLayer(1));
+    tk->beforeWait = nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Layers()[1].adjustment.black, 20);
+    EXPECT_EQ(Layers()[1].adjustment.white, ok ? 200 : 255);
+    EXPECT_EQ(UndoCount(), ok ? 1u : 0u);
+  }
+  Command(40);
+  EXPECT_EQ(Layers()[1].adjustment.white, 255);
+}
+
+TEST(ChannelPictureTest, TheChannelsScaledToFitInGrey) {
+  Image wide;
+  ASSERT_TRUE(MakeImage(wide, 260, 100, 32));
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 260; ++x) wide.Row(y)[x] = x < 130 ? RGBA(10, 20, 30, 40) : RGBA(200, 150, 100, 50);
+  struct Case {
+    int channel;
+    std::uint32_t left, right;
+  };
+  for (const Case c : {Case{0, 10, 200}, Case{1, 20, 150}, Case{2, 30, 100}, Case{3, 40, 50},
+                       Case{4, (10 * 40 + 127) / 255, (200 * 50 + 127) / 255}}) {
+    const Image p = ChannelPicture(wide, c.channel);
+    ASSERT_EQ(p.width, kChannelWidth);
+    ASSERT_EQ(p.height, 50);  // 260 x 100 in 130 wide
+    EXPECT_EQ(p.At(0, 0) & 0xFFFFFFu, RGB(c.left, c.left, c.left)) << c.channel;
+    EXPECT_EQ(p.At(129, 49) & 0xFFFFFFu, RGB(c.right, c.right, c.right)) << c.channel;
+  }
+  Image tall;
+  ASSERT_TRUE(MakeImage(tall, 10, 1000, 32));
+  const Image p = ChannelPicture(tall, 0);
+  EXPECT_EQ(p.height, kChannelHeight);
+  EXPECT_EQ(p.width, 1);
+}
+
+TEST_F(MasksTest, TheChannelsTabShowsTheLayersChannelsOrItsMaskWhichAClickTargets) {
+  const auto shown = [&](int i) { return tk->Find(ctl::kChannelPicture + i); };
+  Control(ctl::kNewLayerButton);
+  Command(40);  // any event: the tab follows the document
+  ASSERT_NE(shown(3), nullptr);
+  ASSERT_TRUE(shown(0)->image.has_value());
+  // Layer1's red at the band's place (10, alpha 200) in the red and alpha pictures.
+  const int w = CurrentDocument().width, h = CurrentDocument().height;
+  const int px = 200 * shown(0)->image->width / w, py = 100 * shown(0)->image->height / h;
+  EXPECT_EQ(shown(0)->image->At(px, py) & 0xFFFFFFu, RGB(10, 10, 10));
+  EXPECT_EQ(shown(3)->image->At(px, py) & 0xFFFFFFu, RGB(200, 200, 200));
+  EXPECT_EQ(tk->Find(ctl::kChannelCaption + 3)->text, "Alpha");
+  // With a mask: its picture alone.
+  Command(mask_cmd::kAddMask);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) Layers()[0].pixels.Row(y)[x] = RGBA(60, 60, 60, 255);
+  ClickLayer(1, false);  // the layer itself is active: its mask still shows
+  MoveTo(0, 0);          // after the next event
+  EXPECT_EQ(tk->Find(ctl::kChannelPicture + 1), nullptr);
+  ASSERT_NE(shown(0), nullptr);
+  EXPECT_EQ(shown(0)->image->At(0, 0) & 0xFFFFFFu, RGB(60, 60, 60));
+  EXPECT_EQ(tk->Find(ctl::kChannelCaption)->text, "Mask");
+  Control(ctl::kChannelPicture);
+  EXPECT_EQ(CurrentDocument().activeLayer, Layers()[0].id);
 }
 
 }  // namespace
