@@ -12,6 +12,7 @@
 #include "document/canvas_show.h"
 #include "document/document_observer.h"
 #include "document/history.h"
+#include "document/layer_masks.h"
 #include "document/workspace.h"
 #include "platform/drawing.h"
 
@@ -90,8 +91,8 @@ bool AddLayer() try {
   layer.id = doc.NewLayerId();
   layer.name = NextLayerName(doc);
   layer.pixels = std::move(pixels);
-  // Directly above the active layer (on top when none is active).
-  const std::size_t at = std::min(doc.ActiveIndex() + 1, doc.layers.size());
+  // Directly above the active layer (above the owner of an active mask; on top when none is active).
+  const std::size_t at = std::min(MaskOwnerIndex(doc) + 1, doc.layers.size());
   doc.activeLayer = layer.id;
   doc.layers.insert(doc.layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
   NotifyLayersChanged();
@@ -127,6 +128,8 @@ void MoveLayer(std::int32_t delta) {
   if ((delta == 1 && from == 0) || (delta == -1 && from + 1 == doc.layers.size())) return;
   const std::size_t to = delta == 1 ? from - 1 : from + 1;
   if (doc.layers[from].pixels.pixels.empty() || doc.layers[to].pixels.pixels.empty()) return;
+  // A mask stays under what it masks.
+  if (doc.layers[from].kind == LayerKind::kMask || doc.layers[to].kind == LayerKind::kMask) return;
   HistoryStep step;
   std::swap(doc.layers[from], doc.layers[to]);  // the active layer goes with its pixels
   doc.modified = true;

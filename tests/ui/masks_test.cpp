@@ -87,6 +87,21 @@ TEST_F(MasksTest, AddMaskPutsAnOpaqueWhiteMaskUnderTheLayerAndMakesItTheTarget) 
   EXPECT_EQ(tk->requests.back().text, LookUpText("mask_already"));
 }
 
+TEST_F(MasksTest, WithTheMaskActiveNewLayerGoesAboveItsOwnerAndMovesLeaveItUnderIt) {
+  Command(mask_cmd::kAddMask);
+  const LayerId mask = Layers()[0].id, owner = Layers()[1].id;
+  Command(180);
+  ASSERT_EQ(Layers().size(), 3u);
+  EXPECT_EQ(Layers()[0].id, mask);
+  EXPECT_EQ(Layers()[1].id, owner);
+  // The mask made active again cannot be moved away from its owner, either way.
+  TargetMask(1);
+  Command(190);
+  Command(189);
+  EXPECT_EQ(Layers()[0].id, mask);
+  EXPECT_EQ(Layers()[1].id, owner);
+}
+
 TEST_F(MasksTest, AStrokeOnTheMaskPaintsTheGreyOfTheColourOnlyThere) {
   Command(mask_cmd::kAddMask);
   const std::vector<Color> layer = Layers()[1].pixels.pixels;
