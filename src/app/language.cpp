@@ -502,6 +502,20 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Move", "move_tool", "move_tool", "Move"},
     {"Move", "move_copyMerged", "move_copyMerged", "Copy Merged"},
     {"Move", "move_pasteNewLayer", "move_pasteNewLayer", "Paste as New Layer"},
+    {"Masks", "mask_add", "mask_add", "Add Mask"},
+    {"Masks", "mask_apply", "mask_apply", "Apply Mask"},
+    {"Masks", "mask_delete", "mask_delete", "Delete Mask"},
+    {"Masks", "mask_disable", "mask_disable", "Disable Mask"},
+    {"Masks", "mask_newAdjustment", "mask_newAdjustment", "New Adjustment Layer"},
+    {"Masks", "mask_none", "mask_none", "The active layer has no mask."},
+    {"Masks", "mask_already", "mask_already", "The active layer already has a mask."},
+    {"Masks", "mask_notOnThis", "mask_notOnThis",
+     "A group's mask cannot be applied: the group has no pixels of its own."},
+    {"Masks", "chan_mask", "chan_mask", "Mask"},
+    {"Masks", "chan_red", "chan_red", "Red"},
+    {"Masks", "chan_green", "chan_green", "Green"},
+    {"Masks", "chan_blue", "chan_blue", "Blue"},
+    {"Masks", "chan_alpha", "chan_alpha", "Alpha"},
 });
 
 }  // namespace

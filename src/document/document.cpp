@@ -15,6 +15,11 @@ const Layer* Document::ActiveLayer() const { return FindLayer(activeLayer); }
 
 bool Document::ActiveLayerPaintable() const {
   const Layer* layer = ActiveLayer();
+  // A mask is painted as its owner allows; groups and adjustment layers have no pixels.
+  if (layer != nullptr && layer->kind == LayerKind::kMask)
+    layer = FindLayer(layer->parent);
+  else if (layer != nullptr && layer->kind != LayerKind::kPaint)
+    return false;
   return layer != nullptr && layer->visible == 1 && layer->locked == 0;
 }
 

@@ -54,7 +54,8 @@ class Document {
   std::size_t ActiveIndex() const;
   Layer* ActiveLayer();
   const Layer* ActiveLayer() const;
-  // The active layer is shown and not locked: a stroke may change it.
+  // The active layer is shown and not locked (for a mask: its owner), and has
+  // pixels: a stroke may change it.
   bool ActiveLayerPaintable() const;
   Layer* FindLayer(LayerId id);
   const Layer* FindLayer(LayerId id) const;

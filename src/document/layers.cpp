@@ -13,6 +13,7 @@
 #include "document/document_observer.h"
 #include "document/history.h"
 #include "document/layer_groups.h"
+#include "document/layer_masks.h"
 #include "document/layer_tree.h"
 #include "document/workspace.h"
 #include "platform/drawing.h"

@@ -49,12 +49,10 @@ struct Dialog {
   AdjustmentKind kind;
 };
 
-// The dialog of an adjustment with settings: the layer shows the adjustment
+// The dialog of an adjustment with settings: the target shows the adjustment
 // while the dialog is open; "Ok" keeps it, "Annuler" and the close box give
-// the layer back as it was.
-void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> settings) {
-  LayerAdjustPreview preview;
-  if (!preview.Ready()) return;
+// the target back as it was.
+void RunDialog(const Dialog& d, AdjustmentTarget& preview, Adjustment& a, std::vector<Setting> settings) {
   GlobalState& g = G();
   g.dialogOpen = 1;
   BeginDialog();
@@ -114,7 +112,59 @@ void RunAdjustmentDialog(const Dialog& d, Adjustment& a, std::vector<Setting> se
   }
 }
 
+// The active layer's pixels as the target: LayerAdjustPreview.
+class LayerPixelsTarget final : public AdjustmentTarget {
+ public:
+  bool Ready() const { return preview_.Ready(); }
+  void Show(const Adjustment& a) override { preview_.Show(a); }
+  void Apply(const Adjustment& a) override { preview_.Apply(a); }
+  void Cancel() override { preview_.Cancel(); }
+
+ private:
+  LayerAdjustPreview preview_;
+};
+
 }  // namespace
+
+void RunAdjustmentDialog(AdjustmentTarget& target, Adjustment a) {
+  switch (a.kind) {
+    case AdjustmentKind::kLevel:
+      RunDialog(
+          {182, "AdL_level", a.kind}, target, a,
+          {{"adj_black", 0, 254, &a.black}, {"adj_white", 1, 255, &a.white}, {"adj_gamma", 10, 1000, &a.gamma, true}});
+      break;
+    case AdjustmentKind::kLightContrast:
+      RunDialog({183, "AdL_light", a.kind}, target, a,
+                {{"adj_light", -100, 100, &a.brightness}, {"adj_contrast", -100, 100, &a.contrast}});
+      break;
+    case AdjustmentKind::kSaturation:
+      RunDialog({184, "AdL_satur", a.kind}, target, a, {{"adj_saturation", -100, 100, &a.saturation}});
+      break;
+    case AdjustmentKind::kColorBalance:
+      RunDialog({185, "AdL_balcol", a.kind}, target, a,
+                {{"adj_cyanRed", -100, 100, &a.balance[1][0]},
+                 {"adj_magentaGreen", -100, 100, &a.balance[1][1]},
+                 {"adj_yellowBlue", -100, 100, &a.balance[1][2]}});
+      break;
+    case AdjustmentKind::kBlur:
+      RunDialog({186, "AdL_blur", a.kind}, target, a, {{"adj_radius", 0, kMaxBlurRadius, &a.radius}});
+      break;
+    case AdjustmentKind::kNegative:
+      target.Apply(a);  // no settings, no dialog
+      break;
+    case AdjustmentKind::kPixelise:
+      RunDialog({188, "AdL_pixeliz", a.kind}, target, a, {{"adj_block", 1, kMaxPixelBlock, &a.block}});
+      break;
+  }
+}
+
+Adjustment StartingAdjustment(AdjustmentKind kind) {
+  Adjustment a;
+  a.kind = kind;
+  if (kind == AdjustmentKind::kBlur) a.radius = 5;
+  if (kind == AdjustmentKind::kPixelise) a.block = 10;
+  return a;
+}
 
 void ShowAdjustmentDialog(MenuItemNumber command) {
   if (!ActiveLayerAdjustable()) {
@@ -122,47 +172,14 @@ void ShowAdjustmentDialog(MenuItemNumber command) {
     G().canvasGuard = guard::kAfterControl;
     return;
   }
-  Adjustment a;
-  switch (command) {
-    case 182:
-      a.kind = AdjustmentKind::kLevel;
-      RunAdjustmentDialog(
-          {182, "AdL_level", a.kind}, a,
-          {{"adj_black", 0, 254, &a.black}, {"adj_white", 1, 255, &a.white}, {"adj_gamma", 10, 1000, &a.gamma, true}});
-      break;
-    case 183:
-      a.kind = AdjustmentKind::kLightContrast;
-      RunAdjustmentDialog({183, "AdL_light", a.kind}, a,
-                          {{"adj_light", -100, 100, &a.brightness}, {"adj_contrast", -100, 100, &a.contrast}});
-      break;
-    case 184:
-      a.kind = AdjustmentKind::kSaturation;
-      RunAdjustmentDialog({184, "AdL_satur", a.kind}, a, {{"adj_saturation", -100, 100, &a.saturation}});
-      break;
-    case 185:
-      a.kind = AdjustmentKind::kColorBalance;
-      RunAdjustmentDialog({185, "AdL_balcol", a.kind}, a,
-                          {{"adj_cyanRed", -100, 100, &a.balance[1][0]},
-                           {"adj_magentaGreen", -100, 100, &a.balance[1][1]},
-                           {"adj_yellowBlue", -100, 100, &a.balance[1][2]}});
-      break;
-    case 186:
-      a.kind = AdjustmentKind::kBlur;
-      a.radius = 5;
-      RunAdjustmentDialog({186, "AdL_blur", a.kind}, a, {{"adj_radius", 0, kMaxBlurRadius, &a.radius}});
-      break;
-    case 187:
-      a.kind = AdjustmentKind::kNegative;  // no settings, no dialog
-      AdjustActiveLayer(a);
-      break;
-    case 188:
-      a.kind = AdjustmentKind::kPixelise;
-      a.block = 10;
-      RunAdjustmentDialog({188, "AdL_pixeliz", a.kind}, a, {{"adj_block", 1, kMaxPixelBlock, &a.block}});
-      break;
-    default:
-      break;
+  if (command < 182 || command > 188) return;
+  const Adjustment a = StartingAdjustment(static_cast<AdjustmentKind>(command - 182));
+  if (a.kind == AdjustmentKind::kNegative) {
+    AdjustActiveLayer(a);
+    return;
   }
+  LayerPixelsTarget target;
+  if (target.Ready()) RunAdjustmentDialog(target, a);
 }
 
 }  // namespace colvaro

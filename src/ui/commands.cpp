@@ -49,6 +49,7 @@
 #include "ui/layer_commands.h"
 #include "ui/layer_panel_view.h"
 #include "ui/layer_rename.h"
+#include "ui/mask_commands.h"
 #include "ui/panel_numbers.h"
 #include "ui/panels.h"
 #include "ui/picture_commands.h"
@@ -688,6 +689,7 @@ const std::vector<Command>& CommandTable() {
     AddEditEntries(t);
     AddViewEntries(t);
     AddPictureAndLayerEntries(t);
+    AddMaskEntries(t);
     AddToolAndBrushEntries(t);
     AddToolBarEntries(t);
     AddSelectEntries(t);

@@ -16,6 +16,7 @@
 #include "paint/dab.h"
 #include "ui/canvas_frames.h"
 #include "ui/canvas_view.h"
+#include "ui/channels_tab.h"
 #include "ui/colour_swatches.h"
 #include "ui/command_menus.h"
 #include "ui/command_table.h"
@@ -25,6 +26,7 @@
 #include "ui/layer_panel_view.h"
 #include "ui/layer_rename.h"
 #include "ui/layout_fit.h"
+#include "ui/mask_commands.h"
 #include "ui/panels.h"
 #include "ui/readouts.h"
 #include "ui/reference_window.h"
@@ -411,12 +413,14 @@ void OnControl(const Event& e) {
       ShowActiveLayerKeepAlpha();
       break;
     case ctl::kMaskButton:
+      if (leftClick) AddMaskCommand();
+      break;
     case ctl::kAdjustButton:
-      if (leftClick)
-        Tk().MessageRequester(LookUpText("box_info"), LookUpText("msg_notImplemented"), MessageIcon::kNone);
+      if (leftClick) ShowAdjustmentLayerMenu();
       break;
     default:
       if (OnPanelControl(e)) break;
+      if (e.type == kEventLeftClick && OnChannelsControl(n)) break;
       if (OnRandomBox(n)) break;
       if (IsLayerRow(n) && OnLayerRow(e, LayerIndexOfRow(n), PointerXInRow(n), P().shiftHeld)) {
         g.canvasGuard = guard::kAfterControl;
@@ -529,6 +533,7 @@ void HandleEvent(const Event& e) {
   // A dialog opened during a drag ends the drag.
   if ((g.dialogOpen != 0 || g.canvasGuard == guard::kInDialog) && tools::ToolDragging()) tools::CancelTool();
   RefreshCommandStates();
+  FollowChannels();
   RefreshDocumentMenu();  // a name, or the "*" of unsaved changes
   tools::RefreshSelectionOutline();
   tools::ShowActiveTool();

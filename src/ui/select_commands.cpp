@@ -8,6 +8,7 @@
 #include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/layer_masks.h"
 #include "document/selection_limit.h"
 #include "document/selection_steps.h"
 #include "document/workspace.h"
@@ -97,7 +98,7 @@ bool RunSelectCommand(MenuItemNumber n) {
       }
       return true;
     case kCommandFillSelection:
-      FillSelected((G().colorFG & 0xFFFFFFu) | 0xFF000000u);
+      FillSelected(TargetColour(CurrentDocument(), (G().colorFG & 0xFFFFFFu) | 0xFF000000u));
       return true;
     case kCommandClearSelection:
       ClearSelected();

@@ -7,6 +7,7 @@
 #include "app/numbers.h"
 #include "app/run_stats.h"
 #include "document/canvas.h"
+#include "document/layer_masks.h"
 #include "document/layer_tiles.h"
 #include "document/selection.h"
 #include "document/workspace.h"
@@ -36,6 +37,22 @@ class DabSampler : public ColourSampler {
   bool Sample(const DabPoint& at, Color& colour) const override {
     return CanvasPixel(DabPixelX(at), DabPixelY(at), colour);
   }
+};
+
+// On a mask the mix takes the mask's own grey under the dab.
+class MaskSampler : public ColourSampler {
+ public:
+  void Bind(const Image* mask) { mask_ = mask; }
+  bool Sample(const DabPoint& at, Color& colour) const override {
+    const int x = DabPixelX(at), y = DabPixelY(at);
+    if (mask_ == nullptr || x < 0 || y < 0 || x >= mask_->width || y >= mask_->height) return false;
+    const std::uint32_t v = MaskValue(mask_->At(x, y));
+    colour = RGB(v, v, v);
+    return true;
+  }
+
+ private:
+  const Image* mask_ = nullptr;
 };
 
 // The stroke's observer: the layer observer, told which layer.
@@ -74,6 +91,10 @@ struct Input {
   Image none;         // the surface when there is no active layer
   PointerSampler sampler;
   DabSampler dabSampler;
+  MaskSampler maskSampler;
+  // A stroke on a mask paints with a copy of the session's engine in the grey
+  // of its colour: the session's own colour and mix are left as they were.
+  BrushEngine maskEngine;
   LayerObserver* observer = nullptr;
   LayerBound bound;
   // The document's selection, kept for the stroke, and the plane it lends the surface.
@@ -139,10 +160,20 @@ void UsePaintColor(Color color) {
 void BeginStroke() {
   Input& in = In();
   if (in.stroke.Active()) in.stroke.End();
-  const StrokeSettings settings = CurrentStrokeSettings();
+  StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
   Document& doc = CurrentDocument();
   Layer* active = doc.ActiveLayer();
+  BrushEngine* engine = &G().brush;
+  if (active != nullptr && active->kind == LayerKind::kMask) {
+    in.maskEngine = G().brush;
+    in.maskEngine.mixedColor = MaskGrey(in.maskEngine.mixedColor);
+    settings.colorFG = MaskGrey(settings.colorFG);
+    PrepareBrush(in.maskEngine, settings);  // the prepared brush in the grey
+    in.maskSampler.Bind(&active->pixels);
+    sampler = &in.maskSampler;
+    engine = &in.maskEngine;
+  }
   in.layer = active != nullptr ? active->id : 0;
   in.none = Image();
   in.bound.Bind(in.observer, in.layer);
@@ -151,7 +182,7 @@ void BeginStroke() {
   in.selection = selected != nullptr ? doc.selection : nullptr;
   in.coverage = selected != nullptr ? CoveragePlane{selected->Values().data(), selected->Width(), selected->Height()}
                                     : CoveragePlane{};
-  in.stroke.Begin(G().brush,
+  in.stroke.Begin(*engine,
                   {active != nullptr ? active->pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler,
                    selected != nullptr ? &in.coverage : nullptr, active != nullptr && active->keepAlpha == 1},
                   settings);

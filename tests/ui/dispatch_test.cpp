@@ -659,10 +659,17 @@ TEST_F(DispatchTest, LayerPanelButtons) {
   EXPECT_EQ(CurrentDocument().layers.size(), 2u);
   Control(ctl::kDeleteLayerButton, kEventLeftClick);
   EXPECT_EQ(CurrentDocument().layers.size(), 1u);
+  // Mask: a mask under the active layer, now the target; Adjustment layer: the pop-up of the seven kinds.
   Control(ctl::kMaskButton, kEventLeftClick);
+  ASSERT_EQ(CurrentDocument().layers.size(), 2u);
+  EXPECT_EQ(CurrentDocument().layers[0].kind, LayerKind::kMask);
+  EXPECT_EQ(CurrentDocument().activeLayer, CurrentDocument().layers[0].id);
+  tk->popupsShown.clear();
   Control(ctl::kAdjustButton, kEventLeftClick);
-  ASSERT_EQ(Messages("Infos"), 2);
-  EXPECT_EQ(tk->requests.back().text, LookUpText("msg_notImplemented"));
+  ASSERT_EQ(tk->popupsShown.size(), 1u);
+  EXPECT_EQ(tk->popupsShown[0].first, 2);
+  EXPECT_EQ(Messages("Infos"), 0);
+  tk->popupsShown.clear();
   // The blend menu: at the controls' place in the window, wherever the window is.
   const int x = tk->GadgetX(2) + tk->GadgetX(5) + tk->GadgetX(86) + 2;
   const int y = tk->GadgetY(2) + tk->GadgetY(5) + tk->GadgetY(86) + 120;

@@ -471,7 +471,12 @@ TEST_P(InterfaceTextsTest, EveryTextShownComesFromTheLanguagesTable) {
   Release();
   CurrentDocument().layers[0].visible = 1;
   ActiveLayer()->visible = 1;
+  // The mask commands' refusals: none to apply, one already there; then the stack as it was.
+  Command(333);
   Control(ctl::kMaskButton);
+  Command(332);
+  Command(334);
+  CurrentDocument().modified = false;  // the opens below take its place as they would an untouched document's
   // Opening what cannot be opened; a file the Save As would replace.
   tk->answers.push_back(Accept((Folder() / "there.ora").string()));
   Command(21);

@@ -368,7 +368,23 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {-1, ""},
                                {288, Text("grp_new")},
                                {289, Text("grp_group", "\tCtrl+Shift+G")},
-                               {290, Text("grp_clip", "\tCtrl+Alt+G")}});
+                               {290, Text("grp_clip", "\tCtrl+Alt+G")},
+                               {-1, ""},
+
+                               {332, Text("mask_add")},
+                               {333, Text("mask_apply")},
+                               {334, Text("mask_delete")},
+                               {335, Text("mask_disable")},
+                               {-1, ""}});
+  check(LookUpText("Layers") + "/" + LookUpText("mask_newAdjustment"), {{336, Text("AdL_level")},
+                                                                        {337, Text("AdL_light")},
+                                                                        {-1, ""},
+                                                                        {338, Text("AdL_satur")},
+                                                                        {339, Text("AdL_balcol")},
+                                                                        {-1, ""},
+                                                                        {340, Text("AdL_blur")},
+                                                                        {341, Text("AdL_neg")},
+                                                                        {342, Text("AdL_pixeliz")}});
   check(LookUpText("Layers") + "/" + LookUpText("Adjustlayer"), {{182, Text("AdL_level")},
                                                                  {183, Text("AdL_light")},
                                                                  {-1, ""},
@@ -469,7 +485,7 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   ASSERT_EQ(ItemsUnder("File").size(), 10u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
-  ASSERT_EQ(ItemsUnder("Layers").size(), 14u);
+  ASSERT_EQ(ItemsUnder("Layers").size(), 20u);
   EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
   EXPECT_EQ(ItemsUnder("Layers")[9].text, "Rename Layer...");
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");

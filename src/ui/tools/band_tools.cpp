@@ -7,6 +7,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/state_values.h"
+#include "document/layer_masks.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/tools/lay_picture.h"
@@ -59,7 +60,7 @@ ToolResult BandTool::Release(const ToolEvent& e) {
   area = Intersect(area, layer->Bounds());
   if (area.Empty()) return {};
   Image picture;
-  if (!RenderBands(bands, area, g.colorFG, picture)) return {};
+  if (!RenderBands(bands, area, TargetColour(doc, g.colorFG), picture)) return {};
   return {{LayPicture(doc, id, picture, area.x, area.y, area)}};
 }
 

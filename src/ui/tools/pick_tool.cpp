@@ -5,6 +5,7 @@
 #include "app/global_state.h"
 #include "app/state_values.h"
 #include "document/canvas.h"
+#include "document/workspace.h"
 #include "ui/colour_swatches.h"
 #include "ui/readouts.h"
 
@@ -16,8 +17,16 @@ void PickUnderPointer() {
   GlobalState& g = G();
   const Image& surface = CanvasSurface();
   Color c = 0;
-  if (g.canvasMouseX >= 0 && g.canvasMouseY >= 0 && g.canvasMouseX < surface.width && g.canvasMouseY < surface.height) {
-    c = surface.At(g.canvasMouseX, g.canvasMouseY) & 0xFFFFFFu;
+  const Layer* active = CurrentDocument().ActiveLayer();
+  const bool onMask = active != nullptr && active->kind == LayerKind::kMask;
+  // On a mask the pick reads the mask's grey rather than the picture.
+  const Image& source = onMask ? active->pixels : surface;
+  if (g.canvasMouseX >= 0 && g.canvasMouseY >= 0 && g.canvasMouseX < source.width && g.canvasMouseY < source.height) {
+    c = source.At(g.canvasMouseX, g.canvasMouseY) & 0xFFFFFFu;
+    if (onMask) {
+      const std::uint32_t v = MaskValue(source.At(g.canvasMouseX, g.canvasMouseY));
+      c = RGB(v, v, v);
+    }
   }
   g.pickedColor = c;
   g.pickedRed = static_cast<std::uint8_t>(Red(c));

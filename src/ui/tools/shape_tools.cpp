@@ -8,6 +8,7 @@
 #include "app/global_state.h"
 #include "app/language.h"
 #include "app/state_values.h"
+#include "document/layer_masks.h"
 #include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/tools/lay_picture.h"
@@ -94,7 +95,7 @@ ToolResult FilledShapeTool::Release(const ToolEvent& e) {
   const ShapeBox box = Box();
   const Rect area = Intersect({box.left, box.top, box.Width(), box.Height()}, layer->Bounds());
   if (area.Empty()) return {};
-  return {{LayPicture(doc, id, Render(box, g.colorFG), box.left, box.top, area)}};
+  return {{LayPicture(doc, id, Render(box, TargetColour(doc, g.colorFG)), box.left, box.top, area)}};
 }
 
 ToolResult FilledShapeTool::Cancel() {
