@@ -293,5 +293,94 @@ TEST_F(OraTreeTest, PlainStacksAreWrittenAsBefore) {
   EXPECT_EQ(StackXmlText(input, {"data/layer1.png", "data/layer2.png"}), expected);
 }
 
+// What a file may say wrongly of the new entries: opened with a note on what
+// was passed over or mended, or refused with a reason; never more.
+TEST_F(OraTreeTest, HostileEntriesAreMendedWithANoteOrRefused) {
+  const std::string small = Png(Solid(2, 2, RGBA(255, 255, 255, 255)));
+  const std::string white = Png(Solid(4, 3, RGBA(255, 255, 255, 255)));
+  struct Case {
+    const char* what;
+    std::string body;
+    std::size_t entries;       // what opens
+    const char* noteContains;  // "" for no note
+  };
+  const Case cases[] = {
+      {"an adjustment kind unknown: an empty layer, its attributes kept",
+       "<layer name=\"Future\" src=\"a.png\" cv:adjustment=\"posterise\" cv:levels=\"4\"/>", 1, "posterise"},
+      {"adjustment values out of range or not numbers: brought within range",
+       "<layer name=\"Lv\" src=\"a.png\" cv:adjustment=\"level\" cv:black=\"300\" cv:white=\"-5\" cv:gamma=\"x\" "
+       "cv:shadows=\"1 2\" cv:radius=\"99999999999999999999\"/>",
+       1, "Lv"},
+      {"a mask of another size: the layer opens without it", "<layer name=\"M\" src=\"a.png\" cv:mask=\"small.png\"/>",
+       1, "small.png"},
+      {"a mask missing: the layer opens without it", "<layer name=\"M\" src=\"a.png\" cv:mask=\"none.png\"/>", 1,
+       "none.png"},
+      {"one mask named twice: each entry gets it",
+       "<layer name=\"M\" src=\"a.png\" cv:mask=\"white.png\"/><stack name=\"G\" cv:mask=\"white.png\"/>", 4, ""},
+      {"an adjustment on a <stack> is no adjustment", "<stack name=\"G\" cv:adjustment=\"negative\"/>", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(Archive(4, 3, c.body, kOwn, {{"small.png", small}, {"white.png", white}}));
+    const std::vector<Layer>& layers = Layers();
+    EXPECT_TRUE(LayerTreeIsSound(layers));
+    EXPECT_EQ(layers.size(), c.entries);
+    if (*c.noteContains == '\0') {
+      EXPECT_TRUE(notes.empty());
+    } else {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_NE(notes[0].find(c.noteContains), std::string::npos) << notes[0];
+    }
+  }
+  // The unknown kind is written back for a later program to read.
+  Open(Archive(4, 3, cases[0].body));
+  EXPECT_EQ(Layers()[0].kind, LayerKind::kPaint);
+  EXPECT_EQ(Layers()[0].otherAttributes, (OraAttributes{{"colvaro:adjustment", "posterise"}, {"colvaro:levels", "4"}}));
+  std::string bytes, error;
+  ASSERT_TRUE(EncodeOra(CurrentDocumentForOra(), bytes, error)) << error;
+  Open(bytes);
+  EXPECT_EQ(notes.size(), 1u);
+  // The mended level: within its ranges, black under white.
+  Open(Archive(4, 3, cases[1].body));
+  const Adjustment& level = Layers()[0].adjustment;
+  EXPECT_EQ(Layers()[0].kind, LayerKind::kAdjustment);
+  EXPECT_EQ(level.kind, AdjustmentKind::kLevel);
+  EXPECT_LT(level.black, level.white);
+  EXPECT_EQ(level.gamma, 100);
+  EXPECT_EQ(level.radius, kMaxBlurRadius);
+  // Without the namespace declared, the attributes are not the program's: kept as they came.
+  Open(Archive(4, 3, "<layer name=\"L\" src=\"a.png\" cv:clip=\"true\"/>", ""));
+  EXPECT_EQ(Layers()[0].clip, 0);
+  EXPECT_EQ(Layers()[0].otherAttributes, (OraAttributes{{"cv:clip", "true"}}));
+}
+
+// Groups nested as deep as the program allows open; deeper, and more entries
+// than a document holds, are refused with a reason, however deep the file goes.
+TEST_F(OraTreeTest, TooDeepOrTooManyIsRefused) {
+  const auto nested = [](int depth) {
+    std::string body;
+    for (int i = 0; i < depth; ++i) body += "<stack name=\"g\">";
+    body += "<layer name=\"L\" src=\"a.png\"/>";
+    for (int i = 0; i < depth; ++i) body += "</stack>";
+    return body;
+  };
+  Open(Archive(4, 3, nested(kMaxGroupDepth)));
+  EXPECT_EQ(Layers().size(), static_cast<std::size_t>(kMaxGroupDepth) + 1);
+  EXPECT_TRUE(LayerTreeIsSound(Layers()));
+  for (const int depth : {kMaxGroupDepth + 1, 10000}) {
+    OraDocument doc;
+    std::string error;
+    EXPECT_FALSE(DecodeOra(Bytes(Archive(4, 3, nested(depth))), doc, error));
+    EXPECT_NE(error.find(std::to_string(kMaxGroupDepth)), std::string::npos) << error;
+  }
+  // 128 masked layers are 256 entries.
+  std::string many;
+  for (int i = 0; i < 128; ++i) many += "<layer name=\"L\" src=\"a.png\" cv:mask=\"a.png\"/>";
+  OraDocument doc;
+  std::string error;
+  EXPECT_FALSE(DecodeOra(Bytes(Archive(4, 3, many)), doc, error));
+  EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
 }  // namespace colvaro::testing
