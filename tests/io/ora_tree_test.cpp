@@ -8,6 +8,7 @@
 #include "document/blend_modes.h"
 #include "document/layer_tree.h"
 #include "document/workspace.h"
+#include "io/document_file.h"
 #include "io/document_ora.h"
 #include "io/ora_read.h"
 #include "io/ora_stack.h"
@@ -15,6 +16,7 @@
 #include "io/zip_archive.h"
 #include "io_fixture.h"
 #include "platform/codecs/png_codec.h"
+#include "ui/file_commands.h"
 
 namespace colvaro::testing {
 namespace {
@@ -380,6 +382,34 @@ TEST_F(OraTreeTest, TooDeepOrTooManyIsRefused) {
   std::string error;
   EXPECT_FALSE(DecodeOra(Bytes(Archive(4, 3, many)), doc, error));
   EXPECT_FALSE(error.empty());
+}
+
+// The description file holds no tree, but the pictures saved beside it do,
+// and they are what opening it reads: a tree saved so comes back whole.
+TEST_F(OraTreeTest, ADescriptionFileKeepsTheTreeInThePicturesBesideIt) {
+  std::mt19937 rng(5);
+  Document& doc = CurrentDocument();
+  for (Layer& layer : doc.layers) PixelsLeaving(layer.pixels);
+  Layer group = Entry(LayerKind::kGroup, "G", 0, 40, 30, rng);
+  group.visible = 0;
+  Layer inner = Entry(LayerKind::kPaint, "In", group.id, 40, 30, rng);
+  std::vector<Layer> layers;
+  layers.push_back(Entry(LayerKind::kMask, "In", inner.id, 40, 30, rng));
+  layers.push_back(inner);
+  layers.push_back(group);
+  doc.layers = layers;
+  doc.activeLayer = group.id;
+  Answer(Path("tree"));
+  SaveDocument();
+  WaitForSave();
+  ASSERT_TRUE(std::filesystem::exists(Path("tree.cvd")));
+  OraDocument other;  // another document in its place, without a file
+  other.width = other.height = 2;
+  ReplaceDocument(std::move(other));
+  SetDocumentName("other");
+  ASSERT_TRUE(OpenDocumentFile(Path("tree.cvd")));
+  EXPECT_EQ(CurrentDocument().name, "tree.ora");
+  ExpectSameTree(Layers(), layers);
 }
 
 }  // namespace
