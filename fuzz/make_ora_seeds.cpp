@@ -27,5 +27,29 @@ int main(int argc, char** argv) {
     if (!colvaro::EncodeOra(input, bytes, error)) return 1;
     std::ofstream(folder / ("seed" + std::to_string(layers) + ".ora"), std::ios::binary) << bytes;
   }
+  // A tree: a group passing through, in it a masked layer clipped to the one
+  // under it, and an adjustment layer over the group.
+  colvaro::OraWriteInput tree{5, 3, {}, 1, &merged, {}, {}};
+  const auto entry = [&tree, &pixels](colvaro::LayerKind kind, int parent) {
+    colvaro::OraWriteLayer layer;
+    layer.info.name = "entry";
+    layer.info.kind = kind;
+    layer.info.parent = parent;
+    const bool hasPixels = kind == colvaro::LayerKind::kPaint || kind == colvaro::LayerKind::kMask;
+    layer.pixels = hasPixels ? &pixels : nullptr;
+    tree.layers.push_back(layer);
+    return &tree.layers.back().info;
+  };
+  entry(colvaro::LayerKind::kPaint, 4);                                            // 0: in the group
+  entry(colvaro::LayerKind::kMask, 2);                                             // 1: the mask of 2
+  entry(colvaro::LayerKind::kPaint, 4)->clip = true;                               // 2
+  entry(colvaro::LayerKind::kMask, 4);                                             // 3: the group's mask
+  entry(colvaro::LayerKind::kGroup, -1)->passThrough = true;                       // 4
+  colvaro::OraLayerInfo* adjustment = entry(colvaro::LayerKind::kAdjustment, -1);  // 5
+  adjustment->adjustment.kind = colvaro::AdjustmentKind::kLevel;
+  adjustment->adjustment.gamma = 150;
+  std::string bytes, error;
+  if (!colvaro::EncodeOra(tree, bytes, error)) return 1;
+  std::ofstream(folder / "seed_tree.ora", std::ios::binary) << bytes;
   return 0;
 }

@@ -516,6 +516,16 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Masks", "chan_green", "chan_green", "Green"},
     {"Masks", "chan_blue", "chan_blue", "Blue"},
     {"Masks", "chan_alpha", "chan_alpha", "Alpha"},
+    {"OraLayers", "ora_tooDeep", "ora_tooDeep", "groups are nested more than %1 deep"},
+    {"OraLayers", "ora_badTree", "ora_badTree", "the layers and groups of stack.xml do not fit together"},
+    {"OraLayers", "ora_unknownAdjustment", "ora_unknownAdjustment",
+     "The adjustment layer \"%1\" is of a kind Colvaro does not know (%2): it is opened as an empty layer."},
+    {"OraLayers", "ora_adjustmentMended", "ora_adjustmentMended",
+     "The adjustment layer \"%1\" had values out of range: they were brought within range."},
+    {"OraLayers", "ora_maskMissing", "ora_maskMissing", "The mask \"%1\" is missing: \"%2\" is opened without a mask."},
+    {"OraLayers", "ora_maskSize", "ora_maskSize",
+     "The mask \"%1\" is not the size of the picture: \"%2\" is opened without a mask."},
+    {"OraLayers", "box_openNotes", "box_openNotes", "The document was opened, with these changes:"},
 });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/ora_reference.h"
+#include "io/ora_tree.h"
 #include "io/ora_write.h"
 #include "platform/atomic_file.h"
 
@@ -27,9 +28,17 @@ std::size_t ExtensionStart(const std::string& path) {
   return dot == std::string::npos || dot < name ? std::string::npos : dot;
 }
 
-// What stack.xml says of a layer.
-OraLayerInfo OraInfoOf(const LayerInfo& layer) {
+// What stack.xml says of an entry; `parent` is the place of its group or of
+// what it masks (-1: the document's own stack).
+OraLayerInfo OraInfoOf(const LayerInfo& layer, int parent) {
   OraLayerInfo info;
+  info.kind = layer.kind;
+  info.parent = parent;
+  info.passThrough = layer.passThrough == 1;
+  info.folded = layer.folded == 1;
+  info.clip = layer.clip == 1;
+  info.maskEnabled = layer.maskEnabled != 0;
+  info.adjustment = layer.adjustment;
   info.name = layer.name;
   info.opacity = layer.opacity;
   info.visible = layer.visible == 1;
@@ -41,18 +50,29 @@ OraLayerInfo OraInfoOf(const LayerInfo& layer) {
   return info;
 }
 
+// The place of entry `id` among the first `count` of `records` (-1 when it is none of them).
+template <typename RecordAt>
+int PlaceOf(LayerId id, std::size_t count, const RecordAt& recordAt) {
+  if (id == 0) return -1;
+  for (std::size_t i = 0; i < count; ++i)
+    if (recordAt(i).id == id) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 OraWriteInput CurrentDocumentForOra() {
   OraWriteInput input;
   input.width = CurrentDocument().width;
   input.height = CurrentDocument().height;
-  for (const Layer& layer : CurrentDocument().layers) {
+  const std::vector<Layer>& layers = CurrentDocument().layers;
+  for (const Layer& layer : layers) {
     if (layer.id == CurrentDocument().activeLayer && input.selected < 0) {
       input.selected = static_cast<int>(input.layers.size());
     }
     OraWriteLayer out;
-    out.info = OraInfoOf(layer);
+    out.info = OraInfoOf(
+        layer, PlaceOf(layer.parent, layers.size(), [&](std::size_t i) -> const LayerInfo& { return layers[i]; }));
     out.pixels = &layer.pixels;
     input.layers.push_back(std::move(out));
   }
@@ -78,7 +98,8 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot, const D
       input.selected = static_cast<int>(i);
     }
     OraWriteLayer out;
-    out.info = OraInfoOf(layer);
+    out.info = OraInfoOf(layer, PlaceOf(layer.parent, snapshot->LayerCount(),
+                                        [&](std::size_t k) -> const LayerInfo& { return snapshot->LayerRecord(k); }));
     input.layers.push_back(std::move(out));
   }
   input.imageAttributes = doc.otherImageAttributes;
@@ -128,12 +149,29 @@ void ReplaceDocument(OraDocument&& doc) {
     std::fill(empty.pixels.pixels.begin(), empty.pixels.pixels.end(), RGBA(0, 0, 0, 0));
     doc.layers.push_back(std::move(empty));
   }
+  // More entries than a document holds, or a tree that does not keep its
+  // rules, would not make a document: the paint layers are taken, as plain layers.
+  if (doc.layers.size() > static_cast<std::size_t>(kMaxLayers) || !OraTreeIsSound(doc.layers)) {
+    std::erase_if(doc.layers, [](const OraLayer& l) { return l.info.kind != LayerKind::kPaint; });
+    for (OraLayer& l : doc.layers) l.info.parent = -1;
+    doc.selected = -1;
+  }
   const int count = static_cast<int>(std::min<std::size_t>(doc.layers.size(), kMaxLayers));
+  std::vector<LayerId> ids(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) ids[static_cast<std::size_t>(i)] = opened.NewLayerId();
   for (int i = 0; i < count; ++i) {
     const std::int32_t n = i + 1;
     OraLayer& from = doc.layers[static_cast<std::size_t>(i)];
     Layer layer;
-    layer.id = opened.NewLayerId();
+    layer.id = ids[static_cast<std::size_t>(i)];
+    layer.kind = from.info.kind;
+    layer.parent =
+        from.info.parent >= 0 && from.info.parent < count ? ids[static_cast<std::size_t>(from.info.parent)] : 0;
+    layer.passThrough = from.info.passThrough ? 1 : 0;
+    layer.folded = from.info.folded ? 1 : 0;
+    layer.clip = from.info.clip ? 1 : 0;
+    layer.maskEnabled = from.info.maskEnabled ? 1 : 0;
+    layer.adjustment = from.info.adjustment;
     layer.name = from.info.name.empty() ? "Layer" + std::to_string(n) : from.info.name;
     layer.blendMode = static_cast<std::int8_t>(ValidBlendMode(from.info.blendMode));
     layer.opacity = from.info.opacity;

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "document/adjustments.h"
 #include "document/document_limits.h"
+#include "document/layer.h"
 #include "document/reference_picture.h"
 #include "platform/image.h"
 
@@ -34,9 +36,25 @@ struct OraLayerInfo {
   int blendMode = 0;             // document/blend_modes.h; the composite-op in the file
   std::string otherCompositeOp;  // one the program has no mode for (blendMode is Normal), written instead
   OraAttributes otherAttributes;
+  // The entry's place in the tree, as in Document::layers (document/layer_tree.h):
+  // `parent` is the place, in the same list, of the group it lies in, or for a
+  // mask of the entry it masks (-1: the document's own stack).
+  LayerKind kind = LayerKind::kPaint;
+  int parent = -1;
+  bool passThrough = false;  // a group: composed straight onto what lies under it
+  bool folded = false;       // a group: its rows hidden in the panel
+  bool clip = false;
+  bool maskEnabled = true;
+  Adjustment adjustment;  // an adjustment layer
 };
 
-// A layer to write: its attributes and its pixels (document-sized, 32-bit).
+// The namespace of the program's own attributes in stack.xml, and the prefix
+// it is written with.
+inline constexpr const char* kOraOwnNamespace = "urn:colvaro:openraster:1";
+inline constexpr const char* kOraOwnPrefix = "colvaro";
+
+// An entry to write: its attributes and its pixels (document-sized, 32-bit;
+// none for a group or an adjustment layer).
 struct OraWriteLayer {
   OraLayerInfo info;
   const Image* pixels = nullptr;
@@ -71,7 +89,7 @@ struct OraWriteInput {
 
 struct OraLayer {
   OraLayerInfo info;
-  Image pixels;  // width x height of the document, 32-bit
+  Image pixels;  // width x height of the document, 32-bit; empty for a group or an adjustment layer
 };
 
 struct OraDocument {
@@ -83,6 +101,9 @@ struct OraDocument {
   OraAttributes imageAttributes;  // the attributes of <image> and of the outer <stack> the program does not read
   OraAttributes stackAttributes;
   ReferencePicture reference;  // the reference picture the archive holds (none when it holds none or a broken one)
+  // What of the file was passed over or mended as it was opened, one line
+  // each in the interface's language (a mask missing, a value out of range).
+  std::vector<std::string> notes;
 };
 
 }  // namespace colvaro

@@ -11,6 +11,7 @@
 #include "io/limit_messages.h"
 #include "io/ora_reference.h"
 #include "io/ora_stack.h"
+#include "io/ora_tree.h"
 #include "io/zip_archive.h"
 #include "platform/codecs/png_codec.h"
 #include "platform/parallel.h"
@@ -73,7 +74,7 @@ struct DecodeTexts {
 // than the largest document: what lies past the document is cut off anyway,
 // and this bounds what the decoders running side by side hold at once.
 DecodeResult DecodeLayer(const ZipReader& reader, bool opened, const OraStackEntry& entry, Image& layer, int width,
-                         int height, const DecodeTexts& texts) {
+                         int height, const DecodeTexts& texts, bool& documentSized) {
   ZipReader::Stream stream;
   if (!opened || reader.OpenEntry(entry.source, kMaxLayerPngBytes, stream) != ZipReader::Status::kOk) {
     return {false, texts.entryUnreadable};
@@ -82,6 +83,7 @@ DecodeResult DecodeLayer(const ZipReader& reader, bool opened, const OraStackEnt
   const DecodeResult result = DecodePngStream(
       [&stream](std::uint8_t* out, std::size_t n) { return stream.Read(out, n); }, stream.Size(), kMaxOraSide, picture);
   if (!result.ok) return result;
+  documentSized = picture.width == width && picture.height == height;
   layer.width = width;
   layer.height = height;
   layer.depth = 32;
@@ -119,10 +121,22 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     error = LookUpText("ora_badSize", {std::to_string(kMaxOraSide)});
     return false;
   }
+  // The entries in the order of the stack, top first; the document wants them
+  // bottom first, and the places of groups and masked entries turn with them.
+  std::reverse(stack.entries.begin(), stack.entries.end());
+  const std::size_t count = stack.entries.size();
+  for (OraStackEntry& e : stack.entries) {
+    if (e.info.parent >= 0) e.info.parent = static_cast<int>(count) - 1 - e.info.parent;
+  }
+  const auto hasPixels = [](const OraStackEntry& e) {
+    return e.info.kind == LayerKind::kPaint || e.info.kind == LayerKind::kMask;
+  };
+  const auto pictures = static_cast<int>(std::ranges::count_if(stack.entries, hasPixels));
+
   // What the program could not have made, or the memory cannot hold, is
   // refused before a layer is made: the layers, and the pictures being
   // decoded beside them (each about a layer).
-  const int layers = static_cast<int>(std::max<std::size_t>(1, stack.entries.size()));
+  const int layers = std::max(1, pictures);
   const std::uint64_t layerBytes = DocumentPixelBytes(stack.width, stack.height, 1);
   const std::uint64_t decoding = layerBytes * static_cast<std::uint64_t>(std::min(layers, kDecodeThreads));
   const LimitCheck fit = CheckDocument(stack.width, stack.height, layers,
@@ -132,14 +146,22 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     return false;
   }
 
-  // The entries in the order of the stack, top first; the document wants them bottom first.
-  std::reverse(stack.entries.begin(), stack.entries.end());
-  const std::size_t count = stack.entries.size();
-  // Every layer picture is there and declares a size within bounds before any is read.
+  // Every layer picture is there and declares a size within bounds before any
+  // is read. A mask that is missing is passed over: its entry opens without it.
+  std::vector<bool> dropped(count, false);
+  std::vector<std::string> notes = std::move(stack.notes);
+  const auto ownerName = [&stack](const OraStackEntry& mask) { return stack.entries[mask.info.parent].info.name; };
   std::uint64_t total = 0;
-  for (const OraStackEntry& entry : stack.entries) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const OraStackEntry& entry = stack.entries[i];
+    if (!hasPixels(entry)) continue;
     ZipReader::Stream stream;
     const ZipReader::Status status = zip.OpenEntry(entry.source, kMaxLayerPngBytes, stream);
+    if (status == ZipReader::Status::kMissing && entry.info.kind == LayerKind::kMask) {
+      dropped[i] = true;
+      notes.push_back(LookUpText("ora_maskMissing", {entry.source, ownerName(entry)}));
+      continue;
+    }
     if (status == ZipReader::Status::kMissing) {
       error = LookUpText("ora_layerMissing", {entry.source});
       return false;
@@ -158,15 +180,20 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
   // The pictures are decoded as they are inflated, on several threads, each
   // with a reader of its own: no entry is held whole, and one that is not the
   // PNG it claims to be is refused after its first bytes.
+  std::vector<std::size_t> toDecode;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (hasPixels(stack.entries[i]) && !dropped[i]) toDecode.push_back(i);
+  }
   OraDocument doc;
   doc.width = stack.width;
   doc.height = stack.height;
   doc.layers.resize(count);
   std::vector<DecodeResult> results(count, DecodeResult{true, {}});
+  std::vector<char> documentSized(count, 1);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   const DecodeTexts texts;
-  const int threads = static_cast<int>(std::min<std::size_t>(count, kDecodeThreads));
+  const int threads = static_cast<int>(std::min<std::size_t>(toDecode.size(), kDecodeThreads));
   ParallelFor(
       threads,
       [&](int) {
@@ -174,13 +201,16 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
         ZipReader::Refusal openRefusal = ZipReader::Refusal::kNone;
         std::string openDetail;
         const bool opened = reader.Open(bytes, kMaxEntries, openRefusal, openDetail);
-        for (std::size_t i = next++; i < count && !failed; i = next++) {
+        for (std::size_t n = next++; n < toDecode.size() && !failed; n = next++) {
+          const std::size_t i = toDecode[n];
+          bool sized = true;
           try {
-            results[i] =
-                DecodeLayer(reader, opened, stack.entries[i], doc.layers[i].pixels, doc.width, doc.height, texts);
+            results[i] = DecodeLayer(reader, opened, stack.entries[i], doc.layers[i].pixels, doc.width, doc.height,
+                                     texts, sized);
           } catch (const std::bad_alloc&) {
             results[i] = {false, texts.noMemory};
           }
+          documentSized[i] = sized ? 1 : 0;
           if (!results[i].ok) failed = true;
         }
       },
@@ -189,6 +219,12 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
     if (!results[i].ok) {
       error = LookUpText("ora_layerBroken", {stack.entries[i].source, results[i].error});
       return false;
+    }
+    // A mask covers the picture exactly; one of another size is passed over.
+    if (stack.entries[i].info.kind == LayerKind::kMask && !dropped[i] && !documentSized[i]) {
+      dropped[i] = true;
+      doc.layers[i].pixels = Image{};
+      notes.push_back(LookUpText("ora_maskSize", {stack.entries[i].source, ownerName(stack.entries[i])}));
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
@@ -201,6 +237,12 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
       doc.layers[i].info.otherCompositeOp = std::move(e.compositeOp);
     }
   }
+  DropEntries(doc, dropped);
+  if (!OraTreeIsSound(doc.layers)) {
+    error = LookUpText("ora_badTree");
+    return false;
+  }
+  doc.notes = std::move(notes);
   doc.imageAttributes = std::move(stack.imageAttributes);
   doc.stackAttributes = std::move(stack.stackAttributes);
   doc.reference = ReadOraReference(zip);

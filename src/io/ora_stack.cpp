@@ -14,6 +14,8 @@
 
 #include "app/language.h"
 #include "document/blend_modes.h"
+#include "document/layer_tree.h"
+#include "io/ora_own_attributes.h"
 
 namespace colvaro {
 
@@ -101,9 +103,19 @@ constexpr int kMaxOffset = 1 << 30;
 constexpr std::string_view kImageOwn[] = {"w", "h", "version"};
 constexpr std::string_view kLayerOwn[] = {"name",       "src",          "x",           "y",        "opacity",
                                           "visibility", "composite-op", "edit-locked", "selected", "alpha-preserve"};
+constexpr std::string_view kStackOwn[] = {"name",         "x",           "y",        "opacity",        "visibility",
+                                          "composite-op", "edit-locked", "selected", "alpha-preserve", "isolation"};
 
 struct ParserFree {
   void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+};
+
+// An open <stack>: the group it is (-1: the outer stack) and where it lays
+// its contents.
+struct StackFrame {
+  int group = -1;
+  long long x = 0;
+  long long y = 0;
 };
 
 struct ParseState {
@@ -114,7 +126,9 @@ struct ParseState {
   int depth = 0;
   bool sawImage = false;
   bool sawStack = false;
-  int stackDepth = 0;  // open <stack> elements inside <image>
+  std::vector<StackFrame> stacks;  // the open <stack> elements inside <image>, outermost first
+  int groupDepth = 0;              // how many of them are groups
+  std::string ownPrefix;           // "colvaro:" as <image> binds the program's namespace ("" unbound)
 };
 
 void Stop(ParseState& s, const std::string& why) {
@@ -207,32 +221,27 @@ OraAttributes OtherAttributes(const XML_Char** attributes, std::span<const std::
   return out;
 }
 
-void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  ParseState& s = *static_cast<ParseState*>(data);
-  ++s.depth;
-  if (s.depth == 1) {
-    if (std::strcmp(name, "image") != 0) return Stop(s, LookUpText("ora_rootNotImage"));
-    s.sawImage = true;
-    s.out->width = IntAttribute(s, attributes, "image", "w", 0, 0, kMaxSize);
-    s.out->height = IntAttribute(s, attributes, "image", "h", 0, 0, kMaxSize);
-    s.out->imageAttributes = OtherAttributes(attributes, kImageOwn);
-    return;
+// The prefix (with its colon) that the element's attributes bind to the
+// program's namespace, "" when none does.
+std::string OwnPrefixDeclared(const XML_Char** attributes) {
+  for (int i = 0; attributes[i] != nullptr; i += 2) {
+    const std::string_view name = attributes[i];
+    if (name.starts_with("xmlns:") && std::strcmp(attributes[i + 1], kOraOwnNamespace) == 0) {
+      return std::string(name.substr(6)) + ":";
+    }
   }
-  if (std::strcmp(name, "stack") == 0) {
-    if (s.depth == 2 && !s.sawStack) s.out->stackAttributes = OtherAttributes(attributes, {});
-    s.sawStack = true;
-    ++s.stackDepth;
-    return;
-  }
-  if (std::strcmp(name, "layer") != 0 || s.stackDepth == 0) return;  // anything else is not ours to read
-  if (s.out->entries.size() >= s.maxLayers) return Stop(s, LookUpText("ora_tooManyLayers"));
-  OraStackEntry e;
-  const char* layerName = Attribute(attributes, "name");
-  e.info.name = layerName ? layerName : "";
-  const char* source = Attribute(attributes, "src");
-  e.source = source ? source : "";
-  e.x = IntAttribute(s, attributes, "layer", "x", 0, -kMaxOffset, kMaxOffset);
-  e.y = IntAttribute(s, attributes, "layer", "y", 0, -kMaxOffset, kMaxOffset);
+  return {};
+}
+
+// What <layer> and nested <stack> elements share: name, opacity, visibility,
+// locks, blend mode, selection and the program's own attributes; the rest
+// but `known` is kept. The entry goes at the end of the list, its mask
+// (when it names one) right after it.
+void AddEntry(ParseState& s, const XML_Char** attributes, std::span<const std::string_view> known, OraStackEntry e) {
+  const std::size_t place = s.out->entries.size();
+  if (place >= s.maxLayers) return Stop(s, LookUpText("ora_tooManyLayers"));
+  const char* entryName = Attribute(attributes, "name");
+  e.info.name = entryName ? entryName : "";
   e.info.opacity = OpacityAttribute(attributes);
   const char* visibility = Attribute(attributes, "visibility");
   e.info.visible = visibility == nullptr || std::strcmp(visibility, "hidden") != 0;
@@ -241,13 +250,95 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   e.selected = TrueAttribute(attributes, "selected");
   const char* op = Attribute(attributes, "composite-op");
   e.compositeOp = op ? op : "";
-  e.info.otherAttributes = OtherAttributes(attributes, kLayerOwn);
+  e.info.parent = s.stacks.empty() ? -1 : s.stacks.back().group;
+  OraAttributes own;
+  for (int i = 0; attributes[i] != nullptr; i += 2) {
+    const std::string_view name = attributes[i];
+    if (!s.ownPrefix.empty() && name.starts_with(s.ownPrefix)) {
+      own.emplace_back(name.substr(s.ownPrefix.size()), attributes[i + 1]);
+    } else if (std::ranges::find(known, name) == known.end()) {
+      e.info.otherAttributes.emplace_back(name, attributes[i + 1]);
+    }
+  }
+  OwnAttributesRead read = ReadOwnAttributes(own, e.info.kind == LayerKind::kPaint, e.info);
+  e.info.otherAttributes.insert(e.info.otherAttributes.end(), read.unknown.begin(), read.unknown.end());
+  s.out->notes.insert(s.out->notes.end(), read.notes.begin(), read.notes.end());
+  const std::string name = e.info.name;
   s.out->entries.push_back(std::move(e));
+  if (read.maskSource.empty()) return;
+  if (s.out->entries.size() >= s.maxLayers) return Stop(s, LookUpText("ora_tooManyLayers"));
+  OraStackEntry mask;
+  mask.info.kind = LayerKind::kMask;
+  mask.info.name = own.end() != std::ranges::find(own, std::string("mask-name"), &OraAttributes::value_type::first)
+                       ? read.maskName
+                       : name;
+  mask.info.parent = static_cast<int>(place);
+  mask.source = std::move(read.maskSource);
+  s.out->entries.push_back(std::move(mask));
+}
+
+void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  ParseState& s = *static_cast<ParseState*>(data);
+  if (!s.error.empty()) return;
+  ++s.depth;
+  if (s.depth == 1) {
+    if (std::strcmp(name, "image") != 0) return Stop(s, LookUpText("ora_rootNotImage"));
+    s.sawImage = true;
+    s.out->width = IntAttribute(s, attributes, "image", "w", 0, 0, kMaxSize);
+    s.out->height = IntAttribute(s, attributes, "image", "h", 0, 0, kMaxSize);
+    s.ownPrefix = OwnPrefixDeclared(attributes);
+    s.out->imageAttributes = OtherAttributes(attributes, kImageOwn);
+    // The program declares its namespace itself when it writes its attributes.
+    std::erase_if(s.out->imageAttributes,
+                  [](const auto& a) { return a.first.starts_with("xmlns:") && a.second == kOraOwnNamespace; });
+    return;
+  }
+  if (std::strcmp(name, "stack") == 0) {
+    if (s.stacks.empty()) {
+      // The outer stack: its attributes are kept as they came.
+      if (s.depth == 2 && !s.sawStack) s.out->stackAttributes = OtherAttributes(attributes, {});
+      s.sawStack = true;
+      s.stacks.push_back({});
+      return;
+    }
+    // A nested stack is a group.
+    if (s.groupDepth >= kMaxGroupDepth) return Stop(s, LookUpText("ora_tooDeep", {std::to_string(kMaxGroupDepth)}));
+    StackFrame frame = s.stacks.back();
+    frame.x += IntAttribute(s, attributes, "stack", "x", 0, -kMaxOffset, kMaxOffset);
+    frame.y += IntAttribute(s, attributes, "stack", "y", 0, -kMaxOffset, kMaxOffset);
+    frame.group = static_cast<int>(s.out->entries.size());
+    OraStackEntry e;
+    e.info.kind = LayerKind::kGroup;
+    // "isolate" composes the contents as a picture of their own; "auto" lets
+    // them pass through onto what lies under the group. Without the
+    // attribute a group is isolated, as painters' groups are by default.
+    const char* isolation = Attribute(attributes, "isolation");
+    e.info.passThrough = isolation != nullptr && std::strcmp(isolation, "auto") == 0;
+    AddEntry(s, attributes, kStackOwn, std::move(e));
+    s.stacks.push_back(frame);
+    ++s.groupDepth;
+    return;
+  }
+  if (std::strcmp(name, "layer") != 0 || s.stacks.empty()) return;  // anything else is not ours to read
+  OraStackEntry e;
+  const char* source = Attribute(attributes, "src");
+  e.source = source ? source : "";
+  e.x = static_cast<int>(
+      std::clamp<long long>(s.stacks.back().x + IntAttribute(s, attributes, "layer", "x", 0, -kMaxOffset, kMaxOffset),
+                            -kMaxOffset, kMaxOffset));
+  e.y = static_cast<int>(
+      std::clamp<long long>(s.stacks.back().y + IntAttribute(s, attributes, "layer", "y", 0, -kMaxOffset, kMaxOffset),
+                            -kMaxOffset, kMaxOffset));
+  AddEntry(s, attributes, kLayerOwn, std::move(e));
 }
 
 void OnEnd(void* data, const XML_Char* name) {
   ParseState& s = *static_cast<ParseState*>(data);
-  if (s.depth > 1 && std::strcmp(name, "stack") == 0 && s.stackDepth > 0) --s.stackDepth;
+  if (!s.error.empty()) return;
+  if (s.depth > 1 && std::strcmp(name, "stack") == 0 && !s.stacks.empty()) {
+    if (s.stacks.back().group >= 0) --s.groupDepth;
+    s.stacks.pop_back();
+  }
   --s.depth;
 }
 
@@ -272,25 +363,84 @@ std::string OtherAttributesText(const OraAttributes& attributes, std::span<const
 
 }  // namespace
 
+namespace {
+
+// The blend mode an entry is written with: one the program has no mode for
+// stays as it came.
+std::string CompositeOpText(const OraLayerInfo& info) {
+  const bool otherOp = info.blendMode == kBlendNormal && !info.otherCompositeOp.empty();
+  return otherOp ? Escaped(info.otherCompositeOp) : std::string(BlendModeCompositeOp(info.blendMode));
+}
+
+// The place of the mask of entry `k`, or layers.size() without one.
+std::size_t MaskOf(const std::vector<OraWriteLayer>& layers, std::size_t k) {
+  if (k == 0) return layers.size();
+  const OraLayerInfo& below = layers[k - 1].info;
+  return below.kind == LayerKind::kMask && below.parent == static_cast<int>(k) ? k - 1 : layers.size();
+}
+
+}  // namespace
+
 std::string StackXmlText(const OraWriteInput& input, const std::vector<std::string>& sources) {
-  std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n";
-  text += "<image version=\"0.0.5\" w=\"" + std::to_string(input.width) + "\" h=\"" + std::to_string(input.height) +
-          "\"" + OtherAttributesText(input.imageAttributes, kImageOwn) + ">\n <stack" +
-          OtherAttributesText(input.stackAttributes, {}) + ">\n";
-  for (std::size_t k = input.layers.size(); k-- > 0;) {  // the top of the picture first
+  bool ownAttributes = false;
+  const auto attributesText = [&ownAttributes](const OraAttributes& own, const OraAttributes& other,
+                                               std::span<const std::string_view> ours) {
+    ownAttributes = ownAttributes || !own.empty();
+    for (const auto& [name, value] : other)
+      ownAttributes = ownAttributes || name.starts_with(kOraOwnPrefix + std::string(":"));
+    return OtherAttributesText(own, {}) + OtherAttributesText(other, ours);
+  };
+  // The top of the picture first; a group's <stack> holds the entries under it
+  // that lie inside it.
+  std::string body;
+  std::vector<int> open;  // the groups whose <stack> is open, outermost first
+  const auto indent = [&open]() { return std::string(open.size() + 2, ' '); };
+  for (std::size_t k = input.layers.size(); k-- > 0;) {
     const OraLayerInfo& info = input.layers[k].info;
-    const bool otherOp = info.blendMode == kBlendNormal && !info.otherCompositeOp.empty();
-    text += "  <layer name=\"" + Escaped(info.name) + "\" src=\"" + Escaped(sources[k]) +
+    if (info.kind == LayerKind::kMask) continue;  // written with what it masks
+    while (!open.empty() && open.back() != info.parent) {
+      open.pop_back();
+      body += indent() + "</stack>\n";
+    }
+    const std::size_t mask = MaskOf(input.layers, k);
+    const bool masked = mask < input.layers.size();
+    const OraAttributes own = OwnAttributes(info, masked ? sources[mask] : std::string(),
+                                            masked ? input.layers[mask].info.name : std::string());
+    const std::string selected = static_cast<int>(k) == input.selected ||
+                                         (mask < input.layers.size() && static_cast<int>(mask) == input.selected)
+                                     ? " selected=\"true\""
+                                     : "";
+    if (info.kind == LayerKind::kGroup) {
+      body += indent() + "<stack name=\"" + Escaped(info.name) + "\" opacity=\"" + OpacityText(info.opacity) +
+              "\" visibility=\"" + (info.visible ? "visible" : "hidden") + "\" composite-op=\"" +
+              CompositeOpText(info) + "\" isolation=\"" + (info.passThrough ? "auto" : "isolate") + "\"";
+      if (info.locked) body += " edit-locked=\"true\"";
+      if (info.keepAlpha) body += " alpha-preserve=\"true\"";
+      body += selected + attributesText(own, info.otherAttributes, kStackOwn) + ">\n";
+      open.push_back(static_cast<int>(k));
+      continue;
+    }
+    body += indent() + "<layer name=\"" + Escaped(info.name) + "\" src=\"" + Escaped(sources[k]) +
             "\" x=\"0\" y=\"0\" opacity=\"" + OpacityText(info.opacity) + "\" visibility=\"" +
-            (info.visible ? "visible" : "hidden") + "\" composite-op=\"" +
-            (otherOp ? Escaped(info.otherCompositeOp) : std::string(BlendModeCompositeOp(info.blendMode))) +
-            "\" edit-locked=\"" + (info.locked ? "true" : "false") + "\"";
-    if (info.keepAlpha) text += " alpha-preserve=\"true\"";
-    if (static_cast<int>(k) == input.selected) text += " selected=\"true\"";
-    text += OtherAttributesText(info.otherAttributes, kLayerOwn);
-    text += "/>\n";
+            (info.visible ? "visible" : "hidden") + "\" composite-op=\"" + CompositeOpText(info) + "\" edit-locked=\"" +
+            (info.locked ? "true" : "false") + "\"";
+    if (info.keepAlpha) body += " alpha-preserve=\"true\"";
+    body += selected + attributesText(own, info.otherAttributes, kLayerOwn) + "/>\n";
   }
-  text += " </stack>\n</image>\n";
+  while (!open.empty()) {
+    open.pop_back();
+    body += indent() + "</stack>\n";
+  }
+  std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n";
+  text +=
+      "<image version=\"0.0.5\" w=\"" + std::to_string(input.width) + "\" h=\"" + std::to_string(input.height) + "\"";
+  // The program's prefix is bound to its namespace, whatever the kept attributes bound it to.
+  const std::string declaration = std::string("xmlns:") + kOraOwnPrefix;
+  const std::string_view imageOwn[] = {kImageOwn[0], kImageOwn[1], kImageOwn[2], declaration};
+  if (ownAttributes) text += " " + declaration + "=\"" + kOraOwnNamespace + "\"";
+  text += OtherAttributesText(input.imageAttributes, ownAttributes ? std::span<const std::string_view>(imageOwn)
+                                                                   : std::span<const std::string_view>(kImageOwn)) +
+          ">\n <stack" + OtherAttributesText(input.stackAttributes, {}) + ">\n" + body + " </stack>\n</image>\n";
   return text;
 }
 

@@ -18,6 +18,23 @@ bool HasDocumentSize(const Image* image, const OraWriteInput& input) {
          image->pixels.size() == static_cast<std::size_t>(image->width) * image->height;
 }
 
+// Paint layers and masks have pixels of their own; an adjustment layer gets a
+// transparent picture for other readers, a group none.
+bool HasPicture(const OraWriteLayer& layer) {
+  return layer.info.kind == LayerKind::kPaint || layer.info.kind == LayerKind::kMask;
+}
+
+// What other readers show of an adjustment layer: nothing, in one pixel laid at 0, 0.
+const Image& TransparentPixel() {
+  static const Image pixel = [] {
+    Image image;
+    MakeImage(image, 1, 1, 32);
+    image.pixels[0] = 0;
+    return image;
+  }();
+  return pixel;
+}
+
 }  // namespace
 
 void OraThumbnailSize(int width, int height, int& thumbWidth, int& thumbHeight) {
@@ -38,6 +55,7 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
     return false;
   }
   for (const OraWriteLayer& layer : input.layers) {
+    if (!HasPicture(layer)) continue;
     if (!(layer.pixels == nullptr && input.loadLayer) && !HasDocumentSize(layer.pixels, input)) {
       error = "a layer does not have the document's size";
       return false;
@@ -66,7 +84,11 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
   options.level = input.pngLevel;
   ParallelFor(static_cast<int>(layers + 2), [&](int index) {
     const auto i = static_cast<std::size_t>(index);
-    if (i < layers && input.layers[i].pixels != nullptr) {
+    if (i < layers && input.layers[i].info.kind == LayerKind::kGroup) {
+      results[i] = {true, {}};
+    } else if (i < layers && input.layers[i].info.kind == LayerKind::kAdjustment) {
+      results[i] = EncodePng(TransparentPixel(), pngs[i], options);
+    } else if (i < layers && input.layers[i].pixels != nullptr) {
       results[i] = EncodePng(*input.layers[i].pixels, pngs[i], options);
     } else if (i < layers) {
       Image pixels;  // one layer at a time in memory
@@ -95,14 +117,21 @@ bool EncodeOra(const OraWriteInput& input, std::string& out, std::string& error)
   }
 
   std::vector<std::string> sources(layers);
-  for (std::size_t i = 0; i < layers; ++i) sources[i] = "data/layer" + std::to_string(i + 1) + ".png";
+  for (std::size_t i = 0; i < layers; ++i) {
+    const LayerKind kind = input.layers[i].info.kind;
+    if (kind != LayerKind::kGroup) {
+      sources[i] = (kind == LayerKind::kMask ? "data/mask" : "data/layer") + std::to_string(i + 1) + ".png";
+    }
+  }
   const std::string stack = StackXmlText(input, sources);
   static constexpr std::string_view kMimetype = "image/openraster";
 
   ZipWriter zip;
   bool ok = zip.Add("mimetype", kMimetype, true) && zip.Add("stack.xml", stack, false);
   // The PNGs are deflated already.
-  for (std::size_t i = 0; ok && i < layers; ++i) ok = zip.Add(sources[i], pngs[i], true);
+  for (std::size_t i = 0; ok && i < layers; ++i) {
+    if (!sources[i].empty()) ok = zip.Add(sources[i], pngs[i], true);
+  }
   ok = ok && zip.Add("Thumbnails/thumbnail.png", pngs[layers + 1], true) &&
        zip.Add("mergedimage.png", pngs[layers], true);
   for (const auto& [name, bytes] : input.extraEntries) {

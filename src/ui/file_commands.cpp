@@ -1,6 +1,8 @@
 #include "ui/file_commands.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/global_state.h"
@@ -122,11 +124,17 @@ bool OpenDocumentFile(const std::string& path) {
     return true;
   }
   const int otherBlend = doc.otherBlendLayers;
+  const std::vector<std::string> notes = doc.notes;
   AddShownDocument();  // the document shown until now stays open
   TakeDocument(std::move(doc), oraPath);
   ShowCurrentDocument();
   if (otherBlend > 0) {
     Tk().MessageRequester("Colvaro", LookUpText("box_otherBlend", {std::to_string(otherBlend)}), MessageIcon::kInfo);
+  }
+  if (!notes.empty()) {
+    std::string text = LookUpText("box_openNotes");
+    for (const std::string& note : notes) text += "\n" + note;
+    Tk().MessageRequester("Colvaro", text, MessageIcon::kInfo);
   }
   return true;
 }

@@ -458,18 +458,21 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   ASSERT_TRUE(DecodeOra(Bytes(archive), doc, error)) << error;
   EXPECT_EQ(doc.width, 6);
   EXPECT_EQ(doc.height, 5);
-  ASSERT_EQ(doc.layers.size(), 3u);
+  ASSERT_EQ(doc.layers.size(), 4u);
   EXPECT_EQ(doc.layers[0].info.name, "bottom");
   EXPECT_EQ(doc.layers[1].info.name, "inner");
-  EXPECT_EQ(doc.layers[2].info.name, "top");
-  EXPECT_EQ(doc.selected, 2);
+  EXPECT_EQ(doc.layers[2].info.name, "group");
+  EXPECT_EQ(doc.layers[3].info.name, "top");
+  EXPECT_EQ(doc.layers[2].info.kind, LayerKind::kGroup);
+  EXPECT_EQ(doc.layers[1].info.parent, 2);
+  EXPECT_EQ(doc.selected, 3);
   // Multiply is one of the program's modes, no composite-op is normal; grain
   // extract is none of them and opens as normal.
   EXPECT_EQ(doc.layers[1].info.blendMode, 1);
-  EXPECT_EQ(doc.layers[2].info.blendMode, 0);
+  EXPECT_EQ(doc.layers[3].info.blendMode, 0);
   EXPECT_EQ(doc.layers[0].info.blendMode, 0);
   EXPECT_EQ(doc.otherBlendLayers, 1);
-  EXPECT_EQ(doc.layers[2].info.opacity, 128);
+  EXPECT_EQ(doc.layers[3].info.opacity, 128);
   EXPECT_FALSE(doc.layers[1].info.visible);
   EXPECT_TRUE(doc.layers[1].info.locked);
   EXPECT_TRUE(doc.layers[0].info.visible);
@@ -482,7 +485,7 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   const Image& inner = doc.layers[1].pixels;
   EXPECT_EQ(inner.At(5, 2), RGBA(0, 255, 0, 255));  // opaque: the PNG has no alpha
   EXPECT_EQ(inner.At(4, 2), 0u);
-  const Image& top = doc.layers[2].pixels;
+  const Image& top = doc.layers[3].pixels;
   EXPECT_EQ(top.At(0, 4), RGBA(0, 0, 255, 128));
   EXPECT_EQ(top.At(1, 4), 0u);
   EXPECT_EQ(top.At(0, 3), 0u);
@@ -493,7 +496,7 @@ TEST_F(OraTest, HandMadeArchivesOpen) {
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("mode normal"), std::string::npos);
-  EXPECT_EQ(ActivePlace(), 503);
+  EXPECT_EQ(ActivePlace(), 504);
   EXPECT_EQ(CurrentDocument().width, 6);
 
   // Stored entries, no mimetype at all, no selection: the top layer is active.
@@ -671,7 +674,7 @@ TEST_F(OraTest, WhatTheProgramDoesNotReadIsWrittenBackAsItCame) {
       "<stack name=\"root\" isolation=\"isolate\">"
       "<layer name=\"soft\" src=\"a.png\" composite-op=\"krita:grain_merge\" "
       "my:tag=\"a &amp; &lt;b&gt; &quot;q&quot;&#9;tab&#10;line \xC3\xA9\" opacity=\"0.5\"/>"
-      "<stack name=\"group\"><layer name=\"hard\" src=\"a.png\" composite-op=\"krita:grain_extract\"/></stack>"
+      "<layer name=\"hard\" src=\"a.png\" composite-op=\"krita:grain_extract\"/>"
       "<layer name=\"plain\" src=\"a.png\" alpha-locked=\"true\" selected=\"true\"/>"
       "</stack></image>";
   WriteBytes(Path("other.ora"), Zip({{"stack.xml", xml}, {"a.png", png}}));
