@@ -55,8 +55,12 @@ CONVERT=/usr/bin/convert
 export XDG_STATE_HOME="$E2E_WORK/xdg/state" XDG_CONFIG_HOME="$E2E_WORK/xdg/config"
 
 e2e_cleanup() {
-  if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then kill "$E2E_PID" 2>/dev/null || true; fi
-  rm -rf "$E2E_WORK"
+  if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then
+    kill "$E2E_PID" 2>/dev/null || true
+    # The program may still write its state on the way out: let it finish first.
+    for _ in $(seq 50); do kill -0 "$E2E_PID" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$E2E_WORK" 2>/dev/null || { sleep 1; rm -rf "$E2E_WORK" 2>/dev/null; } || true
 }
 trap e2e_cleanup EXIT
 
