@@ -14,22 +14,50 @@ constexpr double kReach = 2.0;
 
 struct Segment {
   double ax, ay, bx, by;
+  double dx = 0.0, dy = 0.0, inverse = 0.0;  // b - a, and 1 / |b - a|^2 (0 for a point)
+  Segment(double ax_, double ay_, double bx_, double by_) : ax(ax_), ay(ay_), bx(bx_), by(by_) {
+    dx = bx - ax;
+    dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    inverse = length2 > 0.0 ? 1.0 / length2 : 0.0;
+  }
 };
+
+// Points closer together than a pixel or so along a gentle curve (an
+// ellipse's many chords) are joined into longer chords: every point left out
+// lies within this distance of the chord that replaces it.
+constexpr double kChordTolerance = 0.0625;
+constexpr std::size_t kLongestChord = 64;  // points at most
+
+bool WithinChord(const std::vector<OverlayPoint>& p, std::size_t from, std::size_t to) {
+  const double dx = p[to].x - p[from].x, dy = p[to].y - p[from].y, length2 = dx * dx + dy * dy;
+  for (std::size_t k = from + 1; k < to; ++k) {
+    const double ex = p[k].x - p[from].x, ey = p[k].y - p[from].y;
+    const double along = ex * dx + ey * dy;
+    // The point must lie across the chord's span, and close to its line.
+    if (along < 0.0 || along > length2) return false;
+    const double across = ex * dy - ey * dx;
+    if (across * across > kChordTolerance * kChordTolerance * length2) return false;
+  }
+  return true;
+}
 
 std::vector<Segment> Segments(const std::vector<OverlayPath>& paths) {
   std::vector<Segment> out;
   for (const OverlayPath& path : paths) {
-    const std::size_t n = path.points.size();
-    if (n == 0) continue;
-    if (n == 1) {
-      out.push_back({path.points[0].x, path.points[0].y, path.points[0].x, path.points[0].y});
+    std::vector<OverlayPoint> p = path.points;
+    if (p.empty()) continue;
+    if (p.size() == 1) {
+      out.emplace_back(p[0].x, p[0].y, p[0].x, p[0].y);
       continue;
     }
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      out.push_back({path.points[i].x, path.points[i].y, path.points[i + 1].x, path.points[i + 1].y});
+    if (path.closed && p.size() > 2) p.push_back(p[0]);
+    for (std::size_t i = 0; i + 1 < p.size();) {
+      std::size_t j = i + 1;
+      while (j + 1 < p.size() && j + 1 - i < kLongestChord && WithinChord(p, i, j + 1)) ++j;
+      out.emplace_back(p[i].x, p[i].y, p[j].x, p[j].y);
+      i = j;
     }
-    if (path.closed && n > 2)
-      out.push_back({path.points[n - 1].x, path.points[n - 1].y, path.points[0].x, path.points[0].y});
   }
   return out;
 }
@@ -37,22 +65,38 @@ std::vector<Segment> Segments(const std::vector<OverlayPath>& paths) {
 // The squared distance from the centre of pixel (x, y) to the segment.
 double SquaredDistance(const Segment& s, int x, int y) {
   const double cx = x + 0.5 - s.ax, cy = y + 0.5 - s.ay;
-  const double dx = s.bx - s.ax, dy = s.by - s.ay;
-  const double length2 = dx * dx + dy * dy;
-  const double t = length2 > 0.0 ? std::clamp((cx * dx + cy * dy) / length2, 0.0, 1.0) : 0.0;
-  const double ex = cx - t * dx, ey = cy - t * dy;
+  const double t = std::clamp((cx * s.dx + cy * s.dy) * s.inverse, 0.0, 1.0);
+  const double ex = cx - t * s.dx, ey = cy - t * s.dy;
   return ex * ex + ey * ey;
 }
 
-// The two lines' alphas at a pixel this far (squared) from the path.
+// The two lines' alphas at a pixel this far (squared) from the path, by
+// steps of 1/256 of the squared distance (each step's middle).
+constexpr int kCoverageSteps = 256;
+struct CoverageTable {
+  std::uint8_t light[4 * kCoverageSteps], dark[4 * kCoverageSteps];
+  CoverageTable() {
+    for (int i = 0; i < 4 * kCoverageSteps; ++i) {
+      const double d = std::sqrt((i + 0.5) / kCoverageSteps);
+      light[i] = static_cast<std::uint8_t>(std::clamp(kReach - d, 0.0, 1.0) * kOutlineLightAlpha + 0.5);
+      dark[i] = static_cast<std::uint8_t>(std::clamp(kReach - 1.0 - d, 0.0, 1.0) * kOutlineDarkAlpha + 0.5);
+    }
+  }
+};
+const CoverageTable& Table() {
+  static const CoverageTable table;
+  return table;
+}
+static_assert(kReach * kReach == 4.0);
+
 void Coverage(double distance2, std::uint8_t& light, std::uint8_t& dark) {
-  if (distance2 >= kReach * kReach) {
+  if (!(distance2 < kReach * kReach)) {
     light = dark = 0;
     return;
   }
-  const double d = std::sqrt(distance2);
-  light = static_cast<std::uint8_t>(std::clamp(kReach - d, 0.0, 1.0) * kOutlineLightAlpha + 0.5);
-  dark = static_cast<std::uint8_t>(std::clamp(kReach - 1.0 - d, 0.0, 1.0) * kOutlineDarkAlpha + 0.5);
+  const int i = static_cast<int>(distance2 * kCoverageSteps);
+  light = Table().light[i];
+  dark = Table().dark[i];
 }
 
 std::uint32_t OutlinePixel(std::uint32_t p, unsigned light, unsigned dark) {
@@ -104,62 +148,62 @@ OutlineSprite OutlineSprite::Render(const std::vector<OverlayPath>& paths) {
   sprite.top_ = static_cast<int>(std::floor(top - kReach - 0.5));
   sprite.bottom_ = static_cast<int>(std::ceil(bottom + kReach - 0.5)) + 1;
   const int rows = sprite.bottom_ - sprite.top_;
-  // Which segments reach each row, with their columns.
+  // Which segments reach each row, with their columns, by row and then column.
   struct Reach {
-    int segment, first, last;
+    int row, first, last, segment;
+    bool operator<(const Reach& o) const { return row != o.row ? row < o.row : first < o.first; }
   };
-  std::vector<std::vector<Reach>> byRow(static_cast<std::size_t>(rows));
+  std::vector<Reach> reaches;
   for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
     const Segment& s = segments[static_cast<std::size_t>(i)];
     const int y0 = static_cast<int>(std::floor(std::min(s.ay, s.by) - kReach - 0.5));
     const int y1 = static_cast<int>(std::ceil(std::max(s.ay, s.by) + kReach - 0.5));
     for (int y = std::max(y0, sprite.top_); y <= y1 && y < sprite.bottom_; ++y) {
-      Reach r{i, 0, 0};
+      Reach r{y - sprite.top_, 0, 0, i};
       RowColumns(s, y, r.first, r.last);
-      byRow[static_cast<std::size_t>(y - sprite.top_)].push_back(r);
+      reaches.push_back(r);
     }
   }
+  std::sort(reaches.begin(), reaches.end());
   std::vector<double> nearest;
+  std::vector<std::uint8_t> light, dark;
   sprite.rowStart_.reserve(static_cast<std::size_t>(rows) + 1);
+  std::size_t i = 0;
   for (int row = 0; row < rows; ++row) {
     sprite.rowStart_.push_back(static_cast<std::uint32_t>(sprite.runs_.size()));
-    std::vector<Reach>& reaches = byRow[static_cast<std::size_t>(row)];
-    if (reaches.empty()) continue;
     const int y = sprite.top_ + row;
-    std::ranges::sort(reaches, [](const Reach& a, const Reach& b) { return a.first < b.first; });
-    std::size_t i = 0;
-    while (i < reaches.size()) {
+    while (i < reaches.size() && reaches[i].row == row) {
       // The reaches that overlap, as one span of columns.
       const int first = reaches[i].first;
       int last = reaches[i].last;
       std::size_t j = i + 1;
-      while (j < reaches.size() && reaches[j].first <= last + 1) last = std::max(last, reaches[j++].last);
-      nearest.assign(static_cast<std::size_t>(last - first + 1), kReach * kReach);
+      while (j < reaches.size() && reaches[j].row == row && reaches[j].first <= last + 1) {
+        last = std::max(last, reaches[j++].last);
+      }
+      const std::size_t width = static_cast<std::size_t>(last - first + 1);
+      nearest.assign(width, kReach * kReach);
       for (std::size_t k = i; k < j; ++k) {
         const Segment& s = segments[static_cast<std::size_t>(reaches[k].segment)];
-        for (int x = reaches[k].first; x <= reaches[k].last; ++x) {
-          double& d = nearest[static_cast<std::size_t>(x - first)];
-          d = std::min(d, SquaredDistance(s, x, y));
-        }
+        double* d = nearest.data() - first;
+        for (int x = reaches[k].first; x <= reaches[k].last; ++x) d[x] = std::min(d[x], SquaredDistance(s, x, y));
       }
+      light.resize(width);
+      dark.resize(width);
+      for (std::size_t x = 0; x < width; ++x) Coverage(nearest[x], light[x], dark[x]);
       // The covered pixels of the span, as runs.
-      for (int x = first; x <= last;) {
-        std::uint8_t light = 0, dark = 0;
-        Coverage(nearest[static_cast<std::size_t>(x - first)], light, dark);
-        if (light == 0 && dark == 0) {
+      for (std::size_t x = 0; x < width;) {
+        if (light[x] == 0 && dark[x] == 0) {
           ++x;
           continue;
         }
-        Run run{y, x, 0, static_cast<std::uint32_t>(sprite.light_.size())};
-        while (x <= last) {
-          Coverage(nearest[static_cast<std::size_t>(x - first)], light, dark);
-          if (light == 0 && dark == 0) break;
-          sprite.light_.push_back(light);
-          sprite.dark_.push_back(dark);
-          ++run.length;
-          ++x;
-        }
-        sprite.runs_.push_back(run);
+        const std::size_t start = x;
+        while (x < width && (light[x] != 0 || dark[x] != 0)) ++x;
+        sprite.runs_.push_back({y, first + static_cast<int>(start), static_cast<int>(x - start),
+                                static_cast<std::uint32_t>(sprite.light_.size())});
+        sprite.light_.insert(sprite.light_.end(), light.begin() + static_cast<std::ptrdiff_t>(start),
+                             light.begin() + static_cast<std::ptrdiff_t>(x));
+        sprite.dark_.insert(sprite.dark_.end(), dark.begin() + static_cast<std::ptrdiff_t>(start),
+                            dark.begin() + static_cast<std::ptrdiff_t>(x));
       }
       i = j;
     }
