@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace colvaro {
@@ -132,7 +133,7 @@ void RowColumns(const Segment& s, int y, int& first, int& last) {
 
 }  // namespace
 
-OutlineSprite OutlineSprite::Render(const std::vector<OverlayPath>& paths) {
+OutlineSprite OutlineSprite::Render(const std::vector<OverlayPath>& paths, const Rect* clip) {
   OutlineSprite sprite;
   const std::vector<Segment> segments = Segments(paths);
   if (segments.empty()) return sprite;
@@ -147,6 +148,16 @@ OutlineSprite OutlineSprite::Render(const std::vector<OverlayPath>& paths) {
   }
   sprite.top_ = static_cast<int>(std::floor(top - kReach - 0.5));
   sprite.bottom_ = static_cast<int>(std::ceil(bottom + kReach - 0.5)) + 1;
+  int left = std::numeric_limits<int>::min(), right = std::numeric_limits<int>::max();  // columns kept
+  if (clip != nullptr) {
+    sprite.clip_ = *clip;
+    const int top = std::max(sprite.top_, clip->y), end = std::min(sprite.bottom_, clip->y + clip->h);
+    sprite.cut_ = top != sprite.top_ || end != sprite.bottom_;
+    sprite.top_ = top;
+    sprite.bottom_ = std::max(top, end);
+    left = clip->x;
+    right = clip->x + clip->w - 1;
+  }
   const int rows = sprite.bottom_ - sprite.top_;
   // Which segments reach each row, with their columns, by row and then column.
   struct Reach {
@@ -161,6 +172,12 @@ OutlineSprite OutlineSprite::Render(const std::vector<OverlayPath>& paths) {
     for (int y = std::max(y0, sprite.top_); y <= y1 && y < sprite.bottom_; ++y) {
       Reach r{y - sprite.top_, 0, 0, i};
       RowColumns(s, y, r.first, r.last);
+      if (r.first < left || r.last > right) {
+        sprite.cut_ = true;
+        r.first = std::max(r.first, left);
+        r.last = std::min(r.last, right);
+        if (r.first > r.last) continue;
+      }
       reaches.push_back(r);
     }
   }
@@ -286,7 +303,8 @@ void BlendOutlineReference(const std::vector<OverlayPath>& paths, std::uint32_t*
   }
 }
 
-OutlineCache::Placed OutlineCache::For(const std::vector<OverlayPath>& paths, double scale) {
+OutlineCache::Placed OutlineCache::For(const std::vector<OverlayPath>& paths, double scale, const Rect* shown,
+                                       int margin) {
   const OverlayPath* anchorPath = nullptr;
   for (const OverlayPath& p : paths) {
     if (!p.points.empty()) {
@@ -319,13 +337,27 @@ OutlineCache::Placed OutlineCache::For(const std::vector<OverlayPath>& paths, do
     }
     return true;
   };
-  const auto found = std::ranges::find_if(entries_, same);
+  // What is shown, in the shape's own pixels.
+  Rect seen;
+  if (shown != nullptr) seen = {shown->x - x, shown->y - y, shown->w, shown->h};
+  auto covers = [&](const Entry& e) {
+    const Rect& c = e.sprite->Clip();
+    return !e.sprite->Cut() || (shown != nullptr && seen.x >= c.x && seen.y >= c.y && seen.x + seen.w <= c.x + c.w &&
+                                seen.y + seen.h <= c.y + c.h);
+  };
+  auto found = std::ranges::find_if(entries_, same);
+  if (found != entries_.end() && !covers(*found)) {
+    entries_.erase(found);  // rendered for another part of the screen
+    found = entries_.end();
+  }
   if (found != entries_.end()) {
     std::rotate(entries_.begin(), found, found + 1);
   } else {
     constexpr std::size_t kKept = 24;  // the 16 phases of a turned view's outline, and a few more
     if (entries_.size() >= kKept) entries_.pop_back();
-    auto sprite = std::make_shared<const OutlineSprite>(OutlineSprite::Render(shape));
+    const Rect clip{seen.x - margin, seen.y - margin, seen.w + 2 * margin, seen.h + 2 * margin};
+    auto sprite =
+        std::make_shared<const OutlineSprite>(OutlineSprite::Render(shape, shown != nullptr ? &clip : nullptr));
     entries_.insert(entries_.begin(), Entry{std::move(shape), phaseX, phaseY, std::move(sprite)});
   }
   return {entries_.front().sprite, x, y};

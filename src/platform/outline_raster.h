@@ -22,10 +22,14 @@ constexpr unsigned kOutlineDarkAlpha = 230;
 
 class OutlineSprite {
  public:
-  // The paths' lines in pixels, a pixel's centre at (x + 0.5, y + 0.5).
-  static OutlineSprite Render(const std::vector<OverlayPath>& paths);
+  // The paths' lines in pixels, a pixel's centre at (x + 0.5, y + 0.5); with
+  // a clip, only the pixels inside it.
+  static OutlineSprite Render(const std::vector<OverlayPath>& paths, const Rect* clip = nullptr);
 
   bool Empty() const { return runs_.empty(); }
+  // Whether the clip it was rendered with left pixels out, and that clip.
+  bool Cut() const { return cut_; }
+  const Rect& Clip() const { return clip_; }
   // What the runs cover, drawn with the sprite's (0, 0) at `origin`.
   Rect Bounds(int originX, int originY) const;
   // Blends the sprite drawn at the origin over the pixels of `area`, whose
@@ -47,6 +51,8 @@ class OutlineSprite {
   std::vector<std::uint8_t> light_, dark_;  // alpha of each covered pixel, 0..kOutline*Alpha
   int top_ = 0, bottom_ = 0;                // rows [top_, bottom_)
   std::vector<std::uint32_t> rowStart_;     // first run of each row top_.., one past the end last
+  bool cut_ = false;                        // the clip left pixels out
+  Rect clip_;
 };
 
 // The straightforward twin: every pixel of `area` against every segment.
@@ -63,8 +69,11 @@ class OutlineCache {
     int x = 0, y = 0;  // where the sprite's (0, 0) goes
   };
   // The paths' sprite and its origin; `scale` multiplies every point first
-  // (the screen's device pixels per logical pixel).
-  Placed For(const std::vector<OverlayPath>& paths, double scale = 1.0);
+  // (the screen's device pixels per logical pixel). With `shown` (what the
+  // screen shows of them), a shape larger than that is rendered within
+  // `margin` pixels around it only, and taken again while what is shown
+  // stays within what was rendered.
+  Placed For(const std::vector<OverlayPath>& paths, double scale = 1.0, const Rect* shown = nullptr, int margin = 0);
 
  private:
   struct Entry {

@@ -85,6 +85,41 @@ TEST(OutlineRasterTest, TheSpriteEqualsThePassOverEveryPixel) {
   }
 }
 
+// A shape larger than what the screen shows is rendered around what it shows:
+// the same pixels there, and rendered again once the screen shows more.
+TEST(OutlineRasterTest, ALargeShapeIsRenderedAroundWhatIsShown) {
+  const std::vector<OverlayPath> ring = Moved({Circle(300, 256)}, 100, 330);  // its top through what is shown
+  const Rect shown{20, 10, 60, 50};
+  OutlineCache cache;
+  const OutlineCache::Placed clipped = cache.For(ring, 1.0, &shown, 16);
+  ASSERT_NE(clipped.sprite, nullptr);
+  EXPECT_TRUE(clipped.sprite->Cut());
+  EXPECT_FALSE(clipped.sprite->Empty());
+  const Rect around{shown.x - 16, shown.y - 16, shown.w + 32, shown.h + 32};
+  const Rect b = clipped.sprite->Bounds(clipped.x, clipped.y);
+  EXPECT_TRUE(b.x >= around.x && b.y >= around.y && b.x + b.w <= around.x + around.w &&
+              b.y + b.h <= around.y + around.h);
+  std::vector<std::uint32_t> fast = Noise(5), slow = fast;
+  clipped.sprite->Blend(fast.data() + shown.y * kW + shown.x, kW, shown, clipped.x, clipped.y);
+  BlendOutlineReference(ring, slow.data() + shown.y * kW + shown.x, kW, shown);
+  EXPECT_EQ(fast, slow);
+  // Moved a little: taken again; moved beyond the margin: rendered again.
+  const Rect near{shown.x + 10, shown.y, shown.w, shown.h}, far{shown.x + 40, shown.y, shown.w, shown.h};
+  EXPECT_EQ(cache.For(ring, 1.0, &near, 16).sprite, clipped.sprite);
+  const OutlineCache::Placed again = cache.For(ring, 1.0, &far, 16);
+  EXPECT_NE(again.sprite, clipped.sprite);
+  fast = Noise(5), slow = fast;
+  again.sprite->Blend(fast.data() + far.y * kW + far.x, kW, far, again.x, again.y);
+  BlendOutlineReference(ring, slow.data() + far.y * kW + far.x, kW, far);
+  EXPECT_EQ(fast, slow);
+  // A shape within what is shown is whole, and taken wherever the screen is.
+  const Rect all{0, 0, kW, kH};
+  const OutlineCache::Placed small = cache.For(Moved({Circle(20, 32)}, 60, 60), 1.0, &all, 16);
+  EXPECT_FALSE(small.sprite->Cut());
+  const Rect elsewhere{500, 500, 10, 10};
+  EXPECT_EQ(cache.For(Moved({Circle(20, 32)}, 60, 60), 1.0, &elsewhere, 16).sprite, small.sprite);
+}
+
 TEST(OutlineRasterTest, TheLinesShowLightUnderDark) {
   // A line along a row's centres on black and on white: the middle darkened
   // on white, the light line's sides lightened on black.

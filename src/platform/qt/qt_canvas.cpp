@@ -164,7 +164,17 @@ void CanvasWidget::PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r)
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   lastPainted_ = event->region();
-  if (outlineRatio_ != devicePixelRatioF()) PlaceOutline();
+  if (outline_.sprite != nullptr || !lines_.empty()) {
+    // What this paint shows of lines rendered for another part of the canvas (scrolled).
+    const QRect painted = event->region().boundingRect();
+    const double ratio = devicePixelRatioF();
+    const Rect& c = outline_.sprite != nullptr ? outline_.sprite->Clip() : Rect{};
+    const QRect rendered(static_cast<int>(std::floor((c.x + outline_.x) / ratio)),
+                         static_cast<int>(std::floor((c.y + outline_.y) / ratio)), static_cast<int>(c.w / ratio),
+                         static_cast<int>(c.h / ratio));
+    const bool cut = outline_.sprite == nullptr || outline_.sprite->Cut();
+    if (outlineRatio_ != ratio || (cut && !rendered.contains(painted))) PlaceOutline(painted);
+  }
   if (turned_) {
     PaintTurned(event->region());
     return;
@@ -287,13 +297,21 @@ std::vector<OverlayPath> Lines(const CanvasOverlay& overlay, bool marching) {
 
 constexpr int kOutlineBandRows = 8;  // of the region the lines repaint
 constexpr int kOutlineBandGap = 8;   // columns closer than this are repainted in one piece
+constexpr int kOutlineMargin = 256;  // device pixels rendered around what shows
 
 }  // namespace
 
-void CanvasWidget::PlaceOutline() {
+void CanvasWidget::PlaceOutline(const QRect& painting) {
   const double ratio = devicePixelRatioF();
   outlineRatio_ = ratio;
-  outline_ = outlineCache_.For(lines_, ratio);
+  // A magnified canvas is larger than its window: lines far beyond what shows
+  // are left for when they show.
+  QRect shown = visibleRegion().boundingRect().united(painting);
+  if (shown.isEmpty()) shown = rect();
+  const int l = static_cast<int>(std::floor(shown.x() * ratio)), t = static_cast<int>(std::floor(shown.y() * ratio));
+  const Rect device{l, t, static_cast<int>(std::ceil((shown.x() + shown.width()) * ratio)) - l,
+                    static_cast<int>(std::ceil((shown.y() + shown.height()) * ratio)) - t};
+  outline_ = outlineCache_.For(lines_, ratio, &device, kOutlineMargin);
   outlineRegion_ = QRegion();
   if (outline_.sprite == nullptr) return;
   const std::vector<Rect> bands = outline_.sprite->Bands(outline_.x, outline_.y, kOutlineBandRows, kOutlineBandGap);

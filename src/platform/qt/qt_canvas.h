@@ -71,7 +71,8 @@ class CanvasWidget : public QWidget {
   PixelPlane MirrorPlane() const;
   void PaintOverlay(QPainter& painter) const;  // the marching lines
   // The overlay's other lines placed for the screen's pixel ratio, and the ring they cover.
-  void PlaceOutline();
+  // `painting`: a part about to be painted, rendered whether it shows or not (a grab).
+  void PlaceOutline(const QRect& painting = {});
   // Blends those lines over device pixels `area`, whose top-left pixel is pixels[0].
   void BlendOutline(std::uint32_t* pixels, std::ptrdiff_t stride, const Rect& area) const;
 

@@ -238,5 +238,33 @@ TEST_F(QtCanvasTest, TheOutlineIsDrawnOverTheViewAndRepaintsOnlyItsRing) {
   }
 }
 
+// A canvas far larger than its window: the outline is drawn where the canvas
+// shows, and scrolled to another part, drawn there too.
+TEST_F(QtCanvasTest, TheOutlineOfALargeCanvasIsDrawnWhereverItIsScrolled) {
+  QWidget* top = canvas->window();
+  auto shown = [&] {
+    const auto* window = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+    return window->copy(QRect(QPoint(0, 0), QSize(480, 380))).convertToFormat(QImage::Format_RGB32);
+  };
+  const CanvasOverlay ring = Ring(1000, 750, 900);
+  const QPoint there(-1400, -1000);
+  Tk().ResizeGadget(0, there.x(), there.y(), 2000, 1500);
+  Settle();
+  ASSERT_EQ(canvas->mapTo(top, QPoint(0, 0)), there);
+  QImage expected = shown();
+  std::vector<OverlayPath> inWindow = ring.paths;
+  for (OverlayPath& p : inWindow) {
+    for (OverlayPoint& q : p.points) q = {q.x + there.x(), q.y + there.y()};
+  }
+  BlendOutlineReference(inWindow, reinterpret_cast<std::uint32_t*>(expected.bits()), expected.bytesPerLine() / 4,
+                        {0, 0, expected.width(), expected.height()});
+  Tk().ResizeGadget(0, -70, -45, 2000, 1500);
+  Tk().SetCanvasOverlay(0, ring);
+  Settle();
+  Tk().ResizeGadget(0, there.x(), there.y(), 2000, 1500);
+  Settle();
+  EXPECT_TRUE(shown() == expected);
+}
+
 }  // namespace
 }  // namespace colvaro::testing
