@@ -297,7 +297,6 @@ std::vector<OverlayPath> Lines(const CanvasOverlay& overlay, bool marching) {
 
 constexpr int kOutlineBandRows = 8;  // of the region the lines repaint
 constexpr int kOutlineBandGap = 8;   // columns closer than this are repainted in one piece
-constexpr int kOutlineMargin = 256;  // device pixels rendered around what shows
 
 }  // namespace
 
@@ -311,7 +310,9 @@ void CanvasWidget::PlaceOutline(const QRect& painting) {
   const int l = static_cast<int>(std::floor(shown.x() * ratio)), t = static_cast<int>(std::floor(shown.y() * ratio));
   const Rect device{l, t, static_cast<int>(std::ceil((shown.x() + shown.width()) * ratio)) - l,
                     static_cast<int>(std::ceil((shown.y() + shown.height()) * ratio)) - t};
-  outline_ = outlineCache_.For(lines_, ratio, &device, kOutlineMargin);
+  // Around it, as much again as it is large: an outline up to twice the view
+  // (a large brush at a high zoom) is whole wherever the pointer takes it in the view.
+  outline_ = outlineCache_.For(lines_, ratio, &device, std::max(device.w, device.h));
   outlineRegion_ = QRegion();
   if (outline_.sprite == nullptr) return;
   const std::vector<Rect> bands = outline_.sprite->Bands(outline_.x, outline_.y, kOutlineBandRows, kOutlineBandGap);
