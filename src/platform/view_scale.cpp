@@ -118,6 +118,11 @@ void RenderMagnifiedWhole(const PixelPlane& src, std::int64_t k, const Rect& are
     // Column x = area.x + left (0 or more) shows source pixel x / k, and x % k
     // of its run lie before the area.
     const std::int64_t x = std::int64_t{area.x} + left;
+    if (k == 1) {  // the pixels as they are
+      std::copy_n(from + x, right - left, row + left);
+      std::fill_n(row + right, area.w - right, outside);
+      continue;
+    }
     const std::uint32_t* pixel = from + x / k;
     std::int64_t run = k - x % k;
     for (std::uint32_t *o = row + left, *end = row + right; o < end; ++pixel, run = k) {

@@ -3,8 +3,9 @@
 // faster than the screen refreshes: the moves of one frame then only paint
 // their dabs, and the canvas is recomposed and repainted once, at the end of
 // the frame, for all of them (the painter sees every dab within one frame of
-// its making, and the main thread spends the frame on dabs). A press, a
-// release and every change outside a stroke show at once.
+// its making, and the main thread spends the frame on dabs). A line's or a
+// shape's preview follows its drag once a frame in the same way. A press, a
+// release and every change outside a stroke or a drag show at once.
 #pragma once
 
 #include <cstdint>

@@ -14,9 +14,11 @@
 #include "paint/brush.h"
 #include "platform/random.h"
 #include "support/layer_places.h"
+#include "ui/command_table.h"
 #include "ui/readouts.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/tool_controller.h"
 
 namespace colvaro::testing {
 namespace {
@@ -144,6 +146,36 @@ TEST_F(FramesTest, TheOutlineMovesWithTheFrames) {
   MoveTo(WindowXOf(141), WindowYOf(120));
   MoveTo(WindowXOf(141), WindowYOf(100));  // no stroke: shown at once
   EXPECT_EQ(tk->canvasOverlay, released);
+}
+
+// A line's or a shape's preview follows the drag once a frame as well; the
+// release shows the result at once, and moves without a drag show at once.
+TEST_F(FramesTest, AShapesPreviewFollowsTheDragWithTheFrames) {
+  for (const MenuItemNumber tool : {tools::kCommandBox, tools::kCommandSimpleLine}) {
+    SCOPED_TRACE(tool);
+    RunCommand(tool);
+    now += 100;
+    MoveTo(WindowXOf(100), WindowYOf(100));
+    Press(WindowXOf(100), WindowYOf(100));
+    MoveTo(WindowXOf(120), WindowYOf(130));
+    const CanvasOverlay first = tk->canvasOverlay;
+    ASSERT_FALSE(first.Empty());
+    now += 5;
+    for (int x = 124; x <= 160; x += 4) MoveTo(WindowXOf(x), WindowYOf(130));
+    EXPECT_EQ(tk->canvasOverlay, first);
+    EXPECT_EQ(MillisecondsToCanvasFrame(), kCanvasFrameMilliseconds - 5);
+    now += kCanvasFrameMilliseconds - 5;
+    ShowCanvasWhenDue();
+    const CanvasOverlay atFrame = tk->canvasOverlay;
+    EXPECT_NE(atFrame, first);
+    EXPECT_EQ(MillisecondsToCanvasFrame(), -1);
+    now += 5;
+    MoveTo(WindowXOf(170), WindowYOf(140));
+    EXPECT_EQ(tk->canvasOverlay, atFrame);
+    Release();
+    EXPECT_EQ(MillisecondsToCanvasFrame(), -1);
+    EXPECT_TRUE(tk->canvasOverlay.Empty());
+  }
 }
 
 // The colour mix samples the composite under the pointer (or, with spacing,

@@ -171,7 +171,7 @@ TEST_F(ToolsTest, EscEndsTheStrokeInProgress) {
 
 TEST(BrushOutlineTest, TheEdgesOfTheShape) {
   // A 4 x 4 brush whose left half is opaque, turned a quarter: the outline is
-  // the half's rectangle, across and then along.
+  // the half's rectangle, across and then along, one closed line through its corners.
   Image brush;
   ASSERT_TRUE(MakeImage(brush, 4, 4, 32));
   for (Color& p : brush.pixels) p = 0;
@@ -185,7 +185,9 @@ TEST(BrushOutlineTest, TheEdgesOfTheShape) {
   for (const Case c : {Case{0, -4, -4, 0, 4}, Case{90, -4, -4, 4, 0}}) {
     SCOPED_TRACE(c.degrees);
     const CanvasOverlay o = tools::BrushShapeOutline(brush, 8, c.degrees);
-    EXPECT_EQ(o.paths.size(), 12u);  // the cells' edges: 2 + 2 across, 4 + 4 along
+    ASSERT_EQ(o.paths.size(), 1u);
+    EXPECT_TRUE(o.paths[0].closed);
+    EXPECT_EQ(o.paths[0].points.size(), 4u);
     double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
     for (const OverlayPath& p : o.paths) {
       for (const OverlayPoint& q : p.points) {
@@ -196,6 +198,17 @@ TEST(BrushOutlineTest, TheEdgesOfTheShape) {
     EXPECT_NEAR(t, c.top, 1e-9);
     EXPECT_NEAR(r, c.right, 1e-9);
     EXPECT_NEAR(b, c.bottom, 1e-9);
+  }
+  // A ring (the middle four clear): a line round the outside and one round the hole.
+  for (Color& p : brush.pixels) p = RGBA(0, 0, 0, 255);
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 1; x < 3; ++x) brush.pixels[static_cast<std::size_t>(y) * 4 + x] = 0;
+  }
+  const CanvasOverlay ring = tools::BrushShapeOutline(brush, 8, 0);
+  ASSERT_EQ(ring.paths.size(), 2u);
+  for (const OverlayPath& p : ring.paths) {
+    EXPECT_TRUE(p.closed);
+    EXPECT_EQ(p.points.size(), 4u);
   }
   // Nothing opaque: a circle of the size.
   for (Color& p : brush.pixels) p = 0;

@@ -31,7 +31,7 @@ CanvasWidget::CanvasWidget(QWidget* parent, Image* surface, unsigned flags) : QW
   marchTimer_.setInterval(150);
   QObject::connect(&marchTimer_, &QTimer::timeout, this, [this] {
     marchPhase_ = (marchPhase_ + 1) % 8;
-    if (!overlayBounds_.isEmpty()) update(overlayBounds_.intersected(rect()));
+    if (!marchingBounds_.isEmpty()) update(marchingBounds_.intersected(rect()));
   });
 }
 
@@ -119,6 +119,7 @@ void CanvasWidget::PaintScaled(QPainter& painter, const QRect& r) {
   }
   auto* out = reinterpret_cast<std::uint32_t*>(scratch_.bits());
   RenderScaled(source, scale, area, out, scratch_.bytesPerLine() / 4, grid_, 0xFF000000u);
+  BlendOutline(out, scratch_.bytesPerLine() / 4, area);
   // Over the scratch pixels, writable so that giving it the pixel ratio copies nothing.
   QImage part(scratch_.bits(), area.w, area.h, scratch_.bytesPerLine(), QImage::Format_RGB32);
   if (ratio != 1.0) part.setDevicePixelRatio(ratio);
@@ -158,10 +159,22 @@ void CanvasWidget::PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r)
   const std::ptrdiff_t stride = pixels.bytesPerLine() / 4;
   auto* out = reinterpret_cast<std::uint32_t*>(pixels.bits()) + (at.y() + r.y()) * stride + at.x() + r.x();
   RenderScaled(source, zoom_, area, out, stride, grid_, 0xFF000000u);
+  BlendOutline(out, stride, area);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   lastPainted_ = event->region();
+  if (outline_.sprite != nullptr || !lines_.empty()) {
+    // What this paint shows of lines rendered for another part of the canvas (scrolled).
+    const QRect painted = event->region().boundingRect();
+    const double ratio = devicePixelRatioF();
+    const Rect& c = outline_.sprite != nullptr ? outline_.sprite->Clip() : Rect{};
+    const QRect rendered(static_cast<int>(std::floor((c.x + outline_.x) / ratio)),
+                         static_cast<int>(std::floor((c.y + outline_.y) / ratio)), static_cast<int>(c.w / ratio),
+                         static_cast<int>(c.h / ratio));
+    const bool cut = outline_.sprite == nullptr || outline_.sprite->Cut();
+    if (outlineRatio_ != ratio || (cut && !rendered.contains(painted))) PlaceOutline(painted);
+  }
   if (turned_) {
     PaintTurned(event->region());
     return;
@@ -169,7 +182,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   const bool direct = zoom_ == ViewScale{} && devicePixelRatioF() == 1.0;
   QPoint at;
   const QRect painted = event->region().boundingRect().intersected(rect());
-  QImage* pixels = direct || painted.isEmpty() ? nullptr : PaintedPixels(painted, at);
+  QImage* pixels = painted.isEmpty() ? nullptr : PaintedPixels(painted, at);
   lastInPlace_ = pixels != nullptr;
   if (pixels != nullptr) {
     const QRect inside = rect();
@@ -180,6 +193,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     if (pixels != nullptr) break;
     if (!direct) {
       PaintScaled(painter, r);
+      continue;
+    }
+    if (outline_.sprite != nullptr && r.intersects(outlineRegion_.boundingRect())) {
+      PaintScaled(painter, r);  // the mirror's pixels as they are, with the lines over them
       continue;
     }
     const QRect inside = r.intersected(mirror_.rect());
@@ -212,6 +229,7 @@ void CanvasWidget::PaintTurned(const QRegion& region) {
                        base + static_cast<std::ptrdiff_t>(at.y() + r.y()) * stride + at.x() + r.x()});
     }
     RenderTurnedParts(MirrorPlane(), map, parts, stride, kSurroundGrey);
+    for (const TurnedPart& part : parts) BlendOutline(part.out, stride, part.area);
   }
   QPainter painter(this);
   for (const QRect& logical : region) {
@@ -227,6 +245,7 @@ void CanvasWidget::PaintTurned(const QRegion& region) {
     }
     RenderTurned(MirrorPlane(), map, {left, top, w, h}, reinterpret_cast<std::uint32_t*>(scratch_.bits()),
                  scratch_.bytesPerLine() / 4, kSurroundGrey);
+    BlendOutline(reinterpret_cast<std::uint32_t*>(scratch_.bits()), scratch_.bytesPerLine() / 4, {left, top, w, h});
     QImage part(scratch_.bits(), w, h, scratch_.bytesPerLine(), QImage::Format_RGB32);
     if (ratio != 1.0) part.setDevicePixelRatio(ratio);
     painter.drawImage(QPointF(left / ratio, top / ratio), part);
@@ -266,24 +285,88 @@ QRect OverlayBounds(const CanvasOverlay& overlay) {
 
 }  // namespace
 
-void CanvasWidget::SetOverlay(const CanvasOverlay& overlay) {
-  if (overlay == overlay_) return;
-  const QRect before = overlayBounds_;
-  overlay_ = overlay;
-  overlayBounds_ = OverlayBounds(overlay_);
-  const bool marching = std::ranges::any_of(overlay_.paths, [](const OverlayPath& p) { return p.marching; });
-  if (marching && !marchTimer_.isActive()) marchTimer_.start();
-  if (!marching) marchTimer_.stop();
-  const QRegion both = QRegion(before.intersected(rect())).united(overlayBounds_.intersected(rect()));
-  if (!both.isEmpty()) update(both);
+namespace {
+
+std::vector<OverlayPath> Lines(const CanvasOverlay& overlay, bool marching) {
+  std::vector<OverlayPath> out;
+  for (const OverlayPath& path : overlay.paths) {
+    if (path.marching == marching) out.push_back(path);
+  }
+  return out;
 }
 
-// A light line under a dark one: seen on any picture.
+constexpr int kOutlineBandRows = 8;  // of the region the lines repaint
+constexpr int kOutlineBandGap = 8;   // columns closer than this are repainted in one piece
+
+}  // namespace
+
+void CanvasWidget::PlaceOutline(const QRect& painting) {
+  const double ratio = devicePixelRatioF();
+  outlineRatio_ = ratio;
+  // A magnified canvas is larger than its window: lines far beyond what shows
+  // are left for when they show.
+  QRect shown = visibleRegion().boundingRect().united(painting);
+  if (shown.isEmpty()) shown = rect();
+  const int l = static_cast<int>(std::floor(shown.x() * ratio)), t = static_cast<int>(std::floor(shown.y() * ratio));
+  const Rect device{l, t, static_cast<int>(std::ceil((shown.x() + shown.width()) * ratio)) - l,
+                    static_cast<int>(std::ceil((shown.y() + shown.height()) * ratio)) - t};
+  // Around it, as much again as it is large: an outline up to twice the view
+  // (a large brush at a high zoom) is whole wherever the pointer takes it in the view.
+  outline_ = outlineCache_.For(lines_, ratio, &device, std::max(device.w, device.h));
+  outlineRegion_ = QRegion();
+  if (outline_.sprite == nullptr) return;
+  const std::vector<Rect> bands = outline_.sprite->Bands(outline_.x, outline_.y, kOutlineBandRows, kOutlineBandGap);
+  std::vector<QRect> rects;
+  rects.reserve(bands.size());
+  if (ratio == 1.0) {
+    for (const Rect& b : bands) rects.emplace_back(b.x, b.y, b.w, b.h);
+    outlineRegion_.setRects(rects.data(), static_cast<int>(rects.size()));
+    return;
+  }
+  // The logical pixels over the device pixels.
+  for (const Rect& b : bands) {
+    const int l = static_cast<int>(std::floor(b.x / ratio)), t = static_cast<int>(std::floor(b.y / ratio));
+    const int r = static_cast<int>(std::ceil((b.x + b.w) / ratio)),
+              d = static_cast<int>(std::ceil((b.y + b.h) / ratio));
+    outlineRegion_ += QRect(l, t, r - l, d - t);
+  }
+}
+
+void CanvasWidget::BlendOutline(std::uint32_t* pixels, std::ptrdiff_t stride, const Rect& area) const {
+  if (outline_.sprite != nullptr) outline_.sprite->Blend(pixels, stride, area, outline_.x, outline_.y);
+}
+
+// Only what the lines leave and reach is repainted: the rings of the outline
+// before and after, not their boxes.
+void CanvasWidget::SetOverlay(const CanvasOverlay& overlay) {
+  if (overlay == overlay_) return;
+  std::vector<OverlayPath> lines = Lines(overlay, false);
+  const bool marchingChanged = Lines(overlay, true) != Lines(overlay_, true);
+  overlay_ = overlay;
+  if (lines != lines_) {
+    const QRegion before = outlineRegion_;
+    lines_ = std::move(lines);
+    PlaceOutline();
+    const QRegion both = before.united(outlineRegion_).intersected(rect());
+    if (!both.isEmpty()) update(both);
+  }
+  if (marchingChanged) {
+    const QRect before = marchingBounds_;
+    CanvasOverlay marching;
+    marching.paths = Lines(overlay_, true);
+    marchingBounds_ = OverlayBounds(marching);
+    if (!marching.Empty() && !marchTimer_.isActive()) marchTimer_.start();
+    if (marching.Empty()) marchTimer_.stop();
+    const QRegion both = QRegion(before.intersected(rect())).united(marchingBounds_.intersected(rect()));
+    if (!both.isEmpty()) update(both);
+  }
+}
+
+// The marching lines: cosmetic (one device pixel at any zoom, turn and
+// pixel ratio), white under black dashes that move by the timer.
 void CanvasWidget::PaintOverlay(QPainter& painter) const {
-  if (overlay_.Empty()) return;
+  if (marchingBounds_.isEmpty()) return;
   painter.setBrush(Qt::NoBrush);
-  // The marching lines: cosmetic (one device pixel at any zoom, turn and
-  // pixel ratio), white under black dashes that move by the timer.
   painter.setRenderHint(QPainter::Antialiasing, false);
   for (int layer = 0; layer < 2; ++layer) {
     QPen pen(layer == 0 ? Qt::white : Qt::black, 0);
@@ -303,21 +386,6 @@ void CanvasWidget::PaintOverlay(QPainter& painter) const {
       }
     }
   }
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  for (const QColor& colour : {QColor(255, 255, 255, 200), QColor(0, 0, 0, 230)}) {
-    painter.setPen(QPen(colour, colour.red() == 255 ? 3.0 : 1.0));
-    for (const OverlayPath& path : overlay_.paths) {
-      if (path.marching) continue;
-      QPolygonF line;
-      for (const OverlayPoint& p : path.points) line << QPointF(p.x, p.y);
-      if (path.closed) {
-        painter.drawPolygon(line);
-      } else {
-        painter.drawPolyline(line);
-      }
-    }
-  }
-  painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void CanvasWidget::Report(int type, const QMouseEvent* event) {

@@ -14,6 +14,7 @@
 
 #include "platform/canvas_overlay.h"
 #include "platform/image.h"
+#include "platform/outline_raster.h"
 #include "platform/toolkit.h"
 #include "platform/view_scale.h"
 
@@ -68,7 +69,12 @@ class CanvasWidget : public QWidget {
   void DrawFocusFrame(QPainter& painter);
   TurnMap DeviceTurnMap() const;  // device pixels to the surface
   PixelPlane MirrorPlane() const;
-  void PaintOverlay(QPainter& painter) const;
+  void PaintOverlay(QPainter& painter) const;  // the marching lines
+  // The overlay's other lines placed for the screen's pixel ratio, and the ring they cover.
+  // `painting`: a part about to be painted, rendered whether it shows or not (a grab).
+  void PlaceOutline(const QRect& painting = {});
+  // Blends those lines over device pixels `area`, whose top-left pixel is pixels[0].
+  void BlendOutline(std::uint32_t* pixels, std::ptrdiff_t stride, const Rect& area) const;
 
   Image* surface_;
   QImage mirror_;
@@ -81,8 +87,13 @@ class CanvasWidget : public QWidget {
   QRegion lastPainted_;
   bool lastInPlace_ = false;
   CanvasOverlay overlay_;
-  QRect overlayBounds_;  // what the overlay drawn covers
-  QTimer marchTimer_;    // moves the marching lines' dashes while there are any
+  std::vector<OverlayPath> lines_;  // the overlay's paths that do not march
+  OutlineCache outlineCache_;
+  OutlineCache::Placed outline_;  // lines_ as drawn, in device pixels
+  double outlineRatio_ = 1.0;     // the pixel ratio they were placed for
+  QRegion outlineRegion_;         // what they cover, in bands of rows
+  QRect marchingBounds_;          // what the marching lines drawn cover
+  QTimer marchTimer_;             // moves the marching lines' dashes while there are any
   int marchPhase_ = 0;
 };
 

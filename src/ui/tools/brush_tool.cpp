@@ -1,9 +1,12 @@
 #include "ui/tools/brush_tool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/global_state.h"
 #include "app/language.h"
@@ -165,12 +168,59 @@ CanvasOverlay BrushShapeOutline(const Image& brush, double side, double degrees)
     const double x = (gx - cellsX / 2.0) * sx, y = (gy - cellsY / 2.0) * sy;
     return OverlayPoint{x * cosA - y * sinA, x * sinA + y * cosA};
   };
-  auto edge = [&](int x0, int y0, int x1, int y1) { out.paths.push_back({{place(x0, y0), place(x1, y1)}, false}); };
+  // The edges between inside and outside cells, each directed with the inside
+  // on its right, joined end to end into closed lines; the points where a line
+  // goes on straight are left out.
+  const int across = cellsX + 1;
+  auto vertex = [&](int x, int y) { return y * across + x; };
+  std::vector<std::array<int, 2>> outgoing(static_cast<std::size_t>(across) * (cellsY + 1), {-1, -1});
+  std::vector<std::pair<int, int>> edges;  // (from, to) vertices
+  auto edge = [&](int from, int to) {
+    auto& out = outgoing[static_cast<std::size_t>(from)];
+    out[out[0] < 0 ? 0 : 1] = static_cast<int>(edges.size());
+    edges.emplace_back(from, to);
+  };
   for (int y = 0; y <= cellsY; ++y) {
     for (int x = 0; x <= cellsX; ++x) {
-      if (inside(x, y) != inside(x, y - 1) && x < cellsX) edge(x, y, x + 1, y);
-      if (inside(x, y) != inside(x - 1, y) && y < cellsY) edge(x, y, x, y + 1);
+      if (x < cellsX && inside(x, y) != inside(x, y - 1)) {
+        if (inside(x, y)) {
+          edge(vertex(x, y), vertex(x + 1, y));
+        } else {
+          edge(vertex(x + 1, y), vertex(x, y));
+        }
+      }
+      if (y < cellsY && inside(x, y) != inside(x - 1, y)) {
+        if (inside(x, y)) {
+          edge(vertex(x, y + 1), vertex(x, y));
+        } else {
+          edge(vertex(x, y), vertex(x, y + 1));
+        }
+      }
     }
+  }
+  std::vector<bool> used(edges.size(), false);
+  for (std::size_t first = 0; first < edges.size(); ++first) {
+    if (used[first]) continue;
+    std::vector<int> corners;  // the loop's vertices where it turns
+    int at = static_cast<int>(first);
+    while (at >= 0 && !used[static_cast<std::size_t>(at)]) {
+      used[static_cast<std::size_t>(at)] = true;
+      const auto [from, to] = edges[static_cast<std::size_t>(at)];
+      const auto& next = outgoing[static_cast<std::size_t>(to)];
+      at = next[0] >= 0 && !used[static_cast<std::size_t>(next[0])] ? next[0] : next[1];
+      corners.push_back(from);
+    }
+    OverlayPath loop;
+    loop.closed = true;
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const int before = corners[(i + n - 1) % n], here = corners[i], after = corners[(i + 1) % n];
+      const int dx0 = here % across - before % across, dy0 = here / across - before / across;
+      const int dx1 = after % across - here % across, dy1 = after / across - here / across;
+      if (dx0 * dy1 - dy0 * dx1 == 0) continue;  // straight on
+      loop.points.push_back(place(here % across, here / across));
+    }
+    if (!loop.points.empty()) out.paths.push_back(std::move(loop));
   }
   return out;
 }

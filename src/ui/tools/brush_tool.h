@@ -53,7 +53,8 @@ class BrushLineTool : public BrushTool {
 
 // The outline of the prepared brush's shape (where its alpha reaches half its
 // greatest), `side` pixels on its longer side, turned by `degrees`, about (0, 0):
-// the edges between the shape and the rest, on a grid of at most 64 cells a side.
+// the edges between the shape and the rest on a grid of at most 64 cells a side,
+// joined into closed lines through their corners.
 CanvasOverlay BrushShapeOutline(const Image& brush, double side, double degrees);
 // A circle of `diameter` about (0, 0).
 CanvasOverlay CircleOutline(double diameter);

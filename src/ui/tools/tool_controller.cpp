@@ -12,6 +12,7 @@
 #include "document/workspace.h"
 #include "platform/toolkit.h"
 #include "ui/brush_circle.h"
+#include "ui/canvas_frames.h"
 #include "ui/stroke_input.h"
 #include "ui/tools/band_tools.h"
 #include "ui/tools/brush_tool.h"
@@ -352,8 +353,12 @@ void ShowToolOverlay(const CanvasView& view, const ToolEvent& e) {
     t.shownOverlay = std::move(overlay);
     t.overlayWaiting = true;
   }
-  // During a stroke the outline moves with the canvas's frames, in the same repaint.
-  if (StrokeRunning()) return;
+  // During a stroke the outline moves with the canvas's frames, in the same
+  // repaint; a line's or a shape's preview follows a drag once a frame too.
+  if (StrokeRunning() || (t.dragging != nullptr && e.source == PointerSource::kWindow && t.dragging != &t.pan)) {
+    if (t.overlayWaiting && !StrokeRunning()) ShowCanvasWhenDue();
+    return;
+  }
   ShowWaitingToolOverlay();
 }
 

@@ -6,8 +6,11 @@
 
 #include <QBackingStore>
 #include <QPaintEvent>
+#include <cmath>
+#include <numbers>
 #include <string>
 
+#include "platform/outline_raster.h"
 #include "support/qt_driver.h"
 
 namespace colvaro::testing {
@@ -129,7 +132,7 @@ TEST_F(QtCanvasTest, TheScaledViewRenderedInPlaceIsTheScaledViewPaintedByPainter
   const struct {
     int num, den;
     bool grid;
-  } cases[] = {{4, 1, false}, {2, 1, true}, {3, 2, false}, {1, 2, false}, {2, 3, true}};
+  } cases[] = {{4, 1, false}, {2, 1, true}, {3, 2, false}, {1, 1, false}, {1, 2, false}, {2, 3, true}};
   QWidget* top = canvas->window();
   const QPoint at = canvas->mapTo(top, QPoint(0, 0));
   for (const auto& c : cases) {
@@ -175,6 +178,92 @@ TEST_F(QtCanvasTest, ACanvasLargerThanItsWindowIsRenderedInPlaceWhereItShows) {
   const QImage painted = canvas->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(painted.size(), inPlace.size());
   EXPECT_TRUE(painted == inPlace);
+}
+
+// A circle of radius r about (cx, cy), its points at 1/64 of a pixel.
+CanvasOverlay Ring(double cx, double cy, double r) {
+  OverlayPath path;
+  path.closed = true;
+  for (int i = 0; i < 64; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / 64;
+    path.points.push_back(
+        {cx + std::round(r * std::cos(a) * 64.0) / 64.0, cy + std::round(r * std::sin(a) * 64.0) / 64.0});
+  }
+  return {{path}};
+}
+
+// The outline drawn over the view at every zoom, in place as through a grab;
+// moved, only its rings before and after are repainted, and taken away it
+// leaves the view as it was.
+TEST_F(QtCanvasTest, TheOutlineIsDrawnOverTheViewAndRepaintsOnlyItsRing) {
+  QWidget* top = canvas->window();
+  const QPoint at = canvas->mapTo(top, QPoint(0, 0));
+  const QRect inner = canvas->rect().adjusted(4, 4, -4, -4);  // clear of the focus frame
+  auto shown = [&] {
+    const auto* window = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+    return window->copy(QRect(at, canvas->size())).convertToFormat(QImage::Format_RGB32).copy(inner);
+  };
+  auto over = [&](QImage picture, const CanvasOverlay& o) {
+    std::vector<OverlayPath> paths = o.paths;
+    for (OverlayPath& p : paths) {
+      for (OverlayPoint& q : p.points) q = {q.x - inner.x(), q.y - inner.y()};
+    }
+    BlendOutlineReference(paths, reinterpret_cast<std::uint32_t*>(picture.bits()), picture.bytesPerLine() / 4,
+                          {0, 0, picture.width(), picture.height()});
+    return picture;
+  };
+  for (const auto& [num, den] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
+    SCOPED_TRACE(std::to_string(num) + "/" + std::to_string(den));
+    Tk().SetCanvasZoom(0, num, den, false);
+    Settle();
+    const QImage plain = shown();
+    const CanvasOverlay first = Ring(60, 60, 40), second = Ring(110.5, 75, 40);
+    Tk().SetCanvasOverlay(0, first);
+    Settle();
+    EXPECT_TRUE(shown() == over(plain, first));
+    Tk().SetCanvasOverlay(0, second);
+    Settle();
+    EXPECT_TRUE(shown() == over(plain, second));
+    EXPECT_TRUE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(inner) == shown());
+    // The rings, not the boxes: neither centre was painted again.
+    Tk().SetCanvasOverlay(0, first);
+    Settle();
+    EXPECT_FALSE(canvas->LastPainted().contains(QPoint(60, 60)));
+    EXPECT_FALSE(canvas->LastPainted().contains(QPoint(110, 75)));
+    EXPECT_TRUE(canvas->LastPainted().contains(QPoint(100, 60)));
+    EXPECT_TRUE(canvas->LastPainted().contains(QPoint(150, 75)));
+    Tk().SetCanvasOverlay(0, {});
+    Settle();
+    EXPECT_TRUE(shown() == plain);
+  }
+}
+
+// A canvas far larger than its window: the outline is drawn where the canvas
+// shows, and scrolled to another part, drawn there too.
+TEST_F(QtCanvasTest, TheOutlineOfALargeCanvasIsDrawnWhereverItIsScrolled) {
+  QWidget* top = canvas->window();
+  auto shown = [&] {
+    const auto* window = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+    return window->copy(QRect(QPoint(0, 0), QSize(480, 380))).convertToFormat(QImage::Format_RGB32);
+  };
+  const CanvasOverlay ring = Ring(1000, 750, 900);
+  const QPoint there(-1400, -1000);
+  Tk().ResizeGadget(0, there.x(), there.y(), 2000, 1500);
+  Settle();
+  ASSERT_EQ(canvas->mapTo(top, QPoint(0, 0)), there);
+  QImage expected = shown();
+  std::vector<OverlayPath> inWindow = ring.paths;
+  for (OverlayPath& p : inWindow) {
+    for (OverlayPoint& q : p.points) q = {q.x + there.x(), q.y + there.y()};
+  }
+  BlendOutlineReference(inWindow, reinterpret_cast<std::uint32_t*>(expected.bits()), expected.bytesPerLine() / 4,
+                        {0, 0, expected.width(), expected.height()});
+  Tk().ResizeGadget(0, -70, -45, 2000, 1500);
+  Tk().SetCanvasOverlay(0, ring);
+  Settle();
+  Tk().ResizeGadget(0, there.x(), there.y(), 2000, 1500);
+  Settle();
+  EXPECT_TRUE(shown() == expected);
 }
 
 }  // namespace

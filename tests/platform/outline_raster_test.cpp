@@ -1,0 +1,200 @@
+// The overlay's lines: the cached sprite blended where it is shown against the
+// straightforward pass over every pixel, the bands it asks to repaint, and the
+// cache taking a moved shape's sprite again.
+#include "platform/outline_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace colvaro::testing {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+std::vector<std::uint32_t> Noise(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint32_t> p(static_cast<std::size_t>(kW) * kH);
+  for (std::uint32_t& v : p) v = static_cast<std::uint32_t>(rng()) | 0xFF000000u;
+  return p;
+}
+
+// Points at 1/64 of a pixel, so that moving them by quarters is exact.
+double Exact(double v) { return std::round(v * 64.0) / 64.0; }
+
+OverlayPath Circle(double r, int steps) {
+  OverlayPath p;
+  p.closed = true;
+  for (int i = 0; i < steps; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / steps;
+    p.points.push_back({Exact(r * std::cos(a)), Exact(r * std::sin(a))});
+  }
+  return p;
+}
+
+std::vector<OverlayPath> Moved(std::vector<OverlayPath> paths, double dx, double dy) {
+  for (OverlayPath& p : paths) {
+    for (OverlayPoint& q : p.points) q = {q.x + dx, q.y + dy};
+  }
+  return paths;
+}
+
+struct Shape {
+  const char* name;
+  std::vector<OverlayPath> paths;
+};
+
+std::vector<Shape> Shapes() {
+  return {
+      {"circle", {Circle(30, 64)}},
+      {"small circle", {Circle(3, 16)}},
+      {"staircase", {{{{0, 0}, {12, 0}, {12, 4}, {20, 4}, {20, 20}, {0, 20}}, true}}},
+      {"shallow line", {{{{-40, 0}, {70, 9.5}}, false}}},
+      {"steep line", {{{{0, -30}, {3.25, 40}}, false}}},
+      {"a point", {{{{0, 0}}, false}}},
+      {"two loops", {Circle(20, 32), Circle(9, 24)}},
+  };
+}
+
+TEST(OutlineRasterTest, TheSpriteEqualsThePassOverEveryPixel) {
+  struct Place {
+    double x, y;
+  };
+  const Rect whole{0, 0, kW, kH};
+  for (const Shape& shape : Shapes()) {
+    for (const Place at : {Place{80, 60}, Place{40.25, 31.5}, Place{3.75, 110}, Place{-20, -8.5}, Place{150.5, 2}}) {
+      for (const Rect area : {whole, Rect{30, 20, 50, 45}}) {
+        SCOPED_TRACE(std::string(shape.name) + " at " + std::to_string(at.x) + ", " + std::to_string(at.y) + " in " +
+                     std::to_string(area.w) + " x " + std::to_string(area.h));
+        const std::vector<OverlayPath> placed = Moved(shape.paths, at.x, at.y);
+        std::vector<std::uint32_t> fast = Noise(3), slow = fast;
+        OutlineCache cache;
+        const OutlineCache::Placed sprite = cache.For(placed);
+        ASSERT_NE(sprite.sprite, nullptr);
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(area.y) * kW + area.x;
+        sprite.sprite->Blend(fast.data() + offset, kW, area, sprite.x, sprite.y);
+        BlendOutlineReference(placed, slow.data() + offset, kW, area);
+        ASSERT_EQ(fast, slow);
+      }
+    }
+  }
+}
+
+// A shape larger than what the screen shows is rendered around what it shows:
+// the same pixels there, and rendered again once the screen shows more.
+TEST(OutlineRasterTest, ALargeShapeIsRenderedAroundWhatIsShown) {
+  const std::vector<OverlayPath> ring = Moved({Circle(300, 256)}, 100, 330);  // its top through what is shown
+  const Rect shown{20, 10, 60, 50};
+  OutlineCache cache;
+  const OutlineCache::Placed clipped = cache.For(ring, 1.0, &shown, 16);
+  ASSERT_NE(clipped.sprite, nullptr);
+  EXPECT_TRUE(clipped.sprite->Cut());
+  EXPECT_FALSE(clipped.sprite->Empty());
+  const Rect around{shown.x - 16, shown.y - 16, shown.w + 32, shown.h + 32};
+  const Rect b = clipped.sprite->Bounds(clipped.x, clipped.y);
+  EXPECT_TRUE(b.x >= around.x && b.y >= around.y && b.x + b.w <= around.x + around.w &&
+              b.y + b.h <= around.y + around.h);
+  std::vector<std::uint32_t> fast = Noise(5), slow = fast;
+  clipped.sprite->Blend(fast.data() + shown.y * kW + shown.x, kW, shown, clipped.x, clipped.y);
+  BlendOutlineReference(ring, slow.data() + shown.y * kW + shown.x, kW, shown);
+  EXPECT_EQ(fast, slow);
+  // Moved a little: taken again; moved beyond the margin: rendered again.
+  const Rect near{shown.x + 10, shown.y, shown.w, shown.h}, far{shown.x + 40, shown.y, shown.w, shown.h};
+  EXPECT_EQ(cache.For(ring, 1.0, &near, 16).sprite, clipped.sprite);
+  const OutlineCache::Placed again = cache.For(ring, 1.0, &far, 16);
+  EXPECT_NE(again.sprite, clipped.sprite);
+  fast = Noise(5), slow = fast;
+  again.sprite->Blend(fast.data() + far.y * kW + far.x, kW, far, again.x, again.y);
+  BlendOutlineReference(ring, slow.data() + far.y * kW + far.x, kW, far);
+  EXPECT_EQ(fast, slow);
+  // A shape within what is shown is whole, and taken wherever the screen is.
+  const Rect all{0, 0, kW, kH};
+  const OutlineCache::Placed small = cache.For(Moved({Circle(20, 32)}, 60, 60), 1.0, &all, 16);
+  EXPECT_FALSE(small.sprite->Cut());
+  const Rect elsewhere{500, 500, 10, 10};
+  EXPECT_EQ(cache.For(Moved({Circle(20, 32)}, 60, 60), 1.0, &elsewhere, 16).sprite, small.sprite);
+}
+
+TEST(OutlineRasterTest, TheLinesShowLightUnderDark) {
+  // A line along a row's centres on black and on white: the middle darkened
+  // on white, the light line's sides lightened on black.
+  const std::vector<OverlayPath> line{{{{10, 50.5}, {100, 50.5}}, false}};
+  for (const std::uint32_t ground : {0xFF000000u, 0xFFFFFFFFu}) {
+    std::vector<std::uint32_t> p(static_cast<std::size_t>(kW) * kH, ground);
+    BlendOutlineReference(line, p.data(), kW, {0, 0, kW, kH});
+    const std::uint32_t middle = p[50 * kW + 50] & 0xFFu, side = p[49 * kW + 50] & 0xFFu, off = p[47 * kW + 50];
+    EXPECT_EQ(off, ground);
+    if (ground == 0xFF000000u) {
+      EXPECT_GT(side, 150u);
+    } else {
+      EXPECT_LT(middle, 60u);
+    }
+  }
+}
+
+TEST(OutlineRasterTest, TheBandsHoldEveryPixelDrawnAndLittleElse) {
+  for (const Shape& shape : Shapes()) {
+    SCOPED_TRACE(shape.name);
+    const std::vector<OverlayPath> placed = Moved(shape.paths, 70.25, 55.75);
+    OutlineCache cache;
+    const OutlineCache::Placed s = cache.For(placed);
+    std::vector<std::uint32_t> drawn(static_cast<std::size_t>(kW) * kH, 0xFF000000u);
+    s.sprite->Blend(drawn.data(), kW, {0, 0, kW, kH}, s.x, s.y);
+    const std::vector<Rect> bands = s.sprite->Bands(s.x, s.y, 8, 4);
+    for (std::size_t i = 1; i < bands.size(); ++i) {
+      const Rect &a = bands[i - 1], &b = bands[i];
+      EXPECT_EQ(a.h, 8);
+      EXPECT_EQ(b.y % 8, 0);
+      EXPECT_TRUE(a.y < b.y || (a.y == b.y && a.x + a.w < b.x)) << "band " << i;
+    }
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (drawn[static_cast<std::size_t>(y) * kW + x] == 0xFF000000u) continue;
+        const bool held = std::ranges::any_of(
+            bands, [&](const Rect& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; });
+        ASSERT_TRUE(held) << x << ", " << y;
+      }
+    }
+  }
+  // A large circle's bands: a small part of its box.
+  OutlineCache cache;
+  const OutlineCache::Placed s = cache.For({Circle(600, 256)});
+  long area = 0;
+  for (const Rect& r : s.sprite->Bands(s.x, s.y, 8, 8)) area += static_cast<long>(r.w) * r.h;
+  const Rect box = s.sprite->Bounds(s.x, s.y);
+  EXPECT_LT(area * 10, static_cast<long>(box.w) * box.h);
+}
+
+TEST(OutlineRasterTest, AMovedShapeTakesItsSpriteAgain) {
+  OutlineCache cache;
+  const std::vector<OverlayPath> circle{Circle(25, 48)};
+  const OutlineCache::Placed first = cache.For(Moved(circle, 40, 30));
+  // Whole pixels and the same phase: the same sprite, moved.
+  const OutlineCache::Placed moved = cache.For(Moved(circle, 57, 12));
+  EXPECT_EQ(moved.sprite, first.sprite);
+  EXPECT_EQ(moved.x - first.x, 17);
+  EXPECT_EQ(moved.y - first.y, -18);
+  // Within an eighth of a pixel of a quarter: that quarter's sprite.
+  const OutlineCache::Placed quarter = cache.For(Moved(circle, 40.25, 30));
+  EXPECT_NE(quarter.sprite, first.sprite);
+  EXPECT_EQ(cache.For(Moved(circle, 40.3, 30.04)).sprite, quarter.sprite);
+  EXPECT_EQ(cache.For(Moved(circle, 39.27, 29.99)).sprite, quarter.sprite);
+  // Scaled for the screen's device pixels: twice the shape.
+  const OutlineCache::Placed twice = cache.For(Moved(circle, 40, 30), 2.0);
+  EXPECT_NE(twice.sprite, first.sprite);
+  EXPECT_NEAR(twice.sprite->Bounds(twice.x, twice.y).w, 2 * first.sprite->Bounds(first.x, first.y).w, 6);
+  // Another shape: another sprite.
+  EXPECT_NE(cache.For(Moved({Circle(26, 48)}, 40, 30)).sprite, first.sprite);
+  // Nothing to draw, or nothing on any screen: no sprite.
+  EXPECT_EQ(cache.For({}).sprite, nullptr);
+  EXPECT_EQ(cache.For({{{{1e300, 0}}, false}}).sprite, nullptr);
+  EXPECT_EQ(cache.For({{{{std::nan(""), 0}}, false}}).sprite, nullptr);
+}
+
+}  // namespace
+}  // namespace colvaro::testing
