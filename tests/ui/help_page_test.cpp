@@ -156,7 +156,8 @@ std::string CanonicalKeys(const std::string& keys) {
     }
   }
   if (!part.empty()) parts.push_back(part);
-  const std::map<std::string, std::string> names = {{"↑", "UP"}, {"↓", "DOWN"}, {"−", "-"}, {"ESCAPE", "ESC"}};
+  const std::map<std::string, std::string> names = {{"↑", "UP"},    {"↓", "DOWN"}, {"←", "LEFT"},
+                                                    {"→", "RIGHT"}, {"−", "-"},    {"ESCAPE", "ESC"}};
   std::vector<std::string> modifiers;
   std::string key;
   for (std::string p : parts) {
@@ -192,8 +193,10 @@ std::vector<std::string> KeyCombinations(const std::string& html) {
 
 // Keys the page names that are no shortcut of the window: held with the
 // mouse (Ctrl for the pick and the wheel, Space to pan), read by the canvas
-// itself (B and E) or by the field that has the keyboard (Return).
-const std::set<std::string> kKeysOfTheCanvas = {"CTRL", "SPACE", "B", "E", "RETURN"};
+// itself (B, E and M, the arrows that nudge) or by the field or tool that has
+// the keyboard (Return).
+const std::set<std::string> kKeysOfTheCanvas = {"CTRL", "SPACE", "B",    "E",     "M",
+                                                "UP",   "DOWN",  "LEFT", "RIGHT", "RETURN"};
 
 // What each key runs: a key bound again runs what it was bound to last, as
 // in the window.
