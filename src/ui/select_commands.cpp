@@ -12,6 +12,7 @@
 #include "document/selection_limit.h"
 #include "document/selection_steps.h"
 #include "document/workspace.h"
+#include "paint/alpha_keep.h"
 #include "ui/canvas_frames.h"
 
 namespace colvaro {
@@ -42,6 +43,10 @@ void FillWith(Color colour) {
     G().canvasGuard = guard::kAfterControl;
     return;
   }
+  // A layer that keeps its transparency takes the fill's colour only where it
+  // has paint, and has no colour to lose to a clear: a clear leaves it alone.
+  const bool keepAlpha = layer->keepAlpha == 1;
+  if (keepAlpha && Alpha(colour) == 0) return;
   Image& pixels = layer->pixels;
   const Selection* s = doc.ActiveSelection();
   const Rect area = s != nullptr ? Intersect(s->Bounds(), pixels.Bounds()) : pixels.Bounds();
@@ -49,10 +54,13 @@ void FillWith(Color colour) {
   const HistoryStep step(doc);
   BeforeLayerChange(doc, layer->id, area);
   const SelectionLimit limit(doc, pixels, area);
+  AlphaKeeper keeper(pixels, nullptr);
+  if (keepAlpha) keeper.BeforeChange(area);
   for (int y = area.y; y < area.y + area.h; ++y) {
     Color* row = pixels.Row(y);
     for (int x = area.x; x < area.x + area.w; ++x) row[x] = colour;
   }
+  keeper.Restore();
   limit.Apply(pixels);
   doc.modified = true;
   MarkCanvasDirty(area, layer->id);

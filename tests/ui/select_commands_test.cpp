@@ -77,5 +77,35 @@ TEST_F(SelectCommandsTest, FillAndClearChangeOnlyWhatIsSelectedBlendedByItsCover
   }
 }
 
+TEST_F(SelectCommandsTest, OnALayerKeepingItsTransparencyFillColoursOnlyThePaintAndClearLeavesIt) {
+  ASSERT_TRUE(StartUpProgram());
+  Document& doc = CurrentDocument();
+  Image& start = doc.ActiveLayer()->pixels;
+  // Paint on the left half only, at varying alpha.
+  for (int y = 0; y < start.height; ++y)
+    for (int x = 0; x < start.width / 2; ++x) start.Row(y)[x] = RGBA(200, 40, 90, 1 + (x + y) % 255);
+  doc.ActiveLayer()->keepAlpha = 1;
+  G().colorFG = RGB(10, 220, 30);
+  const Image before = start;
+  RunCommand(kCommandFillSelection);
+  const Image& layer = doc.ActiveLayer()->pixels;
+  for (int y = 0; y < layer.height; y += 7) {
+    for (int x = 0; x < layer.width; x += 5) {
+      const Color was = before.At(x, y), now = layer.At(x, y);
+      ASSERT_EQ(Alpha(now), Alpha(was)) << x << "," << y;
+      if (Alpha(was) != 0) {
+        ASSERT_EQ(now & 0xFFFFFFu, RGB(10, 220, 30) & 0xFFFFFFu) << x << "," << y;
+      } else {
+        ASSERT_EQ(now, was) << x << "," << y;
+      }
+    }
+  }
+  const Image filled = layer;
+  const std::size_t steps = UndoCount();
+  RunCommand(kCommandClearSelection);
+  EXPECT_EQ(UndoCount(), steps);
+  EXPECT_TRUE(doc.ActiveLayer()->pixels.pixels == filled.pixels);
+}
+
 }  // namespace
 }  // namespace colvaro::testing
