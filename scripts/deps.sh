@@ -9,6 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config git clang-format
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev
   libzip-dev libexpat1-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libwebp-dev
   libgtest-dev libbenchmark-dev libmypaint-dev desktop-file-utils dpkg-dev file
   xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
   libxtst-dev qt6-translations-l10n

@@ -147,6 +147,19 @@ void ReadAppSettings() {
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
   s.lastFolder = UnescapedPath(file.ReadString("last_folder", ""));
   s.similarTolerance = static_cast<std::int32_t>(read("similar_tolerance", s.similarTolerance, Within(0, 255)));
+  // The time-lapse's bounds are those its dialog keeps to (io/timelapse_plan.h).
+  const auto int32 = [&](const char* key, std::int32_t fallback, std::int64_t lo, std::int64_t hi) {
+    return static_cast<std::int32_t>(read(key, fallback, Within(lo, hi)));
+  };
+  s.timelapseFormat = int32("timelapse_format", s.timelapseFormat, 0, 3);
+  s.timelapseSeconds = int32("timelapse_seconds", s.timelapseSeconds, 1, 3600);
+  s.timelapseFps = int32("timelapse_fps", s.timelapseFps, 1, 60);
+  s.timelapseWidth = int32("timelapse_width", s.timelapseWidth, 16, 8192);
+  s.timelapseHeight = int32("timelapse_height", s.timelapseHeight, 16, 8192);
+  s.timelapseHold = int32("timelapse_hold", s.timelapseHold, 0, 600);
+  s.timelapseShowFirst = int32("timelapse_show_first", s.timelapseShowFirst ? 1 : 0, 0, 1) != 0;
+  s.timelapseFirst = int32("timelapse_first", s.timelapseFirst, 0, 600);
+  s.timelapseLeaveOutUndone = int32("timelapse_leave_out_undone", s.timelapseLeaveOutUndone ? 1 : 0, 0, 1) != 0;
 }
 
 bool WriteAppSettings(int* errorNumber) {
@@ -171,6 +184,15 @@ bool WriteAppSettings(int* errorNumber) {
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
   file.WriteString("last_folder", EscapedPath(s.lastFolder));
   WriteSetting(file, s, "similar_tolerance", s.similarTolerance);
+  WriteSetting(file, s, "timelapse_format", s.timelapseFormat);
+  WriteSetting(file, s, "timelapse_seconds", s.timelapseSeconds);
+  WriteSetting(file, s, "timelapse_fps", s.timelapseFps);
+  WriteSetting(file, s, "timelapse_width", s.timelapseWidth);
+  WriteSetting(file, s, "timelapse_height", s.timelapseHeight);
+  WriteSetting(file, s, "timelapse_hold", s.timelapseHold);
+  WriteSetting(file, s, "timelapse_show_first", s.timelapseShowFirst ? 1 : 0);
+  WriteSetting(file, s, "timelapse_first", s.timelapseFirst);
+  WriteSetting(file, s, "timelapse_leave_out_undone", s.timelapseLeaveOutUndone ? 1 : 0);
   return file.Close(errorNumber);
 }
 

@@ -40,6 +40,19 @@ struct AppSettings {
   // How far a colour may be from the clicked one (each channel, 0..255) for
   // the similar-colour selection to take it.
   std::int32_t similarTolerance = 32;
+  // The time-lapse export's last choices: the format (0 MP4, 1 WebM, 2 WebP,
+  // 3 PNG frames), the replay's seconds and frames a second, the size the
+  // frames fit within, the seconds the end is held and the finished picture
+  // shown first (when on), whether undone work is left out.
+  std::int32_t timelapseFormat = 0;
+  std::int32_t timelapseSeconds = 20;
+  std::int32_t timelapseFps = 30;
+  std::int32_t timelapseWidth = 1920;
+  std::int32_t timelapseHeight = 1080;
+  std::int32_t timelapseHold = 3;
+  bool timelapseShowFirst = false;
+  std::int32_t timelapseFirst = 2;
+  bool timelapseLeaveOutUndone = true;
 
   // The lines of the file whose value could not be used (not a whole number,
   // or out of its range): the default is in force instead, and the line is

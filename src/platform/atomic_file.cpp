@@ -139,59 +139,100 @@ void RemoveStaleTemporariesIn(const std::string& folder) {
   for (const std::string& entry : stale) ::unlink((folder + "/" + entry).c_str());
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error, int* errorNumber) {
-  const auto fail = [error, errorNumber](std::string reason, int number) {
-    if (error) *error = std::move(reason);
-    if (errorNumber) *errorNumber = number;
-    return false;
-  };
+bool AtomicFileWriter::Fail(std::string reason, int number) {
+  error_ = std::move(reason);
+  errorNumber_ = number;
+  return false;
+}
+
+bool AtomicFileWriter::Abandon(const char* what) {
+  const int e = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+  temp_.clear();
+  return Fail(Reason(what, path_, e), e);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Open(const std::string& path) {
+  path_ = path;
   // An absolute path is this system's own and names exactly the file to write
   // (a chooser's answer: case and "\" as given).
-  const std::string target = !path.empty() && path.front() == '/' ? path : NativePath(path);
-  if (target.empty() || target.back() == '/') return fail("not a file path: " + path, EISDIR);
+  target_ = !path.empty() && path.front() == '/' ? path : NativePath(path);
+  if (target_.empty() || target_.back() == '/') return Fail("not a file path: " + path, EISDIR);
 
   // A read-only target stays as it is, as it would with a plain overwrite.
   mode_t mode = NewFileMode();
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) return fail("a folder: " + path, EISDIR);
-    if (!S_ISREG(existing.st_mode)) return fail("not a regular file: " + path, kNotRegularFile);
+  if (::stat(target_.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return Fail("a folder: " + path, EISDIR);
+    if (!S_ISREG(existing.st_mode)) return Fail("not a regular file: " + path, kNotRegularFile);
     if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      return fail("the file is read-only: " + path, kReadOnlyFile);
-    if (::access(target.c_str(), W_OK) != 0) return fail(Reason("cannot write", path, errno), errno);
+      return Fail("the file is read-only: " + path, kReadOnlyFile);
+    if (::access(target_.c_str(), W_OK) != 0) return Fail(Reason("cannot write", path, errno), errno);
     mode = existing.st_mode & 07777;
   }
 
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  RemoveStaleTemporaries(folder, name);
-  std::string temp = folder + "/." + name + "." + std::to_string(::getpid()) + ".XXXXXX";
+  const std::size_t slash = target_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
+  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  RemoveStaleTemporaries(folder_, name);
+  std::string temp = folder_ + "/." + name + "." + std::to_string(::getpid()) + ".XXXXXX";
   std::vector<char> buffer(temp.begin(), temp.end());
   buffer.push_back('\0');
-  FileDescriptor fd(::mkstemp(buffer.data()));
-  if (fd.get() < 0) {
+  fd_ = ::mkstemp(buffer.data());
+  if (fd_ < 0) {
     const int e = errno;
-    return fail(Reason("cannot create a file in", folder, e), e);
+    return Fail(Reason("cannot create a file in", folder_, e), e);
   }
-  temp.assign(buffer.data());
+  temp_.assign(buffer.data());
+  if (::fchmod(fd_, mode) != 0) return Abandon("cannot set the permissions of");
+  return true;
+}
 
-  const auto abandon = [&](const char* what) {
-    const int e = errno;
-    if (fd.get() >= 0) fd.Close();
-    ::unlink(temp.c_str());
-    return fail(Reason(what, path, e), e);
-  };
-  if (::fchmod(fd.get(), mode) != 0) return abandon("cannot set the permissions of");
-  if (!WriteAll(fd.get(), bytes)) return abandon("cannot write");
-  if (::fsync(fd.get()) != 0) return abandon("cannot flush");
-  if (!fd.Close()) return abandon("cannot write");
-  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+bool AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  if (!WriteAll(fd_, bytes)) return Abandon("cannot write");
+  return true;
+}
 
+std::int64_t AtomicFileWriter::Seek(std::int64_t offset, int whence) {
+  if (fd_ < 0) return -1;
+  return ::lseek(fd_, static_cast<off_t>(offset), whence);
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0) return Abandon("cannot flush");
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return Abandon("cannot write");
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return Abandon("cannot replace");
+  temp_.clear();
   // Make the rename itself durable.
-  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
+}
+
+void AtomicFileWriter::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error, int* errorNumber) {
+  AtomicFileWriter writer;
+  if (writer.Open(path) && writer.Write(bytes) && writer.Commit()) return true;
+  if (error) *error = writer.Error();
+  if (errorNumber) *errorNumber = writer.ErrorNumber();
+  return false;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Replacing files without ever leaving a truncated or half-written one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,36 @@ inline constexpr int kReadOnlyFile = -3;    // no write bit for anyone (IsReadOn
 // is gone (a killed process) are removed first.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                          int* errorNumber = nullptr);
+
+// The same written in pieces: Open makes the temporary file (refusing what
+// WriteFileAtomically refuses), Write and Seek fill it, Commit flushes it and
+// renames it over the target. Until Commit the target is as it was; a writer
+// discarded or destroyed before it removes its temporary file. After a
+// failure Error() and ErrorNumber() say why and the temporary is gone.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open(const std::string& path);
+  bool Write(std::string_view bytes);
+  // lseek on the temporary file: the new offset, or -1.
+  std::int64_t Seek(std::int64_t offset, int whence);
+  bool Commit();
+  void Discard();
+  const std::string& Error() const { return error_; }
+  int ErrorNumber() const { return errorNumber_; }
+
+ private:
+  bool Fail(std::string reason, int number);
+  bool Abandon(const char* what);
+  std::string path_, target_, folder_, temp_;
+  int fd_ = -1;
+  std::string error_;
+  int errorNumber_ = 0;
+};
 
 // Reads a whole file (a program path); false when it cannot be read or is
 // larger than `maxBytes`, with `errorNumber` saying why (see above). Anything

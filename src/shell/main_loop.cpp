@@ -16,6 +16,7 @@
 #include "ui/recent_menu.h"
 #include "ui/recovery_notice.h"
 #include "ui/stroke_input.h"
+#include "ui/timelapse_export.h"
 
 namespace colvaro {
 
@@ -58,16 +59,17 @@ void RunMainLoop() {
   do {
     // What is due, and when: the loop sleeps in the toolkit until the first of
     // those or input comes (a worker that ends wakes it), and never polls.
-    const bool jobs = ExportPending() || SavePending();
+    const bool jobs = ExportPending() || SavePending() || TimelapsePending();
     if (jobs) {
       PollExport();
+      PollTimelapse();
       if (PollSave()) RefreshRecentMenu();  // the saved file heads the list now
     }
     TickRecoveryCopy(ElapsedMilliseconds());
     LoopDue due;
     due.frame = MillisecondsToCanvasFrame();
     due.recovery = MillisecondsToRecoveryTick(ElapsedMilliseconds());
-    due.exportPoll = MillisecondsToExportPoll();
+    due.exportPoll = Earlier(MillisecondsToExportPoll(), MillisecondsToTimelapsePoll());
     due.savePoll = MillisecondsToSavePoll();
     due.readouts = StrokeRunning() ? -1 : MillisecondsToReadouts(readoutsWaiting, g.lastStatusTick);
     int wait = MillisecondsToNextDue(due);

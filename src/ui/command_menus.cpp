@@ -39,7 +39,7 @@ constexpr MenuStep kMenuBar[] = {
     Title("File"), Item(20), Item(21), Sep(),
       Sub("Recent"), Recent(), End(), Sep(),
       Sub("Import"), Item(24), Item(28), Item(29), End(), Sep(),
-      Sub("Export"), Item(25), Item(26), Item(32), Item(230), End(),
+      Sub("Export"), Item(25), Item(26), Item(32), Item(230), Sep(), Item(355), Item(356), End(),
       Item(22), Item(30), Item(298), Sep(), Item(23),
     Title("Edit"), Item(40), Item(41), Sep(), Item(42), Item(259), Item(43), Item(258), Item(44), Sep(), Item(231), Item(232), Sep(),
       Item(263), Item(264), Item(265),

@@ -61,6 +61,7 @@
 #include "ui/stroke_commands.h"
 #include "ui/stroke_controls_view.h"
 #include "ui/stroke_input.h"
+#include "ui/timelapse_export.h"
 #include "ui/tools/measure_tool.h"
 #include "ui/tools/move_tool.h"
 #include "ui/tools/select_tools.h"
@@ -322,8 +323,19 @@ void AddFileEntries(Entries& t) {
          CloseCurrentDocument();
        }});
   t.push_back({.number = 23, .captionKey = "Quit", .hint = "Esc", .keys = {"Esc"}, .run = [](MenuItemNumber) {
+                 // Esc while a time-lapse is being exported stops the export instead.
+                 if (TimelapseExportRunning()) {
+                   CancelTimelapseExport();
+                   return;
+                 }
                  if (ConfirmQuit()) G().quitRequested = 1;
                }});
+  t.push_back(
+      {.number = 355, .captionKey = "tl_menu", .run = [](MenuItemNumber) { FileCommand(ShowTimelapseDialog); }});
+  t.push_back({.number = 356,
+               .captionKey = "tl_cancel",
+               .run = [](MenuItemNumber) { CancelTimelapseExport(); },
+               .enabled = TimelapseExportRunning});
   t.push_back({.number = 24,
                .captionKey = "Imp_img_layer",
                .hint = "Ctrl+Shift+I",

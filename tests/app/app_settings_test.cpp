@@ -39,6 +39,12 @@ class AppSettingsTest : public ::testing::Test {
   fs::path dir_, cwd_;
 };
 
+// The time-lapse export's settings, as their defaults are written.
+constexpr const char* kTimelapseLines =
+    "timelapse_format = 0\r\ntimelapse_seconds = 20\r\ntimelapse_fps = 30\r\ntimelapse_width = "
+    "1920\r\ntimelapse_height = 1080\r\ntimelapse_hold = 3\r\ntimelapse_show_first = 0\r\ntimelapse_first = "
+    "2\r\ntimelapse_leave_out_undone = 1\r\n";
+
 TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite) {
   AppSet().settingsVersion = 7;
   ReadAppSettings();
@@ -48,7 +54,8 @@ TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite)
       Get(),
       "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\npressure_gamma = "
       "100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nsmoothing = 0\r\n"
-      "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n");
+      "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n" +
+          std::string(kTimelapseLines));
 }
 
 TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
@@ -65,7 +72,8 @@ TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
   EXPECT_EQ(Get(),
             "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
             "pressure_size = 1\r\npressure_gamma = 100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nundo_memory_mib = "
-            "1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n");
+            "1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n" +
+                std::string(kTimelapseLines));
 }
 
 // A value that is not a whole number, or is out of its range, leaves the

@@ -308,7 +308,10 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
   check(file + "/" + LookUpText("Export"), {{25, Text("Exp_img_jpg", "\tCtrl+Shift+s")},
                                             {26, Text("Exp_img_png", "\tCtrl+Alt+S")},
                                             {32, Text("Exp_lay_png")},
-                                            {230, Text("pan_exportSwatch")}});
+                                            {230, Text("pan_exportSwatch")},
+                                            {-1, ""},
+                                            {355, Text("tl_menu")},
+                                            {356, Text("tl_cancel")}});
   check(LookUpText("Edit"), {{40, Text("Undo", "\tCtrl+Z")},
                              {41, Text("Redo", "\tCtrl+Y")},
                              {-1, ""},
