@@ -716,8 +716,8 @@ bool CanvasPixel(int x, int y, Color& colour) {
     if (!c.marks.empty() && !TakeStructuredMarks(c)) return false;
     if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
     Color pixel = kWhite;
-    ComposeStackArea(MakeStackPlan(CurrentDocument().layers), LayerVectorPixels(CurrentDocument().layers), {x, y, 1, 1}, c.surface.Bounds(), kWhite,
-                     &pixel, 1);
+    ComposeStackArea(MakeStackPlan(CurrentDocument().layers), LayerVectorPixels(CurrentDocument().layers), {x, y, 1, 1},
+                     c.surface.Bounds(), kWhite, &pixel, 1);
     colour = pixel | 0xFF000000u;
     return true;
   }

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "app/numbers.h"
-#include "document/canvas_reference.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "document/workspace.h"
 #include "io/export_job.h"
 #include "io_fixture.h"

@@ -9,8 +9,8 @@
 
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -90,8 +90,8 @@ class CanvasWidget : public QWidget {
   Affine toCanvas_;   // its inverse
   QRegion lastPainted_;
   bool lastInPlace_ = false;
-  QPoint installedOrigin_;               // CheckerOrigin() at the latest move
-  QList<QPointer<QWidget>> watched_;      // the widgets it lies in, whose moves move it in the window
+  QPoint installedOrigin_;            // CheckerOrigin() at the latest move
+  QList<QPointer<QWidget>> watched_;  // the widgets it lies in, whose moves move it in the window
   CanvasOverlay overlay_;
   QRect overlayBounds_;  // what the overlay drawn covers
   QTimer marchTimer_;    // moves the marching lines' dashes while there are any

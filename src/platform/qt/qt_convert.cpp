@@ -168,8 +168,8 @@ namespace {
 void MirrorRowScalar(const Color* src, QRgb* dst, int n, bool opaque) {
   for (int x = 0; x < n; ++x) {
     const Color c = src[x];
-    dst[x] = opaque || Alpha(c) == 255 ? 0xFF000000u | (Red(c) << 16) | (Green(c) << 8) | Blue(c)
-                                        : PremultipliedArgb(c);
+    dst[x] =
+        opaque || Alpha(c) == 255 ? 0xFF000000u | (Red(c) << 16) | (Green(c) << 8) | Blue(c) : PremultipliedArgb(c);
   }
 }
 
