@@ -290,4 +290,37 @@ void BlendLayerOverPicture(Image& picture, const Image& layer, int mode, int k) 
   }
 }
 
+namespace {
+
+// One pixel of ComposeRowModeOverPicture where the picture is not opaque.
+Color OverPicturePixel(const ChannelTable* table, int mode, Color s, Color d, U k) {
+  const U a = EffectiveAlpha(k, Alpha(s));
+  if (a == 0) return d;
+  const U ad = Alpha(d);
+  if (ad == 0) return (s & 0xFFFFFFu) | (a << 24);
+  if (mode == kBlendNormal) return BlendPixel(s, a, d);
+  const Color b = BlendColorFast(table, mode, s, d);
+  const auto mix = [ad](U sc, U bc) { return (sc * (255 - ad) + bc * ad) / 255; };
+  return BlendPixel(RGB(mix(Red(s), Red(b)), mix(Green(s), Green(b)), mix(Blue(s), Blue(b))), a, d);
+}
+
+}  // namespace
+
+void ComposeRowModeOverPicture(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode) {
+  mode = ValidBlendMode(mode);
+  const ChannelTable* table = mode != kBlendNormal && Separable(mode) ? &TableOf(mode) : nullptr;
+  int i = 0;
+  while (i < n) {
+    int j = i;
+    if (Alpha(under[i]) == 255) {
+      while (j < n && Alpha(under[j]) == 255) ++j;
+      ComposeRowMode(layer + i, under + i, out + i, j - i, k, mode);
+      i = j;
+      continue;
+    }
+    while (j < n && Alpha(under[j]) != 255) ++j;
+    for (; i < j; ++i) out[i] = OverPicturePixel(table, mode, layer[i], under[i], k);
+  }
+}
+
 }  // namespace colvaro

@@ -66,6 +66,12 @@ std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d);
 // Normal is ComposeRow. `out` may be `under`.
 void ComposeRowMode(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode);
 
+// One layer row over a picture row that carries alpha, as BlendLayerOverPicture
+// lays each pixel (BlendPixel of ExportSourceReference at the effective alpha).
+// Over an opaque pixel that is what ComposeRowMode gives, which runs where the
+// row under is opaque. `out` may be `under`.
+void ComposeRowModeOverPicture(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode);
+
 // Blends `layer` over the 32-bit `picture` (same size) in the mode with the
 // layer's opacity k as a constant alpha (each layer alpha A taken as
 // floor(k * A / 255)), as the flattened exports do; Normal is BlendAlphaImage.

@@ -1,7 +1,7 @@
 // The canvas composite.
 //
 // RedrawCanvas gives, pixel for pixel, what ComposeReference gives, but only
-// recomposes what changed. It keeps `below`, the composite of white and every
+// recomposes what changed. It keeps `below`, the composite of transparent and every
 // shown layer under the active one, which a stroke on the active layer leaves
 // alone: a dab's rectangle is then the cached pixels with the active layer and
 // the layers above it blended on top. Anything that changes the picture's stack
@@ -47,7 +47,8 @@ namespace colvaro {
 
 namespace {
 
-constexpr Color kWhite = 0xFFFFFFFFu;  // a white canvas pixel (the 24-bit surface keeps its alpha byte at 255)
+constexpr Color kClear = 0;            // the backdrop the canvas composes onto: transparent, as the exports
+constexpr Color kWhite = 0xFFFFFFFFu;  // the backdrop of a stroke's colour sample
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::uint32_t kNoLevel = 0xFFFFFFFFu;
 
@@ -103,10 +104,10 @@ constexpr std::size_t kChainBudgetBytes = std::size_t{192} << 20;
 
 struct CanvasCache::State {
   Image surface;                       // what the canvas control shows
-  Image below;                         // white + shown[0 .. split)
+  Image below;                         // transparent + shown[0 .. split)
   Stack stack;                         // the stack `below` and `surface` were composed from
   std::vector<TileSummary> summaries;  // one per shown layer
-  // Per canvas tile: how many of the shown layers `below` holds there (white and
+  // Per canvas tile: how many of the shown layers `below` holds there (the backdrop and
   // shown[0 .. level)), or kNoLevel where it is out of date.
   std::vector<std::uint32_t> belowLevel;
   // Per canvas tile: the chain of shown[chainFrom ..) (the layers above the active one).
@@ -160,14 +161,20 @@ Stack CurrentStack() {
 // opacity. (In another mode the colour under it still counts.)
 bool OpaqueHidesBelow(const ShownLayer& layer) { return layer.opacity == 255 && layer.blendMode == kBlendNormal; }
 
-// out[0 .. n) = layer row y from column x0 over under[0 .. n); the part of the
-// span outside the layer's image shows `under` unchanged.
-void ComposeLayerSpan(const ShownLayer& layer, int y, int x0, int n, const Color* under, Color* out) {
+// out[0 .. n) = layer row y from column x0 over under[0 .. n) (which carry
+// alpha, or are opaque when `opaqueUnder`); the part of the span outside the
+// layer's image shows `under` unchanged.
+void ComposeLayerSpan(const ShownLayer& layer, int y, int x0, int n, const Color* under, Color* out,
+                      bool opaqueUnder = false) {
   int covered = 0;
   if (y < layer.height && x0 < layer.width) {
     covered = std::min(n, layer.width - x0);
-    ComposeRowMode(layer.pixels + static_cast<std::size_t>(y) * layer.width + x0, under, out, covered, layer.opacity,
-                   layer.blendMode);
+    const Color* row = layer.pixels + static_cast<std::size_t>(y) * layer.width + x0;
+    if (opaqueUnder) {
+      ComposeRowMode(row, under, out, covered, layer.opacity, layer.blendMode);
+    } else {
+      ComposeRowModeOverPicture(row, under, out, covered, layer.opacity, layer.blendMode);
+    }
   }
   if (under != out && covered < n) std::copy(under + covered, under + n, out + covered);
 }
@@ -198,7 +205,7 @@ void ComposeBand(Compositor& c, int band) {
   }
   for (int y = y0; y < y1; ++y) {
     Color* base = c.below.Row(y);
-    std::fill_n(base, width, kWhite);
+    std::fill_n(base, width, kClear);
     Color* out = c.surface.Row(y);
     const Color* under = base;
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -259,7 +266,7 @@ struct Run {
   int y1 = 0;
   std::vector<std::size_t> layers;
   bool opaqueStart = false;
-  bool overWhite = false;  // (the lower part) composed from white, not over what is there
+  bool overWhite = false;  // (the lower part) composed from the backdrop, not over what is there
 };
 
 // The layers of shown[from .. to) that change tile (column, row) (`tile`, on
@@ -296,21 +303,21 @@ void AddToRuns(std::vector<Run>& runs, Run& tile) {
 
 // Composes rows y0 .. y1 of the runs (each within its own rows) over the
 // `under` rows into the `out` rows; a run that starts opaque copies its first
-// layer's pixels instead, one over white starts from white.
+// layer's pixels instead, one over the backdrop starts from it.
 void ComposeRuns(const Compositor& c, const std::vector<Run>& runs, int y0, int y1, const Image& under, Image& out) {
   const std::vector<ShownLayer>& shown = c.stack.shown;
   for (int y = y0; y < y1; ++y) {
     for (const Run& run : runs) {
       if (y < run.y0 || y >= run.y1) continue;
       const int n = run.x1 - run.x0;
-      if (run.overWhite && !run.opaqueStart) std::fill_n(out.Row(y) + run.x0, n, kWhite);
+      if (run.overWhite && !run.opaqueStart) std::fill_n(out.Row(y) + run.x0, n, kClear);
       Color* o = out.Row(y) + run.x0;
       const Color* u = under.Row(y) + run.x0;
       std::size_t k = 0;
       if (run.opaqueStart) {
         const ShownLayer& top = shown[run.layers[0]];
         const Color* p = top.pixels + static_cast<std::size_t>(y) * top.width + run.x0;
-        std::copy(p, p + n, o);  // opaque over the canvas's alpha 255: the pixel itself
+        std::copy(p, p + n, o);  // opaque over anything: the pixel itself
         u = o;
         k = 1;
       } else if (&under == &out && run.layers.empty()) {
@@ -359,10 +366,40 @@ struct Chained {
   const TileChain* chain = nullptr;
 };
 
+// The chain's planes laid over `rows` rows of n canvas pixels from `out`: in
+// one pass where those are opaque (the layers' formula there is the opaque
+// canvas's), else plane after plane by BlendPixel, as the layers one after
+// another would lay them over a picture with alpha.
+void LayChain(const TileChain& chain, int row, int column, Color* out, std::size_t stride, int n, int rows) {
+  const auto opaqueRow = [n](const Color* o) {
+    Color all = 0xFF000000u;
+    for (int i = 0; i < n; ++i) all &= o[i];
+    return all == 0xFF000000u;
+  };
+  bool opaque = true;
+  for (int r = 0; r < rows && opaque; ++r) opaque = opaqueRow(out + r * stride);
+  if (opaque) {
+    ComposeStack(chain.Row(row) + column, chain.PlaneStride(), chain.RowStride(), chain.depth, out, stride, n, rows);
+    return;
+  }
+  for (int r = 0; r < rows; ++r) {
+    Color* o = out + r * stride;
+    const Color* planes = chain.Row(row + r) + column;
+    if (opaqueRow(o)) {
+      ComposeStack(planes, chain.PlaneStride(), chain.RowStride(), chain.depth, o, stride, n, 1);
+      continue;
+    }
+    for (int p = 0; p < chain.depth; ++p) {
+      const Color* plane = planes + p * chain.PlaneStride();
+      for (int i = 0; i < n; ++i) o[i] = BlendPixel(plane[i], Alpha(plane[i]), o[i]);
+    }
+  }
+}
+
 // Brings tile row `row` of `area` of the surface up to date, bringing first
 // the tiles of `below` it needs to the present split. A tile that holds
 // fewer layers gets the ones missing composed over it; one that holds more, or
-// is out of date, is composed again from white: whole when the area covers at
+// is out of date, is composed again from the backdrop: whole when the area covers at
 // least half of it (across and down), else just the part the area needs (the
 // tile stays out of date), so that a single dab after another layer became
 // active costs about what any dab costs.
@@ -426,8 +463,7 @@ void ComposeChangedRow(Compositor& c, const Rect& area, int row) {
   ComposeRuns(c, upper, y0, y1, c.below, c.surface);
   const auto stride = static_cast<std::size_t>(c.surface.width);
   for (const Chained& t : chained) {
-    ComposeStack(t.chain->Row(t.row) + t.column, t.chain->PlaneStride(), t.chain->RowStride(), t.chain->depth,
-                 c.surface.Row(y0) + t.x0, stride, t.x1 - t.x0, y1 - y0);
+    LayChain(*t.chain, t.row, t.column, c.surface.Row(y0) + t.x0, stride, t.x1 - t.x0, y1 - y0);
   }
 }
 
@@ -496,8 +532,8 @@ Image& CanvasSurface() { return C().surface; }
 
 void ResetCanvasSurface(int width, int height) {
   Compositor& c = C();
-  if (!MakeImage(c.surface, width, height, 24)) c.surface = Image{};
-  std::fill(c.surface.pixels.begin(), c.surface.pixels.end(), kWhite);
+  if (!MakeImage(c.surface, width, height, 32)) c.surface = Image{};
+  std::fill(c.surface.pixels.begin(), c.surface.pixels.end(), kClear);
   c.everything = true;
   c.marks.clear();
   c.taken.Clear();
@@ -530,7 +566,7 @@ bool ForgetMarks(Compositor& c) {
 // pixels.
 bool TakeMarks(Compositor& c) {
   const int width = CurrentDocument().width, height = CurrentDocument().height;
-  if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
+  if (c.surface.width != width || c.surface.height != height || c.surface.depth != 32) {
     ResetCanvasSurface(width, height);
   }
   if (c.surface.pixels.empty()) return ForgetMarks(c);
@@ -539,7 +575,7 @@ bool TakeMarks(Compositor& c) {
   Stack stack = CurrentStack();
   const bool sized = c.below.width == width && c.below.height == height;
   if (c.everything || !sized || stack.shown != c.stack.shown) {
-    if (!sized && !MakeImage(c.below, width, height, 24)) return ForgetMarks(c);
+    if (!sized && !MakeImage(c.below, width, height, 32)) return ForgetMarks(c);
     c.stack = std::move(stack);
     ComposeEverything(c);
     c.everything = false;
@@ -596,7 +632,7 @@ void ComposeStructuredArea(Compositor& c, const Rect& area) {
   const int bands = (area.h + kBand - 1) / kBand;
   const auto band = [&](int i) {
     const Rect rows{area.x, area.y + i * kBand, area.w, std::min(kBand, area.h - i * kBand)};
-    ComposeStackArea(c.plan, pixels, rows, bounds, kWhite, c.surface.Row(rows.y) + rows.x, stride);
+    ComposeStackArea(c.plan, pixels, rows, bounds, kClear, c.surface.Row(rows.y) + rows.x, stride);
   };
   // Every entry is composed again there: worth the threads from a far smaller area than a plain dab's.
   if (std::int64_t{area.w} * area.h >= kParallelComposePixels / 8 && bands > 1) {
@@ -610,7 +646,7 @@ void ComposeStructuredArea(Compositor& c, const Rect& area) {
 // everything) recomposes the whole surface, the marks go to `taken`.
 bool TakeStructuredMarks(Compositor& c) {
   const int width = CurrentDocument().width, height = CurrentDocument().height;
-  if (c.surface.width != width || c.surface.height != height || c.surface.depth != 24) {
+  if (c.surface.width != width || c.surface.height != height || c.surface.depth != 32) {
     ResetCanvasSurface(width, height);
   }
   if (c.surface.pixels.empty()) return ForgetMarks(c);
@@ -671,21 +707,26 @@ DirtyRects RedrawCanvasParts() {
 
 Rect RedrawCanvas() { return RedrawCanvasParts().Bounds(); }
 
+// The sample is the stack composed onto white at that one pixel, from the
+// layers as they are now: what the marks changed there is in it, the surface
+// is left for the next RedrawCanvas.
 bool CanvasPixel(int x, int y, Color& colour) {
   Compositor& c = C();
   if (Structured()) {
     if (!c.marks.empty() && !TakeStructuredMarks(c)) return false;
     if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
-    if (c.taken.Contains(x, y)) ComposeStructuredArea(c, {x, y, 1, 1});
-    colour = c.surface.At(x, y);
+    Color pixel = kWhite;
+    ComposeStackArea(MakeStackPlan(CurrentDocument().layers), LayerVectorPixels(CurrentDocument().layers), {x, y, 1, 1},
+                     c.surface.Bounds(), kWhite, &pixel, 1);
+    colour = pixel | 0xFF000000u;
     return true;
   }
   LeaveStructure(c);
   if (!c.marks.empty() && !TakeMarks(c)) return false;
   if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
-  // Composing the pixel again with the rest of the rectangle later gives it again: it stays taken.
-  if (c.taken.Contains(x, y)) ComposeChanged(c, {x, y, 1, 1});
-  colour = c.surface.At(x, y);
+  Color pixel = kWhite;
+  for (const ShownLayer& layer : c.stack.shown) ComposeLayerSpan(layer, y, x, 1, &pixel, &pixel, true);
+  colour = pixel;
   return true;
 }
 

@@ -1,4 +1,5 @@
-// The canvas composite: white with the visible layers blended over it.
+// The canvas composite: the visible layers composed onto transparent, as the
+// exports compose them; the screen shows it over a checkerboard.
 #pragma once
 
 #include <memory>
@@ -31,11 +32,11 @@ class CanvasCache {
   std::unique_ptr<State> state_;
 };
 
-// The canvas control's pixel surface (24-bit, the document's width x height). The
+// The canvas control's pixel surface (32-bit with the composite's alpha, the document's width x height). The
 // object lives as long as the document; RedrawCanvas gives it the document's size
 // when it has another.
 Image& CanvasSurface();
-void ResetCanvasSurface(int width, int height);  // white; the next RedrawCanvas recomposes everything
+void ResetCanvasSurface(int width, int height);  // transparent; the next RedrawCanvas recomposes everything
 
 // What changed since the last RedrawCanvas. Whoever changes a layer's pixels
 // says so: a dab or an erase marks its rectangle (taken as a change of the
@@ -55,9 +56,9 @@ Rect RedrawCanvas();
 // the dabs of a frame scattered over the picture are repainted each alone.
 DirtyRects RedrawCanvasParts();
 
-// The surface's pixel (x, y) with the marked changes composed there, and
-// there alone: the rest of what they changed waits for the next RedrawCanvas,
-// so that a stroke's colour sample need not recompose a whole dab. False
+// The colour a stroke samples at (x, y): the stack composed onto white at that
+// pixel (opaque), with the marked changes in it; the surface waits for the
+// next RedrawCanvas, so that a sample need not recompose a whole dab. False
 // outside the surface.
 bool CanvasPixel(int x, int y, Color& colour);
 

@@ -135,6 +135,15 @@ Image ComposeLayersReference(const std::vector<Layer>& layers, int width, int he
 
 void ComposeReference(Image& canvas) {
   const Document& doc = CurrentDocument();
+  if (!MakeImage(canvas, doc.width, doc.height, 32)) {
+    canvas = Image{};
+    return;
+  }
+  canvas.pixels = ComposeLayersReference(doc.layers, doc.width, doc.height, 0u).pixels;
+}
+
+void ComposeOverWhiteReference(Image& canvas) {
+  const Document& doc = CurrentDocument();
   if (!MakeImage(canvas, doc.width, doc.height, 24)) {
     canvas = Image{};
     return;

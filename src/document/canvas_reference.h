@@ -43,8 +43,11 @@ void ComposeStackOntoReference(const std::vector<Layer>& layers, LayerId parent,
 // The whole of `layers` composed onto a width x height picture of `backdrop`.
 Image ComposeLayersReference(const std::vector<Layer>& layers, int width, int height, Color backdrop);
 
-// `canvas` becomes a docWidth x docHeight 24-bit image holding the current
-// document's stack composed onto white.
+// `canvas` becomes a docWidth x docHeight 32-bit image holding the current
+// document's stack composed onto transparent, as the canvas surface holds it.
 void ComposeReference(Image& canvas);
+// The same composed onto white, 24-bit: what a stroke's colour sample reads
+// (CanvasPixel) and the picture exported without alpha.
+void ComposeOverWhiteReference(Image& canvas);
 
 }  // namespace colvaro

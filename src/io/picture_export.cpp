@@ -72,16 +72,8 @@ void FlattenForExport() {
 }
 
 void FlattenOverWhiteForExport() {
-  // The canvas composite itself: the picture on screen, pixel for pixel. The
-  // canvas is brought up to date and copied, which costs far less than
-  // composing the layers again.
-  RefreshCanvas();
-  const Image& canvas = CanvasSurface();
-  if (canvas.width == CurrentDocument().width && canvas.height == CurrentDocument().height && !canvas.pixels.empty()) {
-    PutImage(img::kExport, canvas);
-  } else if (Image* target = CreateExportImage()) {
-    ComposeReference(*target);
-  }
+  // The stack composed onto white (the canvas surface keeps the alpha).
+  if (Image* target = CreateExportImage()) ComposeOverWhiteReference(*target);
 }
 
 void StartPictureExport(PictureKind kind, const std::string& path, int quality) {

@@ -250,7 +250,9 @@ TEST_F(StructureTest, RectanglesChangedOnEachKindOfEntryEqualTheReference) {
         const int x = Uniform(0, kWidth - 1), y = Uniform(0, kHeight - 1);
         ASSERT_TRUE(CanvasPixel(x, y, sample));  // a stroke's colour sample, before the redraw
         RedrawCanvas();
-        ASSERT_EQ(sample, CanvasSurface().At(x, y));
+        Image overWhite;
+        ComposeOverWhiteReference(overWhite);
+        ASSERT_EQ(sample, overWhite.At(x, y));
         ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
       }
     }

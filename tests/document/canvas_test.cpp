@@ -8,7 +8,7 @@
 namespace colvaro::testing {
 namespace {
 
-constexpr Color kWhitePixel = 0xFFFFFFFFu;
+constexpr Color kClearPixel = 0;  // where no layer shows
 
 class CanvasTest : public DocumentTest {
  protected:
@@ -30,13 +30,18 @@ class CanvasTest : public DocumentTest {
   }
 };
 
-TEST_F(CanvasTest, BlackAtHalfAlphaOverWhite) {
+TEST_F(CanvasTest, BlackAtHalfAlphaKeepsItsAlpha) {
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 128));
   RedrawAll();
-  EXPECT_EQ(At(0, 0), RGBA(127, 127, 127, 255));
+  EXPECT_EQ(At(0, 0), RGBA(0, 0, 0, 128));
+  Color sample = 0;
+  ASSERT_TRUE(CanvasPixel(0, 0, sample));
+  EXPECT_EQ(sample, RGBA(127, 127, 127, 255));  // a stroke samples it over white
   CurrentDocument().layers[0].opacity = 128;
   Redraw();  // an opacity change is seen without a mark
-  EXPECT_EQ(At(0, 0), RGBA(191, 191, 191, 255));
+  EXPECT_EQ(At(0, 0), RGBA(0, 0, 0, 64));
+  ASSERT_TRUE(CanvasPixel(0, 0, sample));
+  EXPECT_EQ(sample, RGBA(191, 191, 191, 255));
   ExpectCanvasIsReference();
 }
 
@@ -56,9 +61,9 @@ TEST_F(CanvasTest, HiddenAndZeroOpacityLayersAreSkipped) {
     }
     Redraw();
     if (c.shows) {
-      EXPECT_NE(At(7, 7), kWhitePixel) << c.visible << " " << c.opacity;
+      EXPECT_NE(At(7, 7), kClearPixel) << c.visible << " " << c.opacity;
     } else {
-      for (Color p : CanvasSurface().pixels) ASSERT_EQ(p, kWhitePixel) << c.visible << " " << c.opacity;
+      for (Color p : CanvasSurface().pixels) ASSERT_EQ(p, kClearPixel) << c.visible << " " << c.opacity;
     }
     ExpectCanvasIsReference();
   }
@@ -71,7 +76,7 @@ TEST_F(CanvasTest, UpperLayerCoversTheLower) {
   EXPECT_EQ(At(5, 5), RGBA(0, 0, 255, 255));
   EXPECT_EQ(At(15, 15), RGBA(255, 0, 0, 255));
   EXPECT_EQ(At(25, 25), RGBA(255, 0, 0, 255));
-  EXPECT_EQ(At(35, 5), kWhitePixel);
+  EXPECT_EQ(At(35, 5), kClearPixel);
 }
 
 TEST_F(CanvasTest, TransparentNewLayerChangesNothing) {
@@ -154,7 +159,7 @@ TEST_F(CanvasTest, SurfaceFollowsTheDocumentSize) {
   Redraw();
   EXPECT_EQ(CanvasSurface().width, 40);
   EXPECT_EQ(CanvasSurface().height, 30);
-  EXPECT_EQ(CanvasSurface().depth, 24);
+  EXPECT_EQ(CanvasSurface().depth, 32);
   EXPECT_EQ(fake->canvasRepaints.back(), (Rect{0, 0, 40, 30}));
   ExpectCanvasIsReference();
 }
@@ -163,8 +168,8 @@ TEST_F(CanvasTest, LayerImageOfAnotherSizeIsClipped) {
   ASSERT_TRUE(MakeImage(*LayerImage(502), 17, 50, 32));
   FillLayer(502, {0, 0, 17, 50}, RGBA(10, 20, 30, 140));
   RedrawAll();
-  EXPECT_EQ(At(20, 5), kWhitePixel);
-  EXPECT_NE(At(16, 29), kWhitePixel);
+  EXPECT_EQ(At(20, 5), kClearPixel);
+  EXPECT_NE(At(16, 29), kClearPixel);
   ExpectCanvasIsReference();
   MarkCanvasDirty({10, 10, 30, 10});
   Redraw();

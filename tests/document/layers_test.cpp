@@ -200,7 +200,7 @@ TEST_F(LayersTest, DeletingRecomposesAtOnce) {
   EXPECT_EQ(CanvasSurface().At(12, 12), RGBA(0, 0, 0, 255));
   fake->canvasRepaints.clear();
   DeleteLayer();
-  EXPECT_EQ(CanvasSurface().At(12, 12), 0xFFFFFFFFu);
+  EXPECT_EQ(CanvasSurface().At(12, 12), 0u);
   ExpectCanvasIsReference();
   ASSERT_EQ(fake->canvasRepaints.size(), 1u);
   EXPECT_EQ(fake->canvasRepaints[0], (Rect{0, 0, 40, 30}));
@@ -267,12 +267,12 @@ TEST_F(LayersTest, OpacityChangeRecomposesWithoutRebuildingThePanel) {
   FillLayer(501, {0, 0, 40, 30}, RGBA(0, 0, 0, 128));
   MarkCanvasAll();
   RedrawCanvas();
-  EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(127, 127, 127, 255));
+  EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(0, 0, 0, 128));
   RefreshLayerPanel();  // the row's thumbnail shows the fill made behind the program's back
   const Image rowBefore = *Row(501).image;
   fake->gadgets[501].image.reset();
   SetActiveLayerOpacity(50);
-  EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(191, 191, 191, 255));
+  EXPECT_EQ(CanvasSurface().At(3, 3), RGBA(0, 0, 0, 64));
   ExpectCanvasIsReference();
   EXPECT_FALSE(Row(501).image.has_value());
 }
@@ -298,7 +298,7 @@ TEST_F(LayersTest, LeftClickTogglesVisibilityOnlyInTheEyeColumn) {
     EXPECT_TRUE(Highlighted(501));
     EXPECT_EQ(CurrentDocument().layers[0].visible, c.toggles ? 0 : 1);
     EXPECT_EQ(ActiveLayer()->visible, c.toggles ? 0 : 1);
-    EXPECT_EQ(CanvasSurface().At(5, 5), c.toggles ? 0xFFFFFFFFu : RGBA(0, 0, 200, 255));
+    EXPECT_EQ(CanvasSurface().At(5, 5), c.toggles ? 0u : RGBA(0, 0, 200, 255));
     EXPECT_EQ(fake->canvasRepaints.size(), c.toggles ? 1u : 0u);
   }
   EXPECT_EQ(RowWindowX(501), kRightPanelX + kLayerListX);
@@ -369,13 +369,13 @@ TEST_F(LayersTest, ClearKeepsTheColoursAndShowsTheLayersBelow) {
   ExpectCanvasIsReference();
 }
 
-TEST_F(LayersTest, ClearOfTheOnlyPaintedLayerGivesWhite) {
+TEST_F(LayersTest, ClearOfTheOnlyPaintedLayerGivesTransparency) {
   AddLayer();
   FillLayer(501, {0, 0, 20, 30}, RGBA(9, 9, 9, 200));
   MarkCanvasAll();
   RedrawCanvas();
   ClearLayer();
-  for (Color c : CanvasSurface().pixels) ASSERT_EQ(c, 0xFFFFFFFFu);
+  for (Color c : CanvasSurface().pixels) ASSERT_EQ(c, 0u);
 }
 
 TEST_F(LayersTest, NothingActsOnAMissingLayer) {

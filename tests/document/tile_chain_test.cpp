@@ -243,7 +243,7 @@ class ManyLayersTest : public DocumentTest {
     const int sx = Uniform(0, kWidth - 1), sy = Uniform(0, kHeight - 1);
     ASSERT_TRUE(CanvasPixel(sx, sy, sampled));
     Image reference;
-    ComposeReference(reference);
+    ComposeOverWhiteReference(reference);
     ASSERT_EQ(sampled, reference.At(sx, sy)) << "sample at " << sx << "," << sy;
   }
 

@@ -16,7 +16,7 @@ stroke_shows() {
   while ((SECONDS < end)); do
     screenshot "$E2E_WORK/screen.png"
     IFS=, read -r r g b a < <(pixel "$E2E_WORK/screen.png" $((ox + 450)) $((oy + 300)))
-    [[ "$r,$g,$b" == "$want" ]] && return 0
+    near "$r,$g,$b" "$want" && return 0
     sleep 0.2
   done
   echo "$r,$g,$b"

@@ -47,7 +47,7 @@ opaque "$both" "156,39,9" || fail "the crossing is not the product: $both"
 shown=$(pixel "$E2E_WORK/screen.png" $((ox + 450)) $((oy + 300)))
 side=$(pixel "$E2E_WORK/screen.png" $((ox + 450)) $((oy + 200)))
 echo "screen: crossing $shown, upper stroke $side"
-[[ "$shown" == "156,39,9,255" ]] || fail "the screen does not show the product: $shown"
+near "$shown" "156,39,9" || fail "the screen does not show the product: $shown"
 
 focus "$wid"
 key Escape

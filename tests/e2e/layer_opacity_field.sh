@@ -38,7 +38,7 @@ zoomed_origin() {
   read -r ox oy <<<"$origin"
   screenshot "$E2E_WORK/zoomed.png"
   IFS=, read -r r g b a < <(pixel "$E2E_WORK/zoomed.png" $((ox + 599)) $((oy + 399)))
-  [[ "$r,$g,$b" == "255,255,255" ]] || return 1
+  checker_pixel "$r,$g,$b,$a" || return 1
   IFS=, read -r r g b a < <(pixel "$E2E_WORK/zoomed.png" $((ox + 601)) $((oy + 200)))
   [[ "$r,$g,$b" == "128,128,128" ]] || return 1
   echo "$ox $oy"

@@ -179,14 +179,28 @@ pixel() {
 
 screenshot() { import -window root "$1"; }
 
-# Finds the canvas on a screenshot: the first white pixel right of the grey
-# (128,128,128) surround on row $2, then up that column to the canvas's top
-# edge. Prints "x y" of the canvas's top-left corner on the screen.
+# True when colour $1 ("r,g,b" or "r,g,b,a") is within one level of $2 ("r,g,b")
+# on each channel: a stroke's middle (alpha 254 or 255) as the screen shows it
+# over the checkerboard.
+near() {
+  local r g b x y z rest
+  IFS=, read -r r g b rest <<<"$1"
+  IFS=, read -r x y z <<<"$2"
+  ((r - x <= 1 && x - r <= 1 && g - y <= 1 && y - g <= 1 && b - z <= 1 && z - b <= 1))
+}
+
+# True when pixel() printed one of the checkerboard's greys: nothing painted there.
+checker_pixel() { [[ "$1" == "255,255,255,255" || "$1" == "203,203,203,255" ]]; }
+
+# Finds the canvas on a screenshot: the first pixel of the checkerboard's
+# greys (white, 203) right of the grey (128,128,128) surround on row $2, then
+# up that column to the canvas's top edge. Prints "x y" of the canvas's
+# top-left corner on the screen.
 canvas_origin() {
   local shot=$1 row=$2
   local x
   x=$("$CONVERT" "$shot" -crop "1920x1+0+$row" +repage -depth 8 txt:- |
-    awk -F'[,: ]+' '!/^#/ { if ($0 ~ /#808080/) grey = 1; else if (grey && $0 ~ /#FFFFFF/) { print $1; exit } }')
+    awk -F'[,: ]+' '!/^#/ { if ($0 ~ /#808080/) grey = 1; else if (grey && $0 ~ /#(FFFFFF|CBCBCB)/) { print $1; exit } }')
   [[ -n "$x" ]] || return 1
   local y
   y=$("$CONVERT" "$shot" -crop "1x$row+$((x + 5))+0" +repage -depth 8 txt:- |

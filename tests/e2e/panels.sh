@@ -46,7 +46,7 @@ thumb 7
 dab 400 300
 key x # back to brush 6 ...
 key c # ... and on to 7 as C goes
-dab 600 300
+dab 608 300 # a whole number of the checkerboard's square pairs from the first
 thumb 1
 dab 800 300
 sleep 0.5
@@ -60,7 +60,7 @@ one=$(covered 800 300)
 ((seven_click > 30)) || fail "the click on thumbnail 7 painted no dab ($seven_click dark pixels)"
 # The dab after the click is brush 7's after C, pixel for pixel.
 square 400 300 "$E2E_WORK/seven_click.png"
-square 600 300 "$E2E_WORK/seven_c.png"
+square 608 300 "$E2E_WORK/seven_c.png"
 differ=$(compare -metric AE "$E2E_WORK/seven_click.png" "$E2E_WORK/seven_c.png" null: 2>&1 || true)
 [[ "$differ" == "0" ]] || fail "the dab after a click on thumbnail 7 differs from brush 7's after C in $differ pixels"
 ((one > 3 * seven_click)) || fail "brush 1's dab ($one pixels) looks like brush 7's ($seven_click)"

@@ -18,7 +18,7 @@ for x in 330 450 600; do
   screen_dark_at $((ox + x)) $((oy + 300)) 5 || fail "no paint on the screen under the stroke at $x,300"
 done
 screenshot "$E2E_WORK/after.png"
-[[ "$(pixel "$E2E_WORK/after.png" $((ox + 450)) $((oy + 420)))" == "255,255,255,255" ]] ||
+checker_pixel "$(pixel "$E2E_WORK/after.png" $((ox + 450)) $((oy + 420)))" ||
   fail "paint far from the stroke"
 
 # File > Export > "Export the image as png", through the keyboard.

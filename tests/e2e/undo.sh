@@ -28,7 +28,7 @@ focus "$wid"
 key ctrl+z
 sleep 0.3
 screenshot "$E2E_WORK/undone.png"
-[[ "$(pixel "$E2E_WORK/undone.png" $((ox + 450)) $((oy + 300)))" == "255,255,255,255" ]] ||
+checker_pixel "$(pixel "$E2E_WORK/undone.png" $((ox + 450)) $((oy + 300)))" ||
   fail "the screen still shows the stroke after Ctrl+Z"
 export_png "$E2E_WORK/undone_export.png"
 [[ "$(stroke_alphas "$E2E_WORK/undone_export.png")" == "0 0 0 " ]] ||

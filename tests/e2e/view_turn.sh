@@ -21,7 +21,7 @@ sleep 0.5
 origin=$(find_canvas_on_rows 500 550 600) || fail "the turned canvas not found on the screen"
 read -r ox oy <<<"$origin"
 echo "turned canvas at $ox,$oy"
-"$CONVERT" "$E2E_WORK/screen.png" -crop "400x1+$ox+550" +repage -depth 8 txt:- | grep -c '#FFFFFF' |
+"$CONVERT" "$E2E_WORK/screen.png" -crop "400x1+$ox+550" +repage -depth 8 txt:- | grep -cE '#(FFFFFF|CBCBCB)' |
   { read -r n; ((n >= 195 && n <= 205)) || fail "the turned canvas is $n pixels wide on row 550, not 200"; }
 
 drag $((ox + 30)) 550 $((ox + 170)) 550 10

@@ -32,7 +32,7 @@ done
 read -r ox oy <<<"$origin"
 screenshot "$E2E_WORK/zoomed.png"
 IFS=, read -r r g b a < <(pixel "$E2E_WORK/zoomed.png" $((ox + 599)) $((oy + 399)))
-[[ "$r,$g,$b" == "255,255,255" ]] || fail "the picture is not 600 x 400 on the screen at 200 % ($r,$g,$b)"
+checker_pixel "$r,$g,$b,$a" || fail "the picture is not 600 x 400 on the screen at 200 % ($r,$g,$b)"
 IFS=, read -r r g b a < <(pixel "$E2E_WORK/zoomed.png" $((ox + 601)) $((oy + 200)))
 [[ "$r,$g,$b" == "128,128,128" ]] || fail "the picture reaches past 600 pixels at 200 % ($r,$g,$b)"
 

@@ -159,6 +159,8 @@ TEST_F(DocumentLimitsTest, AFileTheMemoryCannotHoldIsRefusedAtOpenBeforeItIsRead
   NewDocumentOf(64, 64);
   ASSERT_TRUE(AddLayer());
   for (Layer& layer : CurrentDocument().layers) Noise(layer.pixels, rng);
+  // An opaque bottom layer: the merged image carries no noise of alpha.
+  for (Color& p : CurrentDocument().layers[0].pixels.pixels) p |= 0xFF000000u;
   std::string error;
   ASSERT_TRUE(WriteDocumentOra(Path("big.ora"), error)) << error;
   const std::uint64_t fileBytes = std::filesystem::file_size(Path("big.ora"));

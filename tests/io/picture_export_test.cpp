@@ -5,6 +5,7 @@
 
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/canvas_reference.h"
 #include "document/workspace.h"
 #include "io/export_job.h"
 #include "io_fixture.h"
@@ -179,7 +180,8 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   }
   CurrentDocument().layers[3].visible = 0;
   RedrawCanvas();
-  const Image& canvas = CanvasSurface();
+  Image canvas;  // the stack over white (the canvas surface keeps the alpha)
+  ComposeOverWhiteReference(canvas);
 
   FlattenOverWhiteForExport();
   ASSERT_NE(GetImage(img::kExport), nullptr);
@@ -204,9 +206,11 @@ TEST_F(PictureExportTest, ExportsApplyEachLayersOpacityAsTheCanvasDoes) {
   for (std::size_t i = 0; i < png.pixels.size(); ++i) {
     ASSERT_EQ(Alpha(png.pixels[i]), 77 * Alpha(layer.pixels[i]) / 255) << i;
   }
+  EXPECT_EQ(png.pixels, CanvasSurface().pixels);  // the canvas composite itself
   LayOverWhite(png);
+  ComposeOverWhiteReference(canvas);
   for (std::size_t i = 0; i < png.pixels.size(); ++i) {
-    ASSERT_EQ(png.pixels[i] & 0xFFFFFFu, CanvasSurface().pixels[i] & 0xFFFFFFu) << i;
+    ASSERT_EQ(png.pixels[i] & 0xFFFFFFu, canvas.pixels[i] & 0xFFFFFFu) << i;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/language.h"
 #include "document/blend_modes.h"
+#include "document/canvas_reference.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
 #include "document/layer_snapshot.h"
@@ -164,8 +165,10 @@ TEST_F(SaveJobTest, APictureMadeFromASnapshotIsTheProgramsOwnBitForBit) {
     Image canvas, flat;
     ASSERT_TRUE(snapshot->ComposeCanvas(canvas));
     ASSERT_TRUE(snapshot->Flatten(flat));
-    EXPECT_TRUE(canvas.pixels == CanvasSurface().pixels);
-    EXPECT_EQ(canvas.depth, CanvasSurface().depth);
+    Image overWhite;  // the canvas surface keeps the alpha; the picture without it is the stack over white
+    ComposeOverWhiteReference(overWhite);
+    EXPECT_TRUE(canvas.pixels == overWhite.pixels);
+    EXPECT_EQ(canvas.depth, overWhite.depth);
     FlattenForExport();
     EXPECT_TRUE(flat.pixels == GetImage(img::kExport)->pixels);
   }

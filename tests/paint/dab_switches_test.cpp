@@ -255,7 +255,8 @@ TEST_F(DabSwitchesTest, PressureScalesTheSizeAndTheAlpha) {
 class OwnPixelSampler : public ColourSampler {
  public:
   bool Sample(const DabPoint& at, Color& colour) const override {
-    const Image& canvas = CanvasSurface();
+    Image canvas;  // the stack over white, as a stroke samples it
+    ComposeOverWhiteReference(canvas);
     const int x = DabPixelX(at), y = DabPixelY(at);
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return false;
     colour = canvas.At(x, y);

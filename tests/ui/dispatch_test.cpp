@@ -311,8 +311,8 @@ TEST_F(DispatchTest, TheMiddleButtonOrSpaceWithTheLeftButtonPans) {
 
 TEST_F(DispatchTest, CtrlPickCopiesTheCanvasColourAndPaintsNothing) {
   Image& surface = CanvasSurface();
-  surface.pixels[300 * surface.width + 400] = RGB(10, 20, 30);
-  surface.pixels[300 * surface.width + 410] = RGB(40, 50, 60);
+  surface.pixels[300 * surface.width + 400] = RGBA(10, 20, 30, 255);
+  surface.pixels[300 * surface.width + 410] = RGBA(40, 50, 60, 255);
   Key(EventKind::kKeyDown, kVkControl);
   EXPECT_EQ(G().pickState, pick::kArmed);
   Key(EventKind::kKeyDown, kVkControl);  // key repeat
@@ -358,7 +358,7 @@ TEST_F(DispatchTest, TheColourChosenIsTheColourPainted) {
       {"roughboard", RGB(5, 6, 7), [this] { ClickRoughboardOn(RGB(5, 6, 7)); }},
       {"Ctrl pick", RGB(44, 55, 66),
        [this] {
-         CanvasSurface().pixels[300 * CanvasSurface().width + 400] = RGB(44, 55, 66);
+         CanvasSurface().pixels[300 * CanvasSurface().width + 400] = RGBA(44, 55, 66, 255);
          Key(EventKind::kKeyDown, kVkControl);
          MoveTo(WindowXOf(400), WindowYOf(300));
          Press(WindowXOf(400), WindowYOf(300));
@@ -423,7 +423,7 @@ TEST_F(PaintColourAtStartTest, TheSavedColourPaintsTheFirstStroke) {
 TEST_F(DispatchTest, APlainPressOnTheCanvasReadsThePickedReadoutOnly) {
   G().brushSpace = 0;  // the press lays no dab
   Image& surface = CanvasSurface();
-  surface.pixels[50 * surface.width + 60] = RGB(1, 2, 3);
+  surface.pixels[50 * surface.width + 60] = RGBA(1, 2, 3, 255);
   const Color before = G().colorFG;
   MoveTo(WindowXOf(60), WindowYOf(50));
   Press(WindowXOf(60), WindowYOf(50));

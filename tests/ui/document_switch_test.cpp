@@ -89,8 +89,8 @@ TEST_F(DocumentSwitchTest, TwoDocumentsArePaintedAndUndoneApart) {
   EXPECT_FALSE(Painted(0, 40, 20));
   // The composite shown is b's, with its stroke.
   RedrawCanvas();
-  EXPECT_NE(CanvasSurface().At(40, 420) & 0xFFFFFFu, 0xFFFFFFu);
-  EXPECT_EQ(CanvasSurface().At(40, 20) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_NE(CanvasSurface().At(40, 420), 0u);
+  EXPECT_EQ(CanvasSurface().At(40, 20), 0u);
 }
 
 TEST_F(DocumentSwitchTest, TheWindowMenuListsTheDocumentsAndSwitches) {

@@ -28,6 +28,7 @@
 #include "io/export_job.h"
 #include "io/picture_export.h"
 #include "paint/brush.h"
+#include "platform/checker.h"
 #include "platform/codecs/picture.h"
 #include "platform/random.h"
 #include "platform/view_scale.h"
@@ -263,6 +264,8 @@ TEST_F(QtShellTest, AtTwoHundredFiftyAndFourHundredPercentAStrokeLandsUnderThePo
         source,
         c.zoom >= 1 ? MakeViewScale(static_cast<int>(c.zoom), 1) : MakeViewScale(1, static_cast<int>(1 / c.zoom)),
         {x0, y - 20, shown.width(), shown.height()}, expected.data(), shown.width(), false, 0xFF000000u);
+    const QPoint origin = canvas->mapTo(canvas->window(), QPoint(0, 0));
+    LayOverChecker(expected.data(), shown.width(), {x0, y - 20, shown.width(), shown.height()}, origin.x(), origin.y());
     for (int j = 0; j < shown.height(); ++j) {
       for (int i = 3; i < shown.width(); ++i) {
         ASSERT_EQ(shown.pixel(i, j), expected[static_cast<std::size_t>(j) * shown.width() + i]) << i << "," << j;
@@ -462,7 +465,7 @@ TEST_F(QtShellTest, BAndEOnTheCanvas) {
 }
 
 TEST_F(QtShellTest, CtrlPick) {
-  CanvasSurface().pixels[100 * CanvasSurface().width + 120] = RGB(11, 22, 33);
+  CanvasSurface().pixels[100 * CanvasSurface().width + 120] = RGBA(11, 22, 33, 255);
   KeyPress(win::kMain, Qt::Key_Control);
   Dispatch();
   EXPECT_EQ(G().pickState, pick::kArmed);
@@ -715,7 +718,7 @@ TEST_F(QtShellTest, TheKeysUndoAndRedoAStrokeAndTheEntriesFollow) {
 
   key(Qt::ControlModifier, Qt::Key_Z);
   EXPECT_EQ(pixels(), blank);
-  EXPECT_EQ(CanvasSurface().At(130, 100) & 0xFFFFFFu, 0xFFFFFFu);  // shown at once
+  EXPECT_EQ(CanvasSurface().At(130, 100), 0u);  // shown at once
   EXPECT_FALSE(MenuEnabled(40));
   EXPECT_TRUE(MenuEnabled(41));
   key(Qt::ControlModifier, Qt::Key_Y);
@@ -952,10 +955,11 @@ TEST_F(QtShellTest, AStrokeAtThirtyDegreesAndMirroredLandsUnderThePointer) {
     const QRgb paint =
         qRgb(static_cast<int>(Red(kPaint)), static_cast<int>(Green(kPaint)), static_cast<int>(Blue(kPaint)));
     // Under the pointer's path: the paint; 20 screen pixels off it (the dab is 16 wide): none.
+    const auto checker = [](QRgb p) { return p == qRgb(255, 255, 255) || p == qRgb(0xCB, 0xCB, 0xCB); };
     for (int x = x0; x <= x1; x += 10) {
       EXPECT_EQ(shown.pixel(x - x0 + 40, 40), paint) << x;
-      EXPECT_EQ(shown.pixel(x - x0 + 40, 20), qRgb(255, 255, 255)) << x;
-      EXPECT_EQ(shown.pixel(x - x0 + 40, 60), qRgb(255, 255, 255)) << x;
+      EXPECT_TRUE(checker(shown.pixel(x - x0 + 40, 20))) << x;
+      EXPECT_TRUE(checker(shown.pixel(x - x0 + 40, 60))) << x;
     }
     // In the document: under the path's middle.
     const ViewPoint d = view.CanvasToDocument({x0 + 30.5, y + 0.5});
@@ -968,6 +972,8 @@ TEST_F(QtShellTest, AStrokeAtThirtyDegreesAndMirroredLandsUnderThePointer) {
     const Rect area{x0 - 40, y - 40, shown.width(), shown.height()};
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(area.w) * area.h);
     RenderTurnedReference(source, map, area, expected.data(), area.w, 0xFF808080u);
+    const QPoint origin = canvas->mapTo(canvas->window(), QPoint(0, 0));
+    LayOverChecker(expected.data(), area.w, area, origin.x(), origin.y());
     for (int j = 0; j < area.h; ++j) {
       for (int i = 0; i < area.w; ++i) {
         ASSERT_EQ(shown.pixel(i, j), expected[static_cast<std::size_t>(j) * area.w + i]) << i << "," << j;

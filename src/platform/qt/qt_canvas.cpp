@@ -2,13 +2,16 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/checker.h"
 #include "platform/qt/qt_convert.h"
 
 namespace colvaro::qt {
@@ -24,11 +27,12 @@ CanvasWidget::CanvasWidget(QWidget* parent, Image* surface, unsigned flags) : QW
   setMouseTracking(true);
   setFocusPolicy((flags & kCanvasKeyboard) ? Qt::StrongFocus : Qt::NoFocus);
   if (surface_ && surface_->width > 0 && surface_->height > 0) {
-    mirror_ = QImage(surface_->width, surface_->height, QImage::Format_RGB32);
-    mirror_.fill(Qt::black);
+    mirror_ = QImage(surface_->width, surface_->height, QImage::Format_ARGB32_Premultiplied);
+    mirror_.fill(0);
     CopyToMirror(*surface_, mirror_, surface_->Bounds());
   }
   marchTimer_.setInterval(150);
+  installedOrigin_ = CheckerOrigin();
   QObject::connect(&marchTimer_, &QTimer::timeout, this, [this] {
     marchPhase_ = (marchPhase_ + 1) % 8;
     if (!marchingBounds_.isEmpty()) update(marchingBounds_.intersected(rect()));
@@ -44,8 +48,8 @@ void CanvasWidget::SurfaceChanged(const Rect& r) {
       update();
       return;
     }
-    mirror_ = QImage(surface_->width, surface_->height, QImage::Format_RGB32);
-    mirror_.fill(Qt::black);
+    mirror_ = QImage(surface_->width, surface_->height, QImage::Format_ARGB32_Premultiplied);
+    mirror_.fill(0);
     CopyToMirror(*surface_, mirror_, surface_->Bounds());
     update();
     return;
@@ -69,6 +73,43 @@ void CanvasWidget::SurfaceChanged(const Rect& r) {
   }
   const Rect shown = ScaleRectOut(taken, zoom_);
   update(QRect(shown.x, shown.y, shown.w, shown.h));
+}
+
+// The checker is fixed to the window: where the widget moved in it (scrolled,
+// laid out again), all of it is painted again rather than moved.
+QPoint CanvasWidget::CheckerOrigin() const {
+  const QPoint at = mapTo(window(), QPoint(0, 0));
+  const double ratio = devicePixelRatioF();
+  return {static_cast<int>(std::lround(at.x() * ratio)), static_cast<int>(std::lround(at.y() * ratio))};
+}
+
+void CanvasWidget::FollowOrigin() {
+  const QPoint origin = CheckerOrigin();
+  if (origin == installedOrigin_) return;
+  installedOrigin_ = origin;
+  update();
+}
+
+void CanvasWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FollowOrigin();
+}
+
+// A scroll area moves the widget that holds the canvas, not the canvas: the
+// moves of every widget it lies in are watched.
+void CanvasWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  for (QWidget* w = parentWidget(); w != nullptr && !watched_.contains(w); w = w->parentWidget()) {
+    w->installEventFilter(this);
+    watched_.push_back(w);
+    if (w->isWindow()) break;
+  }
+  FollowOrigin();
+}
+
+bool CanvasWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) FollowOrigin();
+  return QWidget::eventFilter(watched, event);
 }
 
 void CanvasWidget::SetTurn(const Affine& canvasToSurface, bool turned) {
@@ -119,6 +160,8 @@ void CanvasWidget::PaintScaled(QPainter& painter, const QRect& r) {
   }
   auto* out = reinterpret_cast<std::uint32_t*>(scratch_.bits());
   RenderScaled(source, scale, area, out, scratch_.bytesPerLine() / 4, grid_, 0xFF000000u);
+  const QPoint origin = CheckerOrigin();
+  LayOverChecker(out, scratch_.bytesPerLine() / 4, area, origin.x(), origin.y());
   BlendOutline(out, scratch_.bytesPerLine() / 4, area);
   // Over the scratch pixels, writable so that giving it the pixel ratio copies nothing.
   QImage part(scratch_.bits(), area.w, area.h, scratch_.bytesPerLine(), QImage::Format_RGB32);
@@ -159,6 +202,8 @@ void CanvasWidget::PaintScaledInPlace(QImage& pixels, QPoint at, const QRect& r)
   const std::ptrdiff_t stride = pixels.bytesPerLine() / 4;
   auto* out = reinterpret_cast<std::uint32_t*>(pixels.bits()) + (at.y() + r.y()) * stride + at.x() + r.x();
   RenderScaled(source, zoom_, area, out, stride, grid_, 0xFF000000u);
+  const QPoint origin = CheckerOrigin();
+  LayOverChecker(out, stride, area, origin.x(), origin.y());
   BlendOutline(out, stride, area);
 }
 
@@ -179,7 +224,6 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     PaintTurned(event->region());
     return;
   }
-  const bool direct = zoom_ == ViewScale{} && devicePixelRatioF() == 1.0;
   QPoint at;
   const QRect painted = event->region().boundingRect().intersected(rect());
   QImage* pixels = painted.isEmpty() ? nullptr : PaintedPixels(painted, at);
@@ -191,19 +235,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   for (const QRect& r : event->region()) {
     if (pixels != nullptr) break;
-    if (!direct) {
-      PaintScaled(painter, r);
-      continue;
-    }
-    if (outline_.sprite != nullptr && r.intersects(outlineRegion_.boundingRect())) {
-      PaintScaled(painter, r);  // the mirror's pixels as they are, with the lines over them
-      continue;
-    }
-    const QRect inside = r.intersected(mirror_.rect());
-    if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), mirror_, inside);
-    // Beyond the surface (a canvas larger than its surface): black.
-    const QRegion rest = QRegion(r).subtracted(QRegion(inside));
-    for (const QRect& o : rest) painter.fillRect(o, Qt::black);
+    PaintScaled(painter, r);
   }
   DrawFocusFrame(painter);
 }
@@ -229,6 +261,8 @@ void CanvasWidget::PaintTurned(const QRegion& region) {
                        base + static_cast<std::ptrdiff_t>(at.y() + r.y()) * stride + at.x() + r.x()});
     }
     RenderTurnedParts(MirrorPlane(), map, parts, stride, kSurroundGrey);
+    const QPoint origin = CheckerOrigin();
+    for (const TurnedPart& part : parts) LayOverChecker(part.out, stride, part.area, origin.x(), origin.y());
     for (const TurnedPart& part : parts) BlendOutline(part.out, stride, part.area);
   }
   QPainter painter(this);
@@ -245,6 +279,9 @@ void CanvasWidget::PaintTurned(const QRegion& region) {
     }
     RenderTurned(MirrorPlane(), map, {left, top, w, h}, reinterpret_cast<std::uint32_t*>(scratch_.bits()),
                  scratch_.bytesPerLine() / 4, kSurroundGrey);
+    const QPoint origin = CheckerOrigin();
+    LayOverChecker(reinterpret_cast<std::uint32_t*>(scratch_.bits()), scratch_.bytesPerLine() / 4, {left, top, w, h},
+                   origin.x(), origin.y());
     BlendOutline(reinterpret_cast<std::uint32_t*>(scratch_.bits()), scratch_.bytesPerLine() / 4, {left, top, w, h});
     QImage part(scratch_.bits(), w, h, scratch_.bytesPerLine(), QImage::Format_RGB32);
     if (ratio != 1.0) part.setDevicePixelRatio(ratio);

@@ -1,12 +1,16 @@
-// The canvas control: shows a caller-owned 24-bit surface through a mirror
-// image that is brought up to date one changed rectangle at a time, scaled by
-// the zoom (platform/view_scale.h: crisp blocks when magnified, area averages
-// when reduced, at the screen's device pixels), and reports the pointer and the
-// keys in canvas pixels.
+// The canvas control: shows a caller-owned surface (32-bit with its alpha, or
+// 24-bit opaque) through a premultiplied mirror image that is brought up to
+// date one changed rectangle at a time, scaled by the zoom
+// (platform/view_scale.h: crisp blocks when magnified, area averages when
+// reduced, at the screen's device pixels) and laid over the window-fixed
+// checkerboard (platform/checker.h), and reports the pointer and the keys in
+// canvas pixels.
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -56,6 +60,9 @@ class CanvasWidget : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
   // The overlay (the brush's outline) follows the pointer: it goes when the pointer leaves.
   void leaveEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Report(int type, const QMouseEvent* event);
@@ -75,6 +82,9 @@ class CanvasWidget : public QWidget {
   void PlaceOutline(const QRect& painting = {});
   // Blends those lines over device pixels `area`, whose top-left pixel is pixels[0].
   void BlendOutline(std::uint32_t* pixels, std::ptrdiff_t stride, const Rect& area) const;
+  // The widget's top-left in the window, in device pixels: where the checker under the picture starts.
+  QPoint CheckerOrigin() const;
+  void FollowOrigin();  // everything painted again when the origin moved
 
   Image* surface_;
   QImage mirror_;
@@ -86,6 +96,8 @@ class CanvasWidget : public QWidget {
   Affine toCanvas_;   // its inverse
   QRegion lastPainted_;
   bool lastInPlace_ = false;
+  QPoint installedOrigin_;            // CheckerOrigin() at the latest move
+  QList<QPointer<QWidget>> watched_;  // the widgets it lies in, whose moves move it in the window
   CanvasOverlay overlay_;
   std::vector<OverlayPath> lines_;  // the overlay's paths that do not march
   OutlineCache outlineCache_;

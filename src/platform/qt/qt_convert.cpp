@@ -1,5 +1,7 @@
 #include "platform/qt/qt_convert.h"
 
+#include "platform/checker.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -161,38 +163,47 @@ bool FromQImage(const QImage& image, Image& out) {
 
 namespace {
 
-// One row of surface pixels (R in the low byte) as 0xFFRRGGBB.
-void MirrorRowScalar(const Color* src, QRgb* dst, int n) {
+// One row of surface pixels (R in the low byte) as premultiplied 0xAARRGGBB
+// (PremultipliedArgb); a 24-bit surface's as opaque.
+void MirrorRowScalar(const Color* src, QRgb* dst, int n, bool opaque) {
   for (int x = 0; x < n; ++x) {
     const Color c = src[x];
-    dst[x] = 0xFF000000u | (Red(c) << 16) | (Green(c) << 8) | Blue(c);
+    dst[x] =
+        opaque || Alpha(c) == 255 ? 0xFF000000u | (Red(c) << 16) | (Green(c) << 8) | Blue(c) : PremultipliedArgb(c);
   }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Eight pixels a step: red and blue swapped by a byte shuffle, the alpha set.
-__attribute__((target("avx2"))) void MirrorRowAvx2(const Color* src, QRgb* dst, int n) {
+// Eight pixels a step: red and blue swapped by a byte shuffle, stored as they
+// are where all eight are opaque.
+__attribute__((target("avx2"))) void MirrorRowAvx2(const Color* src, QRgb* dst, int n, bool opaque) {
   const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                          10, 9, 8, 11, 14, 13, 12, 15);
-  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int x = 0;
   for (; x + 8 <= n; x += 8) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_or_si256(_mm256_shuffle_epi8(v, order), opaque));
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    if (opaque) {
+      v = _mm256_or_si256(v, alpha);
+    } else if (!_mm256_testc_si256(v, alpha)) {
+      MirrorRowScalar(src + x, dst + x, 8, false);
+      continue;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_shuffle_epi8(v, order));
   }
-  MirrorRowScalar(src + x, dst + x, n - x);
+  MirrorRowScalar(src + x, dst + x, n - x, opaque);
 }
 #endif
 
-void MirrorRow(const Color* src, QRgb* dst, int n) {
+void MirrorRow(const Color* src, QRgb* dst, int n, bool opaque) {
 #if defined(__x86_64__) || defined(__i386__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) {
-    MirrorRowAvx2(src, dst, n);
+    MirrorRowAvx2(src, dst, n, opaque);
     return;
   }
 #endif
-  MirrorRowScalar(src, dst, n);
+  MirrorRowScalar(src, dst, n, opaque);
 }
 
 }  // namespace
@@ -208,7 +219,7 @@ void CopyToMirror(const Image& surface, QImage& mirror, Rect r) {
   const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{r.y} + r.h, h));
   if (x1 <= x0) return;
   for (int y = y0; y < y1; ++y) {
-    MirrorRow(surface.Row(y) + x0, reinterpret_cast<QRgb*>(mirror.scanLine(y)) + x0, x1 - x0);
+    MirrorRow(surface.Row(y) + x0, reinterpret_cast<QRgb*>(mirror.scanLine(y)) + x0, x1 - x0, surface.depth != 32);
   }
 }
 

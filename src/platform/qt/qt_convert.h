@@ -35,8 +35,8 @@ QImage ToQImage(const Image& image);
 // false for a null image or one past the program's image limits.
 bool FromQImage(const QImage& image, Image& out);
 
-// Copies the rectangle r (clipped) of a 24-bit surface into a Format_RGB32 mirror
-// of the same size.
+// Copies the rectangle r (clipped) of a surface into a Format_ARGB32_Premultiplied
+// mirror of the same size (a 24-bit surface as opaque).
 void CopyToMirror(const Image& surface, QImage& mirror, Rect r);
 
 // "Label|*.a;*.b|Label2|*.c" to Qt name filters "Label (*.a *.b)", "Label2 (*.c)".

@@ -22,7 +22,9 @@ void PickUnderPointer() {
   // On a mask the pick reads the mask's grey rather than the picture.
   const Image& source = onMask ? active->pixels : surface;
   if (g.canvasMouseX >= 0 && g.canvasMouseY >= 0 && g.canvasMouseX < source.width && g.canvasMouseY < source.height) {
-    c = source.At(g.canvasMouseX, g.canvasMouseY) & 0xFFFFFFu;
+    const Color p = source.At(g.canvasMouseX, g.canvasMouseY);
+    // Where the picture is not opaque: as it shows over white.
+    c = (Alpha(p) == 255 || onMask ? p : BlendPixelOpaque(p, Alpha(p), 0xFFFFFFFFu)) & 0xFFFFFFu;
     if (onMask) {
       const std::uint32_t v = MaskValue(source.At(g.canvasMouseX, g.canvasMouseY));
       c = RGB(v, v, v);

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "platform/checker.h"
 #include "platform/outline_raster.h"
 #include "support/qt_driver.h"
 
@@ -264,6 +265,70 @@ TEST_F(QtCanvasTest, TheOutlineOfALargeCanvasIsDrawnWhereverItIsScrolled) {
   Tk().ResizeGadget(0, there.x(), there.y(), 2000, 1500);
   Settle();
   EXPECT_TRUE(shown() == expected);
+}
+
+// A transparent picture shows the checkerboard, whose squares stay where they
+// are in the window whatever the zoom, the turn and the canvas's place (a
+// scroll moves the canvas in its window); a half-transparent pixel shows the
+// blend of its colour with the grey under it.
+TEST_F(QtCanvasTest, TheCheckerboardStaysPutInTheWindowUnderZoomPanAndTurn) {
+  for (Color& p : surface.pixels) p = 0;
+  surface.depth = 32;
+  surface.pixels[0] = RGBA(0, 0, 0, 128);
+  Tk().CanvasChanged(0, surface.Bounds());
+  const double c30 = std::cos(0.5236), s30 = std::sin(0.5236);
+  const struct {
+    const char* what;
+    int num, den;
+    bool turned;
+    int x, y;  // the canvas's place in the window
+  } cases[] = {{"100 %", 1, 1, false, 30, 40},          {"400 %", 4, 1, false, 30, 40},
+               {"50 %", 1, 2, false, 30, 40},           {"scrolled", 2, 1, false, -13, -29},
+               {"scrolled 100 %", 1, 1, false, 27, 45}, {"turned", 1, 1, true, 30, 40},
+               {"turned scrolled", 1, 1, true, 3, 11}};
+  QWidget* top = canvas->window();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tk().ResizeGadget(0, c.x, c.y, 400, 300);
+    Tk().SetCanvasZoom(0, c.num, c.den, false);
+    const Affine turn{c30, s30, -s30, c30, 60, -40};
+    Tk().SetCanvasTurn(0, c.turned ? turn : Affine{}, c.turned);
+    Settle();
+    const auto* window = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+    ASSERT_NE(window, nullptr);
+    const QPoint at = canvas->mapTo(top, QPoint(0, 0));
+    const QRect shown = QRect(-at, top->size()).intersected(canvas->rect());
+    ASSERT_FALSE(shown.isEmpty());
+    // In place, and through a grab of the widget.
+    const QImage grabbed = canvas->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+    int checked = 0;
+    for (int y = shown.top() + 3; y < shown.bottom() - 3; y += 3) {
+      for (int x = shown.left() + 3; x < shown.right() - 3; x += 5) {
+        // Only where the view shows the picture's transparent pixels.
+        double sx = (x + 0.5) * c.den / c.num, sy = (y + 0.5) * c.den / c.num;
+        if (c.turned) {
+          const double tx = turn.X(x + 0.5, y + 0.5), ty = turn.Y(x + 0.5, y + 0.5);
+          sx = tx;
+          sy = ty;
+        }
+        if (sx < 2 || sy < 2 || sx >= surface.width - 2 || sy >= surface.height - 2) continue;
+        const std::uint32_t g = CheckerGrey(at.x() + x, at.y() + y);
+        const QRgb grey = qRgb(static_cast<int>(g), static_cast<int>(g), static_cast<int>(g));
+        ASSERT_EQ(window->pixel(at + QPoint(x, y)), grey) << x << "," << y;
+        ASSERT_EQ(grabbed.pixel(QPoint(x, y) - shown.topLeft()), grey) << x << "," << y;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 100);
+  }
+  // Black at alpha 128 over the square at the picture's first pixel (100 %, unturned).
+  Tk().SetCanvasTurn(0, Affine{}, false);
+  Tk().SetCanvasZoom(0, 1, 1, false);
+  Tk().ResizeGadget(0, 30, 40, 400, 300);
+  Settle();
+  const std::uint32_t g = CheckerGrey(30, 40) * 127 / 255;
+  EXPECT_EQ(canvas->grab(QRect(0, 0, 1, 1)).toImage().pixel(0, 0),
+            qRgb(static_cast<int>(g), static_cast<int>(g), static_cast<int>(g)));
 }
 
 }  // namespace
