@@ -13,6 +13,7 @@
 #include "document/workspace.h"
 #include "ui/dispatch.h"
 #include "ui/shell_fixture.h"
+#include "ui/tools/move_tool.h"
 #include "ui/tools/tool_controller.h"
 #include "ui/tools/transform_tool.h"
 #include "ui/undo_commands.h"
@@ -149,6 +150,33 @@ TEST_F(TransformTest, ADragOutsideTurnsAboutTheCentreShiftInStepsOf15Degrees) {
   Key(EventKind::kKeyDown, kVkReturn);
   EXPECT_EQ(Alpha(Layer().At(100, 80)), 0u);  // the corner turned away
   EXPECT_NE(Alpha(Layer().At(118, 74)), 0u);  // and turned up to here
+}
+
+// Keeping the transparency limits painting: pixels moved by the Move tool or
+// a transform take their alpha along and leave nothing where they were.
+TEST_F(TransformTest, PixelsMovedOnALayerKeepingItsTransparencyTakeTheirAlpha) {
+  const struct {
+    const char* name;
+    MenuItemNumber command;
+  } cases[] = {{"transform", tools::kCommandTransform}, {"move", tools::kCommandMove}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document& doc = CurrentDocument();
+    doc.layers[0].keepAlpha = 1;
+    SetSelection(doc, RectangleSelection(doc.width, doc.height, 100, 80, 120, 110));
+    const Image before = Layer();
+    Command(c.command);
+    DragDoc(110, 95, 160, 125);
+    if (c.command == tools::kCommandTransform) Key(EventKind::kKeyDown, kVkReturn);
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        ASSERT_EQ(Layer().At(150 + x, 110 + y), before.At(100 + x, 80 + y)) << x << "," << y;
+        ASSERT_EQ(Layer().At(100 + x, 80 + y), 0u) << x << "," << y;
+      }
+    }
+    Command(kCommandUndo);
+    ASSERT_EQ(Layer().pixels, before.pixels);
+  }
 }
 
 TEST_F(TransformTest, SizesPastTheLimitsAreRefusedAndNothingChanges) {

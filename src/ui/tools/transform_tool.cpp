@@ -7,12 +7,12 @@
 #include "app/language.h"
 #include "app/state_values.h"
 #include "document/canvas.h"
+#include "document/floating.h"
 #include "document/history.h"
 #include "document/selection_limit.h"
 #include "document/selection_steps.h"
 #include "document/workspace.h"
 #include "ui/canvas_frames.h"
-#include "ui/tools/lay_picture.h"
 
 namespace colvaro::tools {
 
@@ -64,9 +64,13 @@ bool LayTransform(Document& doc, const TransformSource& source, const Affine& t)
   MarkCanvasDirty(source.bounds, source.layer);
   const bool selected = !source.coverage.pixels.empty();
   if (selected) SetSelection(doc, Selection{});
-  if (!result.picture.picture.pixels.empty()) {
-    const Rect area = Intersect(result.picture.Placed(), pixels->Bounds());
-    LayPicture(doc, source.layer, result.picture.picture, result.picture.x, result.picture.y, area, 255);
+  // Laid whole, its alpha with it: keeping a layer's transparency limits
+  // painting, not pixels moved (they would vanish where they were taken).
+  const Rect area = Intersect(result.picture.Placed(), pixels->Bounds());
+  if (!result.picture.picture.pixels.empty() && !area.Empty()) {
+    BeforeLayerChange(doc, source.layer, area);
+    MarkCanvasDirty(LayFloating(*pixels, result.picture.picture, result.picture.x, result.picture.y, false),
+                    source.layer);
   }
   if (selected) SetSelection(doc, PlacedSelection(result.coverage, pixels->width, pixels->height));
   doc.modified = true;

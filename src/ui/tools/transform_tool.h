@@ -22,7 +22,8 @@ constexpr MenuItemNumber kCommandFlipHorizontal = 264;
 constexpr MenuItemNumber kCommandFlipVertical = 265;
 
 // The source's pixels mapped by `t` laid on its layer as one step: the
-// pixels taken cleared (by the coverage), the result laid at full opacity,
+// pixels taken cleared (by the coverage), the result laid at full opacity
+// with its alpha (a layer keeping its transparency too: that limits painting),
 // the selection the mapped coverage. A map refused by CheckTransform, or a
 // layer gone, changes nothing (false).
 bool LayTransform(Document& doc, const TransformSource& source, const Affine& t);
