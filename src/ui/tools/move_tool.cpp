@@ -283,6 +283,16 @@ void MovePixelsTool::DropPaste() {
   ShowCanvas();
 }
 
+void MovePixelsTool::TakeOutPaste(DocumentSerial serial) {
+  if (!floating_ || !pasted_ || serial != owner_) return;
+  if (Document* doc = Owner()) floating_->TakeBack(*doc);
+}
+
+void MovePixelsTool::PutBackPaste(DocumentSerial serial) {
+  if (!floating_ || !pasted_ || serial != owner_) return;
+  if (Document* doc = Owner()) floating_->Show(*doc);
+}
+
 void MovePixelsTool::Forget() {
   floating_.reset();
   pasted_ = lifted_ = dragging_ = madeLayer_ = false;

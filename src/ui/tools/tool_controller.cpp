@@ -10,6 +10,7 @@
 #include "app/state_values.h"
 #include "document/selection.h"
 #include "document/workspace.h"
+#include "io/recovery.h"
 #include "platform/toolkit.h"
 #include "ui/brush_circle.h"
 #include "ui/stroke_input.h"
@@ -292,6 +293,9 @@ void StartTools() {
   StrokeTool::ForgetLastStroke();
   PlacedGuides() = {};
   ShowActiveTool();
+  // A recovery copy holds the document as laid: a floating paste is not laid yet.
+  SetRecoveryAside({[](DocumentSerial serial) { T().move.TakeOutPaste(serial); },
+                    [](DocumentSerial serial) { T().move.PutBackPaste(serial); }});
 }
 
 void ShowActiveTool() {
