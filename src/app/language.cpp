@@ -526,6 +526,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"OraLayers", "ora_maskSize", "ora_maskSize",
      "The mask \"%1\" is not the size of the picture: \"%2\" is opened without a mask."},
     {"OraLayers", "box_openNotes", "box_openNotes", "The document was opened, with these changes:"},
+    {"Transform2", "tr2_applying", "tr2_applying", "Transforming:"},
+    {"Transform2", "tr2_wait", "tr2_wait", "The transform is being applied: wait for it, or press Esc to stop it."},
 });
 
 }  // namespace

@@ -12,13 +12,18 @@
 #include "document/selection_limit.h"
 #include "document/selection_steps.h"
 #include "document/workspace.h"
+#include "platform/clock.h"
+#include "platform/loop_wake.h"
 #include "ui/canvas_frames.h"
+#include "ui/tools/move_tool.h"
 
 namespace colvaro::tools {
 
 namespace {
 
 constexpr double kTurnStep = std::numbers::pi / 12.0;  // 15 degrees
+constexpr int kStatusField = 3;                        // the status bar's free field
+constexpr std::uint32_t kProgressEveryMs = 100;        // the apply's progress at most this often
 
 // The handles in the source's own picture: corners, then the edges' middles.
 AffinePoint HandleAt(int i, double w, double h) {
@@ -53,12 +58,18 @@ void ClearTaken(Document& doc, const TransformSource& source, Image& pixels) {
 }  // namespace
 
 bool LayTransform(Document& doc, const TransformSource& source, const Affine& t) {
-  Image* pixels = doc.PixelsOf(source.layer);
+  if (CheckTransform(source, t) != TransformVerdict::kFits) return false;
+  const Image* pixels = doc.PixelsOf(source.layer);
   if (pixels == nullptr || pixels->width != source.documentWidth || pixels->height != source.documentHeight) {
     return false;
   }
-  if (CheckTransform(source, t) != TransformVerdict::kFits) return false;
-  const TransformResult result = ResampleTransform(source, t);
+  LayTransformResult(doc, source, ResampleTransform(source, t));
+  return true;
+}
+
+void LayTransformResult(Document& doc, const TransformSource& source, const TransformResult& result) {
+  Image* pixels = doc.PixelsOf(source.layer);
+  if (pixels == nullptr || pixels->width != source.documentWidth || pixels->height != source.documentHeight) return;
   const HistoryStep step(doc);
   ClearTaken(doc, source, *pixels);
   MarkCanvasDirty(source.bounds, source.layer);
@@ -75,7 +86,6 @@ bool LayTransform(Document& doc, const TransformSource& source, const Affine& t)
   if (selected) SetSelection(doc, PlacedSelection(result.coverage, pixels->width, pixels->height));
   doc.modified = true;
   ShowCanvas();
-  return true;
 }
 
 void FlipSelected(bool horizontal) {
@@ -94,13 +104,35 @@ bool TransformTool::Begin() {
   source_ = TakeTransformSource(doc, doc.activeLayer);
   if (!source_) return false;
   changesAtStart_ = DocumentChanges();
+  owner_ = CurrentSerial();
+  move_ = nullptr;
+  t_ = start_ = PlacedAsTaken(*source_);
+  drag_ = Drag::kNone;
+  return true;
+}
+
+bool TransformTool::BeginFloating(MovePixelsTool& move) {
+  const FloatingPicture* floating = move.Floating();
+  const Document& doc = CurrentDocument();
+  if (floating == nullptr || !move.Pasting() || floating->Picture().pixels.empty()) return false;
+  TransformSource s;
+  s.layer = floating->Layer();
+  s.bounds = floating->Place();
+  s.pixels = floating->Picture();
+  s.documentWidth = doc.width;
+  s.documentHeight = doc.height;
+  s.floating = true;
+  source_ = std::move(s);
+  changesAtStart_ = DocumentChanges();
+  owner_ = CurrentSerial();
+  move_ = &move;
   t_ = start_ = PlacedAsTaken(*source_);
   drag_ = Drag::kNone;
   return true;
 }
 
 ToolResult TransformTool::Press(const ToolEvent& e) {
-  if (!source_ || e.source != PointerSource::kWindow || (e.buttons & button::kLeft) == 0) return {};
+  if (!source_ || job_ || e.source != PointerSource::kWindow || (e.buttons & button::kLeft) == 0) return {};
   start_ = t_;
   press_ = {e.point.x, e.point.y};
   const double w = source_->bounds.w, h = source_->bounds.h;
@@ -169,6 +201,12 @@ ToolResult TransformTool::Release(const ToolEvent& e) {
 }
 
 ToolResult TransformTool::Cancel() {
+  if (job_) {  // the apply stopped, the handles back
+    source_ = job_->Stop();
+    job_.reset();
+    Tk().StatusBarText(kStatusField, "");
+    return {};
+  }
   source_.reset();
   drag_ = Drag::kNone;
   return {};
@@ -186,13 +224,14 @@ void TransformTool::Flip(bool horizontal) {
 }
 
 void TransformTool::Apply() {
-  if (!source_) return;
-  const TransformSource source = std::move(*source_);
+  if (!source_ || job_) return;
+  TransformSource source = std::move(*source_);
   source_.reset();
   drag_ = Drag::kNone;
-  Document& doc = CurrentDocument();
+  const Document* doc = FindDocument(owner_);
   // The document changed under the pending transform (an undo): its pixels are no longer those taken.
-  if (LastChangeOf(doc) > changesAtStart_) return;
+  if (doc == nullptr || LastChangeOf(*doc) > changesAtStart_) return;
+  if (source.floating && (move_ == nullptr || !move_->Pasting())) return;
   const Affine t = SnappedToWholePixels(t_);
   switch (CheckTransform(source, t)) {
     case TransformVerdict::kTooSmall:
@@ -204,12 +243,52 @@ void TransformTool::Apply() {
     case TransformVerdict::kFits:
       break;
   }
-  LayTransform(doc, source, t);
+  job_ = std::make_unique<TransformJob>(std::move(source), t, 0, [] { WakeMainLoop(); });
+  progressAt_ = ElapsedMilliseconds();
+  ShowProgress();
+}
+
+void TransformTool::ShowProgress() {
+  if (!job_) return;
+  Tk().StatusBarText(kStatusField, LookUpText("tr2_applying") + " " + std::to_string(job_->Percent()) + "%");
+  progressAt_ = ElapsedMilliseconds();
+}
+
+int TransformTool::MillisecondsToPoll() const {
+  if (!job_) return -1;
+  if (job_->Done()) return 0;
+  return MillisecondsUntil(progressAt_ + kProgressEveryMs, ElapsedMilliseconds());
+}
+
+void TransformTool::PollApply() {
+  if (!job_) return;
+  if (!job_->Done()) {
+    if (MillisecondsToPoll() == 0) ShowProgress();
+    return;
+  }
+  FinishApply();
+}
+
+void TransformTool::FinishApply() {
+  if (!job_) return;
+  const TransformResult result = job_->Take();
+  const TransformSource source = job_->Stop();
+  job_.reset();
+  Tk().StatusBarText(kStatusField, "");
+  Document* doc = FindDocument(owner_);
+  if (doc == nullptr || LastChangeOf(*doc) > changesAtStart_) return;
+  if (result.picture.picture.pixels.empty()) return;  // no memory for it
+  if (source.floating) {
+    if (move_ != nullptr) move_->ReplaceFloating(result.picture.picture, result.picture.x, result.picture.y);
+    return;
+  }
+  LayTransformResult(*doc, source, result);
 }
 
 void TransformTool::Overlay(const ToolEvent& e, CanvasOverlay& out) const {
-  if (!source_) return;
-  const double w = source_->bounds.w, h = source_->bounds.h;
+  const TransformSource* source = Source();
+  if (source == nullptr) return;
+  const double w = source->bounds.w, h = source->bounds.h;
   OverlayPath box;
   box.closed = true;
   for (int i = 0; i < 4; ++i) {
