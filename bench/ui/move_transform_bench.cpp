@@ -1,6 +1,7 @@
 // The Move tool and Transform through the real Qt widgets (offscreen), on the
 // 2000 x 2000 document the program starts with, 5 painted layers:
-// - a drag of a 1000 x 1000 selection by the Move tool: the main thread's
+// - a drag of a 1000 x 1000 selection by the Move tool, and of the corner of
+//   Transform's handles on it (its live preview followed): the main thread's
 //   time per pointer move, the moves 4 ms apart as a 250 moves a second
 //   mouse sends them, the canvas shown once a frame as the program shows it;
 // - Transform's apply of the whole active layer scaled by 0.73 and turned by
@@ -94,22 +95,18 @@ void RunQueued() {
 std::uint32_t modelNow = 0;
 std::uint32_t ModelClock() { return modelNow; }
 
-void BM_MoveDragOf1000Selection(benchmark::State& state) {
-  if (!StartProgram()) {
-    state.SkipWithError("start-up failed");
-    return;
-  }
+// A drag from document point (x, y) with the moves 4 ms apart, each handled
+// as the main loop handles it and the canvas repainted when a frame is due;
+// `dropped`: the undo steps the release made.
+void DragFrom(benchmark::State& state, double x, double y) {
   Document& doc = CurrentDocument();
-  SetSelection(doc, RectangleSelection(doc.width, doc.height, 500, 500, 1500, 1500));
-  tools::RunToolCommand(tools::kCommandMove);
   SetFrameClock(ModelClock);
   auto* area = qobject_cast<QScrollArea*>(dynamic_cast<qt::QtToolkit&>(Tk()).GadgetWidget(ctl::kCanvasArea));
   QWidget* viewport = area->viewport();
   QWindow* window = viewport->window()->windowHandle();
-  const CanvasView view = ProgramView();
-  const ViewPoint centre = view.DocumentToViewport({1000.0, 1000.0});
-  const QPoint start(static_cast<int>(centre.x), static_cast<int>(centre.y));
-  const auto at = [&](QPoint p) { return viewport->mapTo(viewport->window(), p); };
+  const ViewPoint p = ProgramView().DocumentToViewport({x, y});
+  const QPoint start(static_cast<int>(p.x), static_cast<int>(p.y));
+  const auto at = [&](QPoint q) { return viewport->mapTo(viewport->window(), q); };
   QTest::mouseMove(window, at(start));
   QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(start));
   RunQueued();
@@ -124,19 +121,50 @@ void BM_MoveDragOf1000Selection(benchmark::State& state) {
   const std::size_t steps = UndoCount(doc);
   QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(start + QPoint(3, 3)));
   RunQueued();
-  state.counters["dropped"] = static_cast<double>(UndoCount(doc) - steps);  // 1: the drag moved the pixels
+  state.counters["dropped"] = static_cast<double>(UndoCount(doc) - steps);
   SetFrameClock(nullptr);
+}
+
+// The Move tool's drag of the selected 1000 x 1000 pixels.
+void BM_MoveDragOf1000Selection(benchmark::State& state) {
+  if (!StartProgram()) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  Document& doc = CurrentDocument();
+  SetSelection(doc, RectangleSelection(doc.width, doc.height, 500, 500, 1500, 1500));
+  tools::RunToolCommand(tools::kCommandMove);
+  DragFrom(state, 1000, 1000);
   StopProgram();
 }
 BENCHMARK(BM_MoveDragOf1000Selection)->Unit(benchmark::kMillisecond);
+
+// Transform's bottom-right corner of the selected 1000 x 1000 pixels dragged:
+// each move scales the pending map and lays its live preview.
+void BM_TransformCornerDragOf1000Selection(benchmark::State& state) {
+  if (!StartProgram()) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  Document& doc = CurrentDocument();
+  SetSelection(doc, RectangleSelection(doc.width, doc.height, 500, 500, 1500, 1500));
+  if (!tools::BeginTransform()) {
+    state.SkipWithError("no transform");
+    return;
+  }
+  DragFrom(state, 1500, 1500);
+  tools::CancelTool();
+  StopProgram();
+}
+BENCHMARK(BM_TransformCornerDragOf1000Selection)->Unit(benchmark::kMillisecond);
 
 Affine ScaleAndTurn(const TransformSource& s) {
   const double cx = s.bounds.x + s.bounds.w / 2.0, cy = s.bounds.y + s.bounds.h / 2.0;
   return Then(PlacedAsTaken(s), Then(Scaling(0.73, 0.73, cx, cy), Rotation(17.0 * std::numbers::pi / 180.0, cx, cy)));
 }
 
-// The main thread's part once the worker is done: the result laid as one step
-// and shown (undone between the rounds, outside the time).
+// The main thread's part once the worker is done: the live preview left, the
+// result laid as one step and shown (undone between the rounds, outside the time).
 void BM_TransformApplyMainThreadSlice(benchmark::State& state) {
   if (!StartProgram()) {
     state.SkipWithError("start-up failed");
@@ -146,7 +174,13 @@ void BM_TransformApplyMainThreadSlice(benchmark::State& state) {
   const std::optional<TransformSource> source = TakeTransformSource(doc, doc.activeLayer);
   const Affine t = ScaleAndTurn(*source);
   const TransformResult result = ResampleTransform(*source, t);
+  const Image preview = *doc.PixelsOf(source->layer);  // what the live preview shows in stead of the layer
   for (auto _ : state) {
+    state.PauseTiming();
+    ShowLayerAs(doc, source->layer, &preview);
+    RedrawCanvas();
+    state.ResumeTiming();
+    ShowLayerAs(doc, 0, nullptr);
     tools::LayTransformResult(doc, *source, result);
     Pump();
     state.PauseTiming();

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/language.h"
+#include "document/canvas.h"
 #include "document/history.h"
 #include "document/selection.h"
 #include "document/selection_steps.h"
@@ -163,6 +164,35 @@ TEST_F(TransformTest, ADragOutsideTurnsAboutTheCentreShiftInStepsOf15Degrees) {
   Apply();
   EXPECT_EQ(Alpha(Layer().At(100, 80)), 0u);  // the corner turned away
   EXPECT_NE(Alpha(Layer().At(118, 74)), 0u);  // and turned up to here
+}
+
+// While the handles are dragged the canvas shows the pixels where they will
+// be and their place cleared: for a move by whole pixels, what the apply
+// then shows; Esc shows the layer as it is again. The layer is untouched.
+TEST_F(TransformTest, ThePreviewShowsThePixelsWhereTheApplyLaysThem) {
+  Document& doc = CurrentDocument();
+  SetSelection(doc, RectangleSelection(doc.width, doc.height, 100, 80, 120, 110));
+  RedrawCanvas();
+  const Image plain = CanvasSurface();
+  const Image before = Layer();
+  for (const bool apply : {false, true}) {
+    SCOPED_TRACE(apply);
+    Command(tools::kCommandTransform);
+    DragDoc(110, 95, 160, 125);
+    RedrawCanvas();
+    const Image preview = CanvasSurface();
+    EXPECT_EQ(Layer().pixels, before.pixels);
+    EXPECT_NE(preview.pixels, plain.pixels);
+    EXPECT_EQ(preview.At(105, 90), plain.At(0, 0));  // the taken place cleared: white
+    EXPECT_NE(preview.At(155, 115), plain.At(0, 0));
+    if (apply) {
+      Apply();
+    } else {
+      Key(EventKind::kKeyDown, kVkEscape);
+    }
+    RedrawCanvas();
+    EXPECT_EQ(CanvasSurface().pixels, apply ? preview.pixels : plain.pixels);
+  }
 }
 
 // The apply runs on a worker: meanwhile presses and commands are refused

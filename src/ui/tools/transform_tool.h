@@ -81,6 +81,12 @@ class TransformTool : public Tool {
 
  private:
   enum class Drag { kNone, kScale, kMove, kTurn };
+  // The live preview: the canvas shows preview_ in stead of the layer, the
+  // taken pixels cleared and the pending map's picture laid coarsely (one
+  // sample a screen pixel), followed at each move.
+  void StartPreview(Document& doc);
+  void UpdatePreview();
+  void EndPreview(bool show = true);
   // What is transformed: the pending source, or the running job's.
   const TransformSource* Source() const { return job_ ? &job_->Source() : source_ ? &*source_ : nullptr; }
   void ShowProgress();
@@ -89,6 +95,10 @@ class TransformTool : public Tool {
   DocumentSerial owner_ = 0;
   MovePixelsTool* move_ = nullptr;  // the floating paste's, when it is the source
   std::uint32_t progressAt_ = 0;
+  Image preview_;     // the layer as the canvas shows it while pending
+  Image cleared_;     // the source's bounds of it with the taken pixels cleared and nothing laid
+  Rect previewRect_;  // where the preview is laid in preview_
+  double zoom_ = 1.0;
   std::uint64_t changesAtStart_ = 0;
   Affine t_, start_;
   Drag drag_ = Drag::kNone;
