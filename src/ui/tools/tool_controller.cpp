@@ -321,7 +321,7 @@ void StartTools() {
   Tools& t = T();
   t.dragging = nullptr;
   t.selectPolygon.Cancel();
-  t.transform.Cancel();
+  while (t.transform.Pending()) t.transform.Cancel();  // a running apply stops first, then the handles go
   t.move.Forget();
   t.chosen = nullptr;
   t.shownTool = -1;
