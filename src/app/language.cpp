@@ -550,6 +550,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Timelapse", "tl_exporting", "tl_exporting", "Time-lapse"},
     {"Timelapse", "tl_cancelled", "tl_cancelled", "Time-lapse cancelled"},
     {"Timelapse", "tl_folderTitle", "tl_folderTitle", "Name the folder for the frames"},
+    {"Transform2", "tr2_applying", "tr2_applying", "Transforming:"},
+    {"Transform2", "tr2_wait", "tr2_wait", "The transform is being applied: wait for it, or press Esc to stop it."},
 });
 
 }  // namespace

@@ -128,6 +128,9 @@ struct CanvasCache::State {
   bool structured = false;
   std::vector<StructureEntry> structure;
   StackPlan plan;
+  // Pixels shown in stead of one layer's own (ShowLayerAs), or none.
+  LayerId standInLayer = 0;
+  const Image* standIn = nullptr;
 };
 
 namespace {
@@ -137,7 +140,38 @@ using Compositor = CanvasCache::State;
 // The current document's.
 Compositor& C() { return CurrentDocument().canvas.Get(); }
 
+// The pixels the canvas shows for `layer`: a stand-in of the document's size, or its own.
+const Image& ShownPixels(const Compositor& c, const Layer& layer) {
+  const Image* in = c.standIn;
+  if (in != nullptr && layer.id == c.standInLayer && in->width == layer.pixels.width &&
+      in->height == layer.pixels.height && !in->pixels.empty()) {
+    return *in;
+  }
+  return layer.pixels;
+}
+
+// The layers' pixels with a stand-in for one of them.
+class ShownLayerPixels : public StackPixels {
+ public:
+  ShownLayerPixels(const Compositor& c, const std::vector<Layer>& layers) : c_(c), layers_(layers) {}
+  const Color* Row(std::size_t index, int y, int x, int n, Color* scratch) const override {
+    const Image& image = ShownPixels(c_, layers_[index]);
+    if (image.pixels.empty() || y >= image.height || x >= image.width) return nullptr;
+    const Color* row = image.Row(y) + x;
+    if (x + n <= image.width) return row;
+    const int inside = image.width - x;
+    std::copy_n(row, inside, scratch);
+    std::fill_n(scratch + inside, n - inside, 0u);
+    return scratch;
+  }
+
+ private:
+  const Compositor& c_;
+  const std::vector<Layer>& layers_;
+};
+
 Stack CurrentStack() {
+  const Compositor& c = C();
   Stack stack;
   bool activeSeen = false;
   for (const Layer& layer : CurrentDocument().layers) {
@@ -147,7 +181,7 @@ Stack CurrentStack() {
       stack.split = stack.shown.size();
     }
     if (layer.visible != 1 || layer.opacity == 0) continue;
-    const Image* image = &layer.pixels;
+    const Image* image = &ShownPixels(c, layer);
     if (image->pixels.empty()) continue;
     if (active) stack.active = stack.shown.size();
     stack.shown.push_back(
@@ -549,6 +583,14 @@ void MarkCanvasDirty(const Rect& documentRect, ImageNumber layer) {
 
 void MarkCanvasAll() { C().everything = true; }
 
+void ShowLayerAs(Document& doc, LayerId layer, const Image* pixels) {
+  Compositor& c = doc.canvas.Get();
+  if (c.standInLayer == layer && c.standIn == pixels) return;
+  c.standInLayer = pixels != nullptr ? layer : 0;
+  c.standIn = pixels;
+  c.everything = true;
+}
+
 namespace {
 
 // Nothing to compose into: what was marked is gone with the pixels (and
@@ -614,11 +656,13 @@ bool TakeMarks(Compositor& c) {
 // --- A stack with structure.
 
 std::vector<StructureEntry> CurrentStructure() {
+  const Compositor& c = C();
   std::vector<StructureEntry> entries;
   for (const Layer& l : CurrentDocument().layers) {
-    entries.push_back({l.id, l.pixels.pixels.empty() ? nullptr : l.pixels.pixels.data(), l.pixels.width,
-                       l.pixels.height, l.kind, l.parent, l.visible, l.opacity, ValidBlendMode(l.blendMode), l.clip,
-                       l.maskEnabled, l.passThrough, l.adjustment});
+    const Image& shown = ShownPixels(c, l);
+    entries.push_back({l.id, shown.pixels.empty() ? nullptr : shown.pixels.data(), shown.width, shown.height, l.kind,
+                       l.parent, l.visible, l.opacity, ValidBlendMode(l.blendMode), l.clip, l.maskEnabled,
+                       l.passThrough, l.adjustment});
   }
   return entries;
 }
@@ -626,7 +670,7 @@ std::vector<StructureEntry> CurrentStructure() {
 // Recomposes `area` of the surface, in bands of rows on all cores when it is large.
 void ComposeStructuredArea(Compositor& c, const Rect& area) {
   const Rect bounds = c.surface.Bounds();
-  const LayerVectorPixels pixels(CurrentDocument().layers);
+  const ShownLayerPixels pixels(c, CurrentDocument().layers);
   const auto stride = static_cast<std::size_t>(c.surface.width);
   constexpr int kBand = 32;
   const int bands = (area.h + kBand - 1) / kBand;

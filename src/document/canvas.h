@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "document/dirty_rects.h"
+#include "document/layer.h"
 #include "platform/image.h"
 
 namespace colvaro {
+
+class Document;
 
 // What a document keeps of its composite between redraws: the canvas surface,
 // the composite of the layers under the active one, the tiles' summaries and
@@ -47,6 +50,13 @@ void MarkCanvasDirty(const Rect& documentRect);
 // The same for a change of layer image `layer` (a stroke's layer, whichever is active now).
 void MarkCanvasDirty(const Rect& documentRect, ImageNumber layer);
 void MarkCanvasAll();
+
+// The canvas of `doc` shows `pixels` (the document's size, kept alive by the
+// caller until this is called again) in stead of layer `layer`'s own, a
+// preview that is no part of the document; nullptr: the layer's own again.
+// Marks made for the layer then show what the stand-in holds there. Either
+// way the next RedrawCanvas recomposes everything.
+void ShowLayerAs(Document& doc, LayerId layer, const Image* pixels);
 
 // Brings the canvas up to date with the layers (only what changed) and
 // returns the rectangle of the surface that changed (empty when none), for

@@ -79,11 +79,14 @@ TransformVerdict CheckTransform(const TransformSource& s, const Affine& t) {
   return TransformVerdict::kFits;
 }
 
-TransformResult ResampleTransform(const TransformSource& s, const Affine& t, int threads) {
-  const Rect document{0, 0, s.documentWidth, s.documentHeight};
+TransformResult ResampleTransform(const TransformSource& s, const Affine& t, int threads, TransformProgress* progress) {
+  std::optional<Rect> clip;
+  if (!s.floating) clip = Rect{0, 0, s.documentWidth, s.documentHeight};
+  const bool covered = !s.coverage.pixels.empty();
   TransformResult r;
-  r.picture = TransformPicture(s.pixels, t, threads, document);
-  if (!s.coverage.pixels.empty()) r.coverage = TransformPicture(s.coverage, t, threads, document);
+  r.picture = TransformPicture(s.pixels, t, threads, clip, progress);
+  if (covered) r.coverage = TransformPicture(s.coverage, t, threads, clip, progress);
+  if (progress != nullptr && progress->stop) return {};
   return r;
 }
 

@@ -21,6 +21,8 @@ struct TransformSource {
   // The selection's coverage there as alphas (white colour); empty without one.
   Image coverage;
   int documentWidth = 0, documentHeight = 0;
+  // A floating picture's: its result is not cut at the document's edges.
+  bool floating = false;
 };
 
 // What Transform takes from layer `id`: the selection's bounds, or the layer's
@@ -41,8 +43,10 @@ struct TransformResult {
   PlacedPicture picture;   // inside the document
   PlacedPicture coverage;  // the coverage's alphas; empty without a selection
 };
-// The source resampled through `t` (whole-pixel maps copied), kept to the document.
-TransformResult ResampleTransform(const TransformSource& s, const Affine& t, int threads = 0);
+// The source resampled through `t` (whole-pixel maps copied), kept to the
+// document unless it floats; `progress` follows it (empty when stopped).
+TransformResult ResampleTransform(const TransformSource& s, const Affine& t, int threads = 0,
+                                  TransformProgress* progress = nullptr);
 
 // The coverage of a resampled selection as the document's selection.
 Selection PlacedSelection(const PlacedPicture& coverage, int width, int height);

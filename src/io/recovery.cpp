@@ -60,6 +60,7 @@ struct RecoveryState {
   DocumentSerial finishedSerial = 0;
   std::map<DocumentSerial, DocumentCopy> copies;
   std::vector<OrphanedCopy> offered;  // dead programs' copies offered at start: removed at a clean quit
+  RecoveryAside aside;
 };
 
 RecoveryState& R() {
@@ -125,11 +126,14 @@ std::optional<RecoveryCopyResult> StartWrite(DocumentSerial serial, const Docume
   if (ec) return Failed(folder.string(), ec.value(), ec.message());
   if (!HoldRecoveryInstanceLock(folder.string())) return Failed(folder.string(), errno, std::strerror(errno));
   std::shared_ptr<Snapshot> snapshot;
+  if (r.aside.takeOut) r.aside.takeOut(serial);
   try {
     snapshot = TakeSnapshot(doc, path);
   } catch (const std::bad_alloc&) {
+    if (r.aside.putBack) r.aside.putBack(serial);
     return Failed(path, ENOMEM, std::strerror(ENOMEM));  // no room for a copy now: the next interval tries again
   }
+  if (r.aside.putBack) r.aside.putBack(serial);
   auto result = std::make_shared<RecoveryCopyResult>();
   result->path = path;
   r.writing = result;
@@ -248,6 +252,8 @@ int MillisecondsToRecoveryTick(std::uint32_t now) {
   }
   return soonest;
 }
+
+void SetRecoveryAside(RecoveryAside aside) { R().aside = std::move(aside); }
 
 void WaitForRecovery() { Join(); }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,16 @@ bool RecoveryWaiting();
 // write waits to be collected; -1 when nothing waits (a write in progress
 // wakes the main loop itself when it ends). Valid after a tick.
 int MillisecondsToRecoveryTick(std::uint32_t nowMilliseconds);
+// What the window lays over a document's pixels without its being part of
+// the document (a floating paste's preview): `takeOut` takes it out of the
+// document `serial`'s pixels just before a copy's snapshot is taken, and
+// `putBack` lays it back just after (its writes announced, so the snapshot
+// keeps the pixels without it). Either may be empty.
+struct RecoveryAside {
+  std::function<void(std::uint32_t serial)> takeOut, putBack;
+};
+void SetRecoveryAside(RecoveryAside aside);
+
 // Waits for a write in progress (its result is handed out by the next tick).
 void WaitForRecovery();
 // A save of document `serial` as it is (the next change starts the interval

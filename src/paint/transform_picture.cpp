@@ -195,10 +195,20 @@ void AddScaled(float* total, float w, const float* row) {
 #endif
 }
 
-void CopyWholePixels(const Image& source, const Affine& inverse, const Rect& r, Image& out, int threads) {
+// A band of `rows` rows begins unless the resampling was stopped; done, it counts.
+bool Stopped(const TransformProgress* progress) {
+  return progress != nullptr && progress->stop.load(std::memory_order_relaxed);
+}
+void Count(TransformProgress* progress, int rows) {
+  if (progress != nullptr) progress->rowsDone.fetch_add(rows, std::memory_order_relaxed);
+}
+
+void CopyWholePixels(const Image& source, const Affine& inverse, const Rect& r, Image& out, int threads,
+                     TransformProgress* progress) {
   const bool opaque = source.depth == 24;
   ParallelFor((r.h + 31) / 32,
               [&](int band) {
+                if (Stopped(progress)) return;
                 for (int y = band * 32; y < std::min(r.h, band * 32 + 32); ++y) {
                   Color* row = out.Row(y);
                   for (int x = 0; x < r.w; ++x) {
@@ -210,16 +220,19 @@ void CopyWholePixels(const Image& source, const Affine& inverse, const Rect& r, 
                     row[x] = c;
                   }
                 }
+                Count(progress, std::min(r.h, band * 32 + 32) - band * 32);
               },
               threads);
 }
 
-void Filter(const Image& source, const Affine& inverse, const Rect& r, Image& out, int threads) {
+void Filter(const Image& source, const Affine& inverse, const Rect& r, Image& out, int threads,
+            TransformProgress* progress) {
   const bool opaque = source.depth == 24;
   const transform_internal::Widening widen = transform_internal::WideningOf(inverse);
   constexpr int kBand = 8;
   ParallelFor((r.h + kBand - 1) / kBand,
               [&](int band) {
+                if (Stopped(progress)) return;
                 std::vector<double> scratch;
                 std::vector<float> wu, wv;
                 for (int y = band * kBand; y < std::min(r.h, band * kBand + kBand); ++y) {
@@ -242,20 +255,23 @@ void Filter(const Image& source, const Affine& inverse, const Rect& r, Image& ou
                     row[x] = StoreWeighted(total);
                   }
                 }
+                Count(progress, std::min(r.h, band * kBand + kBand) - band * kBand);
               },
               threads);
 }
 
 }  // namespace
 
-PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads, const std::optional<Rect>& clip) {
+PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads, const std::optional<Rect>& clip,
+                               TransformProgress* progress) {
   if (source.width < 1 || source.height < 1 ||
       source.pixels.size() != static_cast<std::size_t>(source.width) * source.height) {
     return {};
   }
   const std::optional<Affine> inverse = InverseOf(t);
   const std::optional<Rect> r = transform_internal::ResultRect(source.width, source.height, t, clip);
-  if (!inverse || !r) return {};
+  if (!inverse || !r || Stopped(progress)) return {};
+  if (progress != nullptr) progress->rows.store(r->h, std::memory_order_relaxed);
   try {
     PlacedPicture result;
     result.x = r->x;
@@ -266,10 +282,11 @@ PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads
     out.depth = 32;
     out.pixels.assign(static_cast<std::size_t>(r->w) * r->h, 0u);
     if (MovesWholePixels(t)) {
-      CopyWholePixels(source, *inverse, *r, out, threads);
+      CopyWholePixels(source, *inverse, *r, out, threads, progress);
     } else {
-      Filter(source, *inverse, *r, out, threads);
+      Filter(source, *inverse, *r, out, threads, progress);
     }
+    if (Stopped(progress)) return {};
     return result;
   } catch (const std::bad_alloc&) {
     return {};

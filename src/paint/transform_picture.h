@@ -24,6 +24,8 @@
 // A 24-bit source counts as opaque; the result is 32-bit.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "platform/image.h"
@@ -69,12 +71,29 @@ bool MovesWholePixels(const Affine& t);
 // to whole pixels; any other map as it is.
 Affine SnappedToWholePixels(const Affine& t);
 
+// Resamplings watched and stopped from another thread: `passes` of the same
+// size (a picture and its coverage) count their rows made into `rowsDone`,
+// each setting `rows` to its own height as it starts; a stop leaves the rows not begun
+// (the result then empty).
+struct TransformProgress {
+  std::atomic<int> passes{1};
+  std::atomic<long long> rowsDone{0};
+  std::atomic<long long> rows{0};
+  std::atomic<bool> stop{false};
+  // How far they are, 0..99 until the result is taken.
+  int Percent() const {
+    const long long all = rows.load(std::memory_order_relaxed) * passes.load(std::memory_order_relaxed);
+    const long long done = rowsDone.load(std::memory_order_relaxed);
+    return all <= 0 ? 0 : static_cast<int>(std::min<long long>(99, done * 100 / all));
+  }
+};
+
 // `source` mapped by `t`, only the part inside `clip` when one is given (the
 // document): an empty picture when the source is empty, the map flattens the
 // plane, nothing of the result lies in the clip, the result would be past the
 // image limits or memory runs out. Rows are shared among up to `threads`
-// threads (0: all the cores).
+// threads (0: all the cores); `progress`, when given, follows them.
 PlacedPicture TransformPicture(const Image& source, const Affine& t, int threads = 0,
-                               const std::optional<Rect>& clip = std::nullopt);
+                               const std::optional<Rect>& clip = std::nullopt, TransformProgress* progress = nullptr);
 
 }  // namespace colvaro

@@ -17,6 +17,7 @@
 #include "ui/recovery_notice.h"
 #include "ui/stroke_input.h"
 #include "ui/timelapse_export.h"
+#include "ui/tools/tool_controller.h"
 
 namespace colvaro {
 
@@ -66,13 +67,14 @@ void RunMainLoop() {
       if (PollSave()) RefreshRecentMenu();  // the saved file heads the list now
     }
     TickRecoveryCopy(ElapsedMilliseconds());
+    if (tools::TransformApplying()) tools::PollTransformApply();
     LoopDue due;
     due.frame = MillisecondsToCanvasFrame();
     due.recovery = MillisecondsToRecoveryTick(ElapsedMilliseconds());
     due.exportPoll = Earlier(MillisecondsToExportPoll(), MillisecondsToTimelapsePoll());
     due.savePoll = MillisecondsToSavePoll();
     due.readouts = StrokeRunning() ? -1 : MillisecondsToReadouts(readoutsWaiting, g.lastStatusTick);
-    int wait = MillisecondsToNextDue(due);
+    int wait = Earlier(MillisecondsToNextDue(due), tools::MillisecondsToTransformPoll());
     // Something due that the round did not take (a frame the canvas holds back)
     // gets a millisecond, so that the loop never spins.
     if (wait == 0 && idleRound) wait = 1;

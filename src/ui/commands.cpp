@@ -656,14 +656,7 @@ void AddTransformEntries(Entries& t) {
                .hint = "Ctrl+T",
                .keys = {"Ctrl+T"},
                .run = [](MenuItemNumber) { tools::BeginTransform(); }});
-  const auto flip = [](MenuItemNumber n) {
-    const bool horizontal = n == tools::kCommandFlipHorizontal;
-    if (tools::TransformTool* pending = tools::PendingTransform()) {
-      pending->Flip(horizontal);
-    } else {
-      tools::FlipSelected(horizontal);
-    }
-  };
+  const auto flip = [](MenuItemNumber n) { tools::FlipCommand(n == tools::kCommandFlipHorizontal); };
   t.push_back({.number = tools::kCommandFlipHorizontal, .captionKey = "tr_flipH", .run = flip});
   t.push_back({.number = tools::kCommandFlipVertical, .captionKey = "tr_flipV", .run = flip});
 }

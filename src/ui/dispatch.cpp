@@ -38,6 +38,7 @@
 #include "ui/tools/move_tool.h"
 #include "ui/tools/pick_tool.h"
 #include "ui/tools/tool_controller.h"
+#include "ui/tools/transform_tool.h"
 #include "ui/undo_commands.h"
 #include "ui/view_control.h"
 
@@ -53,8 +54,54 @@ void FocusCanvas() { Tk().SetActiveGadget(ctl::kCanvas); }
 
 // The commands that only look (the view's zoom, turn and fit, the help) or
 // choose the Move tool leave a floating paste floating.
+// Transform and the flips take the floating paste itself.
 bool KeepsFloatingPaste(MenuItemNumber n) {
-  return (n >= 60 && n <= 70) || (n >= 200 && n <= 206) || (n >= 160 && n <= 163) || n == tools::kCommandMove;
+  return (n >= 60 && n <= 70) || (n >= 200 && n <= 206) || (n >= 160 && n <= 163) || n == tools::kCommandMove ||
+         n == tools::kCommandTransform || n == tools::kCommandFlipHorizontal || n == tools::kCommandFlipVertical;
+}
+
+// While a transform is applied on its worker the document waits for it:
+// the pointer, the view, the modifiers and the window's size go on, Esc (or
+// closing the window) stops it, and whatever else would change the document
+// is refused with a word in the status bar. True when `e` goes on to the
+// dispatcher.
+bool PassesWhileTransformApplies(const Event& e) {
+  const auto refuse = [] {
+    Tk().StatusBarText(3, LookUpText("tr2_wait"));
+    return false;
+  };
+  switch (e.kind) {
+    case EventKind::kMouseMove:
+    case EventKind::kKeyUp:
+    case EventKind::kLeftButtonUp:
+    case EventKind::kRightButtonUp:
+    case EventKind::kMiddleButtonUp:
+    case EventKind::kSizeWindow:
+      return true;
+    case EventKind::kCloseWindow:
+      tools::CancelTool();
+      return true;
+    case EventKind::kKeyDown:
+      if (e.key == kVkEscape) {
+        tools::CancelTool();
+        return false;
+      }
+      return e.key == kVkShift || e.key == kVkControl || e.key == kVkAlt || e.key == kVkSpace ? true : refuse();
+    case EventKind::kMenu:
+      if (e.source == kCommandQuit) {  // Esc
+        tools::CancelTool();
+        return false;
+      }
+      return (e.source >= 60 && e.source <= 70) || (e.source >= 160 && e.source <= 163) ? true : refuse();
+    case EventKind::kGadget:
+      if (e.source == ctl::kCanvasArea) return true;
+      if (e.source == ctl::kCanvas && e.type == kEventCanvasMouseMove) return true;
+      return refuse();
+    case EventKind::kNone:
+      return true;
+    default:
+      return refuse();
+  }
 }
 
 // --- Prologue ---------------------------------------------------------------
@@ -457,6 +504,7 @@ void HandleEvent(const Event& e) {
   // Only a stroke's moves leave the canvas for the end of their frame:
   // whatever else comes meets the canvas as the screen shows it.
   if (!IsPointerMove(e)) ShowCanvas();
+  if (tools::TransformApplying() && !PassesWhileTransformApplies(e)) return;
 
   switch (e.kind) {
     case EventKind::kCloseWindow:

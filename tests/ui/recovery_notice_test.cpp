@@ -11,8 +11,11 @@
 #include "app/app_settings.h"
 #include "app/language.h"
 #include "document/workspace.h"
+#include "io/ora_file.h"
+#include "io/recovery.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/tool_controller.h"
 
 namespace colvaro::testing {
 namespace {
@@ -123,6 +126,32 @@ TEST_F(RecoveryNoticeTest, TheBoxWaitsForTheStrokeToEnd) {
   EXPECT_NE(Boxes()[0].text.find("(Read-only file system)"), std::string::npos) << Boxes()[0].text;
   TickRecoveryCopy(20);
   EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// A copy taken while a paste floats holds the layer as laid, without the
+// paste's preview; the preview stays on the screen and lays as it would.
+TEST_F(RecoveryNoticeTest, ACopyTakenWhileAPasteFloatsLeavesThePasteOut) {
+  Paint();
+  const Image laid = *LayerImage(501);
+  Image picture;
+  ASSERT_TRUE(MakeImage(picture, 30, 20, 32));
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = RGBA(200, i % 251, 7, 255);
+  tk->clipboard = picture;
+  Command(43);  // Paste: it floats
+  ASSERT_TRUE(tools::FloatingPasteOpen());
+  const Image shown = *LayerImage(501);
+  ASSERT_NE(shown.pixels, laid.pixels);
+  Interval(0);
+  ASSERT_TRUE(std::filesystem::is_regular_file(RecoveryPath()));
+  OraDocument copy;
+  std::string error;
+  ASSERT_TRUE(LoadOra(RecoveryPath(), copy, error)) << error;
+  ASSERT_EQ(copy.layers.size(), 1u);
+  EXPECT_EQ(copy.layers[0].pixels.pixels, laid.pixels);
+  EXPECT_EQ(LayerImage(501)->pixels, shown.pixels);
+  ASSERT_TRUE(tools::FloatingPasteOpen());
+  Key(EventKind::kKeyDown, kVkReturn);
+  EXPECT_EQ(LayerImage(501)->pixels, shown.pixels);
 }
 
 // A status text put there since (another message) is not the copy's to clear.

@@ -283,6 +283,35 @@ void MovePixelsTool::DropPaste() {
   ShowCanvas();
 }
 
+void MovePixelsTool::ReplaceFloating(Image picture, int x, int y) {
+  Document* doc = Owner();
+  if (!Pasting() || doc == nullptr) return;
+  Mark(floating_->Replace(*doc, std::move(picture), x, y));
+  ShowCanvas();
+}
+
+void MovePixelsTool::FlipFloating(bool horizontal) {
+  if (!Pasting()) return;
+  const Image& from = floating_->Picture();
+  Image flipped = from;
+  for (int y = 0; y < from.height; ++y) {
+    const Color* row = from.Row(horizontal ? y : from.height - 1 - y);
+    Color* to = flipped.Row(y);
+    for (int x = 0; x < from.width; ++x) to[x] = row[horizontal ? from.width - 1 - x : x];
+  }
+  ReplaceFloating(std::move(flipped), floating_->X(), floating_->Y());
+}
+
+void MovePixelsTool::TakeOutPaste(DocumentSerial serial) {
+  if (!floating_ || !pasted_ || serial != owner_) return;
+  if (Document* doc = Owner()) floating_->TakeBack(*doc);
+}
+
+void MovePixelsTool::PutBackPaste(DocumentSerial serial) {
+  if (!floating_ || !pasted_ || serial != owner_) return;
+  if (Document* doc = Owner()) floating_->Show(*doc);
+}
+
 void MovePixelsTool::Forget() {
   floating_.reset();
   pasted_ = lifted_ = dragging_ = madeLayer_ = false;

@@ -54,6 +54,16 @@ class MovePixelsTool : public Tool {
   // How far the pixels lifted by a drag are from where they were (0, 0 without one).
   int OffsetX() const { return lifted_ ? floating_->X() - from_.x : 0; }
   int OffsetY() const { return lifted_ ? floating_->Y() - from_.y : 0; }
+  // The floating paste's picture replaced by `picture` at (x, y) (a
+  // transform's result), or flipped across or down in its place; nothing
+  // without one.
+  void ReplaceFloating(Image picture, int x, int y);
+  void FlipFloating(bool horizontal);
+  // The floating paste's preview taken out of the pixels of document
+  // `serial` / laid back (a recovery copy taken meanwhile holds the layer
+  // without it); nothing for another document or for lifted pixels.
+  void TakeOutPaste(DocumentSerial serial);
+  void PutBackPaste(DocumentSerial serial);
   // Back to no drag and no float, without touching any document (a new window).
   void Forget();
 

@@ -10,6 +10,7 @@
 #include "app/state_values.h"
 #include "document/selection.h"
 #include "document/workspace.h"
+#include "io/recovery.h"
 #include "platform/toolkit.h"
 #include "ui/brush_circle.h"
 #include "ui/canvas_frames.h"
@@ -194,9 +195,12 @@ bool RunToolCommand(MenuItemNumber command) {
 
 bool BeginTransform() {
   Tools& t = T();
-  if (ToolDragging()) CancelTool();
+  if (t.transform.Applying()) return false;
+  // A floating paste is what the handles take, and stays floating.
+  const bool floating = t.move.Pasting() && t.dragging == nullptr && &SelectedTool() == &t.move;
+  if (ToolDragging() && !floating) CancelTool();
   Tool& before = SelectedTool();
-  if (!t.transform.Begin()) return false;
+  if (!(floating ? t.transform.BeginFloating(t.move) : t.transform.Begin())) return false;
   t.beforeTransform = t.chosen != nullptr ? &before : nullptr;
   t.beforeTransformEntry = t.chosenEntry;
   t.chosen = &t.transform;
@@ -208,6 +212,41 @@ bool BeginTransform() {
 TransformTool* PendingTransform() {
   Tools& t = T();
   return t.transform.Pending() && &SelectedTool() == &t.transform ? &t.transform : nullptr;
+}
+
+bool TransformApplying() { return T().transform.Applying(); }
+
+namespace {
+// After an apply laid its result: the tool before it named again, the outlines where they now are.
+void AfterApply() {
+  if (T().transform.Applying()) return;
+  ShowActiveTool();
+  RefreshSelectionOutline();
+  RefreshToolOverlay();
+}
+}  // namespace
+
+void PollTransformApply() {
+  T().transform.PollApply();
+  AfterApply();
+}
+
+int MillisecondsToTransformPoll() { return T().transform.MillisecondsToPoll(); }
+
+void FinishTransformApply() {
+  T().transform.FinishApply();
+  AfterApply();
+}
+
+void FlipCommand(bool horizontal) {
+  Tools& t = T();
+  if (TransformTool* pending = PendingTransform()) {
+    pending->Flip(horizontal);
+  } else if (t.move.Pasting()) {
+    t.move.FlipFloating(horizontal);
+  } else {
+    FlipSelected(horizontal);
+  }
 }
 
 void PressTool(const ToolEvent& e) {
@@ -283,7 +322,7 @@ void StartTools() {
   Tools& t = T();
   t.dragging = nullptr;
   t.selectPolygon.Cancel();
-  t.transform.Cancel();
+  while (t.transform.Pending()) t.transform.Cancel();  // a running apply stops first, then the handles go
   t.move.Forget();
   t.chosen = nullptr;
   t.shownTool = -1;
@@ -293,6 +332,9 @@ void StartTools() {
   StrokeTool::ForgetLastStroke();
   PlacedGuides() = {};
   ShowActiveTool();
+  // A recovery copy holds the document as laid: a floating paste is not laid yet.
+  SetRecoveryAside({[](DocumentSerial serial) { T().move.TakeOutPaste(serial); },
+                    [](DocumentSerial serial) { T().move.PutBackPaste(serial); }});
 }
 
 void ShowActiveTool() {

@@ -62,6 +62,16 @@ const FloatingPicture* FloatingPaste();
 bool BeginTransform();
 class TransformTool;
 TransformTool* PendingTransform();
+// A transform's apply runs on a worker: the main loop polls it (its progress,
+// its result laid) and the dispatcher keeps what would change the document
+// away meanwhile. Finishing waits for it.
+bool TransformApplying();
+void PollTransformApply();
+int MillisecondsToTransformPoll();
+void FinishTransformApply();
+// Flip Horizontal / Vertical: of the pending transform, else of the floating
+// paste, else of the active layer's selected pixels at once.
+void FlipCommand(bool horizontal);
 
 // The chosen tool's name in the status bar and its Tools entry checked,
 // when it changed since they were last shown.
