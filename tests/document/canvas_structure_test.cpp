@@ -13,6 +13,7 @@
 #include "document/layer_merge.h"
 #include "document/layer_snapshot.h"
 #include "document/layer_tree.h"
+#include "document/selection_copy.h"
 #include "document_fixture.h"
 #include "io/picture_export.h"
 
@@ -466,6 +467,19 @@ TEST_F(StructureMergeTest, FlattenAndTheExportsAreTheCompositeFromTransparent) {
     EXPECT_EQ(only.pixels.pixels, expected.pixels);
     EXPECT_EQ(UndoCount(), 1u);
     ASSERT_NO_FATAL_FAILURE(ExpectUndoGivesBack(before));
+  }
+}
+
+// Copy Merged takes the stack as the exports compose it: whole, and inside a
+// selection with a soft edge, each alpha scaled by the coverage.
+TEST_F(StructureMergeTest, CopyMergedIsTheCompositeFromTransparent) {
+  const Selection soft = Feathered(EllipseSelection(kWidth, kHeight, 5, 4, 50, 40), 3);
+  for (auto& [name, make] : Stacks()) {
+    SCOPED_TRACE(name);
+    Use(make());
+    const Image expected = ComposeLayersReference(CurrentDocument().layers, kWidth, kHeight, 0u);
+    EXPECT_EQ(MergedPixels(CurrentDocument(), nullptr).pixels, expected.pixels);
+    EXPECT_EQ(MergedPixels(CurrentDocument(), &soft).pixels, SelectedPixels(expected, soft).pixels);
   }
 }
 
