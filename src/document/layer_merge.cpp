@@ -9,7 +9,6 @@
 #include "document/canvas_reference.h"
 #include "document/canvas_show.h"
 #include "document/canvas_stack.h"
-#include "document/document_limits.h"
 #include "document/document_observer.h"
 #include "document/history.h"
 #include "document/layer_tree.h"
@@ -35,25 +34,6 @@ void RemoveLayerAt(Document& doc, std::size_t index) {
 }
 
 }  // namespace
-
-bool DuplicateLayer() try {
-  Document& doc = CurrentDocument();
-  const std::size_t from = doc.ActiveIndex();
-  if (from == doc.layers.size() || !HasPixels(doc.layers[from])) return false;
-  if (!CheckNewLayer().Fits()) return false;
-  Layer copy = doc.layers[from];  // the pixels first: a copy that cannot have them is not made
-  copy.id = doc.NewLayerId();
-  copy.name = CutLayerName(copy.name + " copy");
-  HistoryStep step;
-  doc.activeLayer = copy.id;
-  doc.layers.insert(doc.layers.begin() + static_cast<std::ptrdiff_t>(from + 1), std::move(copy));
-  doc.modified = true;
-  NotifyLayersChanged();
-  Recompose();
-  return true;
-} catch (const std::bad_alloc&) {
-  return false;  // nothing was changed yet
-}
 
 namespace {
 

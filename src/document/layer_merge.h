@@ -1,14 +1,10 @@
-// Layers made from layers: a copy of the active layer, the active layer
-// merged into the one below it, and the whole stack flattened into one layer.
-// Each is one undo step and recomposes the canvas.
+// Layers made from layers: the active layer merged into the one below it,
+// and the whole stack flattened into one layer (a copy of an entry is
+// DuplicateEntry, layer_groups.h). Each is one undo step and recomposes the
+// canvas.
 #pragma once
 
 namespace colvaro {
-
-// A copy of the active layer (pixels and attributes, named "<name> copy")
-// directly above it, made active; false, and nothing changes, without an
-// active layer or when CheckNewLayer refuses one more layer.
-bool DuplicateLayer();
 
 // The active paint layer laid into the entry under it in its stack with its
 // blend mode and opacity (BlendLayerOverPicture), as the canvas shows it: its
