@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libpng-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev
   libzip-dev libexpat1-dev
   libgtest-dev libbenchmark-dev libmypaint-dev desktop-file-utils dpkg-dev file
-  xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
+  xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core zip unzip
   libxtst-dev qt6-translations-l10n
 )
 if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
