@@ -4,6 +4,8 @@
 // canvas.
 #pragma once
 
+#include "document/document.h"
+
 namespace colvaro {
 
 // The active paint layer laid into the entry under it in its stack with its
@@ -19,11 +21,16 @@ namespace colvaro {
 // it), or a layer that does not clip over one that does (it would lose what
 // lies outside the base).
 bool MergeLayerDown();
+// True when MergeLayerDown would merge the active layer of `doc` (the menu
+// entry is greyed otherwise).
+bool CanMergeDown(const Document& doc);
 
 // The whole stack composed from transparent (canvas_reference.h's rules) into
 // the lowest paint layer, which is left alone in the document's stack
 // (Normal, fully opaque, shown, unlocked, clipping nothing); every other entry
 // goes. False, and nothing changes, with no paint layer.
 bool FlattenImage();
+// True when `doc` has a paint layer to flatten into.
+bool CanFlatten(const Document& doc);
 
 }  // namespace colvaro

@@ -416,6 +416,7 @@ TEST_F(StructureMergeTest, MergeDownKeepsMaskAndClippingEffects) {
     const Stack before = CurrentDocument().layers;
     const std::vector<Color> shown = Shown();
     ClearHistory();
+    EXPECT_TRUE(CanMergeDown(CurrentDocument()));
     ASSERT_TRUE(MergeLayerDown());
     EXPECT_EQ(CurrentDocument().layers.size(), c.entriesAfter);
     EXPECT_TRUE(LayerTreeIsSound(CurrentDocument().layers));
@@ -438,10 +439,21 @@ TEST_F(StructureMergeTest, MergeDownRefusesWhatHasNoPixelsToReceiveIt) {
     Use(stack);
     CurrentDocument().activeLayer = 3;
     ClearHistory();
+    EXPECT_FALSE(CanMergeDown(CurrentDocument()));
     EXPECT_FALSE(MergeLayerDown());
     EXPECT_EQ(CurrentDocument().layers.size(), stack.size());
     EXPECT_EQ(UndoCount(), 0u);
   }
+}
+
+TEST_F(StructureMergeTest, FlattenWithoutAPaintLayerIsRefused) {
+  Use(Stack{Adjust(5, 10, AdjustmentKind::kNegative), Group(10, 0, 0)});
+  ClearHistory();
+  EXPECT_FALSE(CanFlatten(CurrentDocument()));
+  EXPECT_FALSE(FlattenImage());
+  EXPECT_EQ(UndoCount(), 0u);
+  Use(Stack{Adjust(5, 10, AdjustmentKind::kNegative), Group(10, 0, 0), Paint(1)});
+  EXPECT_TRUE(CanFlatten(CurrentDocument()));
 }
 
 TEST_F(StructureMergeTest, FlattenAndTheExportsAreTheCompositeFromTransparent) {

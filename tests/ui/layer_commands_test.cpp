@@ -14,6 +14,7 @@
 #include "io/document_ora.h"
 #include "paint/brush.h"
 #include "ui/canvas_view.h"
+#include "ui/command_menus.h"
 #include "ui/document_view.h"
 #include "ui/layer_panel_view.h"
 #include "ui/shell_fixture.h"
@@ -121,6 +122,33 @@ TEST_F(LayerCommandsTest, TheBrushCommandsShowTheNewPreview) {
     const FakeGadget* shown = tk->Find(ctl::kBrushPreview);
     ASSERT_TRUE(shown && shown->image) << command;
     EXPECT_EQ(shown->image->pixels, GetImage(img::kBrushPreview)->pixels) << command;
+  }
+}
+
+// Merge Down is greyed where it would do nothing: the bottom layer, a group
+// or an adjustment layer active, a layer over a group; Flatten Image without
+// a paint layer to flatten into (the panel always keeps one).
+TEST_F(LayerCommandsTest, MergeDownAndFlattenAreGreyedWhereTheyWouldDoNothing) {
+  const auto greyed = [&](MenuItemNumber n) {
+    for (const FakeMenuItem& item : tk->menuItems)
+      if (!item.separator && item.command == n) return item.disabled;
+    ADD_FAILURE() << "no entry " << n;
+    return false;
+  };
+  const struct {
+    const char* what;
+    MenuItemNumber command;  // 0: none
+    bool mergeGreyed;
+  } steps[] = {{"the only layer", 0, true},
+               {"a new layer over it", 180, false},
+               {"a new group over them", layer_cmd::kNewGroup, true},
+               {"a new layer over the group", 180, true}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.command != 0) Command(s.command);
+    RefreshCommandStates();  // as after every event
+    EXPECT_EQ(greyed(layer_cmd::kMergeDown), s.mergeGreyed);
+    EXPECT_FALSE(greyed(layer_cmd::kFlatten));
   }
 }
 
