@@ -526,6 +526,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"OraLayers", "ora_maskSize", "ora_maskSize",
      "The mask \"%1\" is not the size of the picture: \"%2\" is opened without a mask."},
     {"OraLayers", "box_openNotes", "box_openNotes", "The document was opened, with these changes:"},
+    {"LayersFix", "lfx_noPixelsToAdjust", "lfx_noPixelsToAdjust",
+     "Cannot adjust the colors: a group or an adjustment layer has no pixels of its own"},
 });
 
 }  // namespace
