@@ -9,6 +9,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/layer_groups.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/document_ora.h"
@@ -71,6 +72,26 @@ TEST_F(LayerCommandsTest, TheCapAndTheSingleLayerAreRefusedThroughTheirCommandsA
   EXPECT_EQ(CurrentDocument().layers.size(), 255u);
   EXPECT_EQ(RowCount(), 255);
   EXPECT_TRUE(Highlighted(755));
+}
+
+// A group's copy takes an entry for each entry it holds: past the cap the
+// box names the cap, not the memory.
+TEST_F(LayerCommandsTest, ADuplicatedGroupPastTheCapIsRefusedWithTheCap) {
+  const std::string tooMany = "Impossible d'ajouter un calque : 255 calques au maximum.";
+  OraDocument tiny;
+  tiny.width = tiny.height = 2;
+  ReplaceDocument(std::move(tiny));
+  while (CurrentDocument().layers.size() < 248u) ASSERT_TRUE(AddLayer());
+  ASSERT_TRUE(GroupActiveEntry());  // the top layer in a group: 249 entries
+  SetActivePlace(748);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(AddLayer());  // into the group: 253 entries, 6 of them the group's
+  SetActivePlace(753);
+  ASSERT_EQ(ActiveLayer()->kind, LayerKind::kGroup);
+  tk->requests.clear();
+  Command(layer_cmd::kDuplicate);
+  ASSERT_EQ(tk->requests.size(), 1u);
+  EXPECT_EQ(tk->requests[0].text, tooMany);
+  EXPECT_EQ(CurrentDocument().layers.size(), 253u);
 }
 
 TEST_F(LayerCommandsTest, ThePanelFollowsADeleteAndANewDocument) {
