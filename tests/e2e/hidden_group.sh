@@ -27,11 +27,12 @@ read -r ox oy <<<"$origin"
 drag $((ox + 200)) $((oy + 300)) $((ox + 800)) $((oy + 300)) 40
 screen_dark_at $((ox + 500)) $((oy + 300)) 5 || fail "no band on the screen"
 
-# Layers > New Group (the tenth entry): Group1 above Layer1, on the top row.
+# Layers > New Group, the tenth entry, the ninth the keys reach: Merge Down
+# is greyed with one layer and skipped. Group1 above Layer1, on the top row.
 focus "$wid"
 key alt
 key Right Right Right Right
-for _ in $(seq 10); do key Down; done
+for _ in $(seq 9); do key Down; done
 key Return
 sleep 0.3
 # Layer1's row made active, then up into the group above it.
