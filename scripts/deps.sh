@@ -11,7 +11,7 @@ packages=(
   libzip-dev libexpat1-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libwebp-dev
   libgtest-dev libbenchmark-dev libmypaint-dev desktop-file-utils dpkg-dev file
-  xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
+  xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core zip unzip
   libxtst-dev qt6-translations-l10n
 )
 if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi

@@ -552,6 +552,8 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Timelapse", "tl_folderTitle", "tl_folderTitle", "Name the folder for the frames"},
     {"Transform2", "tr2_applying", "tr2_applying", "Transforming:"},
     {"Transform2", "tr2_wait", "tr2_wait", "The transform is being applied: wait for it, or press Esc to stop it."},
+    {"LayersFix", "lfx_noPixelsToAdjust", "lfx_noPixelsToAdjust",
+     "Cannot adjust the colors: a group or an adjustment layer has no pixels of its own"},
 });
 
 }  // namespace

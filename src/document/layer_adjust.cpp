@@ -5,6 +5,7 @@
 #include "document/canvas.h"
 #include "document/canvas_show.h"
 #include "document/history.h"
+#include "document/layer_masks.h"
 #include "document/layer_snapshot.h"
 #include "document/layers.h"
 #include "document/selection.h"
@@ -18,9 +19,14 @@ namespace {
 
 // On a layer that keeps its transparency, an adjustment changes colour only
 // where there is paint, and no alpha (a blur spreads none into the empty parts).
-void KeepAlphaOf(LayerId id, const Image& before, Image& adjusted) {
+// A mask holds greys: an adjustment that tints (Colour Balance) leaves on it
+// the grey of each colour, as a brush's colour is painted on it.
+void KeepWhatTheLayerKeeps(LayerId id, const Image& before, Image& adjusted) {
   const Layer* layer = CurrentDocument().FindLayer(id);
   if (layer != nullptr && layer->keepAlpha == 1) KeepAlpha(adjusted, before, before.Bounds());
+  if (layer != nullptr && layer->kind == LayerKind::kMask) {
+    for (Color& p : adjusted.pixels) p = MaskGrey(p);
+  }
 }
 
 // With a selection, the adjusted pixels are blended into the layer by its
@@ -50,8 +56,8 @@ Rect LimitToSelection(const Image& before, Image& adjusted) {
 }  // namespace
 
 bool ActiveLayerAdjustable() {
-  const Layer* layer = ActiveLayer();
-  return layer != nullptr && ActiveLayerImage() != nullptr && layer->visible == 1 && layer->locked == 0;
+  // A mask is adjusted as its owner allows (hidden or locked, it is not).
+  return ActiveLayerImage() != nullptr && CurrentDocument().ActiveLayerPaintable();
 }
 
 void AdjustActiveLayer(const Adjustment& adjustment) {
@@ -59,7 +65,7 @@ void AdjustActiveLayer(const Adjustment& adjustment) {
   if (layer == nullptr) return;
   Image adjusted;
   ApplyAdjustment(adjustment, *layer, adjusted);
-  KeepAlphaOf(CurrentDocument().activeLayer, *layer, adjusted);
+  KeepWhatTheLayerKeeps(CurrentDocument().activeLayer, *layer, adjusted);
   const Rect changed = LimitToSelection(*layer, adjusted);
   if (changed.Empty()) return;  // an empty selection: nothing to adjust
   const HistoryStep step;       // the whole adjustment, one undo step
@@ -87,7 +93,7 @@ void LayerAdjustPreview::Show(const Adjustment& adjustment) {
   if (layer == nullptr) return;
   BeforePixelsWritten(*layer, layer->Bounds());
   ApplyAdjustment(adjustment, original_, *layer);
-  KeepAlphaOf(layer_, original_, *layer);
+  KeepWhatTheLayerKeeps(layer_, original_, *layer);
   LimitToSelection(original_, *layer);
   MarkCanvasAll();
   RefreshCanvas();

@@ -7,7 +7,8 @@
 
 namespace colvaro {
 
-// True when the active layer exists, is visible and not locked.
+// True when the active layer exists, has pixels, and is visible and not
+// locked (for a mask: its owner is). On a mask an adjustment leaves greys.
 bool ActiveLayerAdjustable();
 
 // The whole operation: the active layer's pixels adjusted (with a selection,

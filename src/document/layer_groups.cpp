@@ -145,18 +145,21 @@ bool GroupActiveEntry() {
   return true;
 }
 
+LimitCheck CheckDuplicateEntry(const Document& doc) {
+  const std::size_t top = ActiveEntryIndex(doc);
+  if (top == doc.layers.size()) return {};
+  const std::size_t start = ContentsStart(doc.layers, top);
+  int withPixels = 0;
+  for (std::size_t i = start; i <= top; ++i) withPixels += doc.layers[i].pixels.pixels.empty() ? 0 : 1;
+  return CheckDocument(doc.width, doc.height, static_cast<int>(doc.layers.size() + (top - start + 1)),
+                       DocumentPixelBytes(doc.width, doc.height, withPixels));
+}
+
 bool DuplicateEntry() try {
   Document& doc = CurrentDocument();
   const std::size_t top = ActiveEntryIndex(doc);
-  if (top == doc.layers.size()) return false;
+  if (top == doc.layers.size() || !CheckDuplicateEntry(doc).Fits()) return false;
   const std::size_t start = ContentsStart(doc.layers, top);
-  const std::size_t n = top - start + 1;
-  int withPixels = 0;
-  for (std::size_t i = start; i <= top; ++i) withPixels += doc.layers[i].pixels.pixels.empty() ? 0 : 1;
-  if (!CheckDocument(doc.width, doc.height, static_cast<int>(doc.layers.size() + n),
-                     DocumentPixelBytes(doc.width, doc.height, withPixels))
-           .Fits())
-    return false;
   // The copies first (their pixels may not fit): then the new ids, each
   // parent that lies in the run following its entry's new id.
   std::vector<Layer> copies(At(doc.layers, start), At(doc.layers, top + 1));

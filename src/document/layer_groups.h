@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/document_limits.h"
 #include "document/layer.h"
 
 namespace colvaro {
@@ -37,6 +38,9 @@ std::string NextGroupName(const Document& doc);
 // entry with a new id, the top one named "<name> copy", made active; false,
 // and nothing changes, without an active entry or past the document's limits.
 bool DuplicateEntry();
+// Whether the copy DuplicateEntry would make fits the document's limits
+// (every entry of the run counts toward kMaxLayers).
+LimitCheck CheckDuplicateEntry(const Document& doc);
 
 // Moves the active entry one place up (-1) or down (+1) among its peers: past
 // the top or bottom of its group it leaves the group; onto a group next to it

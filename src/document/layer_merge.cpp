@@ -9,7 +9,6 @@
 #include "document/canvas_reference.h"
 #include "document/canvas_show.h"
 #include "document/canvas_stack.h"
-#include "document/document_limits.h"
 #include "document/document_observer.h"
 #include "document/history.h"
 #include "document/layer_tree.h"
@@ -35,25 +34,6 @@ void RemoveLayerAt(Document& doc, std::size_t index) {
 }
 
 }  // namespace
-
-bool DuplicateLayer() try {
-  Document& doc = CurrentDocument();
-  const std::size_t from = doc.ActiveIndex();
-  if (from == doc.layers.size() || !HasPixels(doc.layers[from])) return false;
-  if (!CheckNewLayer().Fits()) return false;
-  Layer copy = doc.layers[from];  // the pixels first: a copy that cannot have them is not made
-  copy.id = doc.NewLayerId();
-  copy.name = CutLayerName(copy.name + " copy");
-  HistoryStep step;
-  doc.activeLayer = copy.id;
-  doc.layers.insert(doc.layers.begin() + static_cast<std::ptrdiff_t>(from + 1), std::move(copy));
-  doc.modified = true;
-  NotifyLayersChanged();
-  Recompose();
-  return true;
-} catch (const std::bad_alloc&) {
-  return false;  // nothing was changed yet
-}
 
 namespace {
 
@@ -84,27 +64,50 @@ Image MergedPicture(const std::vector<Layer>& layers, std::size_t top, const Lay
   return picture;
 }
 
-}  // namespace
-
-bool MergeLayerDown() try {
-  Document& doc = CurrentDocument();
+// The place of the entry the active layer of `doc` would be merged into, or
+// layers.size() when Merge Down refuses.
+std::size_t MergeTarget(const Document& doc) {
+  const std::size_t none = doc.layers.size();
   const std::size_t top = doc.ActiveIndex();
-  if (top == doc.layers.size() || doc.layers[top].kind != LayerKind::kPaint) return false;
+  if (top == none || doc.layers[top].kind != LayerKind::kPaint) return none;
   // The entry under it in its own stack: a paint layer receives it; a group
   // or an adjustment layer has no pixels to, and is refused.
   const std::vector<std::size_t> stack = StackEntries(doc.layers, doc.layers[top].parent);
   const auto at = std::find(stack.begin(), stack.end(), top);
-  if (at == stack.begin() || at == stack.end()) return false;
+  if (at == stack.begin() || at == stack.end()) return none;
   const std::size_t below = *(at - 1);
-  Layer& upper = doc.layers[top];
-  Layer& lower = doc.layers[below];
+  const Layer& upper = doc.layers[top];
+  const Layer& lower = doc.layers[below];
   if (lower.kind != LayerKind::kPaint || upper.locked == 1 || lower.locked == 1 || !HasPixels(upper) ||
       !HasPixels(lower)) {
-    return false;
+    return none;
   }
   // A layer that shows everywhere merged into one that shows only over its
   // base would lose what lies outside the base.
-  if (upper.clip == 0 && lower.clip == 1) return false;
+  if (upper.clip == 0 && lower.clip == 1) return none;
+  return below;
+}
+
+// The lowest paint layer, which Flatten Image keeps.
+std::size_t FlattenTarget(const Document& doc) {
+  const auto kept = std::find_if(doc.layers.begin(), doc.layers.end(),
+                                 [](const Layer& l) { return l.kind == LayerKind::kPaint && HasPixels(l); });
+  return static_cast<std::size_t>(kept - doc.layers.begin());
+}
+
+}  // namespace
+
+bool CanMergeDown(const Document& doc) { return MergeTarget(doc) != doc.layers.size(); }
+
+bool CanFlatten(const Document& doc) { return FlattenTarget(doc) != doc.layers.size(); }
+
+bool MergeLayerDown() try {
+  Document& doc = CurrentDocument();
+  const std::size_t below = MergeTarget(doc);
+  if (below == doc.layers.size()) return false;
+  const std::size_t top = doc.ActiveIndex();
+  Layer& upper = doc.layers[top];
+  Layer& lower = doc.layers[below];
   const Image picture = MergedPicture(doc.layers, top, lower);
   HistoryStep step;
   if (upper.visible == 1 && upper.opacity > 0) {
@@ -127,10 +130,9 @@ bool MergeLayerDown() try {
 bool FlattenImage() try {
   Document& doc = CurrentDocument();
   // The lowest paint layer receives the composite and stays.
-  const auto kept = std::find_if(doc.layers.begin(), doc.layers.end(),
-                                 [](const Layer& l) { return l.kind == LayerKind::kPaint && HasPixels(l); });
-  if (kept == doc.layers.end()) return false;
-  const std::size_t keep = static_cast<std::size_t>(kept - doc.layers.begin());
+  const std::size_t keep = FlattenTarget(doc);
+  if (keep == doc.layers.size()) return false;
+  const Layer* kept = &doc.layers[keep];
   Image composite;
   ComposeStackImage(MakeStackPlan(doc.layers), LayerVectorPixels(doc.layers),
                     Intersect(kept->pixels.Bounds(), {0, 0, doc.width, doc.height}), 0u, composite);

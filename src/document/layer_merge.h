@@ -1,14 +1,12 @@
-// Layers made from layers: a copy of the active layer, the active layer
-// merged into the one below it, and the whole stack flattened into one layer.
-// Each is one undo step and recomposes the canvas.
+// Layers made from layers: the active layer merged into the one below it,
+// and the whole stack flattened into one layer (a copy of an entry is
+// DuplicateEntry, layer_groups.h). Each is one undo step and recomposes the
+// canvas.
 #pragma once
 
-namespace colvaro {
+#include "document/document.h"
 
-// A copy of the active layer (pixels and attributes, named "<name> copy")
-// directly above it, made active; false, and nothing changes, without an
-// active layer or when CheckNewLayer refuses one more layer.
-bool DuplicateLayer();
+namespace colvaro {
 
 // The active paint layer laid into the entry under it in its stack with its
 // blend mode and opacity (BlendLayerOverPicture), as the canvas shows it: its
@@ -23,11 +21,16 @@ bool DuplicateLayer();
 // it), or a layer that does not clip over one that does (it would lose what
 // lies outside the base).
 bool MergeLayerDown();
+// True when MergeLayerDown would merge the active layer of `doc` (the menu
+// entry is greyed otherwise).
+bool CanMergeDown(const Document& doc);
 
 // The whole stack composed from transparent (canvas_reference.h's rules) into
 // the lowest paint layer, which is left alone in the document's stack
 // (Normal, fully opaque, shown, unlocked, clipping nothing); every other entry
 // goes. False, and nothing changes, with no paint layer.
 bool FlattenImage();
+// True when `doc` has a paint layer to flatten into.
+bool CanFlatten(const Document& doc);
 
 }  // namespace colvaro

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/blend_modes.h"
+#include "document/canvas_stack.h"
 
 namespace colvaro {
 
@@ -24,15 +24,11 @@ Image SelectedPixels(const Image& layer, const Selection& s) {
 }
 
 Image MergedPixels(const Document& doc, const Selection* s) {
+  // The stack as the canvas and the exports compose it, from transparent.
   Image merged;
-  if (!MakeImage(merged, doc.width, doc.height, 32)) return {};
-  std::fill(merged.pixels.begin(), merged.pixels.end(), Color{0});
-  for (const Layer& layer : doc.layers) {
-    if (layer.visible != 1 || layer.opacity == 0) continue;
-    if (layer.pixels.width != merged.width || layer.pixels.height != merged.height) continue;
-    BlendLayerOverPicture(merged, layer.pixels, layer.blendMode, layer.opacity);
-  }
-  if (s == nullptr) return merged;
+  ComposeStackImage(MakeStackPlan(doc.layers), LayerVectorPixels(doc.layers), {0, 0, doc.width, doc.height}, 0u,
+                    merged);
+  if (merged.pixels.empty() || s == nullptr) return merged;
   return SelectedPixels(merged, *s);
 }
 

@@ -14,10 +14,11 @@ namespace colvaro {
 // colour at alpha 0). An empty picture for an empty selection.
 Image SelectedPixels(const Image& layer, const Selection& s);
 
-// What Copy Merged takes: the visible layers of `doc` composed as the canvas
-// shows them but over nothing (each with its opacity in its blend mode, the
-// alpha kept), in the bounds of `s` with each alpha scaled by its coverage,
-// or the whole picture without a selection (nullptr).
+// What Copy Merged takes: the stack of `doc` composed as the canvas shows it
+// (groups, masks, clipping and adjustment layers included) but from
+// transparent, the alpha kept, as the exports compose it; in the bounds of
+// `s` with each alpha scaled by its coverage, or the whole picture without a
+// selection (nullptr). An empty picture when there is no memory for it.
 Image MergedPixels(const Document& doc, const Selection* s);
 
 }  // namespace colvaro

@@ -9,6 +9,7 @@
 #include "app/numbers.h"
 #include "app/state_values.h"
 #include "document/layer_adjust.h"
+#include "document/layers.h"
 #include "platform/toolkit.h"
 #include "ui/dialog_loop.h"
 
@@ -168,7 +169,11 @@ Adjustment StartingAdjustment(AdjustmentKind kind) {
 
 void ShowAdjustmentDialog(MenuItemNumber command) {
   if (!ActiveLayerAdjustable()) {
-    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noAdjust"), MessageIcon::kNone);
+    // A group or an adjustment layer is not hidden or locked: it has nothing to adjust.
+    const Layer* active = ActiveLayer();
+    const bool noPixels = active != nullptr && active->pixels.pixels.empty();
+    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText(noPixels ? "lfx_noPixelsToAdjust" : "box_noAdjust"),
+                          MessageIcon::kNone);
     G().canvasGuard = guard::kAfterControl;
     return;
   }

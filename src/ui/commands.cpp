@@ -464,11 +464,14 @@ void AddPictureAndLayerEntries(Entries& t) {
   t.push_back({.number = layer_cmd::kDuplicate, .captionKey = "lay_duplicate", .run = [](MenuItemNumber) {
                  DuplicateLayerCommand();
                }});
-  t.push_back({.number = layer_cmd::kMergeDown, .captionKey = "lay_mergeDown", .run = [](MenuItemNumber) {
-                 MergeLayerDown();
-               }});
-  t.push_back(
-      {.number = layer_cmd::kFlatten, .captionKey = "lay_flatten", .run = [](MenuItemNumber) { FlattenImage(); }});
+  t.push_back({.number = layer_cmd::kMergeDown,
+               .captionKey = "lay_mergeDown",
+               .run = [](MenuItemNumber) { MergeLayerDown(); },
+               .enabled = [] { return CanMergeDown(CurrentDocument()); }});
+  t.push_back({.number = layer_cmd::kFlatten,
+               .captionKey = "lay_flatten",
+               .run = [](MenuItemNumber) { FlattenImage(); },
+               .enabled = [] { return CanFlatten(CurrentDocument()); }});
   t.push_back(
       {.number = layer_cmd::kRename, .captionKey = "lay_rename", .run = [](MenuItemNumber) { RenameLayerCommand(); }});
   AddLayerGroupEntries(t);

@@ -41,7 +41,13 @@ void DeleteLayerCommand() {
 
 void DuplicateLayerCommand() {
   if (ActiveLayer() == nullptr) return;
-  if (!RefuseNewLayer() && !DuplicateEntry()) ReportLayerNotMade();
+  // A group's copy takes as many entries as the group holds.
+  const LimitCheck fit = CheckDuplicateEntry(CurrentDocument());
+  if (!fit.Fits()) {
+    Tk().MessageRequester(LookUpText("box_error"), LimitText(fit));
+    return;
+  }
+  if (!DuplicateEntry()) ReportLayerNotMade();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "document/layer_merge.h"
 #include "document/layer_snapshot.h"
 #include "document/layer_tree.h"
+#include "document/selection_copy.h"
 #include "document_fixture.h"
 #include "io/picture_export.h"
 
@@ -417,6 +418,7 @@ TEST_F(StructureMergeTest, MergeDownKeepsMaskAndClippingEffects) {
     const Stack before = CurrentDocument().layers;
     const std::vector<Color> shown = Shown();
     ClearHistory();
+    EXPECT_TRUE(CanMergeDown(CurrentDocument()));
     ASSERT_TRUE(MergeLayerDown());
     EXPECT_EQ(CurrentDocument().layers.size(), c.entriesAfter);
     EXPECT_TRUE(LayerTreeIsSound(CurrentDocument().layers));
@@ -439,10 +441,21 @@ TEST_F(StructureMergeTest, MergeDownRefusesWhatHasNoPixelsToReceiveIt) {
     Use(stack);
     CurrentDocument().activeLayer = 3;
     ClearHistory();
+    EXPECT_FALSE(CanMergeDown(CurrentDocument()));
     EXPECT_FALSE(MergeLayerDown());
     EXPECT_EQ(CurrentDocument().layers.size(), stack.size());
     EXPECT_EQ(UndoCount(), 0u);
   }
+}
+
+TEST_F(StructureMergeTest, FlattenWithoutAPaintLayerIsRefused) {
+  Use(Stack{Adjust(5, 10, AdjustmentKind::kNegative), Group(10, 0, 0)});
+  ClearHistory();
+  EXPECT_FALSE(CanFlatten(CurrentDocument()));
+  EXPECT_FALSE(FlattenImage());
+  EXPECT_EQ(UndoCount(), 0u);
+  Use(Stack{Adjust(5, 10, AdjustmentKind::kNegative), Group(10, 0, 0), Paint(1)});
+  EXPECT_TRUE(CanFlatten(CurrentDocument()));
 }
 
 TEST_F(StructureMergeTest, FlattenAndTheExportsAreTheCompositeFromTransparent) {
@@ -468,6 +481,19 @@ TEST_F(StructureMergeTest, FlattenAndTheExportsAreTheCompositeFromTransparent) {
     EXPECT_EQ(only.pixels.pixels, expected.pixels);
     EXPECT_EQ(UndoCount(), 1u);
     ASSERT_NO_FATAL_FAILURE(ExpectUndoGivesBack(before));
+  }
+}
+
+// Copy Merged takes the stack as the exports compose it: whole, and inside a
+// selection with a soft edge, each alpha scaled by the coverage.
+TEST_F(StructureMergeTest, CopyMergedIsTheCompositeFromTransparent) {
+  const Selection soft = Feathered(EllipseSelection(kWidth, kHeight, 5, 4, 50, 40), 3);
+  for (auto& [name, make] : Stacks()) {
+    SCOPED_TRACE(name);
+    Use(make());
+    const Image expected = ComposeLayersReference(CurrentDocument().layers, kWidth, kHeight, 0u);
+    EXPECT_EQ(MergedPixels(CurrentDocument(), nullptr).pixels, expected.pixels);
+    EXPECT_EQ(MergedPixels(CurrentDocument(), &soft).pixels, SelectedPixels(expected, soft).pixels);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/history.h"
+#include "document/layer_masks.h"
 #include "document/layers.h"
 #include "document/selection.h"
 #include "document/workspace.h"
@@ -148,6 +149,47 @@ TEST_F(LayerAdjustTest, AnEmptySelectionLeavesTheLayerAndTheHistoryAlone) {
   AdjustActiveLayer(Of(AdjustmentKind::kNegative));
   EXPECT_EQ(pixels.pixels, before.pixels);
   EXPECT_EQ(UndoCount(), steps);
+}
+
+// With a mask the target, the entries ask its owner: a hidden or locked layer's
+// mask is not adjusted, whatever the mask's own fields hold.
+TEST_F(LayerAdjustTest, AMaskIsAdjustableAsItsOwnerIs) {
+  const struct {
+    const char* what;
+    std::int8_t visible, locked;
+    bool adjustable;
+  } cases[] = {{"shown", 1, 0, true}, {"hidden", 0, 0, false}, {"locked", 1, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurrentDocument().layers.clear();
+    PaintedLayer(false);
+    ASSERT_EQ(AddMask(), MaskOutcome::kDone);
+    Layer& owner = CurrentDocument().layers[1];
+    owner.visible = c.visible;
+    owner.locked = c.locked;
+    EXPECT_EQ(ActiveLayerAdjustable(), c.adjustable);
+  }
+}
+
+// An adjustment that tints leaves greys on a mask: only its red would count.
+TEST_F(LayerAdjustTest, AnAdjustedMaskStaysGrey) {
+  PaintedLayer(false);
+  ASSERT_EQ(AddMask(), MaskOutcome::kDone);
+  Image& mask = *ActiveLayerImage();
+  for (std::size_t i = 0; i < mask.pixels.size(); ++i) {
+    const auto v = static_cast<std::uint32_t>(i * 7 % 256);
+    mask.pixels[i] = RGBA(v, v, v, 255);
+  }
+  for (const AdjustmentKind kind : kKinds) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    AdjustActiveLayer(Of(kind));
+    {
+      LayerAdjustPreview preview;
+      preview.Show(Of(kind));
+      for (const Color p : ActiveLayerImage()->pixels) ASSERT_EQ(p, MaskGrey(p));
+    }
+    for (const Color p : ActiveLayerImage()->pixels) ASSERT_EQ(p, MaskGrey(p));
+  }
 }
 
 }  // namespace

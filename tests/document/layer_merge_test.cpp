@@ -8,6 +8,9 @@
 
 #include "document/blend_modes.h"
 #include "document/history.h"
+#include "document/layer_groups.h"
+#include "document/layer_masks.h"
+#include "document/layer_tree.h"
 #include "document_fixture.h"
 #include "io/picture_export.h"
 #include "support/layer_places.h"
@@ -125,7 +128,7 @@ TEST_F(LayerMergeTest, DuplicateCopiesPixelsAndAttributesAboveAndUndoes) {
   original.otherAttributes = {{"x-other", "kept"}};
   const Layer before = original;
   ClearHistory();
-  ASSERT_TRUE(DuplicateLayer());
+  ASSERT_TRUE(DuplicateEntry());
   ASSERT_EQ(CurrentDocument().layers.size(), 3u);
   const Layer& copy = *LayerAt(502);
   EXPECT_EQ(ActivePlace(), 502);
@@ -144,8 +147,33 @@ TEST_F(LayerMergeTest, DuplicateCopiesPixelsAndAttributesAboveAndUndoes) {
   // A copy of a copy of a long name still fits.
   LayerAt(501)->name = std::string(40, 'n');
   SetActivePlace(501);
-  ASSERT_TRUE(DuplicateLayer());
+  ASSERT_TRUE(DuplicateEntry());
   EXPECT_EQ(LayerAt(502)->name, std::string(40, 'n'));
+}
+
+// With the mask the target, the copy is of the layer it masks: the copy has
+// the one mask, the original keeps its own, and the tree stays sound.
+TEST_F(LayerMergeTest, DuplicateWithTheMaskActiveCopiesTheLayerAndItsMask) {
+  AddLayer();
+  AddLayer();
+  Paint(501, 5, false);
+  SetActivePlace(501);
+  ASSERT_EQ(AddMask(), MaskOutcome::kDone);  // under Layer1, and the target
+  FillLayer(501, {3, 4, 10, 8}, RGBA(60, 60, 60, 255));
+  const Image mask = *LayerImage(501), pixels = *LayerImage(502);
+  ClearHistory();
+  ASSERT_TRUE(DuplicateEntry());
+  const auto& layers = CurrentDocument().layers;
+  EXPECT_TRUE(LayerTreeIsSound(layers));
+  ASSERT_EQ(layers.size(), 5u);
+  const std::vector<LayerKind> kinds{LayerKind::kMask, LayerKind::kPaint, LayerKind::kMask, LayerKind::kPaint,
+                                     LayerKind::kPaint};
+  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(layers[i].kind, kinds[i]) << i;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Layer1 mask", "Layer1", "Layer1 mask", "Layer1 copy", "Layer2"}));
+  EXPECT_EQ(layers[2].parent, layers[3].id);
+  EXPECT_EQ(layers[2].pixels.pixels, mask.pixels);
+  EXPECT_EQ(layers[3].pixels.pixels, pixels.pixels);
+  EXPECT_EQ(UndoCount(), 1u);
 }
 
 // What the canvas showed before Merge Down it shows after, bit for bit, in

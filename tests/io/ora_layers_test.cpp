@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "document/layer_groups.h"
 #include "document/layer_merge.h"
 #include "document/layers.h"
 #include "document/workspace.h"
@@ -36,7 +37,7 @@ TEST_F(OraLayersTest, NamesAfterDeletesAreSavedWithoutRepeats) {
   ASSERT_TRUE(DeleteLayer());
   SetActivePlace(505);
   AddLayer();
-  ASSERT_TRUE(DuplicateLayer());
+  ASSERT_TRUE(DuplicateEntry());
   const OraDocument doc = SavedAndRead();
   std::set<std::string> names;
   for (const OraLayer& layer : doc.layers) EXPECT_TRUE(names.insert(layer.info.name).second) << layer.info.name;

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/language.h"
+#include "document/adjustment_layers.h"
 #include "document/adjustments.h"
 #include "document/canvas.h"
 #include "document/canvas_reference.h"
+#include "document/layer_groups.h"
+#include "document/layer_masks.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "support/layer_places.h"
@@ -72,6 +76,51 @@ TEST_F(AdjustDialogsTest, AHiddenOrLockedLayerIsRefused) {
       EXPECT_FALSE(tk->IsWindow(command));
       EXPECT_EQ(Layer1().pixels, original) << command;
     }
+  }
+}
+
+// A group or an adjustment layer active: the box says there is nothing to
+// adjust rather than that the layer is hidden or locked; a mask whose layer
+// is hidden is refused as its layer is.
+TEST_F(AdjustDialogsTest, AnEntryWithoutPixelsOrAHiddenLayersMaskIsRefusedWithItsReason) {
+  const std::string noPixels =
+      "Impossible d'ajuster les couleurs : un groupe ou un calque de r\u00e9glage n'a pas de pixels \u00e0 lui";
+  const std::string hidden = "Impossible to adjust the colors, your layer is not visible or locked";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const std::string& text;
+  } cases[] = {
+      {"a group", [] { ASSERT_TRUE(AddGroup()); }, noPixels},
+      {"an adjustment layer",
+       [] {
+         Adjustment a;
+         a.kind = AdjustmentKind::kSaturation;
+         AdjustmentLayerEdit made = AdjustmentLayerEdit::Create(a);
+         ASSERT_TRUE(made.Ready());
+         made.Apply(a);
+       },
+       noPixels},
+      {"the mask of a hidden layer",
+       [] {
+         SetActivePlace(501);
+         ASSERT_EQ(AddMask(), MaskOutcome::kDone);
+         CurrentDocument().layers[1].visible = 0;
+       },
+       hidden},
+  };
+  const LayerId layer1 = LayerIdAt(501);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    for (MenuItemNumber command = 182; command <= 188; ++command) {
+      tk->requests.clear();
+      Command(command);
+      ASSERT_EQ(tk->requests.size(), 1u) << command;
+      EXPECT_EQ(tk->requests[0].text, c.text) << command;
+      EXPECT_FALSE(tk->IsWindow(command));
+    }
+    EXPECT_EQ(CurrentDocument().FindLayer(layer1)->pixels.pixels, original);
   }
 }
 

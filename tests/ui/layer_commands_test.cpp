@@ -9,11 +9,13 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/layer_groups.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/document_ora.h"
 #include "paint/brush.h"
 #include "ui/canvas_view.h"
+#include "ui/command_menus.h"
 #include "ui/document_view.h"
 #include "ui/layer_panel_view.h"
 #include "ui/shell_fixture.h"
@@ -72,6 +74,26 @@ TEST_F(LayerCommandsTest, TheCapAndTheSingleLayerAreRefusedThroughTheirCommandsA
   EXPECT_TRUE(Highlighted(755));
 }
 
+// A group's copy takes an entry for each entry it holds: past the cap the
+// box names the cap, not the memory.
+TEST_F(LayerCommandsTest, ADuplicatedGroupPastTheCapIsRefusedWithTheCap) {
+  const std::string tooMany = "Impossible d'ajouter un calque : 255 calques au maximum.";
+  OraDocument tiny;
+  tiny.width = tiny.height = 2;
+  ReplaceDocument(std::move(tiny));
+  while (CurrentDocument().layers.size() < 248u) ASSERT_TRUE(AddLayer());
+  ASSERT_TRUE(GroupActiveEntry());  // the top layer in a group: 249 entries
+  SetActivePlace(748);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(AddLayer());  // into the group: 253 entries, 6 of them the group's
+  SetActivePlace(753);
+  ASSERT_EQ(ActiveLayer()->kind, LayerKind::kGroup);
+  tk->requests.clear();
+  Command(layer_cmd::kDuplicate);
+  ASSERT_EQ(tk->requests.size(), 1u);
+  EXPECT_EQ(tk->requests[0].text, tooMany);
+  EXPECT_EQ(CurrentDocument().layers.size(), 253u);
+}
+
 TEST_F(LayerCommandsTest, ThePanelFollowsADeleteAndANewDocument) {
   Command(180);
   Command(180);
@@ -121,6 +143,33 @@ TEST_F(LayerCommandsTest, TheBrushCommandsShowTheNewPreview) {
     const FakeGadget* shown = tk->Find(ctl::kBrushPreview);
     ASSERT_TRUE(shown && shown->image) << command;
     EXPECT_EQ(shown->image->pixels, GetImage(img::kBrushPreview)->pixels) << command;
+  }
+}
+
+// Merge Down is greyed where it would do nothing: the bottom layer, a group
+// or an adjustment layer active, a layer over a group; Flatten Image without
+// a paint layer to flatten into (the panel always keeps one).
+TEST_F(LayerCommandsTest, MergeDownAndFlattenAreGreyedWhereTheyWouldDoNothing) {
+  const auto greyed = [&](MenuItemNumber n) {
+    for (const FakeMenuItem& item : tk->menuItems)
+      if (!item.separator && item.command == n) return item.disabled;
+    ADD_FAILURE() << "no entry " << n;
+    return false;
+  };
+  const struct {
+    const char* what;
+    MenuItemNumber command;  // 0: none
+    bool mergeGreyed;
+  } steps[] = {{"the only layer", 0, true},
+               {"a new layer over it", 180, false},
+               {"a new group over them", layer_cmd::kNewGroup, true},
+               {"a new layer over the group", 180, true}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.command != 0) Command(s.command);
+    RefreshCommandStates();  // as after every event
+    EXPECT_EQ(greyed(layer_cmd::kMergeDown), s.mergeGreyed);
+    EXPECT_FALSE(greyed(layer_cmd::kFlatten));
   }
 }
 

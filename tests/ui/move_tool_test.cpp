@@ -12,6 +12,7 @@
 #include "app/language.h"
 #include "document/blend_modes.h"
 #include "document/history.h"
+#include "document/layer_masks.h"
 #include "document/layers.h"
 #include "document/selection.h"
 #include "document/selection_copy.h"
@@ -206,6 +207,22 @@ TEST_F(MoveToolTest, ThePasteKeepsTheLayersTransparency) {
     }
   }
   EXPECT_NE(after.pixels, before.pixels);  // the colour changed where there was paint
+}
+
+// A picture pasted on a mask is laid in the greys of its colours, as a brush
+// paints there: the mask hides by each colour's lightness, not its red.
+TEST_F(MoveToolTest, APasteOnAMaskIsLaidInGreys) {
+  ASSERT_EQ(AddMask(), MaskOutcome::kDone);  // the mask is the target
+  const Rect place = PastePlace(24, 18);
+  tk->clipboard = Picture(24, 18, 21);
+  Command(43);
+  ASSERT_TRUE(tools::FloatingPasteOpen());
+  Key(EventKind::kKeyDown, kVkReturn);
+  const Image& mask = *ActiveLayerImage();
+  for (int y = 0; y < place.h; ++y) {
+    for (int x = 0; x < place.w; ++x)
+      ASSERT_EQ(mask.At(place.x + x, place.y + y), MaskGrey(tk->clipboard->At(x, y))) << x << "," << y;
+  }
 }
 
 TEST_F(MoveToolTest, AClickOutsideOrAnotherToolLaysThePaste) {

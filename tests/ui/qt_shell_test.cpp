@@ -23,6 +23,9 @@
 #include "app/language.h"
 #include "app/numbers.h"
 #include "document/canvas.h"
+#include "document/layer_groups.h"
+#include "document/layer_masks.h"
+#include "document/layer_tree.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/export_job.h"
@@ -41,6 +44,7 @@
 #include "ui/commands.h"
 #include "ui/dispatch.h"
 #include "ui/file_jobs.h"
+#include "ui/layer_panel_view.h"
 #include "ui/menu_keys.h"
 #include "ui/stroke_input.h"
 #include "ui/view_control.h"
@@ -982,6 +986,59 @@ TEST_F(QtShellTest, AStrokeAtThirtyDegreesAndMirroredLandsUnderThePointer) {
     TurnViewTo(0, false);
     Dispatch();
   }
+}
+
+// The panel's rows on the real widgets: a click on a group's fold arrow folds
+// and opens it, on a mask's thumbnail makes the mask the target (Shift:
+// disables it), on the clip column clips the layer to the one below.
+TEST_F(QtShellTest, TheLayerRowsFoldArrowMaskThumbnailAndClipColumn) {
+  // Layer1 in Group1 with a mask, Layer2 above the group.
+  ASSERT_TRUE(GroupActiveEntry());
+  SetActivePlace(501);
+  ASSERT_EQ(AddMask(), MaskOutcome::kDone);
+  SetActivePlace(503);
+  ASSERT_TRUE(AddLayer());
+  RefreshLayerPanel();
+  Dispatch();
+  const auto& layers = CurrentDocument().layers;
+  ASSERT_TRUE(LayerTreeIsSound(layers));
+  ASSERT_EQ(layers.size(), 4u);
+  const std::size_t layer1 = 1, group = 2, layer2 = 3;
+  ASSERT_EQ(layers[group].kind, LayerKind::kGroup);
+  ASSERT_TRUE(Tk().IsGadget(LayerRowControl(layer1)));
+  const std::size_t steps = UndoCount();
+
+  ClickGadgetAt(LayerRowControl(group), RowPlaces(group).fold + 4, 12);
+  Dispatch();
+  EXPECT_EQ(layers[group].folded, 1);
+  EXPECT_FALSE(Tk().IsGadget(LayerRowControl(layer1)));  // its contents' rows hidden
+  ClickGadgetAt(LayerRowControl(group), RowPlaces(group).fold + 4, 12);
+  Dispatch();
+  EXPECT_EQ(layers[group].folded, 0);
+  ASSERT_TRUE(Tk().IsGadget(LayerRowControl(layer1)));
+  EXPECT_EQ(UndoCount(), steps);  // folding is no step
+
+  ClickGadgetAt(LayerRowControl(layer1), RowPlaces(layer1).mask + 8, 12);
+  Dispatch();
+  EXPECT_EQ(CurrentDocument().ActiveIndex(), 0u);  // the mask, under its layer
+  EXPECT_EQ(layers[0].kind, LayerKind::kMask);
+  EXPECT_EQ(layers[layer1].maskEnabled, 1);
+  KeyPress(win::kMain, Qt::Key_Shift);
+  Dispatch();
+  MouseClick(GadgetWidget(LayerRowControl(layer1)), QPoint(RowPlaces(layer1).mask + 8, 12), Qt::LeftButton,
+             Qt::ShiftModifier);
+  Dispatch();
+  KeyRelease(win::kMain, Qt::Key_Shift, Qt::ShiftModifier);
+  Dispatch();
+  EXPECT_EQ(layers[layer1].maskEnabled, 0);
+
+  ClickGadgetAt(LayerRowControl(layer2), RowPlaces(layer2).clip + 3, 12);
+  Dispatch();
+  EXPECT_EQ(layers[layer2].clip, 1);
+  EXPECT_EQ(RowPlaces(layer2).thumbnail, RowPlaces(group).thumbnail + 10);  // the row indented by its clip
+  ClickGadgetAt(LayerRowControl(layer2), RowPlaces(layer2).clip + 3, 12);
+  Dispatch();
+  EXPECT_EQ(layers[layer2].clip, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
+#include "document/layer_masks.h"
 #include "document/layers.h"
 #include "document/selection_copy.h"
 #include "document/selection_limit.h"
@@ -231,6 +232,10 @@ bool MovePixelsTool::StartPaste(Image picture, double cx, double cy) {
     return false;
   }
   const Layer* layer = doc.ActiveLayer();
+  // On a mask a picture is laid in greys, as a brush paints on it.
+  if (layer->kind == LayerKind::kMask) {
+    for (Color& p : picture.pixels) p = MaskGrey(p);
+  }
   const int x = static_cast<int>(std::lround(cx - picture.width / 2.0));
   const int y = static_cast<int>(std::lround(cy - picture.height / 2.0));
   floating_.emplace(std::move(picture), x, y, layer->id, layer->keepAlpha == 1);
