@@ -273,11 +273,7 @@ void ApplyAdjustment(const Adjustment& a, const Image& in, Image& out) {
   switch (a.kind) {
     case AdjustmentKind::kSaturation:
       ForRowPieces(in.height, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-          const Color* from = in.Row(y);
-          Color* to = out.Row(y);
-          for (int x = 0; x < in.width; ++x) to[x] = adjust::Saturate(a.saturation, from[x]);
-        }
+        for (int y = y0; y < y1; ++y) adjust::SaturateRow(a.saturation, in.Row(y), out.Row(y), in.width);
       });
       break;
     case AdjustmentKind::kBlur:

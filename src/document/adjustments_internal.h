@@ -28,6 +28,28 @@ inline Color Saturate(int s, Color p) {
   return RGB(one(r), one(g), one(b)) | (p & 0xFF000000u);
 }
 
+// Saturate over a row, in whole numbers of 32 bits that vector lanes hold:
+// the divisions by 100 are by 4 (a shift) and then by 25, as x * 41944 >> 20,
+// exact for every x below 25600 (the excess x * 0.96 / 2^20 stays under the
+// 1/25 a quotient is away from the next one); the quotient of a difference
+// is taken with 51000 added, a multiple of 100 that keeps it positive.
+inline void SaturateRow(int s, const Color* in, Color* out, int n) {
+  const std::int32_t amount = 100 + std::clamp(s, -100, 100);
+  const auto by100 = [](std::uint32_t x) { return ((x >> 2) * 41944u) >> 20; };
+  for (int x = 0; x < n; ++x) {
+    const Color p = in[x];
+    const auto r = static_cast<std::int32_t>(p & 255u), g = static_cast<std::int32_t>(p >> 8 & 255u),
+               b = static_cast<std::int32_t>(p >> 16 & 255u);
+    const auto l = static_cast<std::int32_t>(by100(static_cast<std::uint32_t>(30 * r + 59 * g + 11 * b + 50)));
+    const auto one = [l, amount, by100](std::int32_t c) {
+      const std::int32_t v =
+          l + static_cast<std::int32_t>(by100(static_cast<std::uint32_t>((c - l) * amount + 51000))) - 510;
+      return static_cast<std::uint32_t>(std::clamp(v, 0, 255));
+    };
+    out[x] = one(r) | one(g) << 8 | one(b) << 16 | (p & 0xFF000000u);
+  }
+}
+
 // The adjustments that go channel by channel through AdjustChannel.
 inline bool ChannelWise(AdjustmentKind kind) {
   return kind == AdjustmentKind::kLevel || kind == AdjustmentKind::kLightContrast ||

@@ -50,6 +50,19 @@ void ReadRow(const Work& w, std::size_t index, int y, Color* to) {
   }
 }
 
+// ScaleAlpha and MaskValue as Div255 of sums below 66052, so that the loops
+// run in vector lanes.
+void ScaleRowByMask(Color* row, const Color* mask, int n) {
+  for (int x = 0; x < n; ++x) {
+    const U m = Div255(Red(mask[x]) * Alpha(mask[x]) + 127);
+    row[x] = (row[x] & 0xFFFFFFu) | Div255(Alpha(row[x]) * m + 127) << 24;
+  }
+}
+
+void ScaleRowByAlphas(Color* row, const Color* base, int n) {
+  for (int x = 0; x < n; ++x) row[x] = (row[x] & 0xFFFFFFu) | Div255(Alpha(row[x]) * Alpha(base[x]) + 127) << 24;
+}
+
 void ScaleByMask(const Work& w, std::size_t mask, Image& p, std::vector<Color>& scratch) {
   scratch.resize(static_cast<std::size_t>(w.area.w));
   for (int y = 0; y < p.height; ++y) {
@@ -59,15 +72,12 @@ void ScaleByMask(const Work& w, std::size_t mask, Image& p, std::vector<Color>& 
       for (int x = 0; x < p.width; ++x) row[x] &= 0xFFFFFFu;
       continue;
     }
-    for (int x = 0; x < p.width; ++x) row[x] = (row[x] & 0xFFFFFFu) | ScaleAlpha(Alpha(row[x]), MaskValue(m[x])) << 24;
+    ScaleRowByMask(row, m, p.width);
   }
 }
 
 void ScaleByBase(Image& p, const Image& base) {
-  for (std::size_t i = 0; i < p.pixels.size(); ++i) {
-    const Color s = p.pixels[i];
-    p.pixels[i] = (s & 0xFFFFFFu) | ScaleAlpha(Alpha(s), Alpha(base.pixels[i])) << 24;
-  }
+  ScaleRowByAlphas(p.pixels.data(), base.pixels.data(), static_cast<int>(p.pixels.size()));
 }
 
 void LayOver(Image& r, const Image& p, bool opaque, const Entry& e) {
