@@ -208,7 +208,15 @@ void BranchCache::Prepare(const std::vector<Layer>& layers, const Rect& area) {
   const Rect needed = NeededArea(dabPlan_, Intersect(area, bounds_), bounds_);
   if (needed.Empty()) return;
   const int first = (needed.y - bounds_.y) / kTile, last = (needed.y + needed.h - 1 - bounds_.y) / kTile;
-  ParallelFor(last - first + 1, [&](int i) { PrepareRow(layers, needed, first + i); });
+  const int left = (needed.x - bounds_.x) / kTile, right = (needed.x + needed.w - 1 - bounds_.x) / kTile;
+  bool missing = false;  // (most dabs find every tile made: no threads woken for nothing)
+  for (int row = first; row <= last && !missing; ++row) {
+    for (int column = left; column <= right && !missing; ++column) {
+      missing = (hasUnder_ && underMade_[Tile(column, row)] == 0) ||
+                (!pictures_.empty() && picturesMade_[Tile(column, row)] == 0);
+    }
+  }
+  if (missing) ParallelFor(last - first + 1, [&](int i) { PrepareRow(layers, needed, first + i); });
 }
 
 void BranchCache::Compose(const std::vector<Layer>& layers, const Rect& area, Color* out, std::size_t stride) const {
