@@ -2,7 +2,8 @@
 // the plain stack of as many layers, in the same run: the full recomposition
 // (4 paint layers, one with a mask, one clipping, and an adjustment layer,
 // against 5 paint layers), the redraw after a dab on the masked and on the
-// clipped layer against one on the plain layer at the same place, and Merge
+// clipped layer, and on a layer inside an isolated or a pass-through group,
+// against one on the plain layer at the same place, and Merge
 // Down of two 2000 x 2000 layers (plain, and the upper one masked).
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,7 @@ void Strokes(Image& image, std::mt19937& rng) {
   }
 }
 
-enum Shape { kPlain = 0, kStructured = 1 };
+enum Shape { kPlain = 0, kStructured = 1, kGrouped = 2, kPassThrough = 3 };
 
 // Plain: five paint layers. Structured: the second with a mask, the third
 // clipping to it, the fourth an adjustment layer (Saturation). The layer at
@@ -67,12 +68,38 @@ void BuildDocument(Shape shape, int active, int layers = 5) {
       for (int x = 0; x < 2000; ++x) mask.pixels.Row(y)[x] = RGBA((x + y) / 16 % 256, 0, 0, 255);
     doc.layers.insert(doc.layers.begin() + 1, std::move(mask));
   }
+  if (shape == kGrouped || shape == kPassThrough) {
+    // Places 1 and 2 in a group (isolated or pass-through), with the adjustment layer over it.
+    doc.layers[3].kind = LayerKind::kAdjustment;
+    doc.layers[3].pixels = Image{};
+    doc.layers[3].adjustment.kind = AdjustmentKind::kSaturation;
+    doc.layers[3].adjustment.saturation = -60;
+    Layer group;
+    group.id = doc.NewLayerId();
+    group.kind = LayerKind::kGroup;
+    group.passThrough = shape == kPassThrough ? 1 : 0;
+    doc.layers[1].parent = group.id;
+    doc.layers[2].parent = group.id;
+    doc.layers.insert(doc.layers.begin() + 3, std::move(group));
+  }
   doc.activeLayer = activeId;
   MarkCanvasAll();
   RedrawCanvas();
 }
 
-const char* ShapeName(Shape shape) { return shape == kPlain ? "plain" : "mask, clip, adjustment"; }
+const char* ShapeName(Shape shape) {
+  switch (shape) {
+    case kPlain:
+      return "plain";
+    case kStructured:
+      return "mask, clip, adjustment";
+    case kGrouped:
+      return "isolated group, adjustment";
+    case kPassThrough:
+      return "pass-through group, adjustment";
+  }
+  return "";
+}
 
 void BM_StructureRedrawFull(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
@@ -95,8 +122,10 @@ void BM_StructureRedrawAfterDab(benchmark::State& state) {
     RedrawCanvas();
     shift = (shift + 7) % 64;
   }
-  state.SetLabel(std::string(ShapeName(shape)) +
-                 (state.range(1) == 1 ? ", on place 1 (masked)" : ", on place 2 (clipping)"));
+  const bool grouped = shape == kGrouped || shape == kPassThrough;
+  state.SetLabel(std::string(ShapeName(shape)) + (grouped               ? ", on place 1 (in the group)"
+                                                  : state.range(1) == 1 ? ", on place 1 (masked)"
+                                                                        : ", on place 2 (clipping)"));
 }
 
 void BM_MergeDown(benchmark::State& state) {
@@ -139,6 +168,8 @@ BENCHMARK(BM_StructureRedrawAfterDab)
     ->Args({kStructured, 1})
     ->Args({kPlain, 2})
     ->Args({kStructured, 2})
+    ->Args({kGrouped, 1})
+    ->Args({kPassThrough, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MergeDown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

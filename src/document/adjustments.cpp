@@ -230,6 +230,27 @@ void PixeliseFast(const Image& in, Image& out, int n) {
 
 }  // namespace
 
+namespace adjust {
+
+[[gnu::target_clones("avx2", "default")]] void SaturateRow(int s, const Color* in, Color* out, int n) {
+  const std::int32_t amount = 100 + std::clamp(s, -100, 100);
+  const auto by100 = [](std::uint32_t x) { return ((x >> 2) * 41944u) >> 20; };
+  for (int x = 0; x < n; ++x) {
+    const Color p = in[x];
+    const auto r = static_cast<std::int32_t>(p & 255u), g = static_cast<std::int32_t>(p >> 8 & 255u),
+               b = static_cast<std::int32_t>(p >> 16 & 255u);
+    const auto l = static_cast<std::int32_t>(by100(static_cast<std::uint32_t>(30 * r + 59 * g + 11 * b + 50)));
+    const auto one = [l, amount, by100](std::int32_t c) {
+      const std::int32_t v =
+          l + static_cast<std::int32_t>(by100(static_cast<std::uint32_t>((c - l) * amount + 51000))) - 510;
+      return static_cast<std::uint32_t>(std::clamp(v, 0, 255));
+    };
+    out[x] = one(r) | one(g) << 8 | one(b) << 16 | (p & 0xFF000000u);
+  }
+}
+
+}  // namespace adjust
+
 std::uint32_t AdjustChannel(const Adjustment& a, int channel, std::uint32_t v) {
   switch (a.kind) {
     case AdjustmentKind::kLevel:
@@ -273,11 +294,7 @@ void ApplyAdjustment(const Adjustment& a, const Image& in, Image& out) {
   switch (a.kind) {
     case AdjustmentKind::kSaturation:
       ForRowPieces(in.height, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-          const Color* from = in.Row(y);
-          Color* to = out.Row(y);
-          for (int x = 0; x < in.width; ++x) to[x] = adjust::Saturate(a.saturation, from[x]);
-        }
+        for (int y = y0; y < y1; ++y) adjust::SaturateRow(a.saturation, in.Row(y), out.Row(y), in.width);
       });
       break;
     case AdjustmentKind::kBlur:

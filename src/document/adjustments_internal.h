@@ -28,6 +28,14 @@ inline Color Saturate(int s, Color p) {
   return RGB(one(r), one(g), one(b)) | (p & 0xFF000000u);
 }
 
+// Saturate over a row, in whole numbers of 32 bits that vector lanes hold:
+// the divisions by 100 are by 4 (a shift) and then by 25, as x * 41944 >> 20,
+// exact for every x below 25600 (the excess x * 0.96 / 2^20 stays under the
+// 1/25 a quotient is away from the next one); the quotient of a difference
+// is taken with 51000 added, a multiple of 100 that keeps it positive.
+// (Made for the processor's widest lanes too, taken when it has them.)
+void SaturateRow(int s, const Color* in, Color* out, int n);
+
 // The adjustments that go channel by channel through AdjustChannel.
 inline bool ChannelWise(AdjustmentKind kind) {
   return kind == AdjustmentKind::kLevel || kind == AdjustmentKind::kLightContrast ||

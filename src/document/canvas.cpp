@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "document/blend_modes.h"
+#include "document/canvas_branch.h"
 #include "document/canvas_stack.h"
 #include "document/compose_row.h"
 #include "document/dirty_rects.h"
@@ -131,6 +132,8 @@ struct CanvasCache::State {
   // Pixels shown in stead of one layer's own (ShowLayerAs), or none.
   LayerId standInLayer = 0;
   const Image* standIn = nullptr;
+  BranchCache branch;  // what lies under the active branch and what the entries above it lay over it
+  bool branchUsed = false;
 };
 
 namespace {
@@ -668,15 +671,24 @@ std::vector<StructureEntry> CurrentStructure() {
 }
 
 // Recomposes `area` of the surface, in bands of rows on all cores when it is large.
-void ComposeStructuredArea(Compositor& c, const Rect& area) {
+// (The whole surface is composed straight from the plan: the kept tiles are made as dabs need them.)
+void ComposeStructuredArea(Compositor& c, const Rect& area, bool useWholePlan = false) {
   const Rect bounds = c.surface.Bounds();
   const ShownLayerPixels pixels(c, CurrentDocument().layers);
   const auto stride = static_cast<std::size_t>(c.surface.width);
   constexpr int kBand = 32;
   const int bands = (area.h + kBand - 1) / kBand;
+  const std::vector<Layer>& layers = CurrentDocument().layers;
+  // A layer shown by a stand-in (a transform's preview) is composed from the plan as it is shown.
+  const bool kept = c.branchUsed && !useWholePlan && c.standIn == nullptr;
+  if (kept) c.branch.Prepare(layers, area);
   const auto band = [&](int i) {
     const Rect rows{area.x, area.y + i * kBand, area.w, std::min(kBand, area.h - i * kBand)};
-    ComposeStackArea(c.plan, pixels, rows, bounds, kClear, c.surface.Row(rows.y) + rows.x, stride);
+    if (kept) {
+      c.branch.Compose(layers, rows, c.surface.Row(rows.y) + rows.x, stride);
+    } else {
+      ComposeStackArea(c.plan, pixels, rows, bounds, kClear, c.surface.Row(rows.y) + rows.x, stride);
+    }
   };
   // Every entry is composed again there: worth the threads from a far smaller area than a plain dab's.
   if (std::int64_t{area.w} * area.h >= kParallelComposePixels / 8 && bands > 1) {
@@ -684,6 +696,13 @@ void ComposeStructuredArea(Compositor& c, const Rect& area) {
     return;
   }
   for (int i = 0; i < bands; ++i) band(i);
+}
+
+// The kept branch for the active entry (none when no entry is active).
+void UseBranch(Compositor& c) {
+  const std::vector<Layer>& layers = CurrentDocument().layers;
+  const std::size_t active = IndexOfLayer(layers, CurrentDocument().activeLayer);
+  c.branchUsed = active < layers.size() && c.branch.Use(layers, c.plan, active, kClear, c.surface.Bounds());
 }
 
 // TakeMarks for a stack with structure: another stack (or a mark of
@@ -701,15 +720,24 @@ bool TakeStructuredMarks(Compositor& c) {
     c.structure = std::move(structure);
     c.plan = MakeStackPlan(CurrentDocument().layers);
     c.everything = false;
-    ComposeStructuredArea(c, bounds);
+    c.branch.Reset();
+    UseBranch(c);
+    ComposeStructuredArea(c, bounds, true);
     c.marks.clear();
     c.taken.Clear();
     c.unreported.Clear();
     c.unreported.Add(bounds);
     return true;
   }
+  UseBranch(c);
+  const std::vector<Layer>& layers = CurrentDocument().layers;
   for (const auto& [image, rects] : c.marks) {
-    for (const Rect& rect : rects.Parts()) c.taken.Add(ChangedArea(c.plan, rect, bounds));
+    const std::size_t index = IndexOfLayer(layers, image);
+    for (const Rect& rect : rects.Parts()) {
+      const Rect changed = ChangedArea(c.plan, rect, bounds);
+      if (index < layers.size()) c.branch.Changed(layers, index, changed);
+      c.taken.Add(changed);
+    }
   }
   c.marks.clear();
   return true;
@@ -721,6 +749,8 @@ void LeaveStructure(Compositor& c) {
   c.structured = false;
   c.structure.clear();
   c.plan = StackPlan{};
+  c.branch.Reset();
+  c.branchUsed = false;
   c.everything = true;
 }
 

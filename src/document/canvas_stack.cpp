@@ -50,6 +50,19 @@ void ReadRow(const Work& w, std::size_t index, int y, Color* to) {
   }
 }
 
+// ScaleAlpha and MaskValue as Div255 of sums below 66052, so that the loops
+// run in vector lanes.
+void ScaleRowByMask(Color* row, const Color* mask, int n) {
+  for (int x = 0; x < n; ++x) {
+    const U m = Div255(Red(mask[x]) * Alpha(mask[x]) + 127);
+    row[x] = (row[x] & 0xFFFFFFu) | Div255(Alpha(row[x]) * m + 127) << 24;
+  }
+}
+
+void ScaleRowByAlphas(Color* row, const Color* base, int n) {
+  for (int x = 0; x < n; ++x) row[x] = (row[x] & 0xFFFFFFu) | Div255(Alpha(row[x]) * Alpha(base[x]) + 127) << 24;
+}
+
 void ScaleByMask(const Work& w, std::size_t mask, Image& p, std::vector<Color>& scratch) {
   scratch.resize(static_cast<std::size_t>(w.area.w));
   for (int y = 0; y < p.height; ++y) {
@@ -59,15 +72,12 @@ void ScaleByMask(const Work& w, std::size_t mask, Image& p, std::vector<Color>& 
       for (int x = 0; x < p.width; ++x) row[x] &= 0xFFFFFFu;
       continue;
     }
-    for (int x = 0; x < p.width; ++x) row[x] = (row[x] & 0xFFFFFFu) | ScaleAlpha(Alpha(row[x]), MaskValue(m[x])) << 24;
+    ScaleRowByMask(row, m, p.width);
   }
 }
 
 void ScaleByBase(Image& p, const Image& base) {
-  for (std::size_t i = 0; i < p.pixels.size(); ++i) {
-    const Color s = p.pixels[i];
-    p.pixels[i] = (s & 0xFFFFFFu) | ScaleAlpha(Alpha(s), Alpha(base.pixels[i])) << 24;
-  }
+  ScaleRowByAlphas(p.pixels.data(), base.pixels.data(), static_cast<int>(p.pixels.size()));
 }
 
 void LayOver(Image& r, const Image& p, bool opaque, const Entry& e) {
@@ -223,6 +233,34 @@ StackPlan MakeStackPlan(const std::vector<Layer>& layers) {
 
 namespace {
 
+void GatherEntries(const StackPlan& plan, const std::vector<Entry>& stack, int depth, std::vector<const Entry*>& all) {
+  if (depth > kMaxGroupDepth) return;
+  for (const Entry& e : stack) {
+    all.push_back(&e);
+    if (e.contents >= 0) GatherEntries(plan, plan.stacks[static_cast<std::size_t>(e.contents)], depth + 1, all);
+  }
+}
+
+}  // namespace
+
+StackPlan PlanWithOwnStack(const StackPlan& plan, std::vector<StackPlan::Entry> own) {
+  StackPlan part;
+  part.stacks = plan.stacks;
+  part.stacks[0] = std::move(own);
+  std::vector<const Entry*> all;
+  GatherEntries(part, part.stacks[0], 0, all);
+  std::sort(all.begin(), all.end(), [](const Entry* a, const Entry* b) { return a->index > b->index; });
+  for (const Entry* e : all) {
+    if (e->kind == LayerKind::kAdjustment && e->shows &&
+        (BlurReach(e->adjustment) > 0 || PixelBlock(e->adjustment) > 1)) {
+      part.reaching.push_back(e->adjustment);
+    }
+  }
+  return part;
+}
+
+namespace {
+
 // The area grown by what the adjustment reads around a pixel: by the Blur's
 // reach, out to the Pixelisation's grid (the document's corner is its grid's:
 // bounds start at 0).
@@ -251,11 +289,14 @@ Rect ChangedArea(const StackPlan& plan, const Rect& changed, const Rect& bounds)
 }
 
 void ComposeStackArea(const StackPlan& plan, const StackPixels& pixels, const Rect& area, const Rect& bounds,
-                      Color backdrop, Color* out, std::size_t stride) {
+                      Color backdrop, Color* out, std::size_t stride, const Image* under) {
   const Rect inside = Intersect(area, bounds);
   if (inside.Empty()) return;
   const Work w{plan, pixels, NeededArea(plan, inside, bounds)};
   Image r = Buffer(w.area.w, w.area.h, backdrop);
+  if (under != nullptr) {
+    for (int y = 0; y < w.area.h; ++y) std::copy_n(under->Row(w.area.y + y) + w.area.x, w.area.w, r.Row(y));
+  }
   ComposeOnto(w, 0, r, Alpha(backdrop) == 255, 0);
   const int dx = inside.x - w.area.x, dy = inside.y - w.area.y;
   for (int y = 0; y < inside.h; ++y) {
@@ -263,6 +304,31 @@ void ComposeStackArea(const StackPlan& plan, const StackPixels& pixels, const Re
                 out + static_cast<std::size_t>(y + inside.y - area.y) * stride + (inside.x - area.x));
   }
 }
+
+void ComposeEntryPicture(const StackPlan& plan, const StackPixels& pixels, const StackPlan::Entry& e, const Rect& area,
+                         const Rect& bounds, Color* out, std::size_t stride) {
+  const Rect inside = Intersect(area, bounds);
+  if (inside.Empty()) return;
+  const Work w{plan, pixels, e.kind == LayerKind::kGroup ? NeededArea(plan, inside, bounds) : inside};
+  Image p;
+  if (e.kind == LayerKind::kGroup) {
+    p = Isolated(w, e, 0);
+  } else {
+    p = Buffer(w.area.w, w.area.h, 0u);
+    for (int y = 0; y < p.height; ++y) ReadRow(w, e.index, y, p.Row(y));
+  }
+  if (e.mask != StackPlan::kNone) {
+    std::vector<Color> scratch;
+    ScaleByMask(w, e.mask, p, scratch);
+  }
+  const int dx = inside.x - w.area.x, dy = inside.y - w.area.y;
+  for (int y = 0; y < inside.h; ++y) {
+    std::copy_n(p.Row(dy + y) + dx, inside.w,
+                out + static_cast<std::size_t>(y + inside.y - area.y) * stride + (inside.x - area.x));
+  }
+}
+
+void ScaleAlphasByBase(Color* row, const Color* base, int n) { ScaleRowByAlphas(row, base, n); }
 
 void ComposeStackImage(const StackPlan& plan, const StackPixels& pixels, const Rect& bounds, Color backdrop,
                        Image& out) {

@@ -71,9 +71,24 @@ Rect NeededArea(const StackPlan& plan, const Rect& area, const Rect& bounds);
 Rect ChangedArea(const StackPlan& plan, const Rect& changed, const Rect& bounds);
 
 // `area` (inside `bounds`, the document) of the stack composed onto
-// `backdrop`: row r of it to out + r * stride.
+// `backdrop`: row r of it to out + r * stride. With `under` (32-bit, bounds'
+// size: what lies under the stack, composed onto `backdrop`) the stack is
+// composed onto its pixels instead.
 void ComposeStackArea(const StackPlan& plan, const StackPixels& pixels, const Rect& area, const Rect& bounds,
-                      Color backdrop, Color* out, std::size_t stride);
+                      Color backdrop, Color* out, std::size_t stride, const Image* under = nullptr);
+
+// The plan with `own` as the document's stack (the groups' stacks kept), and
+// the adjustments reading around a pixel that it holds.
+StackPlan PlanWithOwnStack(const StackPlan& plan, std::vector<StackPlan::Entry> own);
+
+// The picture of entry `e` (a paint layer or an isolated group) over `area`,
+// its mask applied: what it lays over what lies under it, before a base's
+// alpha scales it. Row r of it to out + r * stride.
+void ComposeEntryPicture(const StackPlan& plan, const StackPixels& pixels, const StackPlan::Entry& e, const Rect& area,
+                         const Rect& bounds, Color* out, std::size_t stride);
+
+// row[i]'s alpha scaled by base[i]'s (ScaleAlpha), i in 0..n-1: a clipping entry's picture.
+void ScaleAlphasByBase(Color* row, const Color* base, int n);
 
 // The same for the whole document, in bands of rows on all cores, into a
 // 32-bit image of bounds' size.

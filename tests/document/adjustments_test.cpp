@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "document/adjustments_internal.h"
 #include "document/adjustments_reference.h"
 
 namespace colvaro::testing {
@@ -177,6 +178,35 @@ TEST(AdjustmentTest, FastEqualsReferenceOnRandomLayers) {
         ASSERT_EQ(Alpha(fast.pixels[p]), Alpha(layer.pixels[p])) << "adjustment " << i << " changed an alpha";
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace colvaro::testing
+
+namespace colvaro::testing {
+namespace {
+
+// The Saturation's whole-number shortcuts hold for every colour: all of them
+// at the amounts where the divisions reach furthest, every amount on a spread of colours.
+TEST(AdjustmentTest, SaturationRowEqualsTheFormulaForEveryColour) {
+  std::vector<Color> in(1 << 16), out(in.size());
+  const auto check = [&](int s, std::uint32_t blue) {
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<Color>(i) | blue << 16 | (i % 7) << 27;
+    adjust::SaturateRow(s, in.data(), out.data(), static_cast<int>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (out[i] != adjust::Saturate(s, in[i])) {
+        ADD_FAILURE() << "amount " << s << " colour " << std::hex << in[i];
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const int s : {-100, -1, 37, 100, 150}) {
+    for (std::uint32_t blue = 0; blue < 256; ++blue) ASSERT_TRUE(check(s, blue));
+  }
+  for (int s = -100; s <= 100; ++s) {
+    for (const std::uint32_t blue : {0u, 1u, 128u, 254u, 255u}) ASSERT_TRUE(check(s, blue));
   }
 }
 

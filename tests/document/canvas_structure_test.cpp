@@ -260,6 +260,66 @@ TEST_F(StructureTest, RectanglesChangedOnEachKindOfEntryEqualTheReference) {
   }
 }
 
+// With what lies under the active branch and the pictures above it kept:
+// dabs on any entry (the active one, one under it, one above it, a mask),
+// the active entry moving, fields toggled between the dabs.
+TEST_F(StructureTest, DabsAfterTheKeptPartsAreWarmEqualTheReference) {
+  const std::vector<std::pair<const char*, std::function<void(Layer&)>>> toggles = {
+      {"visible", [](Layer& l) { l.visible = static_cast<std::int8_t>(1 - l.visible); }},
+      {"opacity", [](Layer& l) { l.opacity = static_cast<std::uint8_t>(l.opacity == 255 ? 140 : 255); }},
+      {"mask enabled", [](Layer& l) { l.maskEnabled = static_cast<std::int8_t>(1 - l.maskEnabled); }},
+      {"pass-through",
+       [](Layer& l) {
+         if (l.kind == LayerKind::kGroup) l.passThrough = static_cast<std::int8_t>(1 - l.passThrough);
+       }},
+      {"mode", [](Layer& l) { l.blendMode = static_cast<std::int8_t>(l.blendMode == 0 ? kBlendMultiply : 0); }},
+  };
+  for (auto& [name, make] : Stacks()) {
+    SCOPED_TRACE(name);
+    Use(make());
+    MarkCanvasAll();
+    RedrawCanvas();
+    Document& doc = CurrentDocument();
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      if (step % 5 == 0) {
+        doc.activeLayer = doc.layers[static_cast<std::size_t>(Uniform(0, static_cast<int>(doc.layers.size()) - 1))].id;
+      }
+      if (step % 7 == 6) {
+        const auto& [what, toggle] =
+            toggles[static_cast<std::size_t>(Uniform(0, static_cast<int>(toggles.size()) - 1))];
+        SCOPED_TRACE(what);
+        Layer& l = doc.layers[static_cast<std::size_t>(Uniform(0, static_cast<int>(doc.layers.size()) - 1))];
+        if (l.kind != LayerKind::kMask) toggle(l);
+      }
+      // Two dabs a step: on the active entry when it has pixels, and on any entry that has.
+      for (int dab = 0; dab < 2; ++dab) {
+        Layer* target = nullptr;
+        const std::size_t active = IndexOfLayer(doc.layers, doc.activeLayer);
+        if (dab == 0 && !doc.layers[active].pixels.pixels.empty()) target = &doc.layers[active];
+        if (dab == 1)
+          target = &doc.layers[static_cast<std::size_t>(Uniform(0, static_cast<int>(doc.layers.size()) - 1))];
+        if (target == nullptr || target->pixels.pixels.empty()) continue;
+        const Rect r = RandomRect();
+        PaintRect(target->pixels, r, target->kind == LayerKind::kMask);
+        MarkCanvasDirty(r, target->id);
+      }
+      if (step % 3 == 0 && step % 7 != 6) {  // (a change of the stack is redrawn before a sample)
+        Color sample = 0;
+        const int x = Uniform(0, kWidth - 1), y = Uniform(0, kHeight - 1);
+        ASSERT_TRUE(CanvasPixel(x, y, sample));  // over white, as a stroke samples
+        RedrawCanvas();
+        Image overWhite;
+        ComposeOverWhiteReference(overWhite);
+        ASSERT_EQ(sample, overWhite.At(x, y));
+      } else {
+        RedrawCanvas();
+      }
+      ASSERT_NO_FATAL_FAILURE(ExpectCanvasIsReference());
+    }
+  }
+}
+
 // Each field the composite reads, changed with no mark: the canvas sees it.
 TEST_F(StructureTest, EveryFieldOfTheStackIsSeenWithoutAMark) {
   const std::vector<std::pair<const char*, std::function<void(Stack&)>>> changes = {
