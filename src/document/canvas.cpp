@@ -798,8 +798,10 @@ bool CanvasPixel(int x, int y, Color& colour) {
   LeaveStructure(c);
   if (!c.marks.empty() && !TakeMarks(c)) return false;
   if (x < 0 || y < 0 || x >= c.surface.width || y >= c.surface.height) return false;
+  // From the stack as it is now: the one the surface was last composed from
+  // may name buffers a new document or a replaced image has let go.
   Color pixel = kWhite;
-  for (const ShownLayer& layer : c.stack.shown) ComposeLayerSpan(layer, y, x, 1, &pixel, &pixel, true);
+  for (const ShownLayer& layer : CurrentStack().shown) ComposeLayerSpan(layer, y, x, 1, &pixel, &pixel, true);
   colour = pixel;
   return true;
 }
