@@ -346,16 +346,22 @@ OutlineCache::Placed OutlineCache::For(const std::vector<OverlayPath>& paths, do
                                 seen.y + seen.h <= c.y + c.h);
   };
   auto found = std::ranges::find_if(entries_, same);
+  // A shape seen for the first time (a tool's preview changes with every
+  // move) is rendered for what is shown only; seen again (an outline that
+  // follows the pointer), with the margin around.
+  bool seenBefore = false;
   if (found != entries_.end() && !covers(*found)) {
     entries_.erase(found);  // rendered for another part of the screen
     found = entries_.end();
+    seenBefore = true;
   }
   if (found != entries_.end()) {
     std::rotate(entries_.begin(), found, found + 1);
   } else {
     constexpr std::size_t kKept = 24;  // the 16 phases of a turned view's outline, and a few more
     if (entries_.size() >= kKept) entries_.pop_back();
-    const Rect clip{seen.x - margin, seen.y - margin, seen.w + 2 * margin, seen.h + 2 * margin};
+    const int around = seenBefore ? margin : 0;
+    const Rect clip{seen.x - around, seen.y - around, seen.w + 2 * around, seen.h + 2 * around};
     auto sprite =
         std::make_shared<const OutlineSprite>(OutlineSprite::Render(shape, shown != nullptr ? &clip : nullptr));
     entries_.insert(entries_.begin(), Entry{std::move(shape), phaseX, phaseY, std::move(sprite)});

@@ -70,9 +70,10 @@ class OutlineCache {
   };
   // The paths' sprite and its origin; `scale` multiplies every point first
   // (the screen's device pixels per logical pixel). With `shown` (what the
-  // screen shows of them), a shape larger than that is rendered within
-  // `margin` pixels around it only, and taken again while what is shown
-  // stays within what was rendered.
+  // screen shows of them), a shape larger than that is rendered within it
+  // only when first seen, and when seen again for more of the screen within
+  // `margin` pixels around it; it is taken again while what is shown stays
+  // within what was rendered.
   Placed For(const std::vector<OverlayPath>& paths, double scale = 1.0, const Rect* shown = nullptr, int margin = 0);
 
  private:

@@ -85,33 +85,48 @@ TEST(OutlineRasterTest, TheSpriteEqualsThePassOverEveryPixel) {
   }
 }
 
-// A shape larger than what the screen shows is rendered around what it shows:
-// the same pixels there, and rendered again once the screen shows more.
+bool Within(const Rect& b, const Rect& r) {
+  return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
+}
+
+// A shape larger than what the screen shows is rendered for what it shows
+// when first seen (a preview that changes with every move), and around it
+// when seen again (an outline that follows the pointer): the same pixels
+// there, and rendered again once the screen shows more.
 TEST(OutlineRasterTest, ALargeShapeIsRenderedAroundWhatIsShown) {
   const std::vector<OverlayPath> ring = Moved({Circle(300, 256)}, 100, 330);  // its top through what is shown
   const Rect shown{20, 10, 60, 50};
+  const auto same = [&](const OutlineCache::Placed& placed, const Rect& area) {
+    std::vector<std::uint32_t> fast = Noise(5), slow = fast;
+    placed.sprite->Blend(fast.data() + area.y * kW + area.x, kW, area, placed.x, placed.y);
+    BlendOutlineReference(ring, slow.data() + area.y * kW + area.x, kW, area);
+    EXPECT_EQ(fast, slow);
+  };
   OutlineCache cache;
-  const OutlineCache::Placed clipped = cache.For(ring, 1.0, &shown, 16);
-  ASSERT_NE(clipped.sprite, nullptr);
+  const OutlineCache::Placed first = cache.For(ring, 1.0, &shown, 16);
+  ASSERT_NE(first.sprite, nullptr);
+  EXPECT_TRUE(first.sprite->Cut());
+  EXPECT_FALSE(first.sprite->Empty());
+  EXPECT_TRUE(Within(first.sprite->Bounds(first.x, first.y), shown));
+  same(first, shown);
+  EXPECT_EQ(cache.For(ring, 1.0, &shown, 16).sprite, first.sprite);
+  // Shown a little further: rendered again with the margin, then taken again
+  // while what is shown stays within it; beyond the margin, rendered again.
+  const Rect near{shown.x + 10, shown.y, shown.w, shown.h}, nearer{shown.x + 4, shown.y + 3, shown.w, shown.h};
+  const Rect far{shown.x + 40, shown.y, shown.w, shown.h};
+  const OutlineCache::Placed clipped = cache.For(ring, 1.0, &near, 16);
+  EXPECT_NE(clipped.sprite, first.sprite);
   EXPECT_TRUE(clipped.sprite->Cut());
-  EXPECT_FALSE(clipped.sprite->Empty());
-  const Rect around{shown.x - 16, shown.y - 16, shown.w + 32, shown.h + 32};
+  const Rect around{near.x - 16, near.y - 16, near.w + 32, near.h + 32};
   const Rect b = clipped.sprite->Bounds(clipped.x, clipped.y);
-  EXPECT_TRUE(b.x >= around.x && b.y >= around.y && b.x + b.w <= around.x + around.w &&
-              b.y + b.h <= around.y + around.h);
-  std::vector<std::uint32_t> fast = Noise(5), slow = fast;
-  clipped.sprite->Blend(fast.data() + shown.y * kW + shown.x, kW, shown, clipped.x, clipped.y);
-  BlendOutlineReference(ring, slow.data() + shown.y * kW + shown.x, kW, shown);
-  EXPECT_EQ(fast, slow);
-  // Moved a little: taken again; moved beyond the margin: rendered again.
-  const Rect near{shown.x + 10, shown.y, shown.w, shown.h}, far{shown.x + 40, shown.y, shown.w, shown.h};
-  EXPECT_EQ(cache.For(ring, 1.0, &near, 16).sprite, clipped.sprite);
+  EXPECT_TRUE(Within(b, around));
+  EXPECT_FALSE(Within(b, near));
+  same(clipped, near);
+  EXPECT_EQ(cache.For(ring, 1.0, &nearer, 16).sprite, clipped.sprite);
+  same(clipped, nearer);
   const OutlineCache::Placed again = cache.For(ring, 1.0, &far, 16);
   EXPECT_NE(again.sprite, clipped.sprite);
-  fast = Noise(5), slow = fast;
-  again.sprite->Blend(fast.data() + far.y * kW + far.x, kW, far, again.x, again.y);
-  BlendOutlineReference(ring, slow.data() + far.y * kW + far.x, kW, far);
-  EXPECT_EQ(fast, slow);
+  same(again, far);
   // A shape within what is shown is whole, and taken wherever the screen is.
   const Rect all{0, 0, kW, kH};
   const OutlineCache::Placed small = cache.For(Moved({Circle(20, 32)}, 60, 60), 1.0, &all, 16);
