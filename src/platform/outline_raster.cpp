@@ -256,6 +256,25 @@ void OutlineSprite::Blend(std::uint32_t* pixels, std::ptrdiff_t stride, const Re
 }
 
 std::vector<Rect> OutlineSprite::Bands(int originX, int originY, int bandRows, int gap) const {
+  if (bandRows <= 0) return {};
+  const int phase = originY - FloorDiv(originY, bandRows) * bandRows;
+  auto kept = std::ranges::find_if(
+      keptBands_, [&](const KeptBands& k) { return k.bandRows == bandRows && k.gap == gap && k.phase == phase; });
+  if (kept == keptBands_.end()) {
+    constexpr std::size_t kKept = 16;  // every phase of 8-row bands, and more
+    if (keptBands_.size() >= kKept) keptBands_.pop_back();
+    keptBands_.insert(keptBands_.begin(), {bandRows, gap, phase, BandsAt(phase, bandRows, gap)});
+  } else {
+    std::rotate(keptBands_.begin(), kept, kept + 1);
+  }
+  std::vector<Rect> out = keptBands_.front().bands;
+  const int dy = originY - phase;
+  for (Rect& r : out) r.x += originX, r.y += dy;
+  return out;
+}
+
+std::vector<Rect> OutlineSprite::BandsAt(int originY, int bandRows, int gap) const {
+  const int originX = 0;
   std::vector<Rect> out;
   std::vector<std::pair<int, int>> spans;  // [x0, x1) of the band's runs
   int band = 0;

@@ -185,6 +185,50 @@ TEST(OutlineRasterTest, TheBandsHoldEveryPixelDrawnAndLittleElse) {
   EXPECT_LT(area * 10, static_cast<long>(box.w) * box.h);
 }
 
+// The bands of the pixels a sprite draws at an origin, worked out from the
+// pixels: each band's covered columns joined where less than `gap` apart.
+std::vector<Rect> BandsOfDrawn(const std::vector<std::uint32_t>& drawn, int bandRows, int gap) {
+  std::vector<Rect> out;
+  for (int band = 0; band * bandRows < kH; ++band) {
+    std::vector<bool> column(kW, false);
+    for (int y = band * bandRows; y < std::min(kH, (band + 1) * bandRows); ++y) {
+      for (int x = 0; x < kW; ++x) column[x] = column[x] || drawn[static_cast<std::size_t>(y) * kW + x] != 0xFF000000u;
+    }
+    for (int x = 0; x < kW;) {
+      if (!column[x]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      for (int k = x; k < kW && k <= end + gap; ++k) {
+        if (column[k]) end = k + 1;
+      }
+      out.push_back({x, band * bandRows, end - x, bandRows});
+      x = end;
+    }
+  }
+  return out;
+}
+
+// Asked again at other places, the same sprite's bands are those of the pixels
+// it draws there, whatever place came before.
+TEST(OutlineRasterTest, TheBandsFollowTheSpriteWhereverItIsDrawn) {
+  for (const Shape& shape : Shapes()) {
+    SCOPED_TRACE(shape.name);
+    OutlineCache cache;
+    const OutlineCache::Placed s = cache.For(Moved(shape.paths, 0.25, 0.75));
+    for (const int gap : {4, 8}) {
+      for (int i = 0; i < 24; ++i) {
+        const int x = 45 + (i * 7) % 23, y = 40 + (i * 5) % 19;  // every row of a band, some again
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y) + " gap " + std::to_string(gap));
+        std::vector<std::uint32_t> drawn(static_cast<std::size_t>(kW) * kH, 0xFF000000u);
+        s.sprite->Blend(drawn.data(), kW, {0, 0, kW, kH}, s.x + x, s.y + y);
+        ASSERT_EQ(s.sprite->Bands(s.x + x, s.y + y, 8, gap), BandsOfDrawn(drawn, 8, gap));
+      }
+    }
+  }
+}
+
 TEST(OutlineRasterTest, AMovedShapeTakesItsSpriteAgain) {
   OutlineCache cache;
   const std::vector<OverlayPath> circle{Circle(25, 48)};
