@@ -111,6 +111,44 @@ std::uint32_t OutlinePixel(std::uint32_t p, unsigned light, unsigned dark) {
   return out;
 }
 
+// OutlinePixel over a span of pixels, in 16-bit steps the compiler can do
+// many lanes at a time: (v + 127) / 255 for v = c * alpha within 0..255 * 255
+// is (t + (t >> 8)) >> 8 with t = v + 128.
+inline std::uint16_t Scale255(std::uint16_t v) {
+  const std::uint16_t t = static_cast<std::uint16_t>(v + 128u);
+  return static_cast<std::uint16_t>((t + (t >> 8)) >> 8);
+}
+
+inline void BlendSpanWith(std::uint32_t* p, const std::uint8_t* light, const std::uint8_t* dark, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t v = p[i];
+    const std::uint16_t l = light[i], d = dark[i];
+    std::uint32_t out = v & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      std::uint16_t c = static_cast<std::uint16_t>((v >> shift) & 0xFFu);
+      c = static_cast<std::uint16_t>(c + Scale255(static_cast<std::uint16_t>((255u - c) * l)));
+      c = static_cast<std::uint16_t>(c - Scale255(static_cast<std::uint16_t>(c * d)));
+      out |= static_cast<std::uint32_t>(c) << shift;
+    }
+    p[i] = out;
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void BlendSpanAvx2(std::uint32_t* p, const std::uint8_t* light,
+                                                   const std::uint8_t* dark, int n) {
+  BlendSpanWith(p, light, dark, n);
+}
+#endif
+
+void BlendSpan(std::uint32_t* p, const std::uint8_t* light, const std::uint8_t* dark, int n) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return BlendSpanAvx2(p, light, dark, n);
+#endif
+  BlendSpanWith(p, light, dark, n);
+}
+
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The columns of row y whose centres may lie within reach of the segment: its
@@ -246,11 +284,9 @@ void OutlineSprite::Blend(std::uint32_t* pixels, std::ptrdiff_t stride, const Re
     for (std::size_t i = from; i < to; ++i) {
       const Run& r = runs_[i];
       const int x0 = std::max(r.x + originX, area.x), x1 = std::min(r.x + originX + r.length, area.x + area.w);
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t c = r.at + static_cast<std::size_t>(x - r.x - originX);
-        std::uint32_t& p = line[x - area.x];
-        p = OutlinePixel(p, light_[c], dark_[c]);
-      }
+      if (x0 >= x1) continue;
+      const std::size_t c = r.at + static_cast<std::size_t>(x0 - r.x - originX);
+      BlendSpan(line + (x0 - area.x), light_.data() + c, dark_.data() + c, x1 - x0);
     }
   }
 }
