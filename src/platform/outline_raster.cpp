@@ -111,6 +111,44 @@ std::uint32_t OutlinePixel(std::uint32_t p, unsigned light, unsigned dark) {
   return out;
 }
 
+// OutlinePixel over a span of pixels, in 16-bit steps the compiler can do
+// many lanes at a time: (v + 127) / 255 for v = c * alpha within 0..255 * 255
+// is (t + (t >> 8)) >> 8 with t = v + 128.
+inline std::uint16_t Scale255(std::uint16_t v) {
+  const std::uint16_t t = static_cast<std::uint16_t>(v + 128u);
+  return static_cast<std::uint16_t>((t + (t >> 8)) >> 8);
+}
+
+inline void BlendSpanWith(std::uint32_t* p, const std::uint8_t* light, const std::uint8_t* dark, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t v = p[i];
+    const std::uint16_t l = light[i], d = dark[i];
+    std::uint32_t out = v & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      std::uint16_t c = static_cast<std::uint16_t>((v >> shift) & 0xFFu);
+      c = static_cast<std::uint16_t>(c + Scale255(static_cast<std::uint16_t>((255u - c) * l)));
+      c = static_cast<std::uint16_t>(c - Scale255(static_cast<std::uint16_t>(c * d)));
+      out |= static_cast<std::uint32_t>(c) << shift;
+    }
+    p[i] = out;
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void BlendSpanAvx2(std::uint32_t* p, const std::uint8_t* light,
+                                                   const std::uint8_t* dark, int n) {
+  BlendSpanWith(p, light, dark, n);
+}
+#endif
+
+void BlendSpan(std::uint32_t* p, const std::uint8_t* light, const std::uint8_t* dark, int n) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return BlendSpanAvx2(p, light, dark, n);
+#endif
+  BlendSpanWith(p, light, dark, n);
+}
+
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The columns of row y whose centres may lie within reach of the segment: its
@@ -246,16 +284,33 @@ void OutlineSprite::Blend(std::uint32_t* pixels, std::ptrdiff_t stride, const Re
     for (std::size_t i = from; i < to; ++i) {
       const Run& r = runs_[i];
       const int x0 = std::max(r.x + originX, area.x), x1 = std::min(r.x + originX + r.length, area.x + area.w);
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t c = r.at + static_cast<std::size_t>(x - r.x - originX);
-        std::uint32_t& p = line[x - area.x];
-        p = OutlinePixel(p, light_[c], dark_[c]);
-      }
+      if (x0 >= x1) continue;
+      const std::size_t c = r.at + static_cast<std::size_t>(x0 - r.x - originX);
+      BlendSpan(line + (x0 - area.x), light_.data() + c, dark_.data() + c, x1 - x0);
     }
   }
 }
 
 std::vector<Rect> OutlineSprite::Bands(int originX, int originY, int bandRows, int gap) const {
+  if (bandRows <= 0) return {};
+  const int phase = originY - FloorDiv(originY, bandRows) * bandRows;
+  auto kept = std::ranges::find_if(
+      keptBands_, [&](const KeptBands& k) { return k.bandRows == bandRows && k.gap == gap && k.phase == phase; });
+  if (kept == keptBands_.end()) {
+    constexpr std::size_t kKept = 16;  // every phase of 8-row bands, and more
+    if (keptBands_.size() >= kKept) keptBands_.pop_back();
+    keptBands_.insert(keptBands_.begin(), {bandRows, gap, phase, BandsAt(phase, bandRows, gap)});
+  } else {
+    std::rotate(keptBands_.begin(), kept, kept + 1);
+  }
+  std::vector<Rect> out = keptBands_.front().bands;
+  const int dy = originY - phase;
+  for (Rect& r : out) r.x += originX, r.y += dy;
+  return out;
+}
+
+std::vector<Rect> OutlineSprite::BandsAt(int originY, int bandRows, int gap) const {
+  const int originX = 0;
   std::vector<Rect> out;
   std::vector<std::pair<int, int>> spans;  // [x0, x1) of the band's runs
   int band = 0;
@@ -346,16 +401,22 @@ OutlineCache::Placed OutlineCache::For(const std::vector<OverlayPath>& paths, do
                                 seen.y + seen.h <= c.y + c.h);
   };
   auto found = std::ranges::find_if(entries_, same);
+  // A shape seen for the first time (a tool's preview changes with every
+  // move) is rendered for what is shown only; seen again (an outline that
+  // follows the pointer), with the margin around.
+  bool seenBefore = false;
   if (found != entries_.end() && !covers(*found)) {
     entries_.erase(found);  // rendered for another part of the screen
     found = entries_.end();
+    seenBefore = true;
   }
   if (found != entries_.end()) {
     std::rotate(entries_.begin(), found, found + 1);
   } else {
     constexpr std::size_t kKept = 24;  // the 16 phases of a turned view's outline, and a few more
     if (entries_.size() >= kKept) entries_.pop_back();
-    const Rect clip{seen.x - margin, seen.y - margin, seen.w + 2 * margin, seen.h + 2 * margin};
+    const int around = seenBefore ? margin : 0;
+    const Rect clip{seen.x - around, seen.y - around, seen.w + 2 * around, seen.h + 2 * around};
     auto sprite =
         std::make_shared<const OutlineSprite>(OutlineSprite::Render(shape, shown != nullptr ? &clip : nullptr));
     entries_.insert(entries_.begin(), Entry{std::move(shape), phaseX, phaseY, std::move(sprite)});

@@ -39,7 +39,8 @@ class OutlineSprite {
   // Rectangles holding every pixel of the sprite drawn at the origin: the
   // rows in bands of `bandRows` (bands from y = 0 on), in each band the runs'
   // columns joined where less than `gap` pixels apart. Sorted by band, then
-  // by x, neither overlapping nor touching within a band.
+  // by x, neither overlapping nor touching within a band. Worked out once for
+  // each place of the rows within their bands, then moved.
   std::vector<Rect> Bands(int originX, int originY, int bandRows, int gap) const;
 
  private:
@@ -53,6 +54,13 @@ class OutlineSprite {
   std::vector<std::uint32_t> rowStart_;     // first run of each row top_.., one past the end last
   bool cut_ = false;                        // the clip left pixels out
   Rect clip_;
+  // Bands drawn with the origin at (0, phase), phase within 0..bandRows - 1.
+  struct KeptBands {
+    int bandRows = 0, gap = 0, phase = 0;
+    std::vector<Rect> bands;
+  };
+  mutable std::vector<KeptBands> keptBands_;  // the most recently used first
+  std::vector<Rect> BandsAt(int phase, int bandRows, int gap) const;
 };
 
 // The straightforward twin: every pixel of `area` against every segment.
@@ -70,9 +78,10 @@ class OutlineCache {
   };
   // The paths' sprite and its origin; `scale` multiplies every point first
   // (the screen's device pixels per logical pixel). With `shown` (what the
-  // screen shows of them), a shape larger than that is rendered within
-  // `margin` pixels around it only, and taken again while what is shown
-  // stays within what was rendered.
+  // screen shows of them), a shape larger than that is rendered within it
+  // only when first seen, and when seen again for more of the screen within
+  // `margin` pixels around it; it is taken again while what is shown stays
+  // within what was rendered.
   Placed For(const std::vector<OverlayPath>& paths, double scale = 1.0, const Rect* shown = nullptr, int margin = 0);
 
  private:

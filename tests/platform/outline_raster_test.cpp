@@ -85,33 +85,48 @@ TEST(OutlineRasterTest, TheSpriteEqualsThePassOverEveryPixel) {
   }
 }
 
-// A shape larger than what the screen shows is rendered around what it shows:
-// the same pixels there, and rendered again once the screen shows more.
+bool Within(const Rect& b, const Rect& r) {
+  return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
+}
+
+// A shape larger than what the screen shows is rendered for what it shows
+// when first seen (a preview that changes with every move), and around it
+// when seen again (an outline that follows the pointer): the same pixels
+// there, and rendered again once the screen shows more.
 TEST(OutlineRasterTest, ALargeShapeIsRenderedAroundWhatIsShown) {
   const std::vector<OverlayPath> ring = Moved({Circle(300, 256)}, 100, 330);  // its top through what is shown
   const Rect shown{20, 10, 60, 50};
+  const auto same = [&](const OutlineCache::Placed& placed, const Rect& area) {
+    std::vector<std::uint32_t> fast = Noise(5), slow = fast;
+    placed.sprite->Blend(fast.data() + area.y * kW + area.x, kW, area, placed.x, placed.y);
+    BlendOutlineReference(ring, slow.data() + area.y * kW + area.x, kW, area);
+    EXPECT_EQ(fast, slow);
+  };
   OutlineCache cache;
-  const OutlineCache::Placed clipped = cache.For(ring, 1.0, &shown, 16);
-  ASSERT_NE(clipped.sprite, nullptr);
+  const OutlineCache::Placed first = cache.For(ring, 1.0, &shown, 16);
+  ASSERT_NE(first.sprite, nullptr);
+  EXPECT_TRUE(first.sprite->Cut());
+  EXPECT_FALSE(first.sprite->Empty());
+  EXPECT_TRUE(Within(first.sprite->Bounds(first.x, first.y), shown));
+  same(first, shown);
+  EXPECT_EQ(cache.For(ring, 1.0, &shown, 16).sprite, first.sprite);
+  // Shown a little further: rendered again with the margin, then taken again
+  // while what is shown stays within it; beyond the margin, rendered again.
+  const Rect near{shown.x + 10, shown.y, shown.w, shown.h}, nearer{shown.x + 4, shown.y + 3, shown.w, shown.h};
+  const Rect far{shown.x + 40, shown.y, shown.w, shown.h};
+  const OutlineCache::Placed clipped = cache.For(ring, 1.0, &near, 16);
+  EXPECT_NE(clipped.sprite, first.sprite);
   EXPECT_TRUE(clipped.sprite->Cut());
-  EXPECT_FALSE(clipped.sprite->Empty());
-  const Rect around{shown.x - 16, shown.y - 16, shown.w + 32, shown.h + 32};
+  const Rect around{near.x - 16, near.y - 16, near.w + 32, near.h + 32};
   const Rect b = clipped.sprite->Bounds(clipped.x, clipped.y);
-  EXPECT_TRUE(b.x >= around.x && b.y >= around.y && b.x + b.w <= around.x + around.w &&
-              b.y + b.h <= around.y + around.h);
-  std::vector<std::uint32_t> fast = Noise(5), slow = fast;
-  clipped.sprite->Blend(fast.data() + shown.y * kW + shown.x, kW, shown, clipped.x, clipped.y);
-  BlendOutlineReference(ring, slow.data() + shown.y * kW + shown.x, kW, shown);
-  EXPECT_EQ(fast, slow);
-  // Moved a little: taken again; moved beyond the margin: rendered again.
-  const Rect near{shown.x + 10, shown.y, shown.w, shown.h}, far{shown.x + 40, shown.y, shown.w, shown.h};
-  EXPECT_EQ(cache.For(ring, 1.0, &near, 16).sprite, clipped.sprite);
+  EXPECT_TRUE(Within(b, around));
+  EXPECT_FALSE(Within(b, near));
+  same(clipped, near);
+  EXPECT_EQ(cache.For(ring, 1.0, &nearer, 16).sprite, clipped.sprite);
+  same(clipped, nearer);
   const OutlineCache::Placed again = cache.For(ring, 1.0, &far, 16);
   EXPECT_NE(again.sprite, clipped.sprite);
-  fast = Noise(5), slow = fast;
-  again.sprite->Blend(fast.data() + far.y * kW + far.x, kW, far, again.x, again.y);
-  BlendOutlineReference(ring, slow.data() + far.y * kW + far.x, kW, far);
-  EXPECT_EQ(fast, slow);
+  same(again, far);
   // A shape within what is shown is whole, and taken wherever the screen is.
   const Rect all{0, 0, kW, kH};
   const OutlineCache::Placed small = cache.For(Moved({Circle(20, 32)}, 60, 60), 1.0, &all, 16);
@@ -168,6 +183,50 @@ TEST(OutlineRasterTest, TheBandsHoldEveryPixelDrawnAndLittleElse) {
   for (const Rect& r : s.sprite->Bands(s.x, s.y, 8, 8)) area += static_cast<long>(r.w) * r.h;
   const Rect box = s.sprite->Bounds(s.x, s.y);
   EXPECT_LT(area * 10, static_cast<long>(box.w) * box.h);
+}
+
+// The bands of the pixels a sprite draws at an origin, worked out from the
+// pixels: each band's covered columns joined where less than `gap` apart.
+std::vector<Rect> BandsOfDrawn(const std::vector<std::uint32_t>& drawn, int bandRows, int gap) {
+  std::vector<Rect> out;
+  for (int band = 0; band * bandRows < kH; ++band) {
+    std::vector<bool> column(kW, false);
+    for (int y = band * bandRows; y < std::min(kH, (band + 1) * bandRows); ++y) {
+      for (int x = 0; x < kW; ++x) column[x] = column[x] || drawn[static_cast<std::size_t>(y) * kW + x] != 0xFF000000u;
+    }
+    for (int x = 0; x < kW;) {
+      if (!column[x]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      for (int k = x; k < kW && k <= end + gap; ++k) {
+        if (column[k]) end = k + 1;
+      }
+      out.push_back({x, band * bandRows, end - x, bandRows});
+      x = end;
+    }
+  }
+  return out;
+}
+
+// Asked again at other places, the same sprite's bands are those of the pixels
+// it draws there, whatever place came before.
+TEST(OutlineRasterTest, TheBandsFollowTheSpriteWhereverItIsDrawn) {
+  for (const Shape& shape : Shapes()) {
+    SCOPED_TRACE(shape.name);
+    OutlineCache cache;
+    const OutlineCache::Placed s = cache.For(Moved(shape.paths, 0.25, 0.75));
+    for (const int gap : {4, 8}) {
+      for (int i = 0; i < 24; ++i) {
+        const int x = 45 + (i * 7) % 23, y = 40 + (i * 5) % 19;  // every row of a band, some again
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y) + " gap " + std::to_string(gap));
+        std::vector<std::uint32_t> drawn(static_cast<std::size_t>(kW) * kH, 0xFF000000u);
+        s.sprite->Blend(drawn.data(), kW, {0, 0, kW, kH}, s.x + x, s.y + y);
+        ASSERT_EQ(s.sprite->Bands(s.x + x, s.y + y, 8, gap), BandsOfDrawn(drawn, 8, gap));
+      }
+    }
+  }
 }
 
 TEST(OutlineRasterTest, AMovedShapeTakesItsSpriteAgain) {
