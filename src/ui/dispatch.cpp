@@ -11,6 +11,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/recording.h"
 #include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
@@ -512,7 +513,10 @@ void HandleEvent(const Event& e) {
       } else {
         // A command that may change the document lays the floating paste first.
         if (!KeepsFloatingPaste(e.source)) tools::ApplyFloatingPaste();
+        // The steps the command commits are recorded as its own.
+        SetRecordingCause(static_cast<std::uint32_t>(e.source));
         RunCommand(e.source);
+        SetRecordingCause(0);
       }
       break;
     case EventKind::kReference:
