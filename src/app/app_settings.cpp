@@ -147,6 +147,8 @@ void ReadAppSettings() {
   s.recentDocuments = ReadPathList(file, "recent", kMaxRecentDocuments);
   s.lastFolder = UnescapedPath(file.ReadString("last_folder", ""));
   s.similarTolerance = static_cast<std::int32_t>(read("similar_tolerance", s.similarTolerance, Within(0, 255)));
+  s.recordPainting = read("record_painting", s.recordPainting ? 1 : 0, Within(0, 1)) != 0;
+  s.recordingLimitMiB = static_cast<std::int32_t>(read("recording_limit_mib", s.recordingLimitMiB, Within(1, 1 << 20)));
 }
 
 bool WriteAppSettings(int* errorNumber) {
@@ -171,6 +173,8 @@ bool WriteAppSettings(int* errorNumber) {
   WritePathList(file, "recent", s.recentDocuments, kMaxRecentDocuments);
   file.WriteString("last_folder", EscapedPath(s.lastFolder));
   WriteSetting(file, s, "similar_tolerance", s.similarTolerance);
+  WriteSetting(file, s, "record_painting", s.recordPainting ? 1 : 0);
+  WriteSetting(file, s, "recording_limit_mib", s.recordingLimitMiB);
   return file.Close(errorNumber);
 }
 

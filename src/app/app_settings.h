@@ -40,6 +40,10 @@ struct AppSettings {
   // How far a colour may be from the clicked one (each channel, 0..255) for
   // the similar-colour selection to take it.
   std::int32_t similarTolerance = 32;
+  // The painting records itself for its replay (on by default), keeping at
+  // most this many MiB of recording (the oldest part goes first).
+  bool recordPainting = true;
+  std::int32_t recordingLimitMiB = 256;
 
   // The lines of the file whose value could not be used (not a whole number,
   // or out of its range): the default is in force instead, and the line is

@@ -322,7 +322,7 @@ std::uint64_t RecordingParts::Bytes() const {
 RecordingParts RecordingOf(const Document& doc) {
   const Recording::State& s = doc.recording.Get();
   RecordingParts out;
-  if (!s.started || (s.era != R().era)) return out;
+  if (!R().on || !s.started || s.era != R().era) return out;
   out.parts.assign(s.sealed.begin(), s.sealed.end());
   if (!s.open.empty()) out.parts.push_back(std::make_shared<const std::string>(s.open));
   return out;

@@ -30,6 +30,7 @@
 #include "ui/mask_commands.h"
 #include "ui/panels.h"
 #include "ui/readouts.h"
+#include "ui/recording_commands.h"
 #include "ui/reference_window.h"
 #include "ui/roughboard.h"
 #include "ui/settings_tabs.h"
@@ -541,6 +542,7 @@ void HandleEvent(const Event& e) {
   RefreshDocumentMenu();  // a name, or the "*" of unsaved changes
   tools::RefreshSelectionOutline();
   tools::ShowActiveTool();
+  ShowRecordingNotice();
   // What the tool shows over the canvas follows presses, releases and Esc too.
   if (e.kind != EventKind::kMouseMove) tools::ShowToolOverlay(P().view, WindowToolEvent(e, 0));
 }

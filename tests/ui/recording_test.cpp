@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_settings.h"
 #include "document/document_replay.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/document_open.h"
 #include "io/document_ora.h"
+#include "io/ora_read.h"
+#include "io/ora_recording.h"
+#include "io/ora_write.h"
 #include "paint/brush.h"
 #include "paint/brush_images.h"
 #include "platform/random.h"
 #include "ui/document_switch.h"
+#include "ui/recording_commands.h"
 #include "ui/select_commands.h"
 #include "ui/shell_fixture.h"
 #include "ui/stroke_input.h"
@@ -163,6 +168,54 @@ TEST_F(RecordingTest, TheOraKeepsTheRecording) {
   const ReplayCheck check = CheckReplay(CurrentDocument());
   EXPECT_TRUE(check.equal) << check.detail;
   EXPECT_GT(check.operations, before);
+}
+
+// A recording entry that is not one is passed over with a note, and the
+// opened document records afresh from its picture.
+TEST_F(RecordingTest, AHostileEntryIsIgnoredWithANote) {
+  Stroke(100, 100, 600, 300);
+  const std::string good = RecordingFileBytes(CurrentDocument());
+  for (const std::string& bad :
+       {good.substr(0, 3), good.substr(0, good.size() - 7), std::string("CVRC\x07\0\0\0", 8)}) {
+    OraWriteInput input = CurrentDocumentForOra();
+    std::erase_if(input.extraEntries, [](const OraExtraEntry& e) { return e.first == kOraRecording; });
+    input.extraEntries.emplace_back(kOraRecording, std::make_shared<const std::string>(bad));
+    std::string bytes, error;
+    ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
+    OraDocument opened;
+    ASSERT_TRUE(DecodeOra({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, opened, error));
+    EXPECT_TRUE(opened.recording.empty());
+    ASSERT_EQ(opened.notes.size(), 1u);
+    EXPECT_NE(opened.notes[0].find("recording could not be read"), std::string::npos) << opened.notes[0];
+    AddShownDocument();
+    TakeDocument(std::move(opened), "");
+    EXPECT_TRUE(CheckReplay(CurrentDocument()).equal);
+  }
+}
+
+// Parameters > Record the painting turns it off (kept in colvaro.ini) and
+// on; the debug entry replays up to an operation into a document of its own.
+TEST_F(RecordingTest, TheParametersEntryAndTheReplayToAnOperation) {
+  Stroke(100, 100, 600, 300);
+  Stroke(100, 400, 600, 400);
+  Command(kCommandRecordPainting);
+  EXPECT_FALSE(AppSet().recordPainting);
+  ReadAppSettings();
+  EXPECT_FALSE(AppSet().recordPainting);
+  EXPECT_TRUE(RecordingFileBytes(CurrentDocument()).empty());
+  Command(kCommandRecordPainting);
+  EXPECT_TRUE(AppSet().recordPainting);
+  Stroke(100, 600, 600, 600);  // recorded afresh: a snapshot, then this stroke
+  const Image painted = *CurrentDocument().PixelsOf(CurrentDocument().activeLayer);
+  tk->answers.push_back(Accept("1"));
+  Command(kCommandReplayToOperation);
+  EXPECT_EQ(CurrentDocument().name, "Replay to 1");
+  const Image& replayed = *CurrentDocument().PixelsOf(CurrentDocument().activeLayer);
+  EXPECT_NE(replayed.pixels, painted.pixels);  // before the last stroke
+  EXPECT_NE(Alpha(replayed.At(300, 400)), 0u);
+  EXPECT_EQ(Alpha(replayed.At(300, 600)), 0u);
+  Command(kCommandCheckRecording);
+  EXPECT_NE(tk->statusTexts[3].find("byte for byte"), std::string::npos) << tk->statusTexts[3];
 }
 
 }  // namespace
