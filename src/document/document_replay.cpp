@@ -270,6 +270,7 @@ class Replay final : public DocumentReplay {
         }
         pixels += static_cast<std::size_t>(t.w) * t.h;
       }
+      if (!r.CouldUnpackTo(pixels * sizeof(Color))) return;
       std::vector<Color> bytes(pixels);
       if (!r.GetPacked(bytes.data(), bytes.size() * sizeof(Color))) return;
       std::size_t at = 0;

@@ -48,6 +48,15 @@ class ByteReader {
   std::string_view GetBytes(std::size_t n);
   // Packed bytes that must unpack to exactly `n` bytes into `out`.
   bool GetPacked(void* out, std::size_t n);
+  // Whether what is left could unpack to `unpacked` bytes (deflate packs at
+  // most about 1032 to 1): checked before making room for them.
+  bool CouldUnpackTo(std::size_t unpacked) {
+    if (failed_ || unpacked / 1032 > Left() + 64) {
+      failed_ = true;
+      return false;
+    }
+    return true;
+  }
   // A count of items of at least `each` bytes that what is left can hold (0 and failed when not).
   std::uint32_t GetCount(std::size_t each);
   bool Need(std::size_t n) {

@@ -129,6 +129,7 @@ bool ReadStackState(ByteReader& r, LayerStackState& state, const std::shared_ptr
         r.Fail();
         break;
       }
+      if (!r.CouldUnpackTo(static_cast<std::size_t>(width) * height)) break;
       auto s = std::make_shared<Selection>(width, height);
       std::vector<std::uint8_t> values(static_cast<std::size_t>(width) * height);
       if (!r.GetPacked(values.data(), values.size())) break;
@@ -205,6 +206,9 @@ StrokeSettings ReadSettings(ByteReader& r) {
   s.randomHue = r.Get<std::uint8_t>();
   s.randomValue = r.Get<std::uint8_t>();
   s.mirrorAxes = r.Get<std::uint8_t>();
+  // Past what the program paints with: not a recording it made.
+  constexpr int kMostSize = 4096;
+  if (s.brushSize > kMostSize || s.eraserSize > kMostSize) r.Fail();
   return s;
 }
 
@@ -304,7 +308,9 @@ bool ReadImage(ByteReader& r, Image& image) {
     image = Image();
     return r.GetPacked(nullptr, 0);
   }
-  if (!SideOk(width) || !SideOk(height) || (depth != 24 && depth != 32) || !MakeImage(image, width, height, depth)) {
+  if (!SideOk(width) || !SideOk(height) || (depth != 24 && depth != 32) ||
+      !r.CouldUnpackTo(static_cast<std::size_t>(width) * height * sizeof(Color)) ||
+      !MakeImage(image, width, height, depth)) {
     r.Fail();
     return false;
   }
