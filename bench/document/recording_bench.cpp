@@ -57,31 +57,34 @@ void PaintStroke(Pointer& places) {
   EndStrokeStep();
 }
 
-// Strokes of 50 dabs taken in turn with recording off and on, each timed.
-// Counters: microseconds a dab each way, the overhead in percent, and the
-// recording's bytes a pointer event (its press, moves and release; the
-// stroke's settings and its step's mark shared out among them).
+// Strokes of 50 dabs in blocks of 10 with recording off, then 10 with it on,
+// each stroke timed. Turned on again, a recording starts afresh from a
+// snapshot: one untimed stroke after the switch takes it. Counters:
+// microseconds a dab each way, the overhead in percent, and the recording's
+// bytes a pointer event (its press, moves and release; the stroke's settings
+// and its step's mark shared out among them).
 void BM_DabRecordingCost(benchmark::State& state) {
   SetUpDocument();
   Pointer places{state.range(0) != 0};
-  SetRecordingOn(true);
-  PaintStroke(places);  // the snapshot the recording starts from, outside the timing
   double seconds[2] = {0, 0};
   std::uint64_t recorded = 0, events = 0;
   std::int64_t dabs = 0;
   for (auto _ : state) {
     for (const bool on : {false, true}) {
       SetRecordingOn(on);
-      const std::uint64_t before = RecordingBytes(CurrentDocument());
-      const auto start = std::chrono::steady_clock::now();
-      PaintStroke(places);
-      seconds[on] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (on) {
-        recorded += RecordingBytes(CurrentDocument()) - before;
-        events += kEventsAStroke + 1;
+      PaintStroke(places);  // untimed: the snapshot a recording turned on starts from
+      for (int i = 0; i < 10; ++i) {
+        const std::uint64_t before = RecordingBytes(CurrentDocument());
+        const auto start = std::chrono::steady_clock::now();
+        PaintStroke(places);
+        seconds[on] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (on) {
+          recorded += RecordingBytes(CurrentDocument()) - before;
+          events += kEventsAStroke + 1;
+        }
       }
     }
-    dabs += kEventsAStroke;
+    dabs += 10 * kEventsAStroke;
   }
   state.counters["off_us"] = seconds[0] / static_cast<double>(dabs) * 1e6;
   state.counters["on_us"] = seconds[1] / static_cast<double>(dabs) * 1e6;
@@ -90,7 +93,7 @@ void BM_DabRecordingCost(benchmark::State& state) {
   SetRecordingOn(true);
   ClearHistory();
 }
-BENCHMARK(BM_DabRecordingCost)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DabRecordingCost)->Arg(0)->Arg(1)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // 40 strokes of 50 events recorded, then replayed from the snapshot to the
 // end on this thread: pointer events a second.

@@ -149,6 +149,39 @@ std::uint64_t StorePicture(Recording::State& s, const Image& image) {
   return hash;
 }
 
+// Whether preparing the brush from its source now gives the engine's
+// prepared brush. The answer is kept while nothing it depends on changed (the
+// engine prepared nothing since), and the check prepares with an engine of
+// its own whose shape cache stays: a recolour, not a resize.
+bool PreparedFromSource(const BrushEngine& engine, const StrokeSettings& st, std::uint64_t sourceHash) {
+  struct Known {
+    const BrushEngine* engine = nullptr;
+    std::uint64_t count = 0, source = 0;
+    Color mixed = 0;
+    int alpha = 0, size = 0, w = 0, h = 0;
+    bool answer = false;
+    bool operator==(const Known&) const = default;
+  };
+  thread_local Known last;
+  thread_local BrushEngine checker;
+  Known now{&engine,       engine.preparedCount, sourceHash,           engine.mixedColor,
+            st.brushAlpha, st.brushSize,         st.brushWidthPercent, st.brushHeightPercent,
+            false};
+  Known asked = last;
+  asked.answer = false;
+  if (last.engine != nullptr && asked == now) return last.answer;
+  if (checker.source.width != engine.source.width || checker.source.height != engine.source.height ||
+      checker.source.pixels != engine.source.pixels) {
+    checker.source = engine.source;
+  }
+  checker.mixedColor = engine.mixedColor;
+  PrepareBrush(checker, st);
+  now.answer = checker.prepared.width == engine.prepared.width && checker.prepared.height == engine.prepared.height &&
+               checker.prepared.pixels == engine.prepared.pixels;
+  last = now;
+  return now.answer;
+}
+
 void FinishStroke(Recording::State& s, const Document& doc, std::uint32_t dabs, const Rect& changed) {
   if (!s.stroke) return;
   PendingStroke p = std::move(*s.stroke);
@@ -265,12 +298,7 @@ void RecordStrokeBegins(Document& doc, StrokeStart start, const BrushEngine& eng
   start.mixedColor = engine.mixedColor;
   start.viscosityCounter = engine.viscosityCounter;
   // The prepared brush is stored only when preparing it from the source now would not give it.
-  BrushEngine fresh;
-  fresh.source = engine.source;
-  fresh.mixedColor = engine.mixedColor;
-  PrepareBrush(fresh, start.settings);
-  const bool same = fresh.prepared.width == engine.prepared.width && fresh.prepared.height == engine.prepared.height &&
-                    fresh.prepared.pixels == engine.prepared.pixels;
+  const bool same = PreparedFromSource(engine, start.settings, start.source);
   start.prepared = same ? 0 : StorePicture(s, engine.prepared);
   if (!same && start.prepared == 0) start.prepared = 1;  // none: an empty prepared brush, stored as such
   PendingStroke& p = s.stroke.emplace();

@@ -327,7 +327,12 @@ std::uint64_t PictureHash(const Image& image) {
 std::uint64_t AreaHash(const Image& image, const Rect& area) {
   const Rect r = Intersect(area, image.Bounds());
   std::uint64_t h = 0x9e3779b97f4a7c15ull;
-  for (int y = r.y; y < r.y + r.h; ++y) h = HashBytes(image.Row(y) + r.x, static_cast<std::size_t>(r.w) * 4, h);
+  // Every 8th row and the last: a stroke that went another way differs on
+  // many rows, and the whole replay is compared byte for byte at its end.
+  const auto row = [&](int y) { h = HashBytes(image.Row(y) + r.x, static_cast<std::size_t>(r.w) * 4, h); };
+  if (r.Empty()) return 1;
+  for (int y = r.y; y < r.y + r.h; y += 8) row(y);
+  if ((r.h - 1) % 8 != 0) row(r.y + r.h - 1);
   return h == 0 ? 1 : h;
 }
 

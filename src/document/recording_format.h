@@ -98,7 +98,7 @@ void WriteImage(ByteWriter& w, const Image& image);
 bool ReadImage(ByteReader& r, Image& image);
 // The hash of a picture's size and pixels (0 for none).
 std::uint64_t PictureHash(const Image& image);
-// The hash of part `r` of an image's pixels.
+// A hash of part `r` of an image's pixels (every 8th row and the last row).
 std::uint64_t AreaHash(const Image& image, const Rect& r);
 
 // A record's place in the bytes.
