@@ -160,6 +160,8 @@ void ReadAppSettings() {
   s.timelapseShowFirst = int32("timelapse_show_first", s.timelapseShowFirst ? 1 : 0, 0, 1) != 0;
   s.timelapseFirst = int32("timelapse_first", s.timelapseFirst, 0, 600);
   s.timelapseLeaveOutUndone = int32("timelapse_leave_out_undone", s.timelapseLeaveOutUndone ? 1 : 0, 0, 1) != 0;
+  s.recordPainting = read("record_painting", s.recordPainting ? 1 : 0, Within(0, 1)) != 0;
+  s.recordingLimitMiB = static_cast<std::int32_t>(read("recording_limit_mib", s.recordingLimitMiB, Within(1, 1 << 20)));
 }
 
 bool WriteAppSettings(int* errorNumber) {
@@ -193,6 +195,8 @@ bool WriteAppSettings(int* errorNumber) {
   WriteSetting(file, s, "timelapse_show_first", s.timelapseShowFirst ? 1 : 0);
   WriteSetting(file, s, "timelapse_first", s.timelapseFirst);
   WriteSetting(file, s, "timelapse_leave_out_undone", s.timelapseLeaveOutUndone ? 1 : 0);
+  WriteSetting(file, s, "record_painting", s.recordPainting ? 1 : 0);
+  WriteSetting(file, s, "recording_limit_mib", s.recordingLimitMiB);
   return file.Close(errorNumber);
 }
 

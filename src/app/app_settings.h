@@ -53,6 +53,10 @@ struct AppSettings {
   bool timelapseShowFirst = false;
   std::int32_t timelapseFirst = 2;
   bool timelapseLeaveOutUndone = true;
+  // The painting records itself for its replay (on by default), keeping at
+  // most this many MiB of recording (the oldest part goes first).
+  bool recordPainting = true;
+  std::int32_t recordingLimitMiB = 256;
 
   // The lines of the file whose value could not be used (not a whole number,
   // or out of its range): the default is in force instead, and the line is

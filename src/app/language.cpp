@@ -554,6 +554,19 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
     {"Transform2", "tr2_wait", "tr2_wait", "The transform is being applied: wait for it, or press Esc to stop it."},
     {"LayersFix", "lfx_noPixelsToAdjust", "lfx_noPixelsToAdjust",
      "Cannot adjust the colors: a group or an adjustment layer has no pixels of its own"},
+    {"Record", "rec_ignored", "rec_ignored",
+     "The painting's recording could not be read (%1): it starts again from the picture as opened."},
+    {"Record", "rec_cut", "rec_cut", "The painting's recording grew past its limit: its oldest part was let go."},
+    {"Record", "rec_setting", "rec_setting", "Record the painting (for its replay and time-lapse)"},
+    {"Record", "rec_replayTitle", "rec_replayTitle", "Replay to an operation"},
+    {"Record", "rec_replayPrompt", "rec_replayPrompt", "Replay the recording up to operation (1 to %1):"},
+    {"Record", "rec_replayName", "rec_replayName", "Replay to %1"},
+    {"Record", "rec_none", "rec_none", "This document has no recording."},
+    {"Record", "rec_checkEqual", "rec_checkEqual", "The replay equals the painting, byte for byte (%1 operations)."},
+    {"Record", "rec_checkDiffer", "rec_checkDiffer",
+     "The replay differs from the painting (%1), first at operation %2."},
+    {"Record", "rec_checkCommand", "rec_checkCommand", "Check the Recording"},
+    {"Record", "rec_replayCommand", "rec_replayCommand", "Replay to an Operation..."},
 });
 
 }  // namespace

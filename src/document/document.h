@@ -13,6 +13,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layer.h"
+#include "document/recording.h"
 #include "document/reference_picture.h"
 #include "document/selection.h"
 
@@ -44,6 +45,8 @@ class Document {
   std::shared_ptr<const Selection> selection;
   // Its undo steps.
   History history;
+  // Everything that made it, for its replay.
+  Recording recording;
   // Its composite as the canvas last showed it.
   CanvasCache canvas;
 

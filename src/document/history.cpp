@@ -10,6 +10,7 @@
 #include "document/layer_snapshot.h"
 #include "document/layer_stack_state.h"
 #include "document/layer_tiles.h"
+#include "document/recording.h"
 #include "document/tile_pool.h"
 #include "document/workspace.h"
 
@@ -35,6 +36,7 @@ struct Step {
   std::vector<Journey> journeys;
   std::uint32_t mergeKey = 0;
   std::uint64_t bytes = 0;
+  std::uint64_t serial = 0;  // names the step in the document's recording
 };
 
 struct Touched {
@@ -45,6 +47,7 @@ struct Touched {
 
 struct OpenStep {
   int depth = 0;
+  bool merged = false;  // joins the newest step
   Step step;
   std::vector<std::pair<LayerId, const Color*>> buffers;  // the layers' buffers when the step began
   std::vector<Touched> touched;
@@ -73,6 +76,7 @@ struct Run {
   std::uint64_t changes = 0;  // DocumentChanges()
   std::uint64_t begun = 0;    // DocumentsBegun()
   std::uint64_t defaultLimit = std::uint64_t{1} << 30;
+  std::uint64_t serials = 0;  // the last step's serial
 };
 
 Run& R() {
@@ -270,6 +274,24 @@ void Apply(Document& doc, Step& s, bool toBefore) {
   MarkWhatChanged(doc, s);
 }
 
+// What applying `s` toward one side did, for the recording: the stack when it
+// changed, the tiles exchanged and the layers whose whole image came.
+StepEffect EffectOf(const Step& s, bool toBefore, bool merged) {
+  StepEffect effect;
+  effect.serial = s.serial;
+  effect.merged = merged;
+  if (!SameLayerStack(s.before, s.after)) effect.stack = toBefore ? &s.before : &s.after;
+  for (const auto& [id, tiles] : s.tiles) {
+    LayerPixelsChange change{id, false, {}};
+    tiles.ForEachTile([&](const Rect& tile) { change.tiles.push_back(tile); });
+    effect.pixels.push_back(std::move(change));
+  }
+  for (const Journey& j : s.journeys) {
+    if (toBefore ? j.before : j.after) effect.pixels.push_back({j.layer, true, {}});
+  }
+  return effect;
+}
+
 bool CanMerge(const History::State& h, std::uint32_t key) {
   if (key == 0 || !h.mergeOpen || h.done == 0 || h.done != h.steps.size()) return false;
   const Step& last = h.steps.back();
@@ -312,16 +334,19 @@ void BeginStep(Document& doc, std::uint32_t mergeKey) {
     ++h.open->depth;
     return;
   }
+  RecordChangeBegins(doc);
   OpenStep& open = h.open.emplace();
   open.depth = 1;
   if (CanMerge(h, mergeKey)) {
     h.bytes -= h.steps.back().bytes;
     open.step = std::move(h.steps.back());
+    open.merged = true;
     h.steps.pop_back();
     --h.done;
   } else {
     open.step.before = CaptureLayerStack(doc);
     open.step.mergeKey = mergeKey;
+    open.step.serial = ++R().serials;
   }
   open.buffers = LayerBuffers(doc);
 }
@@ -392,10 +417,17 @@ void CommitStep(Document& doc) {
   DropRedoSteps(h);
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
+  const bool merged = open.merged;
   h.mergeOpen = s.mergeKey != 0;
   h.steps.push_back(std::move(s));
   h.done = h.steps.size();
+  RecordStepEffect(doc, RecordKind::kCommit, EffectOf(h.steps.back(), false, merged));
   Trim(h);
+}
+
+std::uint64_t OpenStepSerial(const Document& doc) {
+  const History::State& h = doc.history.Get();
+  return h.open ? h.open->step.serial : 0;
 }
 
 bool StepOpen(const Document& doc) { return doc.history.Get().open.has_value(); }
@@ -405,8 +437,10 @@ void EndStepMerging(Document& doc) { doc.history.Get().mergeOpen = false; }
 bool UndoStep(Document& doc) {
   History::State& h = doc.history.Get();
   if (h.open || h.done == 0) return false;
+  RecordChangeBegins(doc);
   --h.done;
   Apply(doc, h.steps[h.done], true);
+  RecordStepEffect(doc, RecordKind::kUndo, EffectOf(h.steps[h.done], true, false));
   Trim(h);
   return true;
 }
@@ -414,7 +448,9 @@ bool UndoStep(Document& doc) {
 bool RedoStep(Document& doc) {
   History::State& h = doc.history.Get();
   if (h.open || h.done == h.steps.size()) return false;
+  RecordChangeBegins(doc);
   Apply(doc, h.steps[h.done], false);
+  RecordStepEffect(doc, RecordKind::kRedo, EffectOf(h.steps[h.done], false, false));
   ++h.done;
   Trim(h);
   return true;

@@ -65,6 +65,8 @@ void BeforeLayerReplaced(Document& doc, LayerId layer);
 void LayerRemoved(Document& doc, LayerId layer, Image&& pixels);
 void CommitStep(Document& doc);
 bool StepOpen(const Document& doc);
+// The open step's serial, by which the recording names it (0: none open).
+std::uint64_t OpenStepSerial(const Document& doc);
 void EndStepMerging(Document& doc);
 bool UndoStep(Document& doc);
 bool RedoStep(Document& doc);

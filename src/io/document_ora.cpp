@@ -12,6 +12,7 @@
 #include "document/history.h"
 #include "document/layers.h"
 #include "document/workspace.h"
+#include "io/ora_recording.h"
 #include "io/ora_reference.h"
 #include "io/ora_tree.h"
 #include "io/ora_write.h"
@@ -79,6 +80,7 @@ OraWriteInput CurrentDocumentForOra() {
   input.imageAttributes = CurrentDocument().otherImageAttributes;
   input.stackAttributes = CurrentDocument().otherStackAttributes;
   input.extraEntries = OraReferenceEntries(CurrentDocument().reference);
+  for (OraExtraEntry& e : OraRecordingEntries(CurrentDocument())) input.extraEntries.push_back(std::move(e));
   RefreshCanvas();  // the canvas shows every change before it is written
   input.merged = &CanvasSurface();
   return input;
@@ -105,6 +107,7 @@ OraWriteInput SnapshotForOra(std::shared_ptr<DocumentSnapshot> snapshot, const D
   input.imageAttributes = doc.otherImageAttributes;
   input.stackAttributes = doc.otherStackAttributes;
   input.extraEntries = OraReferenceEntries(doc.reference);
+  for (OraExtraEntry& e : OraRecordingEntries(doc)) input.extraEntries.push_back(std::move(e));
   input.loadLayer = [snapshot](std::size_t i, Image& out) { return snapshot->CopyLayer(i, out); };
   input.doneWithLayer = [snapshot](std::size_t i) { snapshot->Release(i); };
   input.loadMerged = [snapshot](Image& out) { return snapshot->Flatten(out); };
@@ -192,6 +195,10 @@ void ReplaceDocument(OraDocument&& doc) {
   current = std::move(opened);
   g.painting = false;
   ClearHistory();  // the opened document starts with no history
+  // Its recording goes on from the file's, or starts from the picture as opened.
+  if (std::string error; doc.recording.empty() || !AdoptRecording(current, doc.recording, error)) {
+    StartRecordingFrom(current);
+  }
   ResetCanvasSurface(doc.width, doc.height);
   NotifyDocumentReplaced();  // the canvas takes the document's size
   NotifyLayersChanged();     // the panel's rows: the old ones go

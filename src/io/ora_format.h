@@ -101,6 +101,7 @@ struct OraDocument {
   OraAttributes imageAttributes;  // the attributes of <image> and of the outer <stack> the program does not read
   OraAttributes stackAttributes;
   ReferencePicture reference;  // the reference picture the archive holds (none when it holds none or a broken one)
+  std::string recording;       // the painting's recording entry, its frames checked ("": none)
   // What of the file was passed over or mended as it was opened, one line
   // each in the interface's language (a mask missing, a value out of range).
   std::vector<std::string> notes;

@@ -9,6 +9,7 @@
 #include "app/language.h"
 #include "document/blend_modes.h"
 #include "io/limit_messages.h"
+#include "io/ora_recording.h"
 #include "io/ora_reference.h"
 #include "io/ora_stack.h"
 #include "io/ora_tree.h"
@@ -246,6 +247,7 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
   doc.imageAttributes = std::move(stack.imageAttributes);
   doc.stackAttributes = std::move(stack.stackAttributes);
   doc.reference = ReadOraReference(zip);
+  ReadOraRecording(zip, doc);
   out = std::move(doc);
   return true;
 }

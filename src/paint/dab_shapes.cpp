@@ -35,7 +35,7 @@ struct Slot {
 
 struct Shapes {
   // The prepared brush's shape as last seen, for the comparison each dab
-  // makes: its alphas in the top byte, the rest 0. The main thread's own.
+  // makes: its alphas in the top byte, the rest 0. The painting thread's own.
   int width = 0, height = 0;
   std::vector<Color> alpha;
 
@@ -102,8 +102,10 @@ struct Shapes {
   }
 };
 
+// Each thread that paints its own: a replay painting on a worker keeps its
+// shapes apart from the painter's.
 Shapes& Kept() {
-  static Shapes shapes;
+  thread_local Shapes shapes;
   return shapes;
 }
 

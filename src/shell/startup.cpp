@@ -36,6 +36,7 @@
 #include "ui/file_jobs.h"
 #include "ui/layout.h"
 #include "ui/recent_menu.h"
+#include "ui/recording_commands.h"
 #include "ui/recovery_offer.h"
 #include "ui/settings_notice.h"
 
@@ -165,6 +166,7 @@ bool StartUp() {
   WriteOptions();
   ReadAppSettings();
   SetHistoryLimit(static_cast<std::uint64_t>(std::max(AppSet().undoMemoryMiB, 0)) << 20);
+  ApplyRecordingSettings();
   LoadLanguageTable();
   CurrentDocument().layers.clear();
 

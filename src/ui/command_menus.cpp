@@ -66,12 +66,13 @@ constexpr MenuStep kMenuBar[] = {
       Sub("P_random"), Item(100), Item(101), Item(102), End(), Sep(),
       Sub("P_brush"), Item(103), Item(104), Item(105), Item(106), Item(118), End(), Sep(),
       Sub("P_size"), Item(107), Item(116), Item(117), Item(112), End(), Sep(),
-      Item(108), Item(109), Sep(), Item(111), Item(113), Sep(), Item(250), Item(251), Item(252),
+      Item(108), Item(109), Sep(), Item(111), Item(113), Sep(), Item(250), Item(251), Item(252), Sep(),
+      Item(350),
     Title("Interface"),
     Title("Window"), Item(146), Sep(), Item(296), Item(297), Sep(), Documents(),
     Title("sel_menu"), Item(240), Item(241), Item(242), Sep(), Item(243), Item(244), Item(245), Sep(),
       Item(246), Item(247),
-    Title("Help"), Item(160), Item(161), Sep(), Item(162), Item(163), Sep(),
+    Title("Help"), Item(160), Item(161), Sep(), Item(162), Item(163), Sep(), Item(351), Item(352),
 };
 // clang-format on
 

@@ -55,6 +55,7 @@
 #include "ui/picture_commands.h"
 #include "ui/preferences.h"
 #include "ui/recent_menu.h"
+#include "ui/recording_commands.h"
 #include "ui/reference_window.h"
 #include "ui/select_commands.h"
 #include "ui/size_dialogs.h"
@@ -597,6 +598,11 @@ void AddToolAndBrushEntries(Entries& t) {
                  return AppSet().pressureOpacity;
                }});
   t.push_back({.number = kCommandSmoothing, .captionKey = "P_smooth", .run = StrokeCommand});
+  const auto record = [](MenuItemNumber n) { RunRecordingCommand(n); };
+  t.push_back(
+      {.number = kCommandRecordPainting, .captionKey = "rec_setting", .run = record, .checked = RecordingChecked});
+  t.push_back({.number = kCommandCheckRecording, .captionKey = "rec_checkCommand", .run = record});
+  t.push_back({.number = kCommandReplayToOperation, .captionKey = "rec_replayCommand", .run = record});
 }
 
 // The toolbar's buttons: numbers of their own (the low ones are the Tools

@@ -11,6 +11,7 @@
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/layers.h"
+#include "document/recording.h"
 #include "document/workspace.h"
 #include "paint/brush.h"
 #include "paint/dab.h"
@@ -29,6 +30,7 @@
 #include "ui/mask_commands.h"
 #include "ui/panels.h"
 #include "ui/readouts.h"
+#include "ui/recording_commands.h"
 #include "ui/reference_window.h"
 #include "ui/roughboard.h"
 #include "ui/settings_tabs.h"
@@ -560,7 +562,10 @@ void HandleEvent(const Event& e) {
       } else {
         // A command that may change the document lays the floating paste first.
         if (!KeepsFloatingPaste(e.source)) tools::ApplyFloatingPaste();
+        // The steps the command commits are recorded as its own.
+        SetRecordingCause(static_cast<std::uint32_t>(e.source));
         RunCommand(e.source);
+        SetRecordingCause(0);
       }
       break;
     case EventKind::kReference:
@@ -585,6 +590,7 @@ void HandleEvent(const Event& e) {
   RefreshDocumentMenu();  // a name, or the "*" of unsaved changes
   tools::RefreshSelectionOutline();
   tools::ShowActiveTool();
+  ShowRecordingNotice();
   // What the tool shows over the canvas follows presses, releases and Esc too.
   if (e.kind != EventKind::kMouseMove) tools::ShowToolOverlay(P().view, WindowToolEvent(e, 0));
 }

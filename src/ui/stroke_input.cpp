@@ -9,6 +9,7 @@
 #include "document/canvas.h"
 #include "document/layer_masks.h"
 #include "document/layer_tiles.h"
+#include "document/recording.h"
 #include "document/selection.h"
 #include "document/workspace.h"
 #include "paint/brush.h"
@@ -97,6 +98,9 @@ struct Input {
   BrushEngine maskEngine;
   LayerObserver* observer = nullptr;
   LayerBound bound;
+  // For the recording: the dabs laid so far, and whether the mix samples under the pointer.
+  std::uint32_t dabs = 0;
+  bool pointerSample = false;
   // The document's selection, kept for the stroke, and the plane it lends the surface.
   std::shared_ptr<const Selection> selection;
   CoveragePlane coverage;
@@ -159,7 +163,7 @@ void UsePaintColor(Color color) {
 
 void BeginStroke() {
   Input& in = In();
-  if (in.stroke.Active()) in.stroke.End();
+  if (in.stroke.Active()) RecordStrokeEnds(CurrentDocument(), in.dabs, in.stroke.End().changed);
   StrokeSettings settings = CurrentStrokeSettings();
   const ColourSampler* sampler = settings.space > 0 ? static_cast<const ColourSampler*>(&in.dabSampler) : &in.sampler;
   Document& doc = CurrentDocument();
@@ -182,6 +186,18 @@ void BeginStroke() {
   in.selection = selected != nullptr ? doc.selection : nullptr;
   in.coverage = selected != nullptr ? CoveragePlane{selected->Values().data(), selected->Width(), selected->Height()}
                                     : CoveragePlane{};
+  StrokeStart start;
+  start.serial = OpenStepSerial(doc);
+  start.layer = in.layer;
+  start.sampler = sampler == &in.maskSampler  ? SamplerKind::kMask
+                  : sampler == &in.dabSampler ? SamplerKind::kDab
+                                              : SamplerKind::kPointer;
+  start.keepAlpha = active != nullptr && active->keepAlpha == 1;
+  start.selection = selected != nullptr;
+  start.settings = settings;
+  RecordStrokeBegins(doc, start, *engine);
+  in.dabs = 0;
+  in.pointerSample = start.sampler == SamplerKind::kPointer && settings.mixEnabled;
   in.stroke.Begin(*engine,
                   {active != nullptr ? active->pixels : in.none, in.observer != nullptr ? &in.bound : nullptr, sampler,
                    selected != nullptr ? &in.coverage : nullptr, active != nullptr && active->keepAlpha == 1},
@@ -198,7 +214,8 @@ void StrokeStep(bool move, Step&& step) {
   Input& in = In();
   if (!in.stroke.Active()) return;
   const LayerId layer = in.layer;
-  const DabChange change = step(in.stroke, [layer](const DabChange& dab) {
+  const DabChange change = step(in.stroke, [layer, &in](const DabChange& dab) {
+    ++in.dabs;
     // A mirrored dab's copies one by one: the span between them is untouched.
     if (dab.parts.count > 0) {
       for (int i = 0; i < dab.parts.count; ++i) MarkCanvasDirty(dab.parts.rects[static_cast<std::size_t>(i)], layer);
@@ -214,10 +231,29 @@ void StrokeStep(bool move, Step&& step) {
   }
 }
 
+// The event told to the document's recording, with the pointer's pixel
+// when the colour mix samples there and it is not the event's own.
+void RecordEvent(StrokeEventKind kind, DabPoint p, float pressure) {
+  Input& in = In();
+  if (!in.stroke.Active()) return;
+  StrokeEvent e{kind, p.x, p.y, pressure};
+  if (in.pointerSample) {
+    const int mx = G().canvasMouseX, my = G().canvasMouseY;
+    const bool own = kind != StrokeEventKind::kRelease && mx == DabPixelX(p) && my == DabPixelY(p);
+    if (!own) {
+      e.pointerTold = true;
+      e.pointerX = mx;
+      e.pointerY = my;
+    }
+  }
+  RecordStrokeEvent(CurrentDocument(), e);
+}
+
 }  // namespace
 
 void BeginStroke(DabPoint p, float pressure) {
   BeginStroke();
+  RecordEvent(StrokeEventKind::kPress, p, pressure);
   StrokeStep(false, [&](Stroke& stroke, const DabListener& each) { return stroke.Press({p.x, p.y, pressure}, each); });
 }
 
@@ -225,12 +261,17 @@ void StrokeTo(DabPoint p) { StrokeTo(p, 1.0f); }
 
 void StrokeTo(DabPoint p, float pressure) {
   if (RunStatsOn() && In().stroke.Active()) ++Stats().moves;
+  RecordEvent(StrokeEventKind::kFollow, p, pressure);
   StrokeStep(true, [&](Stroke& stroke, const DabListener& each) { return stroke.Follow({p.x, p.y, pressure}, each); });
 }
 
 StrokeRecord EndStroke() {
+  const bool active = In().stroke.Active();
+  RecordEvent(StrokeEventKind::kRelease, {}, 1.0f);
   StrokeStep(false, [](Stroke& stroke, const DabListener& each) { return stroke.Release(each); });
-  return In().stroke.End();
+  const StrokeRecord record = In().stroke.End();
+  if (active) RecordStrokeEnds(CurrentDocument(), In().dabs, record.changed);
+  return record;
 }
 
 bool StrokeRunning() { return In().stroke.Active(); }

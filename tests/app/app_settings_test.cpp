@@ -55,7 +55,7 @@ TEST_F(AppSettingsTest, AMissingFileGivesTheDefaultsAndIsCreatedAtTheFirstWrite)
       "[colvaro]\r\nsettings_version = 1\r\npressure_size = 1\r\npressure_opacity = 1\r\npressure_gamma = "
       "100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nsmoothing = 0\r\n"
       "undo_memory_mib = 1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n" +
-          std::string(kTimelapseLines));
+          std::string(kTimelapseLines) + "record_painting = 1\r\nrecording_limit_mib = 256\r\n");
 }
 
 TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
@@ -73,7 +73,7 @@ TEST_F(AppSettingsTest, ValuesRoundTripAndOtherLinesStay) {
             "[other]\r\nkeep = 1\r\n[colvaro]\r\nsettings_version = 4\r\npressure_opacity = 0\r\nsmoothing = 35\r\n"
             "pressure_size = 1\r\npressure_gamma = 100\r\nrandom_hue = 10\r\nrandom_value = 10\r\nundo_memory_mib = "
             "1024\r\nrecovery_seconds = 300\r\nrecent1 = \r\nlast_folder = \r\nsimilar_tolerance = 32\r\n" +
-                std::string(kTimelapseLines));
+                std::string(kTimelapseLines) + "record_painting = 1\r\nrecording_limit_mib = 256\r\n");
 }
 
 // A value that is not a whole number, or is out of its range, leaves the

@@ -439,7 +439,9 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
               {-1, ""},
               {250, Text("P_press_size")},
               {251, Text("P_press_alpha")},
-              {252, Text("P_smooth")}});
+              {252, Text("P_smooth")},
+              {-1, ""},
+              {350, Text("rec_setting")}});
   check(par + "/" + LookUpText("P_random"),
         {{100, Text("P_r_size", "\tD")}, {101, Text("P_r_rot")}, {102, Text("P_r_dif")}});
   check(par + "/" + LookUpText("P_brush"), {{103, Text("P_b_dif")},
@@ -459,8 +461,14 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {300, CurrentDocument().name}};
   for (int n = 301; n <= 331; ++n) window.push_back({n, ""});
   check(LookUpText("Window"), window);
-  check(LookUpText("Help"),
-        {{160, Text("About")}, {161, Text("Maj")}, {-1, ""}, {162, Text("HelpChm")}, {163, Text("HelpTxt")}, {-1, ""}});
+  check(LookUpText("Help"), {{160, Text("About")},
+                             {161, Text("Maj")},
+                             {-1, ""},
+                             {162, Text("HelpChm")},
+                             {163, Text("HelpTxt")},
+                             {-1, ""},
+                             {351, Text("rec_checkCommand")},
+                             {352, Text("rec_replayCommand")}});
 
   // Check marks, set once at build time.
   for (const FakeMenuItem& item : tk->menuItems) {
@@ -486,8 +494,8 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   BuildMainWindow();
   ASSERT_EQ(tk->menuTitles.front(), "File");
   ASSERT_EQ(ItemsUnder("File").size(), 10u);
-  ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
-  EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
+  ASSERT_EQ(ItemsUnder("Parameters").size(), 14u);
+  EXPECT_EQ(ItemsUnder("Parameters").back().text, "Record the painting (for its replay and time-lapse)");
   ASSERT_EQ(ItemsUnder("Layers").size(), 20u);
   EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
   EXPECT_EQ(ItemsUnder("Layers")[9].text, "Rename Layer...");
