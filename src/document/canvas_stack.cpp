@@ -281,6 +281,10 @@ void ComposeRowOnto(RowWork& w, int stack, int y, Color* r, bool opaque, int dep
         if (e.mask != StackPlan::kNone) ScaleRowByMaskAt(w, e.mask, y, b);
         base = b;
       }
+      if (e.opacity == 255 && e.mask == StackPlan::kNone && !e.clips) {  // R becomes R' itself
+        if (e.contents >= 0) ComposeRowOnto(w, e.contents, y, r, opaque, depth + 1);
+        continue;
+      }
       const std::size_t before = w.taken;
       Color* inside = w.Take();
       std::copy_n(r, w.n, inside);
