@@ -8,6 +8,7 @@
 #include "document/canvas_reference.h"
 #include "document/compose_row.h"
 #include "document/layer_tree.h"
+#include "platform/blend_alpha.h"
 #include "platform/parallel.h"
 
 namespace colvaro {
@@ -184,6 +185,150 @@ void ComposeOnto(const Work& w, int stack, Image& r, bool opaque, int depth) {
   }
 }
 
+// --- Row by row, where no adjustment reads around a pixel: each row of the
+// area composed on its own, in rows of scratch taken and given back in
+// order (no picture of the whole area for any entry).
+
+struct RowWork {
+  const StackPlan& plan;
+  const StackPixels& pixels;
+  int x = 0;
+  int n = 0;
+  std::vector<std::vector<Color>> rows;  // scratch rows; those below `taken` in use
+  std::size_t taken = 0;
+  std::unordered_map<std::size_t, ChannelTables> tables;         // the channel-wise adjustments', per entry
+  std::unordered_map<std::uint32_t, ConstantAlphaBlend> blends;  // per opacity
+
+  Color* Take() {
+    if (taken == rows.size()) rows.emplace_back(static_cast<std::size_t>(n));
+    return rows[taken++].data();
+  }
+  // Row y of entry `index`'s pixels (nullptr where it has none), read in
+  // place where the pixels allow.
+  const Color* Pixels(std::size_t index, int y, Color* scratch) const { return pixels.Row(index, y, x, n, scratch); }
+};
+
+void ScaleRowByMaskAt(RowWork& w, std::size_t mask, int y, Color* row) {
+  Color* scratch = w.Take();
+  const Color* m = w.Pixels(mask, y, scratch);
+  if (m == nullptr) {
+    for (int i = 0; i < w.n; ++i) row[i] &= 0xFFFFFFu;
+  } else {
+    ScaleRowByMask(row, m, w.n);
+  }
+  --w.taken;
+}
+
+// The adjustment of entry `e` of row `r` into `p`.
+void AdjustRow(RowWork& w, const Entry& e, const Color* r, Color* p) {
+  const Adjustment& a = e.adjustment;
+  if (adjust::ChannelWise(a.kind)) {
+    auto it = w.tables.find(e.index);
+    if (it == w.tables.end()) it = w.tables.emplace(e.index, AdjustmentTables(a)).first;
+    const ChannelTables& t = it->second;
+    for (int i = 0; i < w.n; ++i) {
+      const Color c = r[i];
+      p[i] = t.table[0][Red(c)] | t.table[1][Green(c)] << 8 | static_cast<Color>(t.table[2][Blue(c)]) << 16 |
+             (c & 0xFF000000u);
+    }
+    return;
+  }
+  if (a.kind == AdjustmentKind::kSaturation) {
+    adjust::SaturateRow(a.saturation, r, p, w.n);
+    return;
+  }
+  // The rest read the pixel alone here (no reach): as the whole picture's adjustment does it.
+  Image in = Buffer(w.n, 1, 0u), out;
+  std::copy_n(r, w.n, in.pixels.data());
+  ApplyAdjustment(a, in, out);
+  std::copy_n(out.pixels.data(), w.n, p);
+}
+
+// Row p laid over row r as LayOver lays a picture: in Normal over what
+// carries alpha, the alpha-blend kernel of its opacity (made once an area).
+void LayRowOver(RowWork& w, Color* r, const Color* p, bool opaque, const Entry& e) {
+  if (opaque) {
+    ComposeRowMode(p, r, r, w.n, e.opacity, e.blendMode);
+  } else if (e.blendMode == kBlendNormal) {
+    auto it = w.blends.find(e.opacity);
+    if (it == w.blends.end()) it = w.blends.emplace(e.opacity, ConstantAlphaBlend(static_cast<int>(e.opacity))).first;
+    it->second.Row(r, p, w.n, false);
+  } else {
+    ComposeRowModeOverPicture(p, r, r, w.n, e.opacity, e.blendMode);
+  }
+}
+
+void ComposeRowOnto(RowWork& w, int stack, int y, Color* r, bool opaque, int depth) {
+  if (depth > kMaxGroupDepth) return;
+  const std::vector<Entry>& entries = w.plan.stacks[static_cast<std::size_t>(stack)];
+  const std::size_t mark = w.taken;
+  const Color* base = nullptr;  // the base's picture row (its mask applied) while entries clip to it
+  bool baseShows = false;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const Entry& e = entries[k];
+    if (!e.clips) {
+      baseShows = e.shows;
+      base = nullptr;
+      w.taken = mark;
+    }
+    if (!baseShows || !e.shows) continue;
+    const bool isBase = !e.clips && k + 1 < entries.size() && entries[k + 1].clips;
+    if (e.kind == LayerKind::kGroup && e.passThrough) {
+      if (isBase) {
+        Color* b = w.Take();
+        std::fill_n(b, w.n, 0u);
+        if (e.contents >= 0) ComposeRowOnto(w, e.contents, y, b, false, depth + 1);
+        if (e.mask != StackPlan::kNone) ScaleRowByMaskAt(w, e.mask, y, b);
+        base = b;
+      }
+      if (e.opacity == 255 && e.mask == StackPlan::kNone && !e.clips) {  // R becomes R' itself
+        if (e.contents >= 0) ComposeRowOnto(w, e.contents, y, r, opaque, depth + 1);
+        continue;
+      }
+      const std::size_t before = w.taken;
+      Color* inside = w.Take();
+      std::copy_n(r, w.n, inside);
+      if (e.contents >= 0) ComposeRowOnto(w, e.contents, y, inside, opaque, depth + 1);
+      Color* t = w.Take();  // the mix's weights in the alphas
+      std::fill_n(t, w.n, 0xFF000000u);
+      if (e.mask != StackPlan::kNone) ScaleRowByMaskAt(w, e.mask, y, t);
+      if (e.clips) ScaleRowByAlphas(t, base, w.n);
+      for (int i = 0; i < w.n; ++i) r[i] = Mix(r[i], inside[i], EffectiveAlpha(e.opacity, Alpha(t[i])));
+      w.taken = before;
+      continue;
+    }
+    if (e.kind == LayerKind::kMask) continue;
+    Color* p = w.Take();
+    if (e.kind == LayerKind::kPaint) {
+      const Color* row = w.Pixels(e.index, y, p);
+      if (!e.clips && !isBase && e.mask == StackPlan::kNone) {  // laid straight from its pixels
+        if (row != nullptr) LayRowOver(w, r, row, opaque, e);
+        --w.taken;
+        continue;
+      }
+      if (row == nullptr) {
+        std::fill_n(p, w.n, 0u);
+      } else if (row != p) {
+        std::copy_n(row, w.n, p);
+      }
+    } else if (e.kind == LayerKind::kGroup) {
+      std::fill_n(p, w.n, 0u);
+      if (e.contents >= 0) ComposeRowOnto(w, e.contents, y, p, false, depth + 1);
+    } else {
+      AdjustRow(w, e, r, p);
+    }
+    if (e.mask != StackPlan::kNone) ScaleRowByMaskAt(w, e.mask, y, p);
+    if (e.clips) ScaleRowByAlphas(p, base, w.n);
+    LayRowOver(w, r, p, opaque, e);
+    if (isBase) {
+      base = p;
+    } else {
+      --w.taken;
+    }
+  }
+  w.taken = mark;
+}
+
 }  // namespace
 
 const Color* LayerVectorPixels::Row(std::size_t index, int y, int x, int n, Color* scratch) const {
@@ -292,6 +437,20 @@ void ComposeStackArea(const StackPlan& plan, const StackPixels& pixels, const Re
                       Color backdrop, Color* out, std::size_t stride, const Image* under) {
   const Rect inside = Intersect(area, bounds);
   if (inside.Empty()) return;
+  if (plan.reaching.empty()) {
+    RowWork w{plan, pixels, inside.x, inside.w, {}, 0, {}, {}};
+    const bool opaque = Alpha(backdrop) == 255;
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+      Color* r = out + static_cast<std::size_t>(y - area.y) * stride + (inside.x - area.x);
+      if (under != nullptr) {
+        std::copy_n(under->Row(y) + inside.x, inside.w, r);
+      } else {
+        std::fill_n(r, inside.w, backdrop);
+      }
+      ComposeRowOnto(w, 0, y, r, opaque, 0);
+    }
+    return;
+  }
   const Work w{plan, pixels, NeededArea(plan, inside, bounds)};
   Image r = Buffer(w.area.w, w.area.h, backdrop);
   if (under != nullptr) {

@@ -3,11 +3,12 @@
 // ComposeStackOntoReference (canvas_reference.h).
 //
 // The stack is first put as a plan (which entries each stack holds, their
-// masks, what shows); a rectangle is then composed row by row with the row
-// kernels, an entry's picture taken straight from its pixels where nothing
-// scales it. An adjustment that reads around a pixel (Blur, Pixelisation)
-// needs what lies under it around the rectangle too: the rectangle is grown
-// by what every such adjustment reaches, composed whole, and cut back.
+// masks, what shows); a rectangle is then composed one row at a time, each
+// entry's picture a row of scratch (or its pixels read in place where nothing
+// scales them), so that no entry needs a picture of the whole rectangle. An
+// adjustment that reads around a pixel (Blur, Pixelisation) needs what lies
+// under it around the rectangle too: then the rectangle is grown by what
+// every such adjustment reaches, composed whole, and cut back.
 #pragma once
 
 #include <cstddef>
