@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "platform/qt/qt_convert.h"
@@ -24,6 +27,21 @@ namespace colvaro::qt {
 
 namespace {
 constexpr int kToolBarHeight = 30;
+
+// With COLVARO_STATUS_LOG naming a file, every text the status bar is given
+// is appended to it, a line each: what the painter reads there, for scripts.
+void LogStatusText(int field, const std::string& text) {
+  struct Close {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  static const std::unique_ptr<std::FILE, Close> log = [] {
+    const char* name = std::getenv("COLVARO_STATUS_LOG");
+    return std::unique_ptr<std::FILE, Close>(name && *name ? std::fopen(name, "a") : nullptr);
+  }();
+  if (!log || text.empty()) return;
+  std::fprintf(log.get(), "%d %s\n", field, text.c_str());
+  std::fflush(log.get());
+}
 
 QRect AvailableScreen(const QWidget* near) {
   QScreen* screen = near && near->screen() ? near->screen() : QGuiApplication::primaryScreen();
@@ -386,6 +404,7 @@ void Windows::AddStatusBarField(int width) {
 void Windows::StatusBarText(int field, const std::string& text, StatusAppearance a) {
   Window* w = s_.FindWindow(s_.statusWindow);
   if (w && w->statusBar) w->statusBar->SetField(field, ToQ(text), a);
+  LogStatusText(field, text);
 }
 
 std::string Windows::StatusBarFieldText(int field) {
