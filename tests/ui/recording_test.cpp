@@ -157,7 +157,7 @@ TEST_F(RecordingTest, TheOraKeepsTheRecording) {
   std::string oraPath;
   ASSERT_TRUE(ReadDocumentFile(path, opened, oraPath, failure));
   EXPECT_TRUE(opened.notes.empty());
-  ASSERT_FALSE(opened.recording.empty());
+  ASSERT_TRUE(opened.recording);
   AddShownDocument();
   TakeDocument(std::move(opened), oraPath);
   ShowCurrentDocument();
@@ -184,7 +184,7 @@ TEST_F(RecordingTest, AHostileEntryIsIgnoredWithANote) {
     ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
     OraDocument opened;
     ASSERT_TRUE(DecodeOra({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, opened, error));
-    EXPECT_TRUE(opened.recording.empty());
+    EXPECT_FALSE(opened.recording);
     ASSERT_EQ(opened.notes.size(), 1u);
     EXPECT_NE(opened.notes[0].find("recording could not be read"), std::string::npos) << opened.notes[0];
     AddShownDocument();
