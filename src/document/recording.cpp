@@ -58,6 +58,9 @@ struct Recording::State {
   RecordingSource pending;
   std::vector<LayerId> pendingIds;
   std::uint64_t pendingBytes = 0;
+  // The last record's kind and framed size (it ends the last part).
+  RecordKind lastKind = RecordKind::kSnapshot;
+  std::size_t lastRecordBytes = 0;
 };
 
 namespace {
@@ -82,6 +85,8 @@ void Append(Recording::State& s, RecordKind kind, Write&& write) {
   const auto length = static_cast<std::uint32_t>(out.size() - start - kRecordFrameBytes);
   std::memcpy(out.data() + start + 1, &length, 4);
   const std::uint64_t added = out.size() - start;
+  s.lastKind = kind;
+  s.lastRecordBytes = static_cast<std::size_t>(added);
   s.bytes += added;
   s.sinceCheckpoint += added;
   if (out.size() >= kPartBytes) Seal(s);
@@ -194,13 +199,22 @@ bool TakePending(Recording::State& s, const Document& doc, std::string& error) {
     EnsureStarted(s, doc);
     return false;
   }
+  // Ids that stay as they were need no record: a file opened and saved
+  // again keeps its recording as it came.
   Recording::State relabel;
-  WriteRelabel(relabel, ids);
+  if (!std::ranges::all_of(ids, [](const auto& p) { return p.first == p.second; })) WriteRelabel(relabel, ids);
+  const bool nothingSince = s.sealed.empty() && s.open.empty();
   bytes.erase(0, static_cast<std::size_t>(records.data() - bytes.data()));  // the header goes
   s.bytes = s.bytes - s.pendingBytes + bytes.size() + relabel.open.size();
   s.sinceCheckpoint = s.sinceCheckpoint - s.pendingBytes + bytes.size() + relabel.open.size();
-  s.sealed.push_front(std::make_shared<const std::string>(std::move(relabel.open)));
-  s.sealedIsCheckpoint.push_front(false);
+  if (nothingSince) {
+    s.lastKind = relabel.open.empty() ? RecordKind::kRelabel : relabel.lastKind;
+    s.lastRecordBytes = relabel.open.empty() ? kRecordFrameBytes + 4 + 8 * ids.size() : relabel.lastRecordBytes;
+  }
+  if (!relabel.open.empty()) {
+    s.sealed.push_front(std::make_shared<const std::string>(std::move(relabel.open)));
+    s.sealedIsCheckpoint.push_front(false);
+  }
   s.sealed.push_front(std::make_shared<const std::string>(std::move(bytes)));
   s.sealedIsCheckpoint.push_front(true);
   s.pendingIds.clear();
@@ -440,7 +454,11 @@ std::string RecordingFileBytes(const Document& doc) {
       w.Put(layer.id);
     }
   });
-  out += ids.open;
+  // Once is enough when the recording ends with these very ids already.
+  const Recording::State& s = doc.recording.Get();
+  const bool endsWithThem = s.lastKind == RecordKind::kRelabel && s.lastRecordBytes == ids.open.size() &&
+                            std::string_view(out).ends_with(ids.open);
+  if (!endsWithThem) out += ids.open;
   return out;
 }
 
