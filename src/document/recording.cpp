@@ -53,6 +53,14 @@ struct Recording::State {
   std::optional<PendingStroke> stroke;
   std::uint64_t strokeSerial = 0;  // the step the last stroke was painted in
   bool cutNotice = false;
+  // A recording read from a file when first needed, to go before the rest:
+  // its source, the layers' ids as it was adopted, its declared size.
+  RecordingSource pending;
+  std::vector<LayerId> pendingIds;
+  std::uint64_t pendingBytes = 0;
+  // The last record's kind and framed size (it ends the last part).
+  RecordKind lastKind = RecordKind::kSnapshot;
+  std::size_t lastRecordBytes = 0;
 };
 
 namespace {
@@ -77,6 +85,8 @@ void Append(Recording::State& s, RecordKind kind, Write&& write) {
   const auto length = static_cast<std::uint32_t>(out.size() - start - kRecordFrameBytes);
   std::memcpy(out.data() + start + 1, &length, 4);
   const std::uint64_t added = out.size() - start;
+  s.lastKind = kind;
+  s.lastRecordBytes = static_cast<std::size_t>(added);
   s.bytes += added;
   s.sinceCheckpoint += added;
   if (out.size() >= kPartBytes) Seal(s);
@@ -136,6 +146,80 @@ void EnsureStarted(Recording::State& s, const Document& doc) {
   s = Recording::State{};
   s.era = R().era;
   WriteSnapshot(s, doc);
+}
+
+// The records of a file's recording (begins with a snapshot, ends with the
+// layers' ids at the save) and the ids each of those becomes among `now`.
+bool ReadFileRecording(std::string_view bytes, const std::vector<LayerId>& now, std::string_view& records,
+                       std::vector<std::pair<LayerId, LayerId>>& ids, std::string& error) {
+  std::vector<RecordView> views;
+  if (!RecordsAfterHeader(bytes, records, error) || !SplitRecords(records, views, error)) return false;
+  if (views.empty() || views.front().kind != RecordKind::kSnapshot) {
+    error = "the recording does not begin with a snapshot";
+    return false;
+  }
+  if (views.back().kind == RecordKind::kRelabel) {
+    ByteReader r(views.back().payload);
+    const std::uint32_t n = r.GetCount(8);
+    for (std::uint32_t i = 0; i < n && !r.Failed(); ++i) {
+      const auto from = r.Get<LayerId>();
+      r.Get<LayerId>();
+      if (i < now.size()) ids.emplace_back(from, now[i]);
+    }
+    if (r.Failed() || n != now.size()) ids.clear();
+  }
+  if (ids.empty()) {
+    error = "the recording does not end on the file's layers";
+    return false;
+  }
+  return true;
+}
+
+void WriteRelabel(Recording::State& s, const std::vector<std::pair<LayerId, LayerId>>& ids) {
+  Append(s, RecordKind::kRelabel, [&](ByteWriter& w) {
+    w.Put(static_cast<std::uint32_t>(ids.size()));
+    for (const auto& [from, to] : ids) {
+      w.Put(from);
+      w.Put(to);
+    }
+  });
+}
+
+// The file's recording read now and put before what was recorded since it
+// was adopted; false, with the reason, and the recording started again from
+// `doc` as it stands, when it is not a sound one.
+bool TakePending(Recording::State& s, const Document& doc, std::string& error) {
+  if (!s.pending) return true;
+  const RecordingSource source = std::exchange(s.pending, nullptr);
+  std::string bytes;
+  std::string_view records;
+  std::vector<std::pair<LayerId, LayerId>> ids;
+  if (!source(bytes, error) || !ReadFileRecording(bytes, s.pendingIds, records, ids, error)) {
+    s = Recording::State{};
+    EnsureStarted(s, doc);
+    return false;
+  }
+  // Ids that stay as they were need no record: a file opened and saved
+  // again keeps its recording as it came.
+  Recording::State relabel;
+  if (!std::ranges::all_of(ids, [](const auto& p) { return p.first == p.second; })) WriteRelabel(relabel, ids);
+  const bool nothingSince = s.sealed.empty() && s.open.empty();
+  bytes.erase(0, static_cast<std::size_t>(records.data() - bytes.data()));  // the header goes
+  s.bytes = s.bytes - s.pendingBytes + bytes.size() + relabel.open.size();
+  s.sinceCheckpoint = s.sinceCheckpoint - s.pendingBytes + bytes.size() + relabel.open.size();
+  if (nothingSince) {
+    s.lastKind = relabel.open.empty() ? RecordKind::kRelabel : relabel.lastKind;
+    s.lastRecordBytes = relabel.open.empty() ? kRecordFrameBytes + 4 + 8 * ids.size() : relabel.lastRecordBytes;
+  }
+  if (!relabel.open.empty()) {
+    s.sealed.push_front(std::make_shared<const std::string>(std::move(relabel.open)));
+    s.sealedIsCheckpoint.push_front(false);
+  }
+  s.sealed.push_front(std::make_shared<const std::string>(std::move(bytes)));
+  s.sealedIsCheckpoint.push_front(true);
+  s.pendingIds.clear();
+  s.pendingBytes = 0;
+  return true;
 }
 
 std::uint64_t StorePicture(Recording::State& s, const Image& image) {
@@ -233,6 +317,8 @@ void RecordChangeBegins(Document& doc, bool checkpointAllowed) {
   }
   // A checkpoint every half of the limit, so that a cut keeps at least that much.
   if (checkpointAllowed && !s.stroke && s.sinceCheckpoint > R().limit / 2) {
+    std::string error;
+    TakePending(s, doc, error);  // what a cut may let go is all there
     WriteSnapshot(s, doc);
     Cut(s);
   }
@@ -332,13 +418,7 @@ void StartRecordingFrom(Document& doc) {
 void RecordRelabel(Document& doc, const std::vector<std::pair<LayerId, LayerId>>& ids) {
   Recording::State& s = doc.recording.Get();
   if (!Recordable(s) || !s.started) return;
-  Append(s, RecordKind::kRelabel, [&](ByteWriter& w) {
-    w.Put(static_cast<std::uint32_t>(ids.size()));
-    for (const auto& [from, to] : ids) {
-      w.Put(from);
-      w.Put(to);
-    }
-  });
+  WriteRelabel(s, ids);
 }
 
 std::uint64_t RecordingParts::Bytes() const {
@@ -348,9 +428,11 @@ std::uint64_t RecordingParts::Bytes() const {
 }
 
 RecordingParts RecordingOf(const Document& doc) {
-  const Recording::State& s = doc.recording.Get();
+  Recording::State& s = doc.recording.Get();  // a file's recording is read now if it was not yet
   RecordingParts out;
   if (!R().on || !s.started || s.era != R().era) return out;
+  std::string error;
+  TakePending(s, doc, error);
   out.parts.assign(s.sealed.begin(), s.sealed.end());
   if (!s.open.empty()) out.parts.push_back(std::make_shared<const std::string>(s.open));
   return out;
@@ -372,54 +454,42 @@ std::string RecordingFileBytes(const Document& doc) {
       w.Put(layer.id);
     }
   });
-  out += ids.open;
+  // Once is enough when the recording ends with these very ids already.
+  const Recording::State& s = doc.recording.Get();
+  const bool endsWithThem = s.lastKind == RecordKind::kRelabel && s.lastRecordBytes == ids.open.size() &&
+                            std::string_view(out).ends_with(ids.open);
+  if (!endsWithThem) out += ids.open;
   return out;
 }
 
 bool AdoptRecording(Document& doc, std::string_view bytes, std::string& error) {
-  std::string_view records;
-  std::vector<RecordView> views;
-  if (!RecordsAfterHeader(bytes, records, error) || !SplitRecords(records, views, error)) {
-    StartRecordingFrom(doc);
-    return false;
-  }
-  if (views.empty() || views.front().kind != RecordKind::kSnapshot) {
-    error = "the recording does not begin with a snapshot";
-    StartRecordingFrom(doc);
-    return false;
-  }
-  // It ends with the layers' ids at the save, in order: each becomes the id
-  // of the layer in its place now.
-  std::vector<std::pair<LayerId, LayerId>> ids;
-  if (views.back().kind == RecordKind::kRelabel) {
-    ByteReader r(views.back().payload);
-    const std::uint32_t n = r.GetCount(8);
-    for (std::uint32_t i = 0; i < n && !r.Failed(); ++i) {
-      const auto from = r.Get<LayerId>();
-      r.Get<LayerId>();
-      if (i < doc.layers.size()) ids.emplace_back(from, doc.layers[i].id);
-    }
-    if (r.Failed() || n != doc.layers.size()) ids.clear();
-  }
-  if (ids.empty()) {
-    error = "the recording does not end on the file's layers";
-    StartRecordingFrom(doc);
-    return false;
-  }
+  const auto copy = std::make_shared<const std::string>(bytes);
+  AdoptRecordingLater(
+      doc,
+      [copy](std::string& out, std::string&) {
+        out = *copy;
+        return true;
+      },
+      bytes.size());
+  Recording::State& s = doc.recording.Get();
+  if (!s.pending) return true;  // recording is off
+  return TakePending(s, doc, error);
+}
+
+void AdoptRecordingLater(Document& doc, RecordingSource source, std::uint64_t declaredBytes) {
   Recording::State& s = doc.recording.Get();
   s = Recording::State{};
-  if (!R().on) return true;
+  if (!R().on) return;
   s.started = true;
   s.era = R().era;
-  s.sealed.push_back(std::make_shared<const std::string>(records));
-  s.sealedIsCheckpoint.push_back(true);
-  s.bytes = records.size();
-  s.sinceCheckpoint = records.size();
+  s.pending = std::move(source);
+  for (const Layer& layer : doc.layers) s.pendingIds.push_back(layer.id);
+  s.pendingBytes = declaredBytes;
+  s.bytes = declaredBytes;
+  s.sinceCheckpoint = declaredBytes;
   // The selection the recording ends with is not known without reading it
   // all: the next stack written says its own.
   s.selection = nullptr;
-  RecordRelabel(doc, ids);
-  return true;
 }
 
 std::uint64_t RecordingBytes(const Document& doc) { return doc.recording.Get().bytes; }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,6 +86,14 @@ std::string RecordingFileBytes(const Document& doc);
 // a reason and the recording started afresh from the document, for bytes that
 // are not a sound recording.
 bool AdoptRecording(Document& doc, std::string_view bytes, std::string& error);
+// A recording read only when it is first needed (a replay, a check, a save,
+// a cut): `source` gives the file entry's bytes then. Until then what is
+// recorded goes after it; bytes that turn out not to be a sound recording
+// are let go then and the recording starts again from the document as it
+// stands. `declaredBytes`: the entry's size as its archive says.
+using RecordingSource = std::function<bool(std::string& bytes, std::string& error)>;
+void AdoptRecordingLater(Document& doc, RecordingSource source, std::uint64_t declaredBytes);
+// The bytes recorded (an entry not read yet counted at its declared size).
 std::uint64_t RecordingBytes(const Document& doc);
 // True once after the recording was cut to its limit.
 bool TakeRecordingCutNotice(Document& doc);

@@ -196,7 +196,9 @@ void ReplaceDocument(OraDocument&& doc) {
   g.painting = false;
   ClearHistory();  // the opened document starts with no history
   // Its recording goes on from the file's, or starts from the picture as opened.
-  if (std::string error; doc.recording.empty() || !AdoptRecording(current, doc.recording, error)) {
+  if (doc.recording) {
+    AdoptRecordingLater(current, std::move(doc.recording), doc.recordingBytes);
+  } else {
     StartRecordingFrom(current);
   }
   ResetCanvasSurface(doc.width, doc.height);

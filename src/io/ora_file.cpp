@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <system_error>
 
@@ -27,7 +28,8 @@ bool LoadOra(const std::string& path, OraDocument& out, std::string& error) {
     error = FileErrorText(why);
     return false;
   }
-  return DecodeOra({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, out, error);
+  // The bytes are kept while the document's recording is not read yet.
+  return DecodeOra(std::make_shared<const std::string>(std::move(bytes)), out, error);
 }
 
 }  // namespace colvaro

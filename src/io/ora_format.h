@@ -101,7 +101,10 @@ struct OraDocument {
   OraAttributes imageAttributes;  // the attributes of <image> and of the outer <stack> the program does not read
   OraAttributes stackAttributes;
   ReferencePicture reference;  // the reference picture the archive holds (none when it holds none or a broken one)
-  std::string recording;       // the painting's recording entry, its frames checked ("": none)
+  // The painting's recording entry, read when first needed (empty: none),
+  // and its size as the archive declares it.
+  std::function<bool(std::string& bytes, std::string& error)> recording;
+  std::uint64_t recordingBytes = 0;
   // What of the file was passed over or mended as it was opened, one line
   // each in the interface's language (a mask missing, a value out of range).
   std::vector<std::string> notes;

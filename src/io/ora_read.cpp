@@ -93,7 +93,8 @@ DecodeResult DecodeLayer(const ZipReader& reader, bool opened, const OraStackEnt
   return result;
 }
 
-bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error) {
+bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, std::shared_ptr<const std::string> owner, OraDocument& out,
+                        std::string& error) {
   ZipReader zip;
   ZipReader::Refusal refusal = ZipReader::Refusal::kNone;
   std::string detail;
@@ -247,7 +248,7 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
   doc.imageAttributes = std::move(stack.imageAttributes);
   doc.stackAttributes = std::move(stack.stackAttributes);
   doc.reference = ReadOraReference(zip);
-  ReadOraRecording(zip, doc);
+  ReadOraRecording(zip, std::move(owner), doc);
   out = std::move(doc);
   return true;
 }
@@ -256,7 +257,17 @@ bool DecodeOraUnguarded(std::span<const std::uint8_t> bytes, OraDocument& out, s
 
 bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error) {
   try {
-    return DecodeOraUnguarded(bytes, out, error);
+    return DecodeOraUnguarded(bytes, nullptr, out, error);
+  } catch (const std::bad_alloc&) {
+    error = LookUpText("ora_noMemory");
+    return false;
+  }
+}
+
+bool DecodeOra(std::shared_ptr<const std::string> bytes, OraDocument& out, std::string& error) {
+  try {
+    const std::span<const std::uint8_t> span{reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()};
+    return DecodeOraUnguarded(span, std::move(bytes), out, error);
   } catch (const std::bad_alloc&) {
     error = LookUpText("ora_noMemory");
     return false;

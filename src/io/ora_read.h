@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -36,5 +37,7 @@ constexpr std::uint64_t kMaxOraFileBytes = kMaxLayerPngBytesInAll +
 // layer PNG. The layer PNGs are decoded as they are inflated, none held whole:
 // one that is not the PNG it begins as is refused after its first bytes.
 bool DecodeOra(std::span<const std::uint8_t> bytes, OraDocument& out, std::string& error);
+// The same, the archive's bytes kept for what is read of it later (its recording).
+bool DecodeOra(std::shared_ptr<const std::string> bytes, OraDocument& out, std::string& error);
 
 }  // namespace colvaro

@@ -263,10 +263,11 @@ bool ReadWholeFileUnguarded(const std::string& path, std::string& out, std::size
 
   const std::size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  // One byte past the stated size, to notice a file that grew meanwhile
+  // without making room for twice the file.
+  bytes.resize(std::min(cap, static_cast<std::size_t>(info.st_size) + 1));
   std::size_t have = 0;
   for (;;) {
-    // Read one byte past the stated size to notice a file that grew meanwhile.
     if (have == bytes.size()) {
       if (bytes.size() >= cap) return fail(kFileTooLarge);
       bytes.resize(std::min(cap, std::max<std::size_t>(bytes.size() * 2, 4096)));

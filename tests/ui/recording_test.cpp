@@ -14,8 +14,10 @@
 #include "io/ora_read.h"
 #include "io/ora_recording.h"
 #include "io/ora_write.h"
+#include "io/zip_archive.h"
 #include "paint/brush.h"
 #include "paint/brush_images.h"
+#include "platform/atomic_file.h"
 #include "platform/random.h"
 #include "ui/document_switch.h"
 #include "ui/recording_commands.h"
@@ -157,7 +159,7 @@ TEST_F(RecordingTest, TheOraKeepsTheRecording) {
   std::string oraPath;
   ASSERT_TRUE(ReadDocumentFile(path, opened, oraPath, failure));
   EXPECT_TRUE(opened.notes.empty());
-  ASSERT_FALSE(opened.recording.empty());
+  ASSERT_TRUE(opened.recording);
   AddShownDocument();
   TakeDocument(std::move(opened), oraPath);
   ShowCurrentDocument();
@@ -168,6 +170,43 @@ TEST_F(RecordingTest, TheOraKeepsTheRecording) {
   const ReplayCheck check = CheckReplay(CurrentDocument());
   EXPECT_TRUE(check.equal) << check.detail;
   EXPECT_GT(check.operations, before);
+}
+
+// An opened file's recording is read only when it is first needed (here the
+// save): a file opened and saved again gets its entry back byte for byte, and
+// what is painted after goes on from it.
+TEST_F(RecordingTest, AnOpenedRecordingIsReadWhenFirstNeededAndSavedBackAsItCame) {
+  PaintASession();
+  const auto entryOf = [](const std::string& path) {
+    std::string file, entry;
+    EXPECT_TRUE(ReadWholeFile(path, file));
+    ZipReader zip;
+    ZipReader::Refusal why = ZipReader::Refusal::kNone;
+    std::string detail;
+    EXPECT_TRUE(zip.Open({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, 100, why, detail));
+    EXPECT_EQ(zip.Read(kOraRecording, kMaxRecordingBytes, entry), ZipReader::Status::kOk);
+    return entry;
+  };
+  const std::string first = (Folder() / "first.ora").string(), again = (Folder() / "again.ora").string();
+  std::string error;
+  ASSERT_TRUE(WriteDocumentOra(first, error)) << error;
+  const std::string entry = entryOf(first);
+  ASSERT_GT(entry.size(), 1000u);
+  OraDocument opened;
+  FileFailure failure;
+  std::string oraPath;
+  ASSERT_TRUE(ReadDocumentFile(first, opened, oraPath, failure));
+  AddShownDocument();
+  TakeDocument(std::move(opened), oraPath);
+  ShowCurrentDocument();
+  const std::uint64_t inflated = ZipBytesInflated();
+  ASSERT_TRUE(WriteDocumentOra(again, error)) << error;
+  EXPECT_GE(ZipBytesInflated() - inflated, entry.size());  // read now, not as the file opened
+  EXPECT_EQ(entryOf(again), entry);
+  Command(tools::kCommandBrush);
+  Stroke(400, 400, 800, 800);
+  const ReplayCheck check = CheckReplay(CurrentDocument());
+  EXPECT_TRUE(check.equal) << check.detail;
 }
 
 // A recording entry that is not one is passed over with a note, and the
@@ -184,7 +223,7 @@ TEST_F(RecordingTest, AHostileEntryIsIgnoredWithANote) {
     ASSERT_TRUE(EncodeOra(input, bytes, error)) << error;
     OraDocument opened;
     ASSERT_TRUE(DecodeOra({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, opened, error));
-    EXPECT_TRUE(opened.recording.empty());
+    EXPECT_FALSE(opened.recording);
     ASSERT_EQ(opened.notes.size(), 1u);
     EXPECT_NE(opened.notes[0].find("recording could not be read"), std::string::npos) << opened.notes[0];
     AddShownDocument();
