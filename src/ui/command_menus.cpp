@@ -96,7 +96,8 @@ constexpr struct {
 // groups, then the added ones as darken, lighten, contrast and colour.
 constexpr bool SeparatorAfterMode(int mode) {
   return mode == kBlendNormal || mode == kBlendColorBurn || mode == kBlendVividLight || mode == kBlendOverlay ||
-         mode == kBlendColor || mode == kBlendDarken || mode == kBlendColorDodge || mode == kBlendSoftLight;
+         mode == kBlendColor || mode == kBlendDarken || mode == kBlendColorDodge || mode == kBlendSoftLight ||
+         mode == kBlendLuminosity;
 }
 
 const Command& CommandOf(MenuItemNumber n) {
@@ -156,7 +157,7 @@ void BuildToolBar() {
 void BuildBlendPopup() {
   if (!Tk().CreatePopupMenu(kBlendPopupMenu)) return;
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
-    Tk().MenuItem(kFirstBlendModeCommand + mode, MenuText(CommandOf(kFirstBlendModeCommand + mode)));
+    Tk().MenuItem(BlendModeCommand(mode), MenuText(CommandOf(BlendModeCommand(mode))));
     if (SeparatorAfterMode(mode)) Tk().MenuSeparator();
   }
 }

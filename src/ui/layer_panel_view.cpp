@@ -291,7 +291,7 @@ void ApplyTypedLayerOpacity() {
 void ShowActiveLayerBlendMode() {
   const Layer* layer = ActiveLayer();
   // The pop-up entry's own text, in the language in force.
-  const Command* entry = FindCommand(kFirstBlendModeCommand + ValidBlendMode(layer ? layer->blendMode : kBlendNormal));
+  const Command* entry = FindCommand(BlendModeCommand(ValidBlendMode(layer ? layer->blendMode : kBlendNormal)));
   Tk().SetGadgetText(ctl::kBlendLabel, entry ? MenuText(*entry) : BlendModeName(kBlendNormal));
 }
 
