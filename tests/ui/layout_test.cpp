@@ -372,6 +372,7 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {288, Text("grp_new")},
                                {289, Text("grp_group", "\tCtrl+Shift+G")},
                                {290, Text("grp_clip", "\tCtrl+Alt+G")},
+                               {291, Text("pd_passThrough")},
                                {-1, ""},
 
                                {332, Text("mask_add")},
@@ -488,7 +489,7 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   ASSERT_EQ(ItemsUnder("File").size(), 10u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 12u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Smoothing");
-  ASSERT_EQ(ItemsUnder("Layers").size(), 20u);
+  ASSERT_EQ(ItemsUnder("Layers").size(), 21u);
   EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
   EXPECT_EQ(ItemsUnder("Layers")[9].text, "Rename Layer...");
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");
@@ -537,7 +538,7 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                       // the compositing operators last
                                       "Source dedans", "Source dehors", "Source par-dessus", "Destination au-dessus",
                                       "Destination dedans", "Destination dehors", "Destination par-dessus",
-                                      "Ou exclusif", "Effacer", "Source", "Destination"}));
+                                      "Ou exclusif", "Effacer", "Source seule", "Destination seule"}));
 
   // Every key a menu hint names is bound to its entry; and the
   // keys of no entry and those the hints name differently: C next brush (108),
