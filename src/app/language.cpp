@@ -567,6 +567,18 @@ constexpr auto kLanguageEntries = std::to_array<LanguageEntry>({
      "The replay differs from the painting (%1), first at operation %2."},
     {"Record", "rec_checkCommand", "rec_checkCommand", "Check the Recording"},
     {"Record", "rec_replayCommand", "rec_replayCommand", "Replay to an Operation..."},
+    {"PdOps", "pd_srcIn", "pd_srcIn", "Source In"},
+    {"PdOps", "pd_srcOut", "pd_srcOut", "Source Out"},
+    {"PdOps", "pd_srcAtop", "pd_srcAtop", "Source Atop"},
+    {"PdOps", "pd_dstOver", "pd_dstOver", "Destination Over"},
+    {"PdOps", "pd_dstIn", "pd_dstIn", "Destination In"},
+    {"PdOps", "pd_dstOut", "pd_dstOut", "Destination Out"},
+    {"PdOps", "pd_dstAtop", "pd_dstAtop", "Destination Atop"},
+    {"PdOps", "pd_xor", "pd_xor", "Xor"},
+    {"PdOps", "pd_clear", "pd_clear", "Clear"},
+    {"PdOps", "pd_src", "pd_src", "Source"},
+    {"PdOps", "pd_dst", "pd_dst", "Destination"},
+    {"PdOps", "pd_passThrough", "pd_passThrough", "Pass Through"},
 });
 
 }  // namespace

@@ -105,7 +105,41 @@ U SoftLight(U s, U d) {
 }
 
 bool Separable(int mode) {
-  return mode != kBlendSaturation && mode != kBlendColor && mode != kBlendHue && mode != kBlendLuminosity;
+  return mode != kBlendSaturation && mode != kBlendColor && mode != kBlendHue && mode != kBlendLuminosity &&
+         !IsCompositeOperator(mode);
+}
+
+// The operators' weights: Fa and Fb of the layer alpha a and the picture alpha b.
+struct Factors {
+  U fa;
+  U fb;
+};
+
+Factors FactorsOf(int mode, U a, U b) {
+  switch (mode) {
+    case kBlendSrcIn:
+      return {b, 0};
+    case kBlendSrcOut:
+      return {255 - b, 0};
+    case kBlendSrcAtop:
+      return {b, 255 - a};
+    case kBlendDstOver:
+      return {255 - b, 255};
+    case kBlendDstIn:
+      return {0, a};
+    case kBlendDstOut:
+      return {0, 255 - a};
+    case kBlendDstAtop:
+      return {255 - b, a};
+    case kBlendXor:
+      return {255 - b, 255 - a};
+    case kBlendClear:
+      return {0, 0};
+    case kBlendSrc:
+      return {255, 0};
+    default:  // Destination, and any mode that is no operator
+      return {0, 255};
+  }
 }
 
 // B of the modes that work on the whole colour.
@@ -170,6 +204,17 @@ constexpr NameOfMode kModes[kBlendModeCount] = {
     {"Soft Light", "svg:soft-light"},
     {"Hue", "svg:hue"},
     {"Luminosity", "svg:luminosity"},
+    {"Source In", "svg:src-in"},
+    {"Source Out", "svg:src-out"},
+    {"Source Atop", "svg:src-atop"},
+    {"Destination Over", "svg:dst-over"},
+    {"Destination In", "svg:dst-in"},
+    {"Destination Out", "svg:dst-out"},
+    {"Destination Atop", "svg:dst-atop"},
+    {"Xor", "svg:xor"},
+    {"Clear", "svg:clear"},
+    {"Source", "svg:src"},
+    {"Destination", "svg:dst"},
 };
 
 }  // namespace
@@ -198,6 +243,16 @@ int BlendModeFromCompositeOp(const std::string& op) { return std::max(kBlendNorm
 bool IsBlendModeCompositeOp(const std::string& op) { return ModeOfCompositeOp(op) >= 0; }
 
 bool IsSeparableBlendMode(int mode) { return Separable(ValidBlendMode(mode)); }
+
+Color CompositeOperatorPixel(int mode, Color s, std::uint32_t a, Color d) {
+  const U b = Alpha(d);
+  const Factors f = FactorsOf(mode, a, b);
+  const U wa = a * f.fa, wb = b * f.fb, w = wa + wb;
+  const U alpha = (w + 127) / 255;
+  if (alpha == 0) return 0;
+  const auto mean = [wa, wb, w](U cs, U cd) { return (wa * cs + wb * cd + w / 2) / w; };
+  return RGBA(mean(Red(s), Red(d)), mean(Green(s), Green(d)), mean(Blue(s), Blue(d)), alpha);
+}
 
 std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d) {
   switch (mode) {
@@ -238,6 +293,11 @@ void ComposeRowMode(const Color* layer, const Color* under, Color* out, int n, s
     ComposeRow(layer, under, out, n, k);
     return;
   }
+  if (IsCompositeOperator(mode)) {
+    for (int i = 0; i < n; ++i)
+      out[i] = CompositeOperatorPixel(mode, layer[i], EffectiveAlpha(k, Alpha(layer[i])), under[i]);
+    return;
+  }
   const ChannelTable* table = Separable(mode) ? &TableOf(mode) : nullptr;
   Color blended[kChunk];
   for (int start = 0; start < n; start += kChunk) {
@@ -259,9 +319,16 @@ void BlendLayerOverPicture(Image& picture, const Image& layer, int mode, int k) 
     BlendAlphaImage(picture, layer, 0, 0, k);
     return;
   }
+  const Rect area = Intersect(picture.Bounds(), layer.Bounds());
+  if (IsCompositeOperator(mode)) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      ComposeRowMode(layer.Row(y) + area.x, picture.Row(y) + area.x, picture.Row(y) + area.x, area.w, static_cast<U>(k),
+                     mode);
+    }
+    return;
+  }
   const ChannelTable* table = Separable(mode) ? &TableOf(mode) : nullptr;
   const ConstantAlphaBlend blend(k);
-  const Rect area = Intersect(picture.Bounds(), layer.Bounds());
   Color source[kChunk];
   for (int y = area.y; y < area.y + area.h; ++y) {
     Color* to = picture.Row(y);
@@ -308,6 +375,10 @@ Color OverPicturePixel(const ChannelTable* table, int mode, Color s, Color d, U 
 
 void ComposeRowModeOverPicture(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode) {
   mode = ValidBlendMode(mode);
+  if (IsCompositeOperator(mode)) {
+    ComposeRowMode(layer, under, out, n, k, mode);
+    return;
+  }
   const ChannelTable* table = mode != kBlendNormal && Separable(mode) ? &TableOf(mode) : nullptr;
   int i = 0;
   while (i < n) {

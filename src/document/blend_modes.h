@@ -38,7 +38,21 @@ constexpr int kBlendHardLight = 14;
 constexpr int kBlendSoftLight = 15;
 constexpr int kBlendHue = 16;
 constexpr int kBlendLuminosity = 17;
-constexpr int kBlendModeCount = 18;
+// The compositing operators: not a blended colour laid over the picture but
+// the layer pixel and the picture pixel under it weighed by their alphas
+// (CompositeOperatorPixel). They follow the blend modes in the menu.
+constexpr int kBlendSrcIn = 18;
+constexpr int kBlendSrcOut = 19;
+constexpr int kBlendSrcAtop = 20;
+constexpr int kBlendDstOver = 21;
+constexpr int kBlendDstIn = 22;
+constexpr int kBlendDstOut = 23;
+constexpr int kBlendDstAtop = 24;
+constexpr int kBlendXor = 25;
+constexpr int kBlendClear = 26;
+constexpr int kBlendSrc = 27;
+constexpr int kBlendDst = 28;
+constexpr int kBlendModeCount = 29;
 
 // A stored mode outside 0 .. kBlendModeCount - 1 counts as Normal.
 constexpr int ValidBlendMode(int mode) { return mode >= 0 && mode < kBlendModeCount ? mode : kBlendNormal; }
@@ -54,8 +68,32 @@ int BlendModeFromCompositeOp(const std::string& op);
 // Whether the value names one of the modes (an empty one does not).
 bool IsBlendModeCompositeOp(const std::string& op);
 
-// Whether the mode works channel by channel (every mode but Saturation, Color,
-// Hue and Luminosity).
+// Whether the mode is one of the compositing operators (kBlendSrcIn and after).
+constexpr bool IsCompositeOperator(int mode) { return mode >= kBlendSrcIn && mode < kBlendModeCount; }
+
+// Whether the mode changes the picture where the layer is transparent (Source
+// In, Source Out, Destination In, Destination Atop, Clear, Source: there the
+// picture becomes transparent), so that no empty part of the layer may be
+// passed over.
+constexpr bool ChangesWhereLayerIsEmpty(int mode) {
+  return mode == kBlendSrcIn || mode == kBlendSrcOut || mode == kBlendDstIn || mode == kBlendDstAtop ||
+         mode == kBlendClear || mode == kBlendSrc;
+}
+
+// A compositing operator's pixel: the layer colour S at effective alpha a
+// (0..255) with the picture pixel D of alpha b. The operator gives the layer a
+// weight a * Fa and the picture b * Fb (Fa, Fb in levels, from a and b:
+// Source In Fa = b, Fb = 0; Source Out 255 - b, 0; Source Atop b, 255 - a;
+// Destination Over 255 - b, 255; Destination In 0, a; Destination Out 0,
+// 255 - a; Destination Atop 255 - b, a; Xor 255 - b, 255 - a; Clear 0, 0;
+// Source 255, 0; Destination 0, 255). With wa = a * Fa and wb = b * Fb the
+// result's alpha is floor((wa + wb + 127) / 255) and each colour channel
+// floor((wa * S + wb * D + floor((wa + wb) / 2)) / (wa + wb)), the weighted mean
+// rounded; a result of alpha 0 is 0. A mode that is no operator gives D.
+Color CompositeOperatorPixel(int mode, Color s, std::uint32_t a, Color d);
+
+// Whether the mode works channel by channel (every blend mode but Saturation,
+// Color, Hue and Luminosity; no compositing operator).
 bool IsSeparableBlendMode(int mode);
 
 // B(S, D) of one channel, for the modes that work channel by channel; s, d in 0..255.
@@ -63,7 +101,8 @@ std::uint32_t BlendChannel(int mode, std::uint32_t s, std::uint32_t d);
 
 // One layer row over the canvas row under it at opacity k in a mode (the
 // formula written out is ComposeRowModeReference of blend_modes_reference.h);
-// Normal is ComposeRow. `out` may be `under`.
+// Normal is ComposeRow. A compositing operator is CompositeOperatorPixel at
+// each pixel, whatever the alpha under it. `out` may be `under`.
 void ComposeRowMode(const Color* layer, const Color* under, Color* out, int n, std::uint32_t k, int mode);
 
 // One layer row over a picture row that carries alpha, as BlendLayerOverPicture

@@ -27,6 +27,7 @@ Color BlendColorReference(int mode, Color s, Color d) {
 }
 
 Color ComposePixelModeReference(Color layer, Color canvas, std::uint32_t k, int mode) {
+  if (IsCompositeOperator(mode)) return CompositeOperatorPixel(mode, layer, EffectiveAlpha(k, Alpha(layer)), canvas);
   const Color blended = BlendColorReference(mode, layer, canvas) | (layer & 0xFF000000u);
   return ComposePixelReference(blended, canvas, k);
 }
@@ -42,14 +43,21 @@ Color ExportSourceReference(Color layer, Color picture, int mode) {
   return RGB(mix(Red(layer), Red(b)), mix(Green(layer), Green(b)), mix(Blue(layer), Blue(b))) | (layer & 0xFF000000u);
 }
 
+Color LayPixelReference(Color layer, std::uint32_t a, Color picture, int mode) {
+  mode = ValidBlendMode(mode);
+  if (IsCompositeOperator(mode)) return CompositeOperatorPixel(mode, layer, a, picture);
+  return BlendPixel(ExportSourceReference(layer, picture, mode), a, picture);
+}
+
 void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode, int k) {
   k = std::clamp(k, 0, 255);
+  if (k == 0) return;
   const Rect area = Intersect(picture.Bounds(), layer.Bounds());
   for (int y = area.y; y < area.y + area.h; ++y) {
     for (int x = area.x; x < area.x + area.w; ++x) {
       Color& p = picture.Row(y)[x];
       const Color l = layer.At(x, y);
-      p = BlendPixel(ExportSourceReference(l, p, mode), EffectiveAlpha(static_cast<U>(k), Alpha(l)), p);
+      p = LayPixelReference(l, EffectiveAlpha(static_cast<U>(k), Alpha(l)), p, mode);
     }
   }
 }

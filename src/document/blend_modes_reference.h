@@ -21,7 +21,10 @@ void ComposeRowModeReference(const Color* layer, const Color* under, Color* out,
 // is opaque and the layer's own colour where it is transparent:
 // S' = floor((S * (255 - Ad) + B(S, D) * Ad) / 255) per channel, alpha kept.
 Color ExportSourceReference(Color layer, Color picture, int mode);
-// BlendLayerOverPicture pixel by pixel.
+// One layer pixel of effective alpha a laid over a picture pixel in a mode:
+// BlendPixel of ExportSourceReference, or the compositing operator's pixel.
+Color LayPixelReference(Color layer, std::uint32_t a, Color picture, int mode);
+// BlendLayerOverPicture pixel by pixel (at opacity 0 the picture is left as it is).
 void BlendLayerOverPictureReference(Image& picture, const Image& layer, int mode, int k = 255);
 
 }  // namespace colvaro

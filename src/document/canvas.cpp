@@ -185,10 +185,11 @@ Stack CurrentStack() {
     }
     if (layer.visible != 1 || layer.opacity == 0) continue;
     const Image* image = &ShownPixels(c, layer);
-    if (image->pixels.empty()) continue;
+    // A layer without pixels is transparent: it changes nothing unless its mode clears where it is empty.
+    if (image->pixels.empty() && !ChangesWhereLayerIsEmpty(ValidBlendMode(layer.blendMode))) continue;
     if (active) stack.active = stack.shown.size();
-    stack.shown.push_back(
-        {layer.id, image->pixels.data(), image->width, image->height, layer.opacity, ValidBlendMode(layer.blendMode)});
+    stack.shown.push_back({layer.id, image->pixels.empty() ? nullptr : image->pixels.data(), image->width,
+                           image->height, layer.opacity, ValidBlendMode(layer.blendMode)});
   }
   if (!activeSeen) stack.split = stack.shown.size();
   return stack;
@@ -200,11 +201,12 @@ bool OpaqueHidesBelow(const ShownLayer& layer) { return layer.opacity == 255 && 
 
 // out[0 .. n) = layer row y from column x0 over under[0 .. n) (which carry
 // alpha, or are opaque when `opaqueUnder`); the part of the span outside the
-// layer's image shows `under` unchanged.
+// layer's image shows `under` unchanged, or transparent in a mode that
+// clears where the layer is empty.
 void ComposeLayerSpan(const ShownLayer& layer, int y, int x0, int n, const Color* under, Color* out,
                       bool opaqueUnder = false) {
   int covered = 0;
-  if (y < layer.height && x0 < layer.width) {
+  if (y < layer.height && x0 < layer.width && layer.pixels != nullptr) {
     covered = std::min(n, layer.width - x0);
     const Color* row = layer.pixels + static_cast<std::size_t>(y) * layer.width + x0;
     if (opaqueUnder) {
@@ -213,7 +215,11 @@ void ComposeLayerSpan(const ShownLayer& layer, int y, int x0, int n, const Color
       ComposeRowModeOverPicture(row, under, out, covered, layer.opacity, layer.blendMode);
     }
   }
-  if (under != out && covered < n) std::copy(under + covered, under + n, out + covered);
+  if (covered < n && ChangesWhereLayerIsEmpty(layer.blendMode)) {
+    std::fill(out + covered, out + n, kClear);
+  } else if (under != out && covered < n) {
+    std::copy(under + covered, under + n, out + covered);
+  }
 }
 
 // --- The full recomposition: every row, in bands of one tile row on all cores.
@@ -308,12 +314,14 @@ struct Run {
 
 // The layers of shown[from .. to) that change tile (column, row) (`tile`, on
 // the canvas). The active layer is always taken as mixed: its summary would
-// only be worked out again after every dab.
+// only be worked out again after every dab; a layer whose mode clears where
+// it is empty changes every tile, its empty ones too.
 void LayersOfTile(Compositor& c, std::size_t from, std::size_t to, int column, int row, const Rect& tile, Run& run) {
   run.layers.clear();
   run.opaqueStart = false;
   for (std::size_t i = to; i-- > from;) {
-    const TileKind kind = i == c.stack.active ? TileKind::kMixed : c.summaries[i].Kind(column, row);
+    const bool everywhere = i == c.stack.active || ChangesWhereLayerIsEmpty(c.stack.shown[i].blendMode);
+    const TileKind kind = everywhere ? TileKind::kMixed : c.summaries[i].Kind(column, row);
     if (kind == TileKind::kEmpty) continue;
     run.layers.push_back(i);
     const ShownLayer& layer = c.stack.shown[i];
@@ -801,8 +809,8 @@ bool CanvasPixel(int x, int y, Color& colour) {
   // From the stack as it is now: the one the surface was last composed from
   // may name buffers a new document or a replaced image has let go.
   Color pixel = kWhite;
-  for (const ShownLayer& layer : CurrentStack().shown) ComposeLayerSpan(layer, y, x, 1, &pixel, &pixel, true);
-  colour = pixel;
+  for (const ShownLayer& layer : CurrentStack().shown) ComposeLayerSpan(layer, y, x, 1, &pixel, &pixel);
+  colour = pixel | 0xFF000000u;
   return true;
 }
 

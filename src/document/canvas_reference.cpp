@@ -110,7 +110,7 @@ void ComposeStackOntoReference(const std::vector<Layer>& layers, LayerId parent,
         if (isBase) continue;
         if (e.clip == 1) a = ScaleAlpha(a, Alpha(base.At(x, y)));
         Color& r = picture.Row(y)[x];
-        r = BlendPixel(ExportSourceReference(s, r, e.blendMode), EffectiveAlpha(e.opacity, a), r);
+        r = LayPixelReference(s, EffectiveAlpha(e.opacity, a), r, e.blendMode);
       }
     }
     if (isBase) {
@@ -118,7 +118,7 @@ void ComposeStackOntoReference(const std::vector<Layer>& layers, LayerId parent,
         for (int x = 0; x < picture.width; ++x) {
           Color& r = picture.Row(y)[x];
           const Color s = p.At(x, y);
-          r = BlendPixel(ExportSourceReference(s, r, e.blendMode), EffectiveAlpha(e.opacity, Alpha(s)), r);
+          r = LayPixelReference(s, EffectiveAlpha(e.opacity, Alpha(s)), r, e.blendMode);
         }
       }
       base = std::move(p);

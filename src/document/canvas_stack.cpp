@@ -127,6 +127,12 @@ Image Isolated(const Work& w, const Entry& e, int depth) {
   return p;
 }
 
+bool AllOpaque(const Image& r) {
+  return std::all_of(r.pixels.begin(), r.pixels.end(), [](Color p) { return Alpha(p) == 255; });
+}
+
+// `opaque`: r is opaque (the row kernels of the opaque canvas may run); an
+// operator, or a pass-through group holding one, may leave it translucent.
 void ComposeOnto(const Work& w, int stack, Image& r, bool opaque, int depth) {
   if (depth > kMaxGroupDepth) return;  // a stack that holds itself: only a broken file's
   const std::vector<Entry>& entries = w.plan.stacks[static_cast<std::size_t>(stack)];
@@ -153,9 +159,11 @@ void ComposeOnto(const Work& w, int stack, Image& r, bool opaque, int depth) {
       if (e.clips) ScaleByBase(t, base);
       for (std::size_t i = 0; i < r.pixels.size(); ++i)
         r.pixels[i] = Mix(r.pixels[i], inside.pixels[i], EffectiveAlpha(e.opacity, Alpha(t.pixels[i])));
+      if (opaque) opaque = AllOpaque(r);
       continue;
     }
-    if (e.kind == LayerKind::kPaint && opaque && !e.clips && !isBase && e.mask == StackPlan::kNone) {
+    if (e.kind == LayerKind::kPaint && opaque && !e.clips && !isBase && e.mask == StackPlan::kNone &&
+        !IsCompositeOperator(e.blendMode)) {
       scratch.resize(static_cast<std::size_t>(w.area.w));
       for (int y = 0; y < r.height; ++y) {
         const Color* row = w.pixels.Row(e.index, w.area.y + y, w.area.x, w.area.w, scratch.data());
@@ -181,6 +189,7 @@ void ComposeOnto(const Work& w, int stack, Image& r, bool opaque, int depth) {
     if (e.mask != StackPlan::kNone) ScaleByMask(w, e.mask, p, scratch);
     if (e.clips) ScaleByBase(p, base);
     LayOver(r, p, opaque, e);
+    if (IsCompositeOperator(e.blendMode)) opaque = false;
     if (isBase) base = std::move(p);
   }
 }

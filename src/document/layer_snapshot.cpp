@@ -180,9 +180,14 @@ bool DocumentSnapshot::ComposeCanvas(Image& out) const {
       ReadRows(i, y, rows, source.data());
       for (int r = 0; r < rows; ++r) {
         Color* row = out.Row(y + r);
-        ComposeRowMode(source.data() + static_cast<std::size_t>(r) * width_, row, row, width_, layer.opacity,
-                       ValidBlendMode(layer.blendMode));
+        ComposeRowModeOverPicture(source.data() + static_cast<std::size_t>(r) * width_, row, row, width_, layer.opacity,
+                                  ValidBlendMode(layer.blendMode));
       }
+    }
+    // An operator may have left pixels translucent: the 24-bit picture takes them as opaque.
+    for (int r = 0; r < rows; ++r) {
+      Color* row = out.Row(y + r);
+      for (int x = 0; x < width_; ++x) row[x] |= 0xFF000000u;
     }
   });
   return true;

@@ -30,6 +30,8 @@ bool BuildTileChain(std::span<const ChainLayer> layers, const Rect& tile, TileCh
   s.count.fill(0);
   s.opaque.fill(0);
   for (const ChainLayer& layer : layers) {
+    // An operator weighs the layer and what is under it by both alphas: no plane of its own can stand for it.
+    if (IsCompositeOperator(layer.blendMode)) return false;
     const int rows = std::min(tile.y + tile.h, layer.height) - tile.y;
     const int columns = std::min(tile.x + tile.w, layer.width) - tile.x;
     const bool normal = layer.blendMode == kBlendNormal;

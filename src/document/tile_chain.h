@@ -15,7 +15,7 @@
 //
 // A tile where a layer of another mode lies over a translucent part of the
 // chain cannot be put so (its result depends on the colour under it); nor
-// one deeper than kMaxChainDepth.
+// one with a compositing operator, nor one deeper than kMaxChainDepth.
 #pragma once
 
 #include <cstdint>

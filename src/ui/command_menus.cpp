@@ -51,7 +51,7 @@ constexpr MenuStep kMenuBar[] = {
     Title("Layers"), Item(180), Item(181), Item(189), Item(190), Sep(),
       Sub("Adjustlayer"), Item(182), Item(183), Sep(), Item(184), Item(185), Sep(),
         Item(186), Item(187), Item(188), End(), Sep(),
-      Item(233), Item(234), Item(235), Item(236), Sep(), Item(288), Item(289), Item(290), Sep(),
+      Item(233), Item(234), Item(235), Item(236), Sep(), Item(288), Item(289), Item(290), Item(291), Sep(),
       Item(332), Item(333), Item(334), Item(335), Sep(),
       Sub("mask_newAdjustment"), Item(336), Item(337), Sep(), Item(338), Item(339), Sep(),
         Item(340), Item(341), Item(342), End(),
@@ -97,7 +97,8 @@ constexpr struct {
 // groups, then the added ones as darken, lighten, contrast and colour.
 constexpr bool SeparatorAfterMode(int mode) {
   return mode == kBlendNormal || mode == kBlendColorBurn || mode == kBlendVividLight || mode == kBlendOverlay ||
-         mode == kBlendColor || mode == kBlendDarken || mode == kBlendColorDodge || mode == kBlendSoftLight;
+         mode == kBlendColor || mode == kBlendDarken || mode == kBlendColorDodge || mode == kBlendSoftLight ||
+         mode == kBlendLuminosity;
 }
 
 const Command& CommandOf(MenuItemNumber n) {
@@ -157,7 +158,7 @@ void BuildToolBar() {
 void BuildBlendPopup() {
   if (!Tk().CreatePopupMenu(kBlendPopupMenu)) return;
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
-    Tk().MenuItem(kFirstBlendModeCommand + mode, MenuText(CommandOf(kFirstBlendModeCommand + mode)));
+    Tk().MenuItem(BlendModeCommand(mode), MenuText(CommandOf(BlendModeCommand(mode))));
     if (SeparatorAfterMode(mode)) Tk().MenuSeparator();
   }
 }

@@ -242,14 +242,16 @@ void OpenRecent(MenuItemNumber n) {
 }
 
 void SetBlendMode(MenuItemNumber n) {
-  if (SetActiveLayerBlendMode(n - kFirstBlendModeCommand)) ShowActiveLayerBlendMode();
+  if (SetActiveLayerBlendMode(BlendModeOfCommand(n))) ShowActiveLayerBlendMode();
 }
 
 // The modes after the first eleven are named in the language in force; the
 // first eleven keep their names in both.
 const char* AddedBlendModeKey(int mode) {
-  static constexpr const char* kKeys[] = {"bl_darken",    "bl_lighten", "bl_colorDodge", "bl_hardLight",
-                                          "bl_softLight", "bl_hue",     "bl_luminosity"};
+  static constexpr const char* kKeys[] = {
+      "bl_darken",     "bl_lighten", "bl_colorDodge", "bl_hardLight", "bl_softLight", "bl_hue",
+      "bl_luminosity", "pd_srcIn",   "pd_srcOut",     "pd_srcAtop",   "pd_dstOver",   "pd_dstIn",
+      "pd_dstOut",     "pd_dstAtop", "pd_xor",        "pd_clear",     "pd_src",       "pd_dst"};
   static_assert(std::size(kKeys) == kBlendModeCount - kBlendDarken);
   return mode >= kBlendDarken ? kKeys[mode - kBlendDarken] : nullptr;
 }
@@ -483,7 +485,7 @@ void AddPictureAndLayerEntries(Entries& t) {
   // The blend pop-up: 270 + the mode's place among the modes.
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
     const char* key = AddedBlendModeKey(mode);
-    t.push_back({.number = kFirstBlendModeCommand + mode,
+    t.push_back({.number = BlendModeCommand(mode),
                  .captionKey = key,
                  .caption = key ? "" : BlendModeName(mode),
                  .run = SetBlendMode});

@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "document/layer_groups.h"
 #include "document/layer_merge.h"
+#include "document/layer_pass_through.h"
 #include "document/layers.h"
 #include "document/workspace.h"
 #include "io/limit_messages.h"
@@ -68,6 +69,18 @@ bool ActiveEntryClips() {
   return i < doc.layers.size() && doc.layers[i].clip == 1;
 }
 
+bool ActiveEntryIsGroup() {
+  const Document& doc = CurrentDocument();
+  const std::size_t i = ActiveEntryIndex(doc);
+  return i < doc.layers.size() && doc.layers[i].kind == LayerKind::kGroup;
+}
+
+bool ActiveGroupPassesThrough() {
+  const Document& doc = CurrentDocument();
+  const std::size_t i = ActiveEntryIndex(doc);
+  return i < doc.layers.size() && IsPassThroughGroup(doc.layers[i]);
+}
+
 }  // namespace
 
 void AddLayerGroupEntries(std::vector<Command>& table) {
@@ -85,6 +98,11 @@ void AddLayerGroupEntries(std::vector<Command>& table) {
                    .run = [](MenuItemNumber) { ToggleClip(ActiveEntryIndex(CurrentDocument())); },
                    .enabled = HasActiveEntry,
                    .checked = ActiveEntryClips});
+  table.push_back({.number = layer_cmd::kPassThrough,
+                   .captionKey = "pd_passThrough",
+                   .run = [](MenuItemNumber) { TogglePassThrough(ActiveEntryIndex(CurrentDocument())); },
+                   .enabled = ActiveEntryIsGroup,
+                   .checked = ActiveGroupPassesThrough});
 }
 
 }  // namespace colvaro

@@ -18,6 +18,7 @@ constexpr MenuItemNumber kRename = 236;
 constexpr MenuItemNumber kNewGroup = 288;
 constexpr MenuItemNumber kGroupLayer = 289;
 constexpr MenuItemNumber kClip = 290;
+constexpr MenuItemNumber kPassThrough = 291;
 }  // namespace layer_cmd
 
 // "Erreur" at 255 layers, past the document's pixel limit or the free memory.
@@ -32,7 +33,8 @@ void DeleteLayerCommand();  // "Erreur" with a single layer
 void DuplicateLayerCommand();
 
 // New Group, Group the Layer (Ctrl+Shift+G) and Clip to the Layer Below
-// (Ctrl+Alt+G, checked while the active entry clips) for the command table.
+// (Ctrl+Alt+G, checked while the active entry clips), Pass Through (on a
+// group, checked while it is one) for the command table.
 void AddLayerGroupEntries(std::vector<Command>& table);
 
 }  // namespace colvaro

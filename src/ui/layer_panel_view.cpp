@@ -17,6 +17,7 @@
 #include "document/history.h"
 #include "document/layer_blend.h"
 #include "document/layer_groups.h"
+#include "document/layer_pass_through.h"
 #include "document/layer_tree.h"
 #include "document/layers.h"
 #include "document/workspace.h"
@@ -90,6 +91,11 @@ void DrawClipMark(Drawing& drawing, int x) {
   drawing.Box(x + 4, 15, 3, 1, kMarkColour);
 }
 
+// The pass-through mark under a group's fold arrow: three dots in a row.
+void DrawPassThroughMark(Drawing& drawing, int x) {
+  for (int i = 0; i < 3; ++i) drawing.Box(x + 3 * i, 20, 2, 2, kMarkColour);
+}
+
 void DrawFrame(Drawing& drawing, int x, int y, int side, Color c) {
   drawing.Box(x - 1, y - 1, side + 2, 1, c);
   drawing.Box(x - 1, y + side, side + 2, 1, c);
@@ -122,6 +128,7 @@ const Image* ComposeRowPicture(std::size_t index, bool active) {
   const LayerRowPlaces places = RowPlaces(index);
   if (layer.clip == 1) DrawClipMark(drawing, places.clip);
   if (layer.kind == LayerKind::kGroup) DrawFoldArrow(drawing, places.fold, layer.folded == 1);
+  if (IsPassThroughGroup(layer)) DrawPassThroughMark(drawing, places.fold);
   if (const Image* thumbnail = LayerThumbnail(index, false))
     drawing.DrawImage(*thumbnail, places.thumbnail, kThumbnailY);
   if (const Image* mask = LayerThumbnail(index, true)) {
@@ -291,7 +298,7 @@ void ApplyTypedLayerOpacity() {
 void ShowActiveLayerBlendMode() {
   const Layer* layer = ActiveLayer();
   // The pop-up entry's own text, in the language in force.
-  const Command* entry = FindCommand(kFirstBlendModeCommand + ValidBlendMode(layer ? layer->blendMode : kBlendNormal));
+  const Command* entry = FindCommand(BlendModeCommand(ValidBlendMode(layer ? layer->blendMode : kBlendNormal)));
   Tk().SetGadgetText(ctl::kBlendLabel, entry ? MenuText(*entry) : BlendModeName(kBlendNormal));
 }
 

@@ -12,7 +12,7 @@ namespace colvaro {
 namespace {
 
 // Every entry of the table has a key of its own, so a loaded table holds this many.
-constexpr std::size_t kEntries = 504;
+constexpr std::size_t kEntries = 516;
 
 namespace fs = std::filesystem;
 

@@ -234,8 +234,9 @@ TEST(BlendModeTest, CompositeLaysTheBlendedColourByTheEffectiveAlpha) {
   // Screen at opacity 128 of an opaque 100 over 100: B = 161, a = 128.
   EXPECT_EQ(ComposePixelModeReference(RGBA(100, 100, 100, 255), RGB(100, 100, 100), 128, kBlendScreen),
             RGB(130, 130, 130));
-  // A transparent pixel leaves the canvas in every mode.
+  // A transparent pixel leaves the canvas in every blend mode (the operators weigh both alphas).
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
+    if (IsCompositeOperator(mode)) continue;
     EXPECT_EQ(ComposePixelModeReference(RGBA(9, 200, 31, 0), RGB(1, 2, 3), 255, mode), RGB(1, 2, 3));
   }
 }
@@ -317,14 +318,43 @@ TEST(BlendModeTest, ExportOverOpaqueGivesTheCanvasResultAndOverNothingTheLayer) 
     picture.pixels = {d, RGBA(5, 6, 7, 0)};
     BlendLayerOverPicture(picture, layer, mode);
     EXPECT_EQ(picture.pixels[0], ComposePixelModeReference(s, d, 255, mode)) << BlendModeName(mode);
-    EXPECT_EQ(picture.pixels[1], s) << BlendModeName(mode);
+    // (An operator weighs the layer by the picture's alpha: see CompositeOperatorPixel.)
+    if (!IsCompositeOperator(mode)) {
+      EXPECT_EQ(picture.pixels[1], s) << BlendModeName(mode);
+    }
   }
 }
 
 TEST(BlendModeTest, NamesAndCompositeOpsBothWays) {
-  const char* names[] = {"Normal",      "Multiply",    "Color Burn", "Screen",     "Add",   "Linear Light",
-                         "Vivid Light", "Overlay",     "Negatif",    "Saturation", "Color", "Darken",
-                         "Lighten",     "Color Dodge", "Hard Light", "Soft Light", "Hue",   "Luminosity"};
+  const char* names[] = {"Normal",
+                         "Multiply",
+                         "Color Burn",
+                         "Screen",
+                         "Add",
+                         "Linear Light",
+                         "Vivid Light",
+                         "Overlay",
+                         "Negatif",
+                         "Saturation",
+                         "Color",
+                         "Darken",
+                         "Lighten",
+                         "Color Dodge",
+                         "Hard Light",
+                         "Soft Light",
+                         "Hue",
+                         "Luminosity",
+                         "Source In",
+                         "Source Out",
+                         "Source Atop",
+                         "Destination Over",
+                         "Destination In",
+                         "Destination Out",
+                         "Destination Atop",
+                         "Xor",
+                         "Clear",
+                         "Source",
+                         "Destination"};
   static_assert(std::size(names) == kBlendModeCount);
   for (int mode = 0; mode < kBlendModeCount; ++mode) {
     EXPECT_STREQ(BlendModeName(mode), names[mode]);
@@ -349,7 +379,7 @@ TEST(BlendModeTest, NamesAndCompositeOpsBothWays) {
   for (const char* op : {"krita:linear light", "krita:linear_light", "svg:linear-light"}) {
     EXPECT_EQ(BlendModeFromCompositeOp(op), kBlendLinearLight) << op;
   }
-  for (const char* other : {"krita:grain_merge", "svg:dst-in", "svg:Darken", "svg:darken "}) {
+  for (const char* other : {"krita:grain_merge", "svg:src-ou", "svg:Darken", "svg:darken "}) {
     EXPECT_EQ(BlendModeFromCompositeOp(other), kBlendNormal) << other;  // not one of ours
     EXPECT_FALSE(IsBlendModeCompositeOp(other)) << other;
   }

@@ -531,7 +531,9 @@ TEST_F(StructureMergeTest, FlattenAndTheExportsAreTheCompositeFromTransparent) {
     ASSERT_TRUE(snapshot->Flatten(flat));
     EXPECT_EQ(flat.pixels, expected.pixels);
     ASSERT_TRUE(snapshot->ComposeCanvas(canvas));
-    EXPECT_EQ(canvas.pixels, ComposeLayersReference(before, kWidth, kHeight, 0xFFFFFFFFu).pixels);
+    Image overWhite = ComposeLayersReference(before, kWidth, kHeight, 0xFFFFFFFFu);
+    for (Color& p : overWhite.pixels) p |= 0xFF000000u;  // (a 24-bit picture: an operator may have cleared some)
+    EXPECT_EQ(canvas.pixels, overWhite.pixels);
     ClearHistory();
     ASSERT_TRUE(FlattenImage());
     ASSERT_EQ(CurrentDocument().layers.size(), 1u);

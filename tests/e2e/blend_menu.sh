@@ -1,5 +1,7 @@
 # The blend-mode button opens its menu under the blend label, and the menu
 # follows the window when the window is somewhere else on the screen.
+# A screen tall enough for the whole menu (the operators follow the blend modes) below the label.
+E2E_SCREEN=1920x1400x24
 source "$(dirname "$0")/lib.sh"
 
 start_untitled

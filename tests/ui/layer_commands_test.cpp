@@ -9,6 +9,7 @@
 
 #include "app/global_state.h"
 #include "app/numbers.h"
+#include "document/history.h"
 #include "document/layer_groups.h"
 #include "document/layers.h"
 #include "document/workspace.h"
@@ -171,6 +172,50 @@ TEST_F(LayerCommandsTest, MergeDownAndFlattenAreGreyedWhereTheyWouldDoNothing) {
     EXPECT_EQ(greyed(layer_cmd::kMergeDown), s.mergeGreyed);
     EXPECT_FALSE(greyed(layer_cmd::kFlatten));
   }
+}
+
+// Pass Through: greyed but on a group, checked while the group passes
+// through, one undo step, the canvas recomposed, a mark on the group's row.
+TEST_F(LayerCommandsTest, PassThroughTogglesTheActiveGroupInOneStep) {
+  const auto item = [&](MenuItemNumber n) {
+    RefreshCommandStates();
+    for (const FakeMenuItem& i : tk->menuItems)
+      if (!i.separator && i.command == n) return i;
+    ADD_FAILURE() << "no entry " << n;
+    return FakeMenuItem{};
+  };
+  EXPECT_TRUE(item(layer_cmd::kPassThrough).disabled);  // a paint layer
+  Command(layer_cmd::kNewGroup);
+  Document& doc = CurrentDocument();
+  Layer* group = doc.ActiveLayer();
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->kind, LayerKind::kGroup);
+  EXPECT_EQ(group->passThrough, 0);  // made in the window: isolated
+  EXPECT_FALSE(item(layer_cmd::kPassThrough).disabled);
+  EXPECT_FALSE(item(layer_cmd::kPassThrough).checked);
+
+  int row = 0;
+  for (int r = ctl::kFirstLayerRow + 1; r <= ctl::kFirstLayerRow + kMaxLayers && row == 0; ++r)
+    if (Highlighted(r)) row = r;
+  ASSERT_NE(row, 0);
+  const int markX = RowPlaces(doc.ActiveIndex()).fold + 1;
+  const auto marked = [&] {
+    const FakeGadget* g = tk->Find(row);
+    return g && g->image && (g->image->At(markX, 20) & 0xFFFFFFu) == RGB(230, 230, 230);
+  };
+  EXPECT_FALSE(marked());
+
+  const std::size_t undos = UndoCount(doc);
+  Command(layer_cmd::kPassThrough);
+  group = doc.ActiveLayer();
+  EXPECT_EQ(group->passThrough, 1);
+  EXPECT_TRUE(item(layer_cmd::kPassThrough).checked);
+  EXPECT_EQ(UndoCount(doc), undos + 1);
+  EXPECT_TRUE(marked());
+  Command(kButtonUndo);  // as the window undoes: the panel follows
+  EXPECT_EQ(doc.ActiveLayer()->passThrough, 0);
+  EXPECT_FALSE(item(layer_cmd::kPassThrough).checked);
+  EXPECT_FALSE(marked());
 }
 
 }  // namespace

@@ -372,6 +372,7 @@ TEST_F(LayoutTest, MenusWithTheirNumbersCaptionsAndHints) {
                                {288, Text("grp_new")},
                                {289, Text("grp_group", "\tCtrl+Shift+G")},
                                {290, Text("grp_clip", "\tCtrl+Alt+G")},
+                               {291, Text("pd_passThrough")},
                                {-1, ""},
 
                                {332, Text("mask_add")},
@@ -496,7 +497,7 @@ TEST_F(LayoutTest, EnglishDefaultsWhereTheTableHasThem) {
   ASSERT_EQ(ItemsUnder("File").size(), 10u);
   ASSERT_EQ(ItemsUnder("Parameters").size(), 14u);
   EXPECT_EQ(ItemsUnder("Parameters").back().text, "Record the painting (for its replay and time-lapse)");
-  ASSERT_EQ(ItemsUnder("Layers").size(), 20u);
+  ASSERT_EQ(ItemsUnder("Layers").size(), 21u);
   EXPECT_EQ(ItemsUnder("Layers")[6].text, "Duplicate Layer");
   EXPECT_EQ(ItemsUnder("Layers")[9].text, "Rename Layer...");
   EXPECT_EQ(ItemsUnder("File").back().text, "Quit\tEsc");
@@ -526,13 +527,14 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
   EXPECT_EQ(tk->statusTexts[2], LookUpText("SizeDoc") + " : 2000 / 2000");
   EXPECT_EQ(tk->statusTexts[3], "");
 
-  // Each mode's entry carries 270 + its place among the modes.
+  // Each blend mode's entry carries 270 + its place among the modes, each operator's 370 + its place among them.
   std::vector<std::string> popup;
   int command = 270;
   for (const FakeMenuItem& item : tk->popupItems) {
     popup.push_back(item.separator ? "-" : item.text);
     if (!item.separator) {
       EXPECT_EQ(item.command, command++);
+      if (command == 288) command = 370;
     }
   }
   EXPECT_EQ(popup,
@@ -540,7 +542,11 @@ TEST_F(LayoutTest, ToolbarStatusBarPopupAndShortcuts) {
                                       "Vivid Light", "-", "Overlay", "-", "Negatif", "Saturation", "Color", "-",
                                       // the added modes after them, named in the interface's language
                                       "Obscurcir", "-", "Éclaircir", "Densité couleur -", "-", "Lumière crue",
-                                      "Lumière tamisée", "-", "Teinte", "Luminosité"}));
+                                      "Lumière tamisée", "-", "Teinte", "Luminosité", "-",
+                                      // the compositing operators last
+                                      "Source dedans", "Source dehors", "Source par-dessus", "Destination au-dessus",
+                                      "Destination dedans", "Destination dehors", "Destination par-dessus",
+                                      "Ou exclusif", "Effacer", "Source seule", "Destination seule"}));
 
   // Every key a menu hint names is bound to its entry; and the
   // keys of no entry and those the hints name differently: C next brush (108),
