@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "paint/transform_picture.h"
+#include "platform/resize.h"
 
 namespace colvaro::transform_internal {
 
@@ -21,19 +22,7 @@ inline Widening WideningOf(const Affine& inverse) {
 // empty or past the image limits.
 std::optional<Rect> ResultRect(int width, int height, const Affine& t, const std::optional<Rect>& clip);
 
-// The Mitchell-Netravali cubic, B = C = 1/3.
-inline double Mitchell(double x) {
-  constexpr double B = 1.0 / 3.0, C = 1.0 / 3.0;
-  x = std::fabs(x);
-  if (x < 1.0) {
-    return ((12.0 - 9.0 * B - 6.0 * C) * x * x * x + (-18.0 + 12.0 * B + 6.0 * C) * x * x + (6.0 - 2.0 * B)) / 6.0;
-  }
-  if (x < 2.0) {
-    return ((-B - 6.0 * C) * x * x * x + (6.0 * B + 30.0 * C) * x * x + (-12.0 * B - 48.0 * C) * x +
-            (8.0 * B + 24.0 * C)) /
-           6.0;
-  }
-  return 0.0;
-}
+// The Mitchell-Netravali cubic, B = C = 1/3: the one the resize uses.
+inline double Mitchell(double x) { return MitchellWeight(x); }
 
 }  // namespace colvaro::transform_internal

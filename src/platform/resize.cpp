@@ -46,9 +46,7 @@
 
 namespace colvaro {
 
-namespace {
-
-double Mitchell(double x) {
+double MitchellWeight(double x) {
   constexpr double B = 1.0 / 3.0, C = 1.0 / 3.0;
   x = std::fabs(x);
   if (x < 1.0) {
@@ -61,6 +59,8 @@ double Mitchell(double x) {
   }
   return 0.0;
 }
+
+namespace {
 
 // The taps of one output pixel: source pixels first .. first + count - 1.
 struct Taps {
@@ -92,7 +92,7 @@ AxisWeights ComputeWeights(int sourceSize, int outSize) {
     const int last = std::clamp(hi, 0, sourceSize - 1);
     w.assign(last - first + 1, 0.0);
     for (int j = lo; j <= hi; ++j) {
-      w[std::clamp(j, 0, sourceSize - 1) - first] += Mitchell((j - centre) / widen);
+      w[std::clamp(j, 0, sourceSize - 1) - first] += MitchellWeight((j - centre) / widen);
     }
     double sum = 0.0;
     for (double v : w) sum += v;

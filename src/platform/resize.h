@@ -8,6 +8,10 @@
 
 namespace colvaro {
 
+// The Mitchell-Netravali cubic (B = C = 1/3) at distance x, in source pixels:
+// the weight every smooth resampling of the program gives its taps.
+double MitchellWeight(double x);
+
 // `out` becomes `source` resized to width x height; resizing to the present size
 // is an exact copy. False (out untouched) for a size below 1 or past the limits,
 // an empty source, or when memory runs out.
