@@ -28,13 +28,8 @@ double Scatter(int i, unsigned salt) {
 }  // namespace
 
 ToolResult BandTool::Press(const ToolEvent& e) {
-  GlobalState& g = G();
   if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
-  if (!CurrentDocument().ActiveLayerPaintable()) {
-    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
-    g.canvasGuard = guard::kAfterControl;
-    return {};
-  }
+  if (ActiveLayerRefused()) return {};
   dragging_ = true;
   from_ = to_ = e.point;
   return {};

@@ -16,6 +16,7 @@
 #include "platform/toolkit.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/lay_picture.h"
 
 namespace colvaro::tools {
 
@@ -34,11 +35,7 @@ void StrokeTool::ForgetLastStroke() { LastStrokePoint().reset(); }
 ToolResult StrokeTool::Press(const ToolEvent& e) {
   GlobalState& g = G();
   if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
-  if (!CurrentDocument().ActiveLayerPaintable()) {
-    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
-    g.canvasGuard = guard::kAfterControl;
-    return {};
-  }
+  if (ActiveLayerRefused()) return {};
   dragging_ = true;
   g.painting = 1;
   BeginStrokeStep();  // before the stroke, which takes its pixel observer

@@ -1,14 +1,29 @@
 #include "ui/tools/lay_picture.h"
 
 #include "app/global_state.h"
+#include "app/language.h"
+#include "app/state_values.h"
 #include "document/canvas.h"
 #include "document/history.h"
 #include "document/selection_limit.h"
+#include "document/workspace.h"
 #include "paint/alpha_keep.h"
 #include "platform/blend_alpha.h"
+#include "platform/toolkit.h"
 #include "ui/canvas_frames.h"
 
 namespace colvaro::tools {
+
+void RefuseLayer() {
+  Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
+  G().canvasGuard = guard::kAfterControl;
+}
+
+bool ActiveLayerRefused() {
+  if (CurrentDocument().ActiveLayerPaintable()) return false;
+  RefuseLayer();
+  return true;
+}
 
 Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area, int opacity) {
   Image* layer = doc.PixelsOf(id);

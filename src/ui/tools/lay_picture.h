@@ -16,4 +16,10 @@ constexpr int kBrushOpacity = -1;
 Rect LayPicture(Document& doc, LayerId id, const Image& picture, int x, int y, const Rect& area,
                 int opacity = kBrushOpacity);
 
+// The "Layer Error" box a stroke on a hidden or locked layer gets, with the
+// canvas guarded against the box's closing click.
+void RefuseLayer();
+// True, after RefuseLayer, when the active layer cannot be painted.
+bool ActiveLayerRefused();
+
 }  // namespace colvaro::tools

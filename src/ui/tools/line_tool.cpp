@@ -11,6 +11,7 @@
 #include "platform/toolkit.h"
 #include "ui/stroke_history.h"
 #include "ui/stroke_input.h"
+#include "ui/tools/lay_picture.h"
 
 namespace colvaro::tools {
 
@@ -22,13 +23,8 @@ DabPoint PixelCentre(DabPoint p) { return {std::floor(p.x) + 0.5f, std::floor(p.
 }  // namespace
 
 ToolResult DabPathTool::Press(const ToolEvent& e) {
-  GlobalState& g = G();
   if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
-  if (!CurrentDocument().ActiveLayerPaintable()) {
-    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
-    g.canvasGuard = guard::kAfterControl;
-    return {};
-  }
+  if (ActiveLayerRefused()) return {};
   dragging_ = true;
   from_ = to_ = PixelCentre(e.point);
   return {};

@@ -23,11 +23,6 @@ namespace colvaro::tools {
 
 namespace {
 
-void RefuseLayer() {
-  Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
-  G().canvasGuard = guard::kAfterControl;
-}
-
 int Pixel(double coordinate) { return static_cast<int>(std::floor(coordinate)); }
 
 bool Inside(const Rect& r, int x, int y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }

@@ -31,13 +31,8 @@ void Arc(std::vector<OverlayPoint>& out, double cx, double cy, double rx, double
 }  // namespace
 
 ToolResult FilledShapeTool::Press(const ToolEvent& e) {
-  GlobalState& g = G();
   if (e.source != PointerSource::kWindow || !e.overCanvas) return {};
-  if (!CurrentDocument().ActiveLayerPaintable()) {
-    Tk().MessageRequester(LookUpText("box_layerError"), LookUpText("box_noDraw"), MessageIcon::kNone);
-    g.canvasGuard = guard::kAfterControl;
-    return {};
-  }
+  if (ActiveLayerRefused()) return {};
   dragging_ = true;
   fromX_ = toX_ = DabPixelX(e.point);
   fromY_ = toY_ = DabPixelY(e.point);
